@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dberror.h"
+#include "rowset.h"
+#include "value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// Values bound, in order, to the "?" placeholders of one statement.
+using Params = std::vector<Value>;
+// Field names and values of one row to insert or update.
+using Fields = std::vector<std::pair<QString, Value>>;
+
+enum class OpenMode {
+    OpenExisting, // the file must exist
+    CreateNew,    // the file must not exist yet; it is made empty
+};
+
+// One database file, opened for exclusive use: a file that another connection holds is
+// refused at once. Every statement takes its values as bound parameters. Failures are
+// thrown as db::Error carrying the engine's number and description.
+class Database {
+public:
+    static std::unique_ptr<Database> open(const QString& path,
+                                          OpenMode mode = OpenMode::OpenExisting);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Runs one statement; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs several statements separated by ";"; no parameters.
+    void executeScript(const QString& sql);
+    // Reads the whole result of one SELECT.
+    RowSet query(const QString& sql, const Params& params = {});
+    std::optional<Row> queryFirst(const QString& sql, const Params& params = {});
+    // The first column of the first row, or Null when there is no row.
+    Value scalar(const QString& sql, const Params& params = {});
+
+    // Adds one row and answers its new key. Text with a decimal comma bound to a numeric
+    // column is converted to a number first.
+    std::int64_t insert(const QString& table, const Fields& fields);
+    // Changes the row whose keyField equals key; answers the number of rows changed.
+    int update(const QString& table, const QString& keyField, const Value& key,
+               const Fields& fields);
+
+    std::int64_t lastInsertId() const;
+    bool inTransaction() const;
+
+    // Column names of a table with whether each has numeric affinity; read once and kept
+    // until the schema changes through this object.
+    const std::vector<std::pair<QString, bool>>& numericColumns(const QString& table);
+
+private:
+    Database(sqlite3* handle, QString path);
+    class Statement;
+    [[noreturn]] void fail(int rc) const;
+    Value coerceForColumn(const QString& table, const QString& field, const Value& v);
+    void noteSchemaChange(const QString& sql);
+
+    sqlite3* m_handle;
+    QString m_path;
+    QHash<QString, std::vector<std::pair<QString, bool>>> m_columnCache;
+};
+
+} // namespace db

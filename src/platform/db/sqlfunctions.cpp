@@ -1,0 +1,242 @@
+#include "sqlfunctions.h"
+
+#include "vb/vb.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+QString textArg(sqlite3_value* v) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool isNumber(sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+// Numeric value of an argument the way the old engine coerced text to numbers.
+double numberArg(sqlite3_value* v) {
+    if (isNumber(v))
+        return sqlite3_value_double(v);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return 0.0;
+    const QString t = textArg(v);
+    const auto n = vb::CDbl(t);
+    return n ? *n : vb::Val(t);
+}
+
+void resultNumber(sqlite3_context* ctx, double d) {
+    if (std::floor(d) == d && std::fabs(d) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
+    return compareNoCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
+                         QString::fromUtf8(static_cast<const char*>(s2), n2));
+}
+
+bool likeMatch(const QString& text, int ti, const QString& pat, int pi, QChar escape) {
+    while (pi < pat.size()) {
+        QChar p = pat[pi];
+        if (!escape.isNull() && p == escape && pi + 1 < pat.size()) {
+            if (ti >= text.size() || text[ti].toCaseFolded() != pat[pi + 1].toCaseFolded())
+                return false;
+            ++ti;
+            pi += 2;
+            continue;
+        }
+        if (p == QLatin1Char('%')) {
+            while (pi + 1 < pat.size() && pat[pi + 1] == QLatin1Char('%'))
+                ++pi;
+            for (int k = ti; k <= text.size(); ++k)
+                if (likeMatch(text, k, pat, pi + 1, escape))
+                    return true;
+            return false;
+        }
+        if (ti >= text.size())
+            return false;
+        if (p != QLatin1Char('_') && text[ti].toCaseFolded() != p.toCaseFolded())
+            return false;
+        ++ti;
+        ++pi;
+    }
+    return ti == text.size();
+}
+
+// like(pattern, text[, escape]): the operator "text LIKE pattern", any alphabet, no case.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(textArg(argv[1]), 0, textArg(argv[0]), 0, escape) ? 1 : 0);
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, textArg(argv[0]).toLower());
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int digits = argc > 1 ? static_cast<int>(numberArg(argv[1])) : 0;
+    sqlite3_result_double(ctx, vb::Round(numberArg(argv[0]), digits));
+}
+
+void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        sqlite3_result_value(ctx, argv[0]);
+    else if (argc > 1)
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_int(ctx, 0);
+}
+
+void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNumber(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    resultNumber(ctx, vb::Val(textArg(argv[0])));
+}
+
+void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        resultNumber(ctx, std::floor(numberArg(argv[0])));
+}
+
+void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        resultNumber(ctx, std::trunc(numberArg(argv[0])));
+}
+
+// format(value, mask): dates (ISO text) by a date mask, numbers by a number mask.
+void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString mask = textArg(argv[1]);
+    if (!isNumber(argv[0])) {
+        const QString t = textArg(argv[0]);
+        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) {
+            const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+            if (d.isValid())
+                dt = d.startOfDay();
+        }
+        if (dt.isValid()) {
+            resultText(ctx, vb::FormatDate(dt, mask));
+            return;
+        }
+        if (!vb::IsNumeric(t)) {
+            resultText(ctx, t);
+            return;
+        }
+    }
+    resultText(ctx, vb::FormatNumber(numberArg(argv[0]), mask));
+}
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int64(ctx, textArg(argv[0]).size());
+}
+
+void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+        resultText(ctx, vb::NumberToText(sqlite3_value_double(argv[0])));
+    else
+        resultText(ctx, textArg(argv[0]));
+}
+
+void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_double(ctx, numberArg(argv[0]));
+}
+
+void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(vb::Round(numberArg(argv[0]), 0)));
+}
+
+struct Function {
+    const char* name;
+    int argc;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+
+} // namespace
+
+int compareNoCase(const QString& a, const QString& b) {
+    thread_local QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int r = collator.compare(a, b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void registerSqlFunctions(sqlite3* handle) {
+    sqlite3_create_collation(handle, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase);
+    static const Function functions[] = {
+        {"like", 2, fnLike},     {"like", 3, fnLike},     {"lower", 1, fnLower},
+        {"upper", 1, fnUpper},   {"lcase", 1, fnLower},   {"ucase", 1, fnUpper},
+        {"round", 1, fnRound},   {"round", 2, fnRound},   {"isnull", 1, fnIsNull},
+        {"nz", 1, fnNz},         {"nz", 2, fnNz},         {"val", 1, fnVal},
+        {"int", 1, fnInt},       {"fix", 1, fnFix},       {"format", 2, fnFormat},
+        {"len", 1, fnLen},       {"cstr", 1, fnCStr},     {"cdbl", 1, fnCDbl},
+        {"clng", 1, fnCLng},     {"cint", 1, fnCLng},
+    };
+    for (const Function& f : functions)
+        sqlite3_create_function(handle, f.name, f.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                nullptr, f.fn, nullptr, nullptr);
+}
+
+} // namespace db

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <variant>
+
+namespace db {
+
+// One field value as the database hands it over: null, integer, real, text or blob.
+// Null is never the same as "" or 0; conversions mirror what VB code did with variants.
+class Value {
+public:
+    enum class Type { Null, Integer, Real, Text, Blob };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(int v) : m_data(static_cast<std::int64_t>(v)) {}
+    Value(long v) : m_data(static_cast<std::int64_t>(v)) {}
+    Value(long long v) : m_data(static_cast<std::int64_t>(v)) {}
+    Value(unsigned v) : m_data(static_cast<std::int64_t>(v)) {}
+    Value(double v) : m_data(v) {}
+    Value(const QString& v) : m_data(v) {}
+    Value(const char* v) : m_data(QString::fromUtf8(v)) {}
+    Value(const QByteArray& v) : m_data(v) {}
+    // Booleans are stored as -1 (true) and 0 (false), as the old engine did.
+    static Value fromBool(bool b) { return Value(b ? -1 : 0); }
+    // Dates travel as ISO text so that they compare and sort as text.
+    static Value fromDate(const QDate& d);
+    static Value fromDateTime(const QDateTime& dt);
+    static Value fromTime(const QTime& t);
+    // A QVariant from a widget or a caller; invalid or null becomes Null.
+    static Value fromVariant(const QVariant& v);
+
+    Type type() const { return static_cast<Type>(m_data.index()); }
+    bool isNull() const { return type() == Type::Null; }
+    bool isNumber() const { return type() == Type::Integer || type() == Type::Real; }
+    bool isText() const { return type() == Type::Text; }
+
+    // Text as VB's CStr would give it ("" for null; reals with a decimal comma dropped in
+    // favour of a point is left to callers who format for people).
+    QString toString() const;
+    // Number the way callers read "0" & value: null and "" give 0, text is read by Val.
+    double toDouble() const;
+    std::int64_t toInt64() const;
+    int toInt() const { return static_cast<int>(toInt64()); }
+    // Any non-zero number is true; text is read as a number or as "True"/"False".
+    bool toBool() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    QByteArray toBlob() const;
+    QVariant toVariant() const;
+
+    bool operator==(const Value& other) const { return m_data == other.m_data; }
+
+private:
+    std::variant<std::monostate, std::int64_t, double, QString, QByteArray> m_data;
+};
+
+} // namespace db

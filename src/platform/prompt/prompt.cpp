@@ -1,0 +1,60 @@
+#include "prompt.h"
+
+#include "messageboxprompt.h"
+
+namespace prompt {
+
+namespace {
+std::unique_ptr<Prompt>& slot() {
+    static std::unique_ptr<Prompt> p;
+    return p;
+}
+} // namespace
+
+QString applicationTitle() {
+    return QStringLiteral("Снедара");
+}
+
+Prompt& current() {
+    if (!slot())
+        slot() = std::make_unique<MessageBoxPrompt>();
+    return *slot();
+}
+
+std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt) {
+    std::unique_ptr<Prompt> previous = std::move(slot());
+    slot() = std::move(prompt);
+    return previous;
+}
+
+void information(const QString& text, const QString& title) {
+    current().show({text, Icon::Information, Buttons::Ok, std::nullopt, title});
+}
+
+void warning(const QString& text, const QString& title) {
+    current().show({text, Icon::Warning, Buttons::Ok, std::nullopt, title});
+}
+
+void critical(const QString& text, const QString& title) {
+    current().show({text, Icon::Critical, Buttons::Ok, std::nullopt, title});
+}
+
+void plain(const QString& text, const QString& title) {
+    current().show({text, Icon::None, Buttons::Ok, std::nullopt, title});
+}
+
+Answer question(const QString& text, Buttons buttons, std::optional<Answer> defaultButton,
+                Icon icon, const QString& title) {
+    return current().show({text, icon, buttons, defaultButton, title});
+}
+
+bool ask(const QString& text, std::optional<Answer> defaultButton, const QString& title) {
+    return question(text, Buttons::YesNo, defaultButton, Icon::Question, title) == Answer::Yes;
+}
+
+std::optional<QString> input(const QString& text, const QString& title,
+                             const QString& defaultText) {
+    return current().input(text, title, defaultText);
+}
+
+} // namespace prompt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace prompt {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// The title every message box carries unless it gives one of its own.
+QString applicationTitle();
+
+// One message or question to show.
+struct Message {
+    QString text;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    std::optional<Answer> defaultButton; // the first button when not given
+    QString title = applicationTitle();
+};
+
+// Every message box and input box of the program goes through this interface, so that
+// tests can answer questions and read the texts shown.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual Answer show(const Message& message) = 0;
+    // A text input box; nothing when the user cancels.
+    virtual std::optional<QString> input(const QString& text, const QString& title,
+                                         const QString& defaultText) = 0;
+};
+
+// The prompt in force; a message-box prompt unless another was installed.
+Prompt& current();
+// Installs a prompt (tests install a scripted one); answers the previous one.
+std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);
+
+// Shorthands for the common boxes.
+void information(const QString& text, const QString& title = applicationTitle());
+void warning(const QString& text, const QString& title = applicationTitle());
+void critical(const QString& text, const QString& title = applicationTitle());
+void plain(const QString& text, const QString& title = applicationTitle());
+Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
+                std::optional<Answer> defaultButton = std::nullopt,
+                Icon icon = Icon::Question, const QString& title = applicationTitle());
+// Yes/No question: true for Yes.
+bool ask(const QString& text, std::optional<Answer> defaultButton = std::nullopt,
+         const QString& title = applicationTitle());
+std::optional<QString> input(const QString& text, const QString& title = applicationTitle(),
+                             const QString& defaultText = QString());
+
+} // namespace prompt

@@ -1,0 +1,254 @@
+#include "vb.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace vb {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+// Parses sign, digits, one separator and an exponent from the start of s; answers how many
+// characters made a number (0 when none) and the number read.
+std::size_t readNumber(const std::string& s, double* out) {
+    std::size_t i = 0;
+    std::string n;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        n += s[i++];
+    bool digits = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        n += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        n += s[i++];
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            n += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string e = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            e += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            e += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) {
+            n += e;
+            i = j;
+        }
+    }
+    *out = std::strtod(n.c_str(), nullptr);
+    return i;
+}
+
+} // namespace
+
+double Val(const QString& text) {
+    std::string compact;
+    for (QChar c : text) {
+        if (isBlank(c))
+            continue;
+        if (c.unicode() > 127)
+            break;
+        compact += static_cast<char>(c.unicode());
+    }
+    double v = 0.0;
+    readNumber(compact, &v);
+    return v;
+}
+
+std::optional<double> CDbl(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return std::nullopt;
+    std::string s;
+    for (QChar c : t) {
+        if (c.unicode() > 127)
+            return std::nullopt;
+        s += static_cast<char>(c.unicode());
+    }
+    double v = 0.0;
+    if (readNumber(s, &v) != s.size())
+        return std::nullopt;
+    return v;
+}
+
+bool IsNumeric(const QString& text) {
+    return CDbl(text).has_value();
+}
+
+double Round(double value, int digits) {
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    const bool negative = value < 0;
+    // The shortest text that reads back as the value is the decimal value the user sees.
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string sci(buf, res.ptr);
+    const std::size_t ePos = sci.find('e');
+    std::string mantissa = sci.substr(0, ePos);
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+
+    // Index in the mantissa of the last digit to keep (10^-digits place).
+    const int keep = exponent + digits;
+    if (keep + 1 >= static_cast<int>(mantissa.size()))
+        return value;
+    if (keep < -1)
+        return negative ? -0.0 : 0.0;
+    std::string kept = keep >= 0 ? mantissa.substr(0, static_cast<std::size_t>(keep) + 1) : "0";
+    const char next = mantissa[static_cast<std::size_t>(keep + 1)];
+    const std::string rest = mantissa.substr(static_cast<std::size_t>(keep + 2));
+    const bool restNonZero = rest.find_first_not_of('0') != std::string::npos;
+    const bool lastOdd = ((kept.back() - '0') % 2) == 1;
+    const bool up = next > '5' || (next == '5' && (restNonZero || lastOdd));
+    if (up) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
+            kept[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[static_cast<std::size_t>(i)];
+    }
+    const std::string text = kept + "e" + std::to_string(-digits);
+    const double r = std::strtod(text.c_str(), nullptr);
+    return negative ? -r : r;
+}
+
+int CInt(double value) {
+    const double r = Round(value, 0);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw RuntimeError(errors::Overflow, QStringLiteral("Переполнение"));
+    return static_cast<int>(r);
+}
+
+std::int32_t CLng(double value) {
+    const double r = Round(value, 0);
+    if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        throw RuntimeError(errors::Overflow, QStringLiteral("Переполнение"));
+    return static_cast<std::int32_t>(r);
+}
+
+QString NumberToText(double value, QChar decimalSeparator) {
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString t = QString::number(value, 'g', 15);
+    if (t.contains(QLatin1Char('e'))) {
+        t = t.toUpper();
+        t.replace(QStringLiteral("E+0"), QStringLiteral("E+"));
+        t.replace(QStringLiteral("E-0"), QStringLiteral("E-"));
+    }
+    t.replace(QLatin1Char('.'), decimalSeparator);
+    return t;
+}
+
+QString UCase(const QString& text) {
+    return text.toUpper();
+}
+
+QString LCase(const QString& text) {
+    return text.toLower();
+}
+
+namespace {
+
+bool likeAt(const QString& text, int ti, const QString& pattern, int pi, Qt::CaseSensitivity cs) {
+    while (pi < pattern.size()) {
+        const QChar p = pattern[pi];
+        if (p == QLatin1Char('*')) {
+            for (int k = ti; k <= text.size(); ++k)
+                if (likeAt(text, k, pattern, pi + 1, cs))
+                    return true;
+            return false;
+        }
+        if (ti >= text.size())
+            return false;
+        const QChar c = text[ti];
+        if (p == QLatin1Char('?')) {
+            // any one character
+        } else if (p == QLatin1Char('#')) {
+            if (!c.isDigit())
+                return false;
+        } else if (p == QLatin1Char('[')) {
+            const int close = pattern.indexOf(QLatin1Char(']'), pi + 1);
+            if (close < 0)
+                return false;
+            QString set = pattern.mid(pi + 1, close - pi - 1);
+            const bool negate = set.startsWith(QLatin1Char('!'));
+            if (negate)
+                set.remove(0, 1);
+            const QChar fc = cs == Qt::CaseSensitive ? c : c.toCaseFolded();
+            bool found = false;
+            for (int k = 0; k < set.size(); ++k) {
+                QChar lo = cs == Qt::CaseSensitive ? set[k] : set[k].toCaseFolded();
+                if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
+                    QChar hi = cs == Qt::CaseSensitive ? set[k + 2] : set[k + 2].toCaseFolded();
+                    if (fc >= lo && fc <= hi)
+                        found = true;
+                    k += 2;
+                } else if (fc == lo) {
+                    found = true;
+                }
+            }
+            if (found == negate)
+                return false;
+            pi = close;
+        } else if (QString::compare(QString(c), QString(p), cs) != 0) {
+            return false;
+        }
+        ++ti;
+        ++pi;
+    }
+    return ti == text.size();
+}
+
+} // namespace
+
+bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs) {
+    return likeAt(text, 0, pattern, 0, cs);
+}
+
+QDateTime DateAdd(const QString& interval, double number, const QDateTime& moment) {
+    const QString i = interval.toLower();
+    const auto n = static_cast<int>(std::trunc(number));
+    if (i == QLatin1String("yyyy"))
+        return moment.addYears(n);
+    if (i == QLatin1String("q"))
+        return moment.addMonths(3 * n);
+    if (i == QLatin1String("m"))
+        return moment.addMonths(n);
+    if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w"))
+        return moment.addDays(n);
+    if (i == QLatin1String("ww"))
+        return moment.addDays(7LL * n);
+    if (i == QLatin1String("h"))
+        return moment.addSecs(3600LL * n);
+    if (i == QLatin1String("n"))
+        return moment.addSecs(60LL * n);
+    if (i == QLatin1String("s"))
+        return moment.addSecs(n);
+    throw RuntimeError(5, QStringLiteral("Недопустимый вызов процедуры или недопустимый аргумент"));
+}
+
+} // namespace vb
