@@ -21,9 +21,9 @@ Error makeError(sqlite3* h, int rc) {
     const QString msg = engineMessage(h);
     if ((rc & 0xff) == SQLITE_CONSTRAINT && msg.contains(QLatin1String("size_"))) {
         QString field = msg.section(QStringLiteral("size_"), 1);
-        return Error(errors::FieldTooLong,
-                     QStringLiteral("Поле '%1' слишком мало для принимаемого объема данных.")
-                         .arg(field));
+        return Error(
+            errors::FieldTooLong,
+            QStringLiteral("Поле '%1' слишком мало для принимаемого объема данных.").arg(field));
     }
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         return Error(errors::ExclusiveDenied, QStringLiteral("Файл уже используется: ") + msg);
@@ -37,8 +37,8 @@ public:
     Statement(sqlite3* h, const QString& sql) : m_h(h) {
         const QByteArray utf8 = sql.toUtf8();
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()),
-                                          &m_stmt, &tail);
+        const int rc =
+            sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
         if (rc != SQLITE_OK)
             throw makeError(h, rc);
         if (!m_stmt)
@@ -54,10 +54,9 @@ public:
     void bind(const Params& params) {
         const int expected = sqlite3_bind_parameter_count(m_stmt);
         if (expected != static_cast<int>(params.size()))
-            throw Error(SQLITE_RANGE,
-                        QStringLiteral("Ожидалось параметров: %1, передано: %2")
-                            .arg(expected)
-                            .arg(params.size()));
+            throw Error(SQLITE_RANGE, QStringLiteral("Ожидалось параметров: %1, передано: %2")
+                                          .arg(expected)
+                                          .arg(params.size()));
         for (int i = 0; i < expected; ++i)
             bindOne(i + 1, params[static_cast<size_t>(i)]);
     }
@@ -274,11 +273,10 @@ std::int64_t Database::insert(const QString& table, const Fields& fields) {
         params.push_back(coerceForColumn(table, name, value));
     }
     const QString sql =
-        fields.empty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
+        fields.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                  marks.join(QStringLiteral(", ")));
     execute(sql, params);
     return lastInsertId();
 }
@@ -311,8 +309,8 @@ bool Database::inTransaction() const {
 void Database::noteSchemaChange(const QString& sql) {
     const QString head = sql.trimmed().left(6).toUpper();
     if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
-        head.startsWith(QLatin1String("DROP")) || sql.contains(QLatin1String("ALTER TABLE"),
-                                                               Qt::CaseInsensitive))
+        head.startsWith(QLatin1String("DROP")) ||
+        sql.contains(QLatin1String("ALTER TABLE"), Qt::CaseInsensitive))
         m_columnCache.clear();
 }
 

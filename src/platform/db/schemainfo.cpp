@@ -6,9 +6,9 @@ namespace db {
 
 QStringList tableNames(Database& db) {
     QStringList names;
-    const RowSet rows = db.query(
-        QStringLiteral("SELECT name AS name FROM sqlite_master WHERE type = 'table' "
-                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    const RowSet rows =
+        db.query(QStringLiteral("SELECT name AS name FROM sqlite_master WHERE type = 'table' "
+                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     for (const Row& r : rows)
         names << r.at(0).toString();
     return names;
@@ -28,8 +28,8 @@ std::vector<ColumnInfo> tableColumns(Database& db, const QString& table) {
                                  "AND name = ?"),
                   {Value(table)})
             .toString();
-    const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"),
-                                                  Qt::CaseInsensitive);
+    const bool autoIncrement =
+        createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     const RowSet rows = db.query(
         QStringLiteral("SELECT name AS name, type AS type, \"notnull\" AS notnull, pk AS pk "
                        "FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid"),
@@ -65,10 +65,10 @@ std::vector<IndexInfo> tableIndexes(Database& db, const QString& table) {
             break;
         }
     }
-    const RowSet list = db.query(
-        QStringLiteral("SELECT name AS name, \"unique\" AS uniq, origin AS origin "
-                       "FROM pragma_index_list(?) ORDER BY seq"),
-        {Value(table)});
+    const RowSet list =
+        db.query(QStringLiteral("SELECT name AS name, \"unique\" AS uniq, origin AS origin "
+                                "FROM pragma_index_list(?) ORDER BY seq"),
+                 {Value(table)});
     const QString prefix = table + QLatin1Char('_');
     for (const Row& r : list) {
         IndexInfo idx;
@@ -81,9 +81,9 @@ std::vector<IndexInfo> tableIndexes(Database& db, const QString& table) {
             idx.name = idx.sqlName.mid(prefix.size());
         else
             idx.name = idx.sqlName;
-        const RowSet cols = db.query(
-            QStringLiteral("SELECT name AS name FROM pragma_index_info(?) ORDER BY seqno"),
-            {Value(idx.sqlName)});
+        const RowSet cols =
+            db.query(QStringLiteral("SELECT name AS name FROM pragma_index_info(?) ORDER BY seqno"),
+                     {Value(idx.sqlName)});
         for (const Row& c : cols)
             idx.fields << c.at(0).toString();
         result.push_back(idx);

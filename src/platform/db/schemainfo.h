@@ -17,8 +17,8 @@ struct ColumnInfo {
     QString name;
     QString declaredType; // as declared, e.g. VARCHAR(50)
     JetType type = JetType::Memo;
-    int size = 0;         // text size, or the byte size of the type
-    int attributes = 0;   // attributes::Counter for the table's counter key
+    int size = 0;       // text size, or the byte size of the type
+    int attributes = 0; // attributes::Counter for the table's counter key
     bool notNull = false;
     bool primaryKey = false;
 };

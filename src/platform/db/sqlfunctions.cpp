@@ -226,17 +226,17 @@ int compareNoCase(const QString& a, const QString& b) {
 void registerSqlFunctions(sqlite3* handle) {
     sqlite3_create_collation(handle, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase);
     static const Function functions[] = {
-        {"like", 2, fnLike},     {"like", 3, fnLike},     {"lower", 1, fnLower},
-        {"upper", 1, fnUpper},   {"lcase", 1, fnLower},   {"ucase", 1, fnUpper},
-        {"round", 1, fnRound},   {"round", 2, fnRound},   {"isnull", 1, fnIsNull},
-        {"nz", 1, fnNz},         {"nz", 2, fnNz},         {"val", 1, fnVal},
-        {"int", 1, fnInt},       {"fix", 1, fnFix},       {"format", 2, fnFormat},
-        {"len", 1, fnLen},       {"cstr", 1, fnCStr},     {"cdbl", 1, fnCDbl},
-        {"clng", 1, fnCLng},     {"cint", 1, fnCLng},
+        {"like", 2, fnLike},   {"like", 3, fnLike},   {"lower", 1, fnLower},
+        {"upper", 1, fnUpper}, {"lcase", 1, fnLower}, {"ucase", 1, fnUpper},
+        {"round", 1, fnRound}, {"round", 2, fnRound}, {"isnull", 1, fnIsNull},
+        {"nz", 1, fnNz},       {"nz", 2, fnNz},       {"val", 1, fnVal},
+        {"int", 1, fnInt},     {"fix", 1, fnFix},     {"format", 2, fnFormat},
+        {"len", 1, fnLen},     {"cstr", 1, fnCStr},   {"cdbl", 1, fnCDbl},
+        {"clng", 1, fnCLng},   {"cint", 1, fnCLng},
     };
     for (const Function& f : functions)
-        sqlite3_create_function(handle, f.name, f.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                nullptr, f.fn, nullptr, nullptr);
+        sqlite3_create_function(handle, f.name, f.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                f.fn, nullptr, nullptr);
 }
 
 } // namespace db

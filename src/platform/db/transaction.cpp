@@ -27,9 +27,8 @@ Transaction::~Transaction() {
             if (m_db.inTransaction())
                 m_db.executeScript(QStringLiteral("ROLLBACK"));
         } else {
-            m_db.executeScript(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral(
-                                                                               "; RELEASE ") +
-                               m_savepoint);
+            m_db.executeScript(QStringLiteral("ROLLBACK TO ") + m_savepoint +
+                               QStringLiteral("; RELEASE ") + m_savepoint);
         }
     } catch (const Error&) {
         // Nothing more can be done while unwinding; the engine has undone what it could.

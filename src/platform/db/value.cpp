@@ -89,7 +89,8 @@ std::int64_t Value::toInt64() const {
 bool Value::toBool() const {
     if (type() == Type::Text) {
         const QString t = std::get<QString>(m_data).trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("Истина"))
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            t == QStringLiteral("Истина"))
             return true;
     }
     return toDouble() != 0.0;

@@ -25,7 +25,8 @@ std::vector<std::pair<Answer, QMessageBox::StandardButton>> buttonsOf(Buttons b)
     case Buttons::RetryCancel:
         return {{Answer::Retry, SB::Retry}, {Answer::Cancel, SB::Cancel}};
     case Buttons::AbortRetryIgnore:
-        return {{Answer::Abort, SB::Abort}, {Answer::Retry, SB::Retry}, {Answer::Ignore, SB::Ignore}};
+        return {
+            {Answer::Abort, SB::Abort}, {Answer::Retry, SB::Retry}, {Answer::Ignore, SB::Ignore}};
     }
     return {{Answer::Ok, SB::Ok}};
 }

@@ -45,8 +45,8 @@ void warning(const QString& text, const QString& title = applicationTitle());
 void critical(const QString& text, const QString& title = applicationTitle());
 void plain(const QString& text, const QString& title = applicationTitle());
 Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
-                std::optional<Answer> defaultButton = std::nullopt,
-                Icon icon = Icon::Question, const QString& title = applicationTitle());
+                std::optional<Answer> defaultButton = std::nullopt, Icon icon = Icon::Question,
+                const QString& title = applicationTitle());
 // Yes/No question: true for Yes.
 bool ask(const QString& text, std::optional<Answer> defaultButton = std::nullopt,
          const QString& title = applicationTitle());

@@ -44,8 +44,7 @@ QString ShortDate(const QDate& date);
 QString LongTime(const QTime& time);
 
 // The Like operator: "*", "?", "#", "[abc]", "[a-z]", "[!abc]".
-bool Like(const QString& text, const QString& pattern,
-          Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 QString UCase(const QString& text);
 QString LCase(const QString& text);

@@ -97,8 +97,8 @@ QString FormatDate(const QDateTime& moment, const QString& mask) {
 
 QString FormatNumber(double value, const QString& mask) {
     const QString named = mask.trimmed().toLower();
-    int required = 0;        // decimals always shown ("0" after the point)
-    int optional = 0;        // decimals shown only when not zero ("#" after the point)
+    int required = 0; // decimals always shown ("0" after the point)
+    int optional = 0; // decimals shown only when not zero ("#" after the point)
     int minIntegerDigits = 1;
     bool grouping = false;
     bool percent = false;

@@ -1,0 +1,64 @@
+#include "dbhelpers.h"
+
+namespace core {
+
+namespace {
+std::unique_ptr<db::Database>& databaseSlot() {
+    static std::unique_ptr<db::Database> database;
+    return database;
+}
+} // namespace
+
+db::Database* CurrentDatabase() {
+    return databaseSlot().get();
+}
+
+void SetCurrentDatabase(std::unique_ptr<db::Database> database) {
+    databaseSlot() = std::move(database);
+}
+
+void CloseDatabase() {
+    databaseSlot().reset();
+}
+
+db::Value LookupValue(const QString& sql, const QString& field, const db::Params& params) {
+    db::Database* database = CurrentDatabase();
+    if (!database)
+        return db::Value(QString());
+    try {
+        const auto row = database->queryFirst(sql, params);
+        if (!row || !row->has(field))
+            return db::Value(QString());
+        return row->value(field);
+    } catch (const std::exception&) {
+        return db::Value(QString());
+    }
+}
+
+long long CountRows(const QString& sql, const db::Params& params) {
+    db::Database* database = CurrentDatabase();
+    if (!database)
+        return 0;
+    try {
+        return database->query(sql, params).size();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void CloseRecordset(std::unique_ptr<db::RowSet>& recordset) {
+    recordset.reset();
+}
+
+QString QuoteSql(const QString& text, bool cut) {
+    QString t = text;
+    if (cut) {
+        const auto p = t.indexOf(QStringLiteral("№"));
+        if (p >= 1)
+            t = t.left(p - 1);
+    }
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return t;
+}
+
+} // namespace core

@@ -1,0 +1,97 @@
+#include "startup.h"
+
+#include "globals.h"
+#include "prompt/prompt.h"
+#include "settings/appsettings.h"
+#include "settings/datafolder.h"
+#include "vb/vb.h"
+
+#include <QDir>
+
+namespace core {
+
+namespace {
+
+QString unexpectedError(const std::exception& e) {
+    int number = 0;
+    QString description = QString::fromUtf8(e.what());
+    if (const auto* vbError = dynamic_cast<const vb::RuntimeError*>(&e)) {
+        number = vbError->number();
+        description = vbError->description();
+    }
+    return QStringLiteral("Произошла непредвиденная ошибка. ") + QString::number(number) +
+           QLatin1Char(' ') + description;
+}
+
+// A step of the second phase: a failure is reported and the next step runs.
+template <class F> void secondPhaseStep(F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        prompt::critical(unexpectedError(e));
+    }
+}
+
+void firstPhase(const StartupServices& services) {
+    Globals& g = globals();
+    g.RoundDigits = vb::CInt(vb::Val(settings::GetSetting(
+        settings::SectionSettings, QStringLiteral("tochOkrugl"), QStringLiteral("3"))));
+    g.DishVolumeCaption = QStringLiteral("Суммарный объем блюд");
+    g.ExclusiveSwitch = services.commandLine.contains(QStringLiteral("/m"));
+    g.MultiUserMode = false;
+    g.AutoCompleteOn = true;
+    g.AssistantPath = QDir(settings::dataFolder()).filePath(QStringLiteral("Помощник/index.htm"));
+    g.DatabasePath =
+        settings::GetSetting(settings::SectionUser, QStringLiteral("DB"), DefaultDatabasePath());
+    g.Modes = BuildWindowModeTables(g.DishVolumeCaption);
+    if (services.showSplashModal)
+        services.showSplashModal();
+}
+
+} // namespace
+
+StartupResult Main(const StartupServices& services) {
+    try {
+        firstPhase(services);
+    } catch (const std::exception& e) {
+        prompt::critical(unexpectedError(e));
+    }
+
+    Globals& g = globals();
+    bool passed = true;
+    secondPhaseStep([&] {
+        const QString password =
+            settings::GetSetting(settings::SectionUser, QStringLiteral("Passw"));
+        if (!password.isEmpty() && services.checkLockPassword)
+            passed = services.checkLockPassword();
+    });
+    if (!passed)
+        return StartupResult::Ended;
+    secondPhaseStep([&] { g.MainCaption = ApplicationTitle(); });
+    secondPhaseStep([&] {
+        if (services.showSplashModeless)
+            services.showSplashModeless();
+    });
+    bool ready = false;
+    secondPhaseStep([&] {
+        QString path;
+        bool flag = false;
+        ready = services.initDatabase && services.initDatabase(path, flag);
+    });
+    if (!ready)
+        return StartupResult::DatabaseFailed;
+    g.DatabaseOpen = true;
+    secondPhaseStep([&] {
+        bool quiet = true;
+        bool keepRecipeDuplicates = true;
+        if (services.checkAndRepairDatabase)
+            services.checkAndRepairDatabase(quiet, keepRecipeDuplicates);
+    });
+    secondPhaseStep([&] {
+        if (services.showMainWindow)
+            services.showMainWindow();
+    });
+    return StartupResult::MainWindowShown;
+}
+
+} // namespace core
