@@ -1,1 +1,278 @@
+#include "db/database.h"
+#include "db/jettypes.h"
+#include "db/schemainfo.h"
+#include "db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+using db::Database;
+using db::JetType;
+using db::Value;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = QDir(dir.path()).filePath(QStringLiteral("test.mdb"));
+        database = Database::open(path, db::OpenMode::CreateNew);
+        database->execute(QStringLiteral("CREATE TABLE products (") +
+                          db::columnDefinition(QStringLiteral("id"), JetType::Long, 4,
+                                               db::attributes::Counter) +
+                          QStringLiteral(", ") +
+                          db::columnDefinition(QStringLiteral("pname"), JetType::Text, 10, 2) +
+                          QStringLiteral(", ") +
+                          db::columnDefinition(QStringLiteral("koef"), JetType::Double, 8, 1) +
+                          QStringLiteral(", ") +
+                          db::columnDefinition(QStringLiteral("iscard"), JetType::Boolean, 1, 1) +
+                          QStringLiteral(", ") +
+                          db::columnDefinition(QStringLiteral("made"), JetType::Date, 8, 1) +
+                          QStringLiteral(")"));
+        database->execute(QStringLiteral("CREATE INDEX ") +
+                          db::indexSqlName(QStringLiteral("products"), QStringLiteral("pname")) +
+                          QStringLiteral(" ON products (pname)"));
+    }
+
+    std::int64_t addProduct(const Value& name, const Value& koef = Value()) {
+        return database->insert(QStringLiteral("products"),
+                                {{QStringLiteral("pname"), name}, {QStringLiteral("koef"), koef}});
+    }
+
+    QStringList column(const QString& sql) {
+        QStringList out;
+        for (const db::Row& r : database->query(sql))
+            out << r.at(0).toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<Database> database;
+};
+
+TEST_F(DatabaseTest, FileHeldByAnotherConnectionIsRefusedAtOnce) {
+    try {
+        Database::open(path);
+        FAIL() << "a second open must be refused";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::errors::ExclusiveDenied);
+    }
+    database.reset();
+    EXPECT_NO_THROW(Database::open(path));
+}
+
+TEST_F(DatabaseTest, MissingOrForeignFilesAreRefused) {
+    EXPECT_THROW(Database::open(QDir(dir.path()).filePath(QStringLiteral("none.mdb"))),
+                 db::Error);
+    const QString foreign = QDir(dir.path()).filePath(QStringLiteral("foreign.mdb"));
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_THROW(Database::open(foreign), db::Error);
+}
+
+TEST_F(DatabaseTest, NullIsKeptApartFromEmptyTextAndZero) {
+    const auto nullId = addProduct(Value(), Value());
+    const auto emptyId = addProduct(QStringLiteral(""), 0);
+    const auto a = database->queryFirst(QStringLiteral("SELECT * FROM products WHERE id = ?"),
+                                        {Value(static_cast<long long>(nullId))});
+    const auto b = database->queryFirst(QStringLiteral("SELECT * FROM products WHERE id = ?"),
+                                        {Value(static_cast<long long>(emptyId))});
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->value(QStringLiteral("PNAME")).isNull());
+    EXPECT_TRUE(a->value(QStringLiteral("Koef")).isNull());
+    EXPECT_TRUE(b->value(QStringLiteral("pname")).isText());
+    EXPECT_EQ(b->value(QStringLiteral("pname")).toString(), QString());
+    EXPECT_EQ(b->value(QStringLiteral("koef")), Value(0));
+    EXPECT_THROW(a->value(QStringLiteral("missing")), db::Error);
+}
+
+TEST_F(DatabaseTest, InsertAnswersNewKeysThatAreNeverReused) {
+    const auto first = addProduct(QStringLiteral("Соль"));
+    const auto second = addProduct(QStringLiteral("Сахар"));
+    EXPECT_EQ(second, first + 1);
+    database->execute(QStringLiteral("DELETE FROM products WHERE id = ?"),
+                      {Value(static_cast<long long>(second))});
+    EXPECT_EQ(addProduct(QStringLiteral("Мука")), second + 1);
+    EXPECT_EQ(database->update(QStringLiteral("products"), QStringLiteral("id"),
+                               Value(static_cast<long long>(first)),
+                               {{QStringLiteral("pname"), QStringLiteral("Соль йод.")}}),
+              1);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT pname FROM products WHERE id = ?"),
+                               {Value(static_cast<long long>(first))})
+                  .toString(),
+              QStringLiteral("Соль йод."));
+}
+
+TEST_F(DatabaseTest, TextColumnsKeepTextAndRefuseOverlongValues) {
+    addProduct(QStringLiteral("0099"));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT pname FROM products")),
+              Value(QStringLiteral("0099")));
+    addProduct(QStringLiteral("Кисломолоч")); // exactly ten letters fits
+    try {
+        addProduct(QStringLiteral("Кисломолочн"));
+        FAIL() << "an over-long text must be refused";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::errors::FieldTooLong);
+    }
+    EXPECT_THROW(database->execute(QStringLiteral("UPDATE products SET pname = ?"),
+                                   {Value(QStringLiteral("12345678901"))}),
+                 db::Error);
+}
+
+TEST_F(DatabaseTest, DecimalCommaIsConvertedBeforeANumericColumnGetsIt) {
+    const auto id = addProduct(QStringLiteral("Мясо"), QStringLiteral("12,5"));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT koef FROM products WHERE id = ?"),
+                               {Value(static_cast<long long>(id))}),
+              Value(12.5));
+    try {
+        addProduct(QStringLiteral("Рыба"), QStringLiteral("двенадцать"));
+        FAIL() << "text that is no number must not reach a numeric column";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+}
+
+TEST_F(DatabaseTest, BooleansAreMinusOneAndNeverNull) {
+    const auto id = addProduct(QStringLiteral("Хлеб"));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT iscard FROM products")), Value(0));
+    database->update(QStringLiteral("products"), QStringLiteral("id"),
+                     Value(static_cast<long long>(id)),
+                     {{QStringLiteral("iscard"), Value::fromBool(true)}});
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE iscard = -1")),
+              Value(1));
+    EXPECT_TRUE(database->scalar(QStringLiteral("SELECT iscard FROM products")).toBool());
+}
+
+TEST_F(DatabaseTest, DatesAreIsoTextThatSortsAsDates) {
+    database->insert(QStringLiteral("products"),
+                     {{QStringLiteral("made"), Value::fromDate(QDate(2024, 12, 1))}});
+    database->insert(QStringLiteral("products"),
+                     {{QStringLiteral("made"), Value::fromDate(QDate(2024, 2, 10))}});
+    EXPECT_EQ(column(QStringLiteral("SELECT made FROM products ORDER BY made")),
+              (QStringList{QStringLiteral("2024-02-10"), QStringLiteral("2024-12-01")}));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT made FROM products WHERE made BETWEEN ? "
+                                              "AND ?"),
+                               {Value::fromDate(QDate(2024, 1, 1)),
+                                Value::fromDate(QDate(2024, 3, 1))})
+                  .toDate(),
+              QDate(2024, 2, 10));
+}
+
+TEST_F(DatabaseTest, CyrillicTextComparesWithoutRegardToCase) {
+    for (const char* name : {"борщ", "БОРЩ", "Ёж", "Яблоко", "Еда", "арбуз", "Борщ"})
+        addProduct(QString::fromUtf8(name));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE pname = ?"),
+                               {Value(QStringLiteral("Борщ"))}),
+              Value(3));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(DISTINCT pname) FROM products")),
+              Value(5));
+    EXPECT_EQ(
+        database->scalar(QStringLiteral("SELECT count(*) FROM (SELECT pname AS p FROM products "
+                                        "GROUP BY pname)")),
+        Value(5));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE pname LIKE "
+                                              "'бор%'")),
+              Value(3));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE pname LIKE "
+                                              "'_РЩ'")),
+              Value(0));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT upper('ёлка борщ')")),
+              Value(QStringLiteral("ЁЛКА БОРЩ")));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT lower('ЁЛКА')")), Value(QStringLiteral("ёлка")));
+    // "Ёж" stands with "Е", not after "Я".
+    QStringList order =
+        column(QStringLiteral("SELECT DISTINCT pname FROM products ORDER BY pname"));
+    for (QString& s : order)
+        s = s.toLower();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"),
+                                  QStringLiteral("еда"), QStringLiteral("ёж"),
+                                  QStringLiteral("яблоко")}));
+}
+
+TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
+    struct Case {
+        const char* sql;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"SELECT round(2.5)", Value(2.0)},
+        {"SELECT round(3.5)", Value(4.0)},
+        {"SELECT round(-2.5)", Value(-2.0)},
+        {"SELECT round(2.675, 2)", Value(2.68)},
+        {"SELECT round(1.005, 2)", Value(1.0)},
+        {"SELECT round(0.125, 2)", Value(0.12)},
+        {"SELECT isnull(NULL)", Value(-1)},
+        {"SELECT isnull('')", Value(0)},
+        {"SELECT 'isnull(1)'", Value(QStringLiteral("isnull(1)"))},
+        {"SELECT nz(NULL, 'x')", Value(QStringLiteral("x"))},
+        {"SELECT nz(NULL)", Value(0)},
+        {"SELECT nz(5, 0)", Value(5)},
+        {"SELECT val(' 12 5abc')", Value(125)},
+        {"SELECT val('2,5')", Value(2)},
+        {"SELECT val('')", Value(0)},
+        {"SELECT int(-2.5)", Value(-3)},
+        {"SELECT fix(-2.5)", Value(-2)},
+        {"SELECT format('2024-03-05', 'dd.mm.yyyy')", Value(QStringLiteral("05.03.2024"))},
+        {"SELECT format(1234.5, '0.00')", Value(QStringLiteral("1234,50"))},
+        {"SELECT iif(1 > 2, 'a', 'b')", Value(QStringLiteral("b"))},
+        {"SELECT len('борщ')", Value(4)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), c.expected) << c.sql;
+}
+
+TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted) {
+    {
+        db::Transaction t(*database);
+        addProduct(QStringLiteral("Лук"));
+    }
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products")), Value(0));
+    {
+        db::Transaction outer(*database);
+        addProduct(QStringLiteral("Лук"));
+        {
+            db::Transaction inner(*database);
+            addProduct(QStringLiteral("Чеснок"));
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT pname FROM products")),
+              QStringList{QStringLiteral("Лук")});
+    EXPECT_FALSE(database->inTransaction());
+}
+
+TEST_F(DatabaseTest, SchemaIsReadBackAsDeclared) {
+    const auto columns = db::tableColumns(*database, QStringLiteral("PRODUCTS"));
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_EQ(columns[0].type, JetType::Long);
+    EXPECT_EQ(columns[0].attributes, db::attributes::Counter);
+    EXPECT_EQ(columns[1].declaredType, QStringLiteral("VARCHAR(10)"));
+    EXPECT_EQ(columns[1].type, JetType::Text);
+    EXPECT_EQ(columns[1].size, 10);
+    EXPECT_EQ(columns[2].type, JetType::Double);
+    EXPECT_EQ(columns[3].type, JetType::Boolean);
+    EXPECT_EQ(columns[4].type, JetType::Date);
+    EXPECT_EQ(db::findTable(*database, QStringLiteral("Products")), QStringLiteral("products"));
+    EXPECT_EQ(db::tableNames(*database), QStringList{QStringLiteral("products")});
+    const auto indexes = db::tableIndexes(*database, QStringLiteral("products"));
+    ASSERT_EQ(indexes.size(), 2u);
+    EXPECT_EQ(indexes[0].name, QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(indexes[0].fields, QStringList{QStringLiteral("id")});
+    EXPECT_EQ(indexes[1].name, QStringLiteral("pname"));
+    EXPECT_EQ(indexes[1].fields, QStringList{QStringLiteral("pname")});
+}
+
+TEST_F(DatabaseTest, MalformedSqlAndWrongParameterCountsAreErrors) {
+    EXPECT_THROW(database->query(QStringLiteral("SELEC * FROM products")), db::Error);
+    EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")),
+                 db::Error);
+    EXPECT_THROW(database->query(QStringLiteral("SELECT 1; SELECT 2")), db::Error);
+}
+
+} // namespace

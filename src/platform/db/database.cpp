@@ -35,7 +35,7 @@ Error makeError(sqlite3* h, int rc) {
 class Database::Statement {
 public:
     Statement(sqlite3* h, const QString& sql) : m_h(h) {
-        const QByteArray utf8 = sql.toUtf8();
+        const QByteArray utf8 = quoteKeywordFunctions(sql).toUtf8();
         const char* tail = nullptr;
         const int rc =
             sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
@@ -194,7 +194,7 @@ int Database::execute(const QString& sql, const Params& params) {
 
 void Database::executeScript(const QString& sql) {
     char* err = nullptr;
-    const int rc = sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(m_handle, quoteKeywordFunctions(sql).toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         fail(rc);

@@ -25,13 +25,13 @@ std::vector<ColumnInfo> tableColumns(Database& db, const QString& table) {
     std::vector<ColumnInfo> result;
     const QString createSql =
         db.scalar(QStringLiteral("SELECT sql AS sql FROM sqlite_master WHERE type = 'table' "
-                                 "AND name = ?"),
+                                 "AND name = ? COLLATE NOCASE"),
                   {Value(table)})
             .toString();
     const bool autoIncrement =
         createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     const RowSet rows = db.query(
-        QStringLiteral("SELECT name AS name, type AS type, \"notnull\" AS notnull, pk AS pk "
+        QStringLiteral("SELECT name AS name, type AS type, \"notnull\" AS nn, pk AS pk "
                        "FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid"),
         {Value(table)});
     for (const Row& r : rows) {
@@ -39,7 +39,7 @@ std::vector<ColumnInfo> tableColumns(Database& db, const QString& table) {
         c.name = r.value(QStringLiteral("name")).toString();
         c.declaredType = r.value(QStringLiteral("type")).toString();
         c.type = jetTypeFromDeclared(c.declaredType, &c.size);
-        c.notNull = r.value(QStringLiteral("notnull")).toInt() != 0;
+        c.notNull = r.value(QStringLiteral("nn")).toInt() != 0;
         c.primaryKey = r.value(QStringLiteral("pk")).toInt() != 0;
         if (c.primaryKey && c.type == JetType::Long && autoIncrement)
             c.attributes = attributes::Counter;

@@ -213,6 +213,41 @@ struct Function {
 
 } // namespace
 
+QString quoteKeywordFunctions(const QString& sql) {
+    static const QString keyword = QStringLiteral("isnull");
+    if (!sql.contains(keyword, Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) &&
+                   sql.mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0) {
+            int j = i + static_cast<int>(keyword.size());
+            while (j < sql.size() && sql[j].isSpace())
+                ++j;
+            if (j < sql.size() && sql[j] == QLatin1Char('(')) {
+                out += QLatin1Char('"') + keyword + QLatin1Char('"');
+                i += static_cast<int>(keyword.size()) - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 int compareNoCase(const QString& a, const QString& b) {
     thread_local QCollator collator = [] {
         QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};

@@ -12,6 +12,10 @@ namespace db {
 // format() and a few text helpers.
 void registerSqlFunctions(sqlite3* handle);
 
+// SQLite reads "isnull" as an operator; a call isnull(x) is turned into a call of the
+// function of that name, outside literals and quoted names.
+QString quoteKeywordFunctions(const QString& sql);
+
 // The comparison behind NOCASE: Russian order, case ignored ("Ёж" stands with "Е").
 int compareNoCase(const QString& a, const QString& b);
 

@@ -125,6 +125,12 @@ QByteArray Value::toBlob() const {
     return toString().toUtf8();
 }
 
+bool Value::operator==(const Value& other) const {
+    if (isNumber() && other.isNumber())
+        return toDouble() == other.toDouble();
+    return m_data == other.m_data;
+}
+
 QVariant Value::toVariant() const {
     switch (type()) {
     case Type::Null:

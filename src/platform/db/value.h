@@ -55,7 +55,8 @@ public:
     QByteArray toBlob() const;
     QVariant toVariant() const;
 
-    bool operator==(const Value& other) const { return m_data == other.m_data; }
+    // Numbers compare by value whether stored as integer or real (0 equals 0.0).
+    bool operator==(const Value& other) const;
 
 private:
     std::variant<std::monostate, std::int64_t, double, QString, QByteArray> m_data;

@@ -93,7 +93,9 @@ bool IsNumeric(const QString& text) {
     return CDbl(text).has_value();
 }
 
-double Round(double value, int digits) {
+namespace {
+
+double roundDecimal(double value, int digits, bool halfEven) {
     if (!std::isfinite(value) || value == 0.0)
         return value;
     const bool negative = value < 0;
@@ -118,7 +120,7 @@ double Round(double value, int digits) {
     const std::string rest = mantissa.substr(static_cast<std::size_t>(keep + 2));
     const bool restNonZero = rest.find_first_not_of('0') != std::string::npos;
     const bool lastOdd = ((kept.back() - '0') % 2) == 1;
-    const bool up = next > '5' || (next == '5' && (restNonZero || lastOdd));
+    const bool up = next > '5' || (next == '5' && (!halfEven || restNonZero || lastOdd));
     if (up) {
         int i = static_cast<int>(kept.size()) - 1;
         while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
@@ -133,6 +135,16 @@ double Round(double value, int digits) {
     const std::string text = kept + "e" + std::to_string(-digits);
     const double r = std::strtod(text.c_str(), nullptr);
     return negative ? -r : r;
+}
+
+} // namespace
+
+double Round(double value, int digits) {
+    return roundDecimal(value, digits, true);
+}
+
+double RoundHalfAwayFromZero(double value, int digits) {
+    return roundDecimal(value, digits, false);
 }
 
 int CInt(double value) {

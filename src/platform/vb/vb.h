@@ -26,6 +26,8 @@ std::optional<double> CDbl(const QString& text);
 // Half-to-even rounding on the decimal value the user sees (2.5 -> 2, 3.5 -> 4,
 // 2.675 at two digits -> 2.68).
 double Round(double value, int digits = 0);
+// Rounding as Format does it: halves away from zero (2.5 -> 3, -2.5 -> -3).
+double RoundHalfAwayFromZero(double value, int digits = 0);
 // Half-to-even conversion to a 16-bit or 32-bit whole number; RuntimeError (Overflow)
 // outside the range.
 int CInt(double value);

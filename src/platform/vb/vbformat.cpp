@@ -70,7 +70,10 @@ QString FormatDate(const QDateTime& moment, const QString& mask) {
             else if (n == 3)
                 out += russian().standaloneMonthName(month, QLocale::ShortFormat);
             else
-                out += russian().standaloneMonthName(month, QLocale::LongFormat);
+            {
+                const QString name = russian().standaloneMonthName(month, QLocale::LongFormat);
+                out += name.left(1).toUpper() + name.mid(1);
+            }
         } else if (c == QLatin1Char('y')) {
             const int year = moment.date().year();
             out += n <= 2 ? QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'))
@@ -122,7 +125,8 @@ QString FormatNumber(double value, const QString& mask) {
         optional = static_cast<int>(fracPart.count(QLatin1Char('#')));
         percent = mask.endsWith(QLatin1Char('%'));
     }
-    const double r = Round(percent ? value * 100 : value, required + optional);
+    // Format rounds halves away from zero, unlike Round.
+    const double r = RoundHalfAwayFromZero(percent ? value * 100 : value, required + optional);
     const QString t = QString::number(std::fabs(r), 'f', required + optional);
     const int dotPos = static_cast<int>(t.indexOf(QLatin1Char('.')));
     QString ip = dotPos < 0 ? t : t.left(dotPos);

@@ -1,0 +1,85 @@
+#include "office/docxtemplate.h"
+#include "office/officeerror.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace office;
+
+namespace {
+
+const char* kBody =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+    // Split over three runs, as Word does after an edit or a spelling mark.
+    R"(<w:p><w:r><w:t xml:space="preserve">Заведующий: &lt;ФИО</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>ЗавД</w:t></w:r><w:r><w:t>ОО&gt; утвердил</w:t></w:r></w:p>)"
+    // A text box anchored in a paragraph, with its own paragraph and marker.
+    R"(<w:p><w:r><w:t>Дата: &lt;ДатаТек&gt;</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>&lt;ДОО&gt;</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r></w:p>)"
+    R"(<w:p><w:r><w:t>&lt;ДОО&gt; и снова &lt;ДОО&gt;, без &lt;Чужого&gt;</w:t></w:r></w:p>)"
+    R"(<w:p><w:r><w:t xml:space="preserve"> </w:t></w:r></w:p>)"
+    R"(</w:body></w:document>)";
+
+class DocxTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void makeTemplate(const QString& name, const char* mainType) {
+        ZipPackage z;
+        z.setEntry("[Content_Types].xml",
+                   QByteArray(R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.)") +
+                       mainType + R"(.main+xml"/></Types>)");
+        z.setEntry("word/document.xml", kBody);
+        z.setEntry("word/header1.xml",
+                   R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>&lt;ДОО&gt;</w:t></w:r></w:p></w:hdr>)");
+        z.setEntry("word/media/logo.png", QByteArray("\x89PNG\r\n", 6));
+        z.write(path(name));
+    }
+};
+
+TEST_F(DocxTest, MarkersAreFilledInBodyTextBoxesAndHeaders) {
+    makeTemplate(QStringLiteral("Политика.dotx"), "template");
+    DocxTemplate doc = DocxTemplate::open(path("Политика.dotx"));
+    const int replaced = doc.fill({{QStringLiteral("<ДОО>"), QStringLiteral("Детский сад\r\n№ 5")},
+                                   {QStringLiteral("<ФИОЗавДОО>"), QStringLiteral("А.Б.Иванова")},
+                                   {QStringLiteral("<ДатаТек>"), QStringLiteral("05.03.2024")}});
+    EXPECT_EQ(replaced, 7);
+    doc.save(path("Политика.docx"));
+
+    DocxTemplate saved = DocxTemplate::open(path("Политика.docx"));
+    const QStringList lines = saved.text().split(u'\n');
+    ASSERT_EQ(lines.size(), 7) << saved.text().toStdString();
+    EXPECT_EQ(lines[0], "Заведующий: А.Б.Иванова утвердил");
+    EXPECT_EQ(lines[1], "Дата: 05.03.2024");
+    EXPECT_EQ(lines[2] + u'\n' + lines[3], "Детский сад\n№ 5"); // the text box
+    EXPECT_EQ(lines[4], "Детский сад");
+    EXPECT_TRUE(lines[5].startsWith("№ 5 и снова Детский сад"));
+    EXPECT_TRUE(lines[5].endsWith(", без <Чужого>"));
+    EXPECT_EQ(lines[6], " "); // a lone blank survives
+
+    // The saved file is a document, its other parts untouched.
+    ZipPackage z = ZipPackage::read(path("Политика.docx"));
+    EXPECT_TRUE(z.entry("[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
+    EXPECT_EQ(z.entry("word/media/logo.png"), QByteArray("\x89PNG\r\n", 6));
+    EXPECT_TRUE(QString::fromUtf8(z.entry("word/header1.xml")).contains("Детский сад"));
+}
+
+TEST_F(DocxTest, BadTemplatesAreRefused) {
+    ZipPackage workbook;
+    workbook.setEntry("xl/workbook.xml", "<workbook/>");
+    workbook.write(path("книга.docx"));
+    ZipPackage broken;
+    broken.setEntry("word/document.xml", "<w:document><w:body>");
+    broken.write(path("битый.docx"));
+    for (const char* name : {"нет.docx", "книга.docx", "битый.docx"}) {
+        try {
+            DocxTemplate::open(path(QString::fromUtf8(name)));
+            ADD_FAILURE() << name;
+        } catch (const OfficeError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(name))) << e.message().toStdString();
+        }
+    }
+}
+
+} // namespace
