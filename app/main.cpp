@@ -5,33 +5,24 @@
 #include "core/splashwindow.h"
 #include "core/startup.h"
 #include "database/initdatabase.h"
+#include "editors/windows.h"
 #include "mainwindow/frmmain.h"
+#include "prompt/prompt.h"
+#include "menureq/windows.h"
+#include "planmenu/windows.h"
+#include "refbooks/windows.h"
 #include "settings/datafolder.h"
+#include "stock/windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
-#include <QTranslator>
-
-namespace {
-
-void loadRussianTexts(QApplication& app) {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ru"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("snedara"));
     QApplication::setApplicationName(QStringLiteral("snedara"));
-    loadRussianTexts(app);
+    prompt::installRussianTexts();
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -44,6 +35,14 @@ int main(int argc, char** argv) {
     if (parser.isSet(dataDir))
         settings::setDataFolder(parser.value(dataDir));
     settings::ensureDataFolder();
+
+    // The windows the dispatcher and the menus open, by class.
+    refbooks::RegisterWindows();
+    editors::RegisterWindows();
+    planmenu::RegisterWindows();
+    menureq::RegisterWindows();
+    stock::RegisterWindows();
+    mainwindow::RegisterPlaceholderWindows();
 
     QPointer<core::frmSplash> splash;
     mainwindow::frmMain* mainWindow = nullptr;

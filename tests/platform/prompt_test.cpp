@@ -52,4 +52,14 @@ TEST(Prompt, MessageBoxShowsTheTitleButtonsAndDefault) {
     EXPECT_FALSE(defaultButton.isEmpty());
 }
 
+TEST(Prompt, QtButtonsSpeakRussian) {
+    ASSERT_TRUE(prompt::installRussianTexts());
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Да"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Нет"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Отмена"));
+}
+
 } // namespace

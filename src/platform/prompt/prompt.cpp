@@ -2,6 +2,11 @@
 
 #include "messageboxprompt.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace prompt {
 
 namespace {
@@ -10,6 +15,17 @@ std::unique_ptr<Prompt>& slot() {
     return p;
 }
 } // namespace
+
+bool installRussianTexts() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 QString applicationTitle() {
     return QStringLiteral("Снедара");

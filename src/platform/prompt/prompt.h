@@ -11,6 +11,10 @@ enum class Icon { None, Information, Warning, Critical, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// Loads Qt's own Russian texts ("Да", "Нет", "Отмена") and makes Russian the default
+// locale; answers whether the translation was found.
+bool installRussianTexts();
+
 // The title every message box carries unless it gives one of its own.
 QString applicationTitle();
 
