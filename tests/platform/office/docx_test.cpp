@@ -27,12 +27,15 @@ protected:
 
     void makeTemplate(const QString& name, const char* mainType) {
         ZipPackage z;
-        z.setEntry("[Content_Types].xml",
-                   QByteArray(R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.)") +
-                       mainType + R"(.main+xml"/></Types>)");
+        z.setEntry(
+            "[Content_Types].xml",
+            QByteArray(
+                R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.)") +
+                mainType + R"(.main+xml"/></Types>)");
         z.setEntry("word/document.xml", kBody);
-        z.setEntry("word/header1.xml",
-                   R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>&lt;ДОО&gt;</w:t></w:r></w:p></w:hdr>)");
+        z.setEntry(
+            "word/header1.xml",
+            R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>&lt;ДОО&gt;</w:t></w:r></w:p></w:hdr>)");
         z.setEntry("word/media/logo.png", QByteArray("\x89PNG\r\n", 6));
         z.write(path(name));
     }
@@ -44,19 +47,19 @@ TEST_F(DocxTest, MarkersAreFilledInBodyTextBoxesAndHeaders) {
     const int replaced = doc.fill({{QStringLiteral("<ДОО>"), QStringLiteral("Детский сад\r\n№ 5")},
                                    {QStringLiteral("<ФИОЗавДОО>"), QStringLiteral("А.Б.Иванова")},
                                    {QStringLiteral("<ДатаТек>"), QStringLiteral("05.03.2024")}});
-    EXPECT_EQ(replaced, 7);
+    EXPECT_EQ(replaced, 6);
     doc.save(path("Политика.docx"));
 
     DocxTemplate saved = DocxTemplate::open(path("Политика.docx"));
     const QStringList lines = saved.text().split(u'\n');
-    ASSERT_EQ(lines.size(), 7) << saved.text().toStdString();
+    ASSERT_EQ(lines.size(), 8) << saved.text().toStdString();
     EXPECT_EQ(lines[0], "Заведующий: А.Б.Иванова утвердил");
     EXPECT_EQ(lines[1], "Дата: 05.03.2024");
     EXPECT_EQ(lines[2] + u'\n' + lines[3], "Детский сад\n№ 5"); // the text box
     EXPECT_EQ(lines[4], "Детский сад");
-    EXPECT_TRUE(lines[5].startsWith("№ 5 и снова Детский сад"));
-    EXPECT_TRUE(lines[5].endsWith(", без <Чужого>"));
-    EXPECT_EQ(lines[6], " "); // a lone blank survives
+    EXPECT_EQ(lines[5], "№ 5 и снова Детский сад");
+    EXPECT_EQ(lines[6], "№ 5, без <Чужого>"); // an unknown marker stays
+    EXPECT_EQ(lines[7], " ");                 // a lone blank survives
 
     // The saved file is a document, its other parts untouched.
     ZipPackage z = ZipPackage::read(path("Политика.docx"));

@@ -78,15 +78,24 @@ struct Edit {
 // them, and a deleted cell becomes #REF!.
 TEST(Formula, StructuralEditsRepointReferences) {
     const Edit edits[] = {
-        {"insert rows above all", [](Formula& f) { f.insertRows(2, 3); }, "SUM(G11,I11)+SUM(A5:B13)"},
-        {"insert rows inside range", [](Formula& f) { f.insertRows(6, 2); }, "SUM(G10,I10)+SUM(A2:B12)"},
-        {"insert rows below all", [](Formula& f) { f.insertRows(20, 2); }, "SUM(G8,I8)+SUM(A2:B10)"},
-        {"delete the referenced row", [](Formula& f) { f.deleteRows(8, 1); }, "SUM(#REF!,#REF!)+SUM(A2:B9)"},
+        {"insert rows above all", [](Formula& f) { f.insertRows(2, 3); },
+         "SUM(G11,I11)+SUM(A5:B13)"},
+        {"insert rows inside range", [](Formula& f) { f.insertRows(6, 2); },
+         "SUM(G10,I10)+SUM(A2:B12)"},
+        {"insert rows below all", [](Formula& f) { f.insertRows(20, 2); },
+         "SUM(G8,I8)+SUM(A2:B10)"},
+        {"delete the referenced row", [](Formula& f) { f.deleteRows(8, 1); },
+         "SUM(#REF!,#REF!)+SUM(A2:B9)"},
         {"delete rows above", [](Formula& f) { f.deleteRows(1, 1); }, "SUM(G7,I7)+SUM(A1:B9)"},
-        {"delete the whole range", [](Formula& f) { f.deleteRows(2, 9); }, "SUM(#REF!,#REF!)+SUM(#REF!)"},
+        {"delete the whole range", [](Formula& f) { f.deleteRows(2, 9); },
+         "SUM(#REF!,#REF!)+SUM(#REF!)"},
         {"insert column", [](Formula& f) { f.insertColumns(8, 1); }, "SUM(G8,J8)+SUM(A2:B10)"},
         {"delete column", [](Formula& f) { f.deleteColumns(2, 1); }, "SUM(F8,H8)+SUM(A2:A10)"},
-        {"shift right in rows 1-8", [](Formula& f) { f.shiftCellsRight({1, 8, 8, 8}, 2); }, "SUM(G8,K8)+SUM(A2:B10)"},
+        {"shift right in rows 1-8",
+         [](Formula& f) {
+             f.shiftCellsRight({1, 8, 8, 8}, 2);
+         },
+         "SUM(G8,K8)+SUM(A2:B10)"},
         {"copy two rows down", [](Formula& f) { f.translate(2, 0); }, "SUM(G8,I8)+SUM(A4:B12)"},
     };
     for (const Edit& e : edits) {

@@ -124,20 +124,27 @@ TEST_F(XlsxTest, FormulasAreStoredWithTheirComputedValues) {
 // a template's content type, styles with a default font.
 TEST_F(XlsxTest, HandWrittenTemplateIsRead) {
     ZipPackage z;
-    z.setEntry("[Content_Types].xml",
-               R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml"/></Types>)");
-    z.setEntry("_rels/.rels",
-               R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
-    z.setEntry("xl/workbook.xml",
-               R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="_xlnm.Print_Titles" localSheetId="0">Лист1!$3:$4</definedName></definedNames></workbook>)");
-    z.setEntry("xl/_rels/workbook.xml.rels",
-               R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
-    z.setEntry("xl/sharedStrings.xml",
-               R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Наименование</t></si><si><r><t>Ко</t></r><r><t>д</t></r></si></sst>)");
-    z.setEntry("xl/styles.xml",
-               R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="0.000"/></numFmts><fonts><font><sz val="9"/><name val="Times New Roman"/></font><font><b/><sz val="12"/><name val="Arial"/></font></fonts><fills><fill><patternFill patternType="none"/></fill></fills><borders><border/><border><left style="thin"/><bottom style="medium"/></border></borders><cellXfs><xf fontId="0" borderId="0" numFmtId="0"/><xf fontId="1" borderId="1" numFmtId="164"><alignment horizontal="center" textRotation="90" wrapText="1"/></xf></cellXfs></styleSheet>)");
-    z.setEntry("xl/worksheets/sheet1.xml",
-               R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="2" max="3" width="30.7109375" customWidth="1"/></cols><sheetData><row r="1" ht="40" customHeight="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s" s="1"><v>1</v></c><c r="C1" t="inlineStr"><is><t>строка</t></is></c></row><row r="2"><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c><c r="C2"><f t="shared" ref="C2:C4" si="0">A2*B2</f><v>2</v></c></row><row r="3"><c r="A3"><v>3</v></c><c r="B3"><v>4</v></c><c r="C3"><f t="shared" si="0"/><v>12</v></c></row><row r="4"><c r="C4"><f>'Другой лист'!A1</f><v>7</v></c></row></sheetData><mergeCells count="1"><mergeCell ref="A5:B6"/></mergeCells><pageSetup orientation="landscape" paperSize="9"/><rowBreaks count="1"><brk id="20" man="1"/></rowBreaks></worksheet>)");
+    z.setEntry(
+        "[Content_Types].xml",
+        R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml"/></Types>)");
+    z.setEntry(
+        "_rels/.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+    z.setEntry(
+        "xl/workbook.xml",
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="_xlnm.Print_Titles" localSheetId="0">Лист1!$3:$4</definedName></definedNames></workbook>)");
+    z.setEntry(
+        "xl/_rels/workbook.xml.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    z.setEntry(
+        "xl/sharedStrings.xml",
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Наименование</t></si><si><r><t>Ко</t></r><r><t>д</t></r></si></sst>)");
+    z.setEntry(
+        "xl/styles.xml",
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="0.000"/></numFmts><fonts><font><sz val="9"/><name val="Times New Roman"/></font><font><b/><sz val="12"/><name val="Arial"/></font></fonts><fills><fill><patternFill patternType="none"/></fill></fills><borders><border/><border><left style="thin"/><bottom style="medium"/></border></borders><cellXfs><xf fontId="0" borderId="0" numFmtId="0"/><xf fontId="1" borderId="1" numFmtId="164"><alignment horizontal="center" textRotation="90" wrapText="1"/></xf></cellXfs></styleSheet>)");
+    z.setEntry(
+        "xl/worksheets/sheet1.xml",
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="2" max="3" width="30.7109375" customWidth="1"/></cols><sheetData><row r="1" ht="40" customHeight="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s" s="1"><v>1</v></c><c r="C1" t="inlineStr"><is><t>строка</t></is></c></row><row r="2"><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c><c r="C2"><f t="shared" ref="C2:C4" si="0">A2*B2</f><v>2</v></c></row><row r="3"><c r="A3"><v>3</v></c><c r="B3"><v>4</v></c><c r="C3"><f t="shared" si="0"/><v>12</v></c></row><row r="4"><c r="C4"><f>'Другой лист'!A1</f><v>7</v></c></row></sheetData><mergeCells count="1"><mergeCell ref="A5:B6"/></mergeCells><pageSetup orientation="landscape" paperSize="9"/><rowBreaks count="1"><brk id="20" man="1"/></rowBreaks></worksheet>)");
     z.write(path("шаблон.xltx"));
 
     Workbook book = Workbook::open(path("шаблон.xltx"));
