@@ -38,6 +38,15 @@ struct Globals {
     int ModalStock = 0;
     int RequirementExpenseDone = 0;
     QPointer<QWidget> HiddenRequirementForm;
+
+    // Set by the main window's commands for the windows and analyses they start.
+    int SearchMode = -1;
+    std::int64_t NewCardCategoryId = 0;
+    std::int64_t PlanMenuTypeId = 0;
+    int AnalysisFromWindow = 0;
+    int PasswordSetMode = 0;
+    int SanpinEdition = 0;
+    int StatementRequestCount = 0;
 };
 
 Globals& globals();

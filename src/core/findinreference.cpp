@@ -1,0 +1,296 @@
+#include "findinreference.h"
+
+#include "dbhelpers.h"
+#include "globals.h"
+#include "windowregistry.h"
+
+#include "prompt/prompt.h"
+#include "vb/vb.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace core {
+
+namespace {
+
+const QColor kMarkColour(255, 0, 0);
+
+// One find step's view of the list: rows are counted from 1.
+struct Scan {
+    QTreeWidget* list;
+    int column;
+    QString pattern;
+    int direction;
+
+    int step() const { return direction == 0 ? 1 : -1; }
+    int rows() const { return list->topLevelItemCount(); }
+    QTreeWidgetItem* item(long row) const { return list->topLevelItem(static_cast<int>(row - 1)); }
+    bool matches(long row) const {
+        const QTreeWidgetItem* it = item(row);
+        return it && vb::Like(it->text(column).toLower(), pattern);
+    }
+};
+
+bool isMarked(const QTreeWidgetItem* item) {
+    return item->columnCount() > 1 && item->foreground(1).color() == kMarkColour &&
+           item->foreground(1).style() != Qt::NoBrush;
+}
+
+bool isPlain(const QTreeWidgetItem* item) {
+    if (item->columnCount() < 2)
+        return false;
+    const QBrush b = item->foreground(1);
+    return b.style() == Qt::NoBrush || b.color() == QColor(Qt::black);
+}
+
+void paintSubItems(QTreeWidgetItem* item, const QColor& colour, bool bold) {
+    for (int c = 1; c < item->columnCount(); ++c) {
+        item->setForeground(c, colour);
+        QFont f = item->font(c);
+        f.setBold(bold);
+        item->setFont(c, f);
+    }
+}
+
+// Takes the red mark of an earlier step off; answers whether there was one.
+bool clearMark(QTreeWidget* list) {
+    bool had = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = list->topLevelItem(i);
+        if (isMarked(it)) {
+            paintSubItems(it, QColor(Qt::black), false);
+            had = true;
+        }
+    }
+    return had;
+}
+
+void endRound(const QString& text, long& position) {
+    FindState& s = findState();
+    prompt::information(text);
+    position = s.FindStart;
+    s.FindSectionsVisited = -1;
+    s.FindWrapped = 0;
+    s.FindHits = 0;
+    // The find dialog comes back, ready for a new round.
+    for (QWidget* w : LoadedWindows())
+        if (WindowClassName(w) == QLatin1String("frmSD1") && TaggedMode(w) < 0) {
+            w->show();
+            w->raise();
+        }
+}
+
+// Shows the match at row; answers the next position.
+void showMatch(const Scan& scan, long row, bool hadMark, bool wrapAtEnd, long& position) {
+    FindState& s = findState();
+    QTreeWidgetItem* it = scan.item(row);
+    scan.list->clearSelection();
+    scan.list->setCurrentItem(it);
+    it->setSelected(true);
+    scan.list->scrollToItem(it);
+    scan.list->repaint();
+    if (hadMark && isPlain(it))
+        paintSubItems(it, kMarkColour, true);
+    position = row + scan.step();
+    ++s.FindHits;
+    const long last = scan.direction == 0 ? scan.rows() : 1;
+    if (wrapAtEnd && row == last && s.FindWrapped != -1) {
+        s.FindWrapped = -1;
+        position = scan.direction == 0 ? 1 : scan.rows();
+    }
+    scan.list->setFocus();
+}
+
+// Scans from position in the direction up to the end, or once wrapped up to the row before
+// the round's start. Answers the row where the scan stopped, or 0 with a match shown.
+struct ScanResult {
+    bool matched = false;
+    long stoppedAt = 0;
+};
+
+ScanResult scanRows(const Scan& scan, bool hadMark, bool wrapAtEnd, long& position) {
+    const FindState& s = findState();
+    const long n = scan.rows();
+    long limit;
+    if (s.FindWrapped != -1)
+        limit = scan.direction == 0 ? n : 1;
+    else
+        limit = scan.direction == 0 ? s.FindStart - 1 : s.FindStart + 1;
+    long r = position;
+    for (; scan.direction == 0 ? r <= limit : r >= limit; r += scan.step()) {
+        if (r >= 1 && r <= n && scan.matches(r)) {
+            showMatch(scan, r, hadMark, wrapAtEnd, position);
+            return {true, r};
+        }
+    }
+    return {false, r};
+}
+
+bool pastEnd(const Scan& scan, long row) {
+    return scan.direction == 0 ? row > scan.rows() : row < 1;
+}
+
+// Moves the section box to the next section in the direction, over empty sections.
+void changeSection(const Scan& scan, QComboBox* sections, long& position) {
+    FindState& s = findState();
+    const int count = sections->count();
+    if (count == 0)
+        return;
+    s.FindSwitchingSection = -1;
+    do {
+        int index = sections->currentIndex();
+        index = scan.direction == 0 ? (index + 1) % count : (index - 1 + count) % count;
+        sections->setCurrentIndex(index);
+        ++s.FindSectionsVisited;
+    } while (scan.rows() == 0 && s.FindSectionsVisited < count);
+    if (sections->currentIndex() == s.FindSectionStartIndex)
+        s.FindWrapped = -1;
+    position = scan.direction == 0 ? 1 : scan.rows();
+}
+
+void singleListSearch(const Scan& scan, long& position) {
+    FindState& s = findState();
+    const long n = scan.rows();
+    if (n < 3) {
+        if (n == 0)
+            prompt::warning(QStringLiteral("Справочник пуст! Поиск невозможен."));
+        else
+            prompt::information(QStringLiteral("Поиск завершен."));
+        return;
+    }
+    if (position == s.FindStart && s.FindWrapped == -1 && s.FindHits > 0) {
+        endRound(QStringLiteral("Поиск завершен."), position);
+        return;
+    }
+    const bool hadMark = clearMark(scan.list);
+    for (;;) {
+        const ScanResult r = scanRows(scan, hadMark, true, position);
+        if (r.matched)
+            return;
+        if (s.FindWrapped != -1) {
+            s.FindWrapped = -1;
+            position = scan.direction == 0 ? 1 : n;
+            continue;
+        }
+        if (r.stoppedAt == s.FindStart)
+            endRound(s.FindHits > 0 ? QStringLiteral("Поиск завершен.")
+                                    : QStringLiteral("Поиск завершен. Образец не найден"),
+                     position);
+        return;
+    }
+}
+
+void allSectionsSearch(const Scan& scan, QComboBox* sections, long& position) {
+    FindState& s = findState();
+    if (scan.rows() < 3 && sections->count() == 1)
+        return;
+    if (s.FindSectionStartPending == -1) {
+        s.FindSectionStartIndex = sections->currentIndex();
+        s.FindSectionStartPending = 0;
+    }
+    if (position == s.FindStart && s.FindWrapped == -1 && s.FindHits > 0) {
+        endRound(QStringLiteral("Поиск завершен."), position);
+        return;
+    }
+    // Every section is visited at most a few times in one step; the bound only guards
+    // against a list window that refills itself differently from one visit to the next.
+    const long guard = 4L * (sections->count() + 2);
+    for (long turn = 0; turn < guard; ++turn) {
+        scan.list->clearSelection();
+        const bool hadMark = clearMark(scan.list);
+        if (s.FindWrapped != -1 && (pastEnd(scan, position) || scan.rows() == 0))
+            changeSection(scan, sections, position);
+        s.FindSwitchingSection = 0;
+        const ScanResult r = scanRows(scan, hadMark, false, position);
+        if (r.matched)
+            return;
+        if (s.FindWrapped != -1) {
+            changeSection(scan, sections, position);
+            s.FindSwitchingSection = 0;
+            continue;
+        }
+        if (r.stoppedAt == s.FindStart && s.FindHits > 0)
+            endRound(QStringLiteral("Поиск завершен."), position);
+        else if ((r.stoppedAt == 0 || r.stoppedAt == 1) && scan.rows() == 0 && s.FindHits == 0)
+            endRound(QStringLiteral("Поиск завершен. Справочник пуст."), position);
+        else if (r.stoppedAt == s.FindStart && s.FindHits == 0)
+            endRound(QStringLiteral("Поиск завершен. Образец не найден"), position);
+        return;
+    }
+    s.FindSwitchingSection = 0;
+}
+
+} // namespace
+
+FindState& findState() {
+    static FindState state;
+    return state;
+}
+
+void RestartFindRound(long row) {
+    FindState& s = findState();
+    s.FindStart = row;
+    s.FindPosition = row;
+    s.FindHits = 0;
+    s.FindWrapped = 0;
+    s.FindSectionsVisited = -1;
+}
+
+void RestartFindRoundFromPosition() {
+    FindState& s = findState();
+    s.FindHits = 0;
+    s.FindSectionStartPending = -1;
+    s.FindSectionsVisited = -1;
+    s.FindWrapped = 0;
+    s.FindStart = s.FindPosition;
+}
+
+bool IsSectionedMode(int mode) {
+    switch (mode) {
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+    case 12:
+    case 14:
+    case 15:
+    case 19:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FindInReference(QTreeWidget* list, QComboBox* sections, QString& text, int field,
+                     int direction, int allSections, int wholeWord, long& position) {
+    if (!list)
+        return;
+    const int searchMode = globals().SearchMode;
+    const int sectionCount = sections ? sections->count() : 0;
+    if (sectionCount == 0 && IsSectionedMode(searchMode)) {
+        prompt::warning(QStringLiteral("Справочник пуст! Поиск невозможен."));
+        return;
+    }
+    const db::Value xpole = LookupValue(QStringLiteral("select * from nametable where idnt=?;"),
+                                        QStringLiteral("xpole"), {field});
+    // A field that names no column ends the step, as an unreadable number did.
+    if (xpole.isNull() || xpole.toString().isEmpty())
+        return;
+    const int column = xpole.toInt();
+    if (column < 0 || column >= list->columnCount())
+        return;
+    const QString lower = text.toLower();
+    const Scan scan{list, column,
+                    wholeWord == 1 ? lower : QStringLiteral("*") + lower + QStringLiteral("*"),
+                    direction == 1 ? 1 : 0};
+    const bool everySection =
+        allSections != 0 && (allSections != 1 || IsSectionedMode(searchMode)) && sections;
+    if (everySection)
+        allSectionsSearch(scan, sections, position);
+    else
+        singleListSearch(scan, position);
+}
+
+} // namespace core

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// The application's loaded windows and the factories that make them. The core opens
+// windows by class name; each window library registers its classes, so the core needs no
+// window library of its own.
+namespace core {
+
+using WindowFactory = std::function<QWidget*()>;
+
+// Registers (or replaces) the factory of a window class.
+void RegisterWindowClass(const QString& className, WindowFactory factory);
+bool IsWindowClassRegistered(const QString& className);
+// Makes a new window of the class, names it by the class and counts it among the loaded
+// windows; nullptr when no factory is registered.
+QWidget* CreateWindowOfClass(const QString& className);
+
+// Named operations that other subsystems provide (an analysis, a report); the main window
+// runs them by name. Answers false when nothing is registered under the name.
+void RegisterCommand(const QString& name, std::function<void()> command);
+bool RunCommand(const QString& name);
+
+// The loaded windows, in the order in which they were loaded.
+void AddLoadedWindow(QWidget* window);
+void ForgetLoadedWindow(QWidget* window);
+QList<QWidget*> LoadedWindows();
+bool IsLoaded(const QWidget* window);
+// The class a window belongs to ("frmSprav", "frmHPos", ...).
+QString WindowClassName(const QWidget* window);
+// The text of the window's title bar.
+QString WindowCaption(const QWidget* window);
+
+// The window mode a window was opened for, and the record it shows where one record
+// identifies it (the card of a card editor); -1 and 0 when it was not opened for a mode.
+void TagWindow(QWidget* window, int mode, std::int64_t key = 0);
+int TaggedMode(const QWidget* window);
+std::int64_t TaggedKey(const QWidget* window);
+
+// Closes and releases a window; false when the window refused to close.
+bool UnloadWindow(QWidget* window);
+
+// What the frame offers for showing windows: the main window installs it at load. Without
+// one, windows are shown as top-level windows.
+struct WindowHost {
+    std::function<void(QWidget*)> showModeless;
+    std::function<void(QWidget*)> giveFocus;
+    std::function<QWidget*()> activeChild;
+    std::function<void()> enableFindCommands;
+};
+void SetWindowHost(const WindowHost& host);
+void ClearWindowHost();
+
+// Shows a window modeless inside the frame.
+void ShowModeless(QWidget* window);
+void GiveFocus(QWidget* window);
+// Shows a window modally and returns once it has closed; false when the window is already
+// on the screen and so cannot become modal.
+bool ShowModal(QWidget* window);
+// The active child window of the frame, or nullptr.
+QWidget* ActiveChildWindow();
+void EnableFindCommands();
+
+} // namespace core

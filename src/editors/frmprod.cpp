@@ -1,0 +1,22 @@
+#include "frmprod.h"
+
+#include "core/dbhelpers.h"
+#include "core/globals.h"
+
+namespace editors {
+
+FrmProd::FrmProd(QWidget* parent) : core::PlaceholderWindow(QString(), {}, parent) {
+    const QString plural = core::globals().Modes.PluralCaptions[56];
+    const std::int64_t id = core::globals().RecordId;
+    if (id == 0) {
+        setCaption(plural + QStringLiteral(": Новый продукт"));
+        return;
+    }
+    QString name = core::LookupValue(QStringLiteral("select * from products where id=?;"),
+                                     QStringLiteral("pname"), {id})
+                       .toString();
+    name.remove(QLatin1Char('*'));
+    setCaption(plural + QStringLiteral(": ") + name);
+}
+
+} // namespace editors

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/placeholderwindow.h"
+
+namespace editors {
+
+// The product card editor for the product RecordId (0: a new product).
+class FrmProd : public core::PlaceholderWindow {
+    Q_OBJECT
+public:
+    explicit FrmProd(QWidget* parent = nullptr);
+    void Form_Activate() override { emit commandRun(QStringLiteral("Form_Activate")); }
+};
+
+} // namespace editors

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/placeholderwindow.h"
+
+namespace menureq {
+
+// The editor of one menu-requirement.
+class frmHPos : public core::PlaceholderWindow {
+    Q_OBJECT
+public:
+    explicit frmHPos(QWidget* parent = nullptr);
+};
+
+} // namespace menureq

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/placeholderwindow.h"
+
+namespace planmenu {
+
+// The window of the menu analyses and the day-menu expense, for the window mode current
+// at load.
+class frmRashod : public core::PlaceholderWindow {
+    Q_OBJECT
+public:
+    explicit frmRashod(QWidget* parent = nullptr);
+
+    int mode() const { return m_mode; }
+
+private:
+    int m_mode;
+};
+
+} // namespace planmenu

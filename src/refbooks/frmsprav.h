@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/placeholderwindow.h"
+
+class QComboBox;
+class QTreeWidget;
+
+namespace refbooks {
+
+// The list window of a reference book or journal, for the window mode current at load.
+class frmSprav : public core::PlaceholderWindow, public core::FindTarget {
+    Q_OBJECT
+public:
+    explicit frmSprav(QWidget* parent = nullptr);
+
+    int mode() const { return m_mode; }
+    void Form_Activate() override;
+    QTreeWidget* findList() override { return m_list; }
+    QComboBox* findSections() override { return m_sections; }
+
+private:
+    void Cm1_Click();
+
+    int m_mode;
+    QComboBox* m_sections;
+    QTreeWidget* m_list;
+};
+
+} // namespace refbooks

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/placeholderwindow.h"
+
+namespace stock {
+
+// The stock document editor.
+class frmPFSch : public core::PlaceholderWindow {
+    Q_OBJECT
+public:
+    explicit frmPFSch(QWidget* parent = nullptr);
+    void Form_Activate() override;
+};
+
+} // namespace stock

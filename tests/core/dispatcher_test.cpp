@@ -1,0 +1,217 @@
+#include "core/actionlog.h"
+#include "core/childwindowcommands.h"
+#include "core/dispatcher.h"
+#include "core/globals.h"
+#include "core/windowregistry.h"
+
+#include "support/tempdatafolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window of any class: counts its activations and remembers whether it ran modal.
+class TestWindow : public QWidget, public core::ChildWindowCommands {
+public:
+    void Form_Activate() override { ++activations; }
+    int activations = 0;
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::globals() = core::Globals{};
+        core::globals().Modes = core::BuildWindowModeTables(QStringLiteral("Суммарный объем блюд"));
+        for (const char* name :
+             {"frmSprav", "frmPM", "frmRashod", "FrmSprav2", "FrmProd", "frmHPos", "frmPFSch"})
+            core::RegisterWindowClass(QString::fromLatin1(name), [] { return new TestWindow; });
+        core::WindowHost host;
+        host.enableFindCommands = [this] { ++findEnabled; };
+        core::SetWindowHost(host);
+    }
+    void TearDown() override {
+        for (QWidget* w : core::LoadedWindows())
+            core::UnloadWindow(w);
+        QApplication::processEvents();
+        core::ClearWindowHost();
+    }
+
+    // Opens the mode; a modal window is closed as soon as it runs and noted.
+    QWidget* open(int mode, bool hidden = false) {
+        core::globals().WindowMode = mode;
+        const auto before = core::LoadedWindows();
+        modalSeen = false;
+        QTimer::singleShot(0, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modalSeen = true;
+                modalClass = modal->objectName();
+                modal->close();
+            }
+        });
+        core::OpenWindowByMode(hidden);
+        for (QWidget* w : core::LoadedWindows())
+            if (!before.contains(w))
+                return w;
+        return nullptr;
+    }
+
+    static QString lastLogLine() {
+        QFile f(core::ActionLogPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (!it->trimmed().isEmpty())
+                return it->trimmed();
+        return {};
+    }
+
+    TempDataFolder folder;
+    int findEnabled = 0;
+    bool modalSeen = false;
+    QString modalClass;
+};
+
+TEST_F(DispatcherTest, EachModeOpensItsClassModalOnlyWhereItMust) {
+    struct Case {
+        int mode;
+        int modalStock;
+        const char* className;
+        bool modal;
+    };
+    const Case cases[] = {
+        {6, 0, "frmPM", false},      {50, 0, "frmHPos", false},   {54, 0, "FrmSprav2", true},
+        {56, 0, "FrmProd", true},    {33, 0, "frmRashod", true},  {51, 0, "frmRashod", false},
+        {60, 0, "frmRashod", false}, {61, 0, "frmRashod", false}, {70, 0, "frmRashod", false},
+        {12, 0, "frmSprav", false},  {19, 0, "frmSprav", false},  {19, -1, "frmSprav", true},
+        {24, -1, "frmSprav", true},  {22, -1, "frmSprav", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        core::globals().ModalStock = c.modalStock;
+        QWidget* w = open(c.mode);
+        EXPECT_EQ(modalSeen, c.modal);
+        if (c.modal) {
+            EXPECT_EQ(modalClass, QString::fromLatin1(c.className));
+            QApplication::processEvents();
+            // The dispatcher keeps nothing of a modal window once it has closed.
+            EXPECT_FALSE(core::IsLoaded(w));
+        } else {
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(c.className));
+            EXPECT_EQ(core::TaggedMode(w), c.mode);
+            EXPECT_TRUE(w->isVisible());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DispatcherTest, LogsTheOpeningAndEnablesFindForListWindows) {
+    open(12);
+    EXPECT_TRUE(lastLogLine().endsWith(QStringLiteral("Открытие окна Продукты (12)")));
+    EXPECT_EQ(findEnabled, 1);
+    open(6);
+    EXPECT_EQ(findEnabled, 1);
+}
+
+TEST_F(DispatcherTest, AnOpenWindowOfTheModeIsReactivatedNotDuplicated) {
+    QWidget* first = open(12);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(open(12), nullptr);
+    EXPECT_EQ(core::LoadedWindows().size(), 1);
+
+    // Two windows of the mode: both come forward and, when asked, refresh.
+    auto* second = new TestWindow;
+    second->setObjectName(QStringLiteral("frmSprav"));
+    core::AddLoadedWindow(second);
+    core::TagWindow(second, 12);
+    core::globals().RefreshOnActivate = -1;
+    EXPECT_EQ(open(12), nullptr);
+    EXPECT_EQ(static_cast<TestWindow*>(first)->activations, 1);
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(DispatcherTest, WindowsAreFoundByModeNotByCaption) {
+    // Modes 8 and 67 share their caption: each keeps its own window.
+    QWidget* norms = open(8);
+    norms->setWindowTitle(QStringLiteral("Нормы питания"));
+    EXPECT_NE(open(67), nullptr);
+    // A caption that happens to be empty matches no mode with an empty caption.
+    QWidget* other = open(12);
+    other->setWindowTitle(QString());
+    EXPECT_NE(open(45), nullptr);
+}
+
+TEST_F(DispatcherTest, AnalysesAlwaysOpenANewWindow) {
+    ASSERT_NE(open(51), nullptr);
+    EXPECT_NE(open(51), nullptr);
+    EXPECT_EQ(core::LoadedWindows().size(), 2);
+}
+
+TEST_F(DispatcherTest, CardEditorIsReusedForTheSameCardOnly) {
+    auto* card = new TestWindow;
+    card->setObjectName(QStringLiteral("FrmSprav2"));
+    core::AddLoadedWindow(card);
+    core::TagWindow(card, 54, 7);
+    core::globals().CurrentCardId = 7;
+    open(54);
+    EXPECT_FALSE(modalSeen);
+    core::globals().CurrentCardId = 8;
+    open(54);
+    EXPECT_TRUE(modalSeen);
+    // A product card always opens anew.
+    auto* product = new TestWindow;
+    product->setObjectName(QStringLiteral("FrmProd"));
+    core::AddLoadedWindow(product);
+    core::TagWindow(product, 56);
+    open(56);
+    EXPECT_TRUE(modalSeen);
+}
+
+TEST_F(DispatcherTest, HiddenRequirementEditorLoadsWithoutShowing) {
+    QWidget* w = open(50, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(core::IsLoaded(w));
+    EXPECT_EQ(core::globals().HiddenRequirementForm.data(), w);
+}
+
+TEST_F(DispatcherTest, JournalOfRequirementsClearsTheExpenseFlagFoundOrNot) {
+    core::globals().RequirementExpenseDone = -1;
+    open(44);
+    EXPECT_EQ(core::globals().RequirementExpenseDone, 0);
+    core::globals().RequirementExpenseDone = -1;
+    EXPECT_EQ(open(44), nullptr);
+    EXPECT_EQ(core::globals().RequirementExpenseDone, 0);
+}
+
+TEST_F(DispatcherTest, HelpersWalkTheOpenWindows) {
+    QWidget* list1 = open(12);
+    QWidget* list2 = open(2);
+    QWidget* requirement = open(50);
+    auto* document = core::CreateWindowOfClass(QStringLiteral("frmPFSch"));
+    ASSERT_NE(document, nullptr);
+
+    core::CloseDocumentWindows();
+    QApplication::processEvents();
+    EXPECT_FALSE(core::IsLoaded(requirement));
+    EXPECT_FALSE(core::IsLoaded(document));
+    EXPECT_TRUE(core::IsLoaded(list1));
+
+    core::RefreshReferenceWindows();
+    EXPECT_EQ(static_cast<TestWindow*>(list1)->activations, 1);
+    EXPECT_EQ(static_cast<TestWindow*>(list2)->activations, 0);
+
+    core::ShowDishesWindow();
+    EXPECT_EQ(static_cast<TestWindow*>(list2)->activations, 1);
+}
+
+} // namespace

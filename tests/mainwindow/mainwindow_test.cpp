@@ -1,0 +1,490 @@
+#include "mainwindow/frmmain.h"
+
+#include "core/actionlog.h"
+#include "core/dbhelpers.h"
+#include "core/findinreference.h"
+#include "core/globals.h"
+#include "core/placeholderwindow.h"
+#include "core/windowregistry.h"
+#include "db/database.h"
+#include "editors/windows.h"
+#include "menureq/windows.h"
+#include "planmenu/windows.h"
+#include "prompt/scriptedprompt.h"
+#include "refbooks/frmsprav.h"
+#include "refbooks/windows.h"
+#include "settings/appsettings.h"
+#include "settings/datafolder.h"
+#include "stock/windows.h"
+#include "support/tempdatafolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A main window on a database holding the few tables its commands touch.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::globals() = core::Globals{};
+        core::findState() = core::FindState{};
+        core::Globals& g = core::globals();
+        g.Modes = core::BuildWindowModeTables(QStringLiteral("Суммарный объем блюд"));
+        g.AssistantPath = folder.file(QStringLiteral("Помощник/index.htm"));
+        g.DatabasePath = folder.file(QStringLiteral("vexa.mdb"));
+        refbooks::RegisterWindows();
+        editors::RegisterWindows();
+        planmenu::RegisterWindows();
+        menureq::RegisterWindows();
+        stock::RegisterWindows();
+        mainwindow::RegisterPlaceholderWindows();
+
+        auto database = db::Database::open(g.DatabasePath, db::OpenMode::CreateNew);
+        database->executeScript(QStringLiteral(
+            "CREATE TABLE INF (IDLU INTEGER PRIMARY KEY AUTOINCREMENT, norms BOOLEAN NOT NULL "
+            "DEFAULT 0, VestSkl BOOLEAN NOT NULL DEFAULT 0, NewSanpin INTEGER);"
+            "CREATE TABLE NAMETABLE (IDNT INTEGER PRIMARY KEY AUTOINCREMENT, namePole "
+            "VARCHAR(255), nomTable INTEGER, xpole INTEGER);"
+            "CREATE TABLE days (id INTEGER PRIMARY KEY AUTOINCREMENT, dname VARCHAR(50), "
+            "id_type_menu INTEGER);"
+            "CREATE TABLE type_menu (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(50));"
+            "CREATE TABLE MENUTR1 (IDM1 INTEGER PRIMARY KEY AUTOINCREMENT, nk INTEGER);"
+            "CREATE TABLE MENUTM1 (IDTM1 INTEGER PRIMARY KEY AUTOINCREMENT, nk INTEGER);"
+            "CREATE TABLE MENUTR_POINT1 (IDMP1 INTEGER PRIMARY KEY AUTOINCREMENT, nk INTEGER);"));
+        database->insert(QStringLiteral("INF"), {{QStringLiteral("norms"), -1},
+                                                 {QStringLiteral("VestSkl"), -1},
+                                                 {QStringLiteral("NewSanpin"), 2}});
+        database->insert(QStringLiteral("NAMETABLE"), {{QStringLiteral("namePole"), "Наименование"},
+                                                       {QStringLiteral("nomTable"), 12},
+                                                       {QStringLiteral("xpole"), 1}});
+        database->insert(QStringLiteral("type_menu"), {{QStringLiteral("name"), "Основное"}});
+        core::SetCurrentDatabase(std::move(database));
+        g.DatabaseOpen = true;
+    }
+    void TearDown() override {
+        if (main)
+            main->close();
+        main.reset();
+        for (QWidget* w : core::LoadedWindows())
+            core::UnloadWindow(w);
+        QApplication::processEvents();
+        core::CloseDatabase();
+    }
+
+    mainwindow::frmMain& load() {
+        main = std::make_unique<mainwindow::frmMain>();
+        main->show();
+        return *main;
+    }
+    QAction* item(const char* name) { return main->item(QString::fromLatin1(name)); }
+    QWidget* activeChild() {
+        QMdiSubWindow* sub = main->mdiArea()->currentSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    QList<QWidget*> children() {
+        QList<QWidget*> result;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (sub->widget())
+                result.append(sub->widget());
+        return result;
+    }
+    static QStringList logLines() {
+        QFile f(core::ActionLogPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty())
+                lines.append(l.mid(l.indexOf(QStringLiteral("): ")) + 3).remove(QLatin1Char('\r')));
+        return lines;
+    }
+    // Closes the next modal window as soon as it runs; answers its caption afterwards.
+    std::shared_ptr<QString> closeNextModal() {
+        auto caption = std::make_shared<QString>();
+        QTimer::singleShot(0, [caption] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                *caption = w->windowTitle();
+                w->close();
+            }
+        });
+        return caption;
+    }
+
+    TempDataFolder folder;
+    prompt::ScopedScriptedPrompt prompts;
+    std::unique_ptr<mainwindow::frmMain> main;
+};
+
+TEST_F(MainWindowTest, EveryModeItemOpensItsModeOnce) {
+    load();
+    const std::pair<const char*, int> items[] = {
+        {"mnuSprUsers", 36},  {"mnuCards1", 2},       {"mnuCards2", 32},   {"mnuOutput", 5},
+        {"mnuRecipes", 4},    {"mnuDiet", 43},        {"mnuTMeal", 0},     {"mnuCType", 1},
+        {"mnuReceptur", 43},  {"mnuProducts1", 12},   {"mnuVitaKol", 14},  {"mnuReplace", 15},
+        {"mnuSSezon", 57},    {"mnuPGroup", 10},      {"mnuEdIzmer", 30},  {"mnuVitamin", 13},
+        {"mnuEating", 7},     {"mnuTEating", 3},      {"mnuFPLS", 52},     {"mnuNorms", 8},
+        {"mnuFnorms", 38},    {"mnuObjem", 55},       {"mnuRaspred", 59},  {"mnuVal", 42},
+        {"mnuVidZhir", 62},   {"mnuTipZhar", 63},     {"mnuPlan", 6},      {"mnuDayMenu", 11},
+        {"mnuM", 44},         {"mnuTypeMenu", 35},    {"mnuStorage1", 37}, {"mnuOstatok", 19},
+        {"mnuReceip", 24},    {"mnuExpense", 22},     {"mnuSpisanie", 25}, {"mnuOrder", 28},
+        {"mnuSupplier1", 29}, {"mnuUchetZhirov", 68}, {"mnuRVitamin", 16}, {"mnuRoom", 64},
+        {"mnuOborud", 66},    {"mnuKeyVitHassp", 16},
+    };
+    for (const auto& [name, mode] : items) {
+        SCOPED_TRACE(name);
+        QAction* a = item(name);
+        ASSERT_NE(a, nullptr);
+        // Visible, enabled items are clicked; the others are run by name, as other windows do.
+        if (a->isEnabled())
+            a->trigger();
+        else
+            main->Click(QString::fromLatin1(name));
+        EXPECT_EQ(core::globals().WindowMode, mode);
+        QWidget* child = activeChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(core::TaggedMode(child), mode);
+        EXPECT_EQ(child->objectName(), mode == 6 ? "frmPM" : "frmSprav");
+        EXPECT_EQ(logLines().last(),
+                  QStringLiteral("Открытие окна ") +
+                      core::globals().Modes.PluralCaptions[static_cast<std::size_t>(mode)] +
+                      QStringLiteral(" (%1)").arg(mode));
+    }
+    // Items that share a mode share its window.
+    EXPECT_EQ(children().size(), static_cast<int>(std::size(items)) - 2);
+}
+
+TEST_F(MainWindowTest, OpeningTheSameModeTwiceReactivatesTheFirstWindow) {
+    load();
+    item("mnuProducts1")->trigger();
+    QWidget* products = activeChild();
+    item("mnuEdIzmer")->trigger();
+    ASSERT_NE(activeChild(), products);
+    item("mnuProducts1")->trigger();
+    EXPECT_EQ(activeChild(), products);
+    EXPECT_EQ(children().size(), 2);
+    // A list window opened through the dispatcher makes find available.
+    EXPECT_TRUE(item("mnuPoisk")->isEnabled());
+    EXPECT_TRUE(item("mnuPoiskd")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MenuTreeCarriesItsCaptionsShortcutsAndLoadStates) {
+    load();
+    const std::tuple<const char*, const char*, const char*> shortcuts[] = {
+        {"mnuFileCr", "&Создать базу данных...", "Ctrl+N"},
+        {"mnuFileOpen", "&Открыть базу данных...", "Ctrl+O"},
+        {"mnuFilePrint", "&Печать...", "Ctrl+P"},
+        {"mnuEditCut", "&Вырезать", "Ctrl+X"},
+        {"mnuEditCopy", "&Копировать", "Ctrl+C"},
+        {"mnuEditPaste", "Вст&авить", "Ctrl+V"},
+        {"mnuPoisk", "Найти...", "Ctrl+F"},
+        {"mnuPoiskd", "Найти далее...", "F3"},
+        {"mnuViewRefresh", "&Обновить", "F5"},
+        {"mnuHelpManual", "&Руководство пользователя", "F1"},
+        {"mnuBrowser", "Ваш помощник", "Ctrl+F1"},
+    };
+    for (const auto& [name, caption, key] : shortcuts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(item(name)->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(item(name)->shortcut(), QKeySequence(QString::fromLatin1(key)));
+    }
+    EXPECT_EQ(item("mnuGen")->text(), QStringLiteral("Общие "));
+    EXPECT_EQ(item("mnuAnDD")->text(),
+              QStringLiteral("Анализ отклонения фактической себестоимости человекодня от плана"));
+    EXPECT_EQ(item("mnuOtchDetodni")->text(), QStringLiteral("Отчет по человекодням"));
+    // Hidden by the load, by design, or for want of the assistant page.
+    for (const char* name :
+         {"mnuImpSbor", "mnuNewSanPiN", "mnuKeyOsmotrHassp", "mnuToolsLock", "mnuSprUsers",
+          "mnuExportXML", "mnuDiet", "mnuUchetZhirov", "mnuVidZhir", "mnuTipZhar", "mnuEditCut",
+          "mnuViewOptions", "mnuDeySpr", "keyAct", "mnuOtdelenia", "mnuBrowser", "keyStart"})
+        EXPECT_FALSE(item(name)->isVisible()) << name;
+    EXPECT_FALSE(item("mnuPoisk")->isEnabled());
+    EXPECT_FALSE(item("mnuCutPM")->isEnabled());
+    EXPECT_TRUE(item("mnuObjem")->isVisible());
+    // First start: the three bars are checked and the status bar is shown with "Готово".
+    for (const char* name : {"mnuViewToolbar", "mnuOper", "mnuViewStatusBar"})
+        EXPECT_TRUE(item(name)->isChecked()) << name;
+    EXPECT_TRUE(main->statusBar()->isVisible());
+    EXPECT_EQ(main->statusText(), QStringLiteral("Готово"));
+    // The food-norm items follow INF.norms.
+    EXPECT_TRUE(item("mnuNorms")->isEnabled());
+    EXPECT_TRUE(item("keyVed")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LoadMakesTheFoldersAndLogsTheOpening) {
+    load();
+    for (const char* name : {"Архив", "Документы", "Импорт", "Экспорт"})
+        EXPECT_TRUE(QDir(settings::dataPath(QString::fromUtf8(name))).exists()) << name;
+    EXPECT_EQ(logLines().last(), QStringLiteral("Открыто главное окно"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Снедара"));
+    EXPECT_TRUE(core::globals().MainWindowLoaded);
+}
+
+TEST_F(MainWindowTest, WithoutADatabaseOnlyTheFileServiceHelpAndHaccpMenusRemain) {
+    core::CloseDatabase();
+    core::globals().DatabaseOpen = false;
+    settings::SaveSetting(settings::SectionSettings, QStringLiteral("Tool0"),
+                          QStringLiteral("False"));
+    load();
+    for (const char* name : {"mnuEdit", "mnuView", "mnuSpravohnik", "mnuStorage", "mnuReports",
+                             "mnuMenu", "mnuWindow", "mnuFilePrint"})
+        EXPECT_FALSE(item(name)->isVisible()) << name;
+    EXPECT_TRUE(item("keyHASSP")->isVisible());
+    EXPECT_FALSE(item("keyHASSP")->isEnabled());
+    EXPECT_FALSE(item("mnuFileClose")->isEnabled());
+    EXPECT_FALSE(main->Toolbar11()->isVisible());
+    for (QAction* a : main->tbToolBar()->actions()) {
+        if (a->isSeparator())
+            continue;
+        const bool keep =
+            QStringList{"keyNew", "Open", "keyHelp", "keyMailTP"}.contains(a->objectName());
+        EXPECT_EQ(a->isEnabled(), keep) << a->objectName().toStdString();
+    }
+    // The toolbar keeps its design visibility, though its item is unchecked.
+    EXPECT_FALSE(item("mnuViewToolbar")->isChecked());
+    EXPECT_TRUE(main->tbToolBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, StockSwitchHidesItsItemsAndClosesTheChildren) {
+    load();
+    EXPECT_TRUE(main->Toolbar11()->isVisible());
+    item("mnuProducts1")->trigger();
+    item("mnuReceip")->trigger();
+    auto* browser = new core::PlaceholderWindow(QStringLiteral("Ваш Помощник"), {});
+    browser->setObjectName(QStringLiteral("frmBrowser"));
+    core::AddLoadedWindow(browser);
+    core::ShowModeless(browser);
+
+    main->ВключениеВыключениеСклада(false);
+    QApplication::processEvents();
+    for (const char* name : {"mnuStorage", "mnuVed", "mnuOper", "mnuAvtPrich", "mnuAnDD",
+                             "mnuTools1", "mnuObr22", "keyBr"})
+        EXPECT_FALSE(item(name)->isVisible()) << name;
+    EXPECT_FALSE(main->Toolbar11()->isVisible());
+    EXPECT_TRUE(main->tbToolBar()->isVisible());
+    EXPECT_EQ(children(), QList<QWidget*>{browser});
+
+    item("mnuOper")->setChecked(false);
+    main->ВключениеВыключениеСклада(true);
+    EXPECT_TRUE(item("mnuStorage")->isVisible());
+    EXPECT_TRUE(item("keyBr")->isVisible());
+    EXPECT_FALSE(main->Toolbar11()->isVisible());
+    main->Click(QStringLiteral("mnuOper"));
+    EXPECT_TRUE(main->Toolbar11()->isVisible());
+}
+
+TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
+    load();
+    // With no child window nothing happens.
+    item("mnuFilePrint")->trigger();
+    item("mnuViewRefresh")->trigger();
+    item("mnuDS1")->trigger();
+
+    item("mnuProducts1")->trigger();
+    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    QStringList received;
+    QObject::connect(list, &core::PlaceholderWindow::commandRun,
+                     [&received](const QString& c) { received << c; });
+    item("mnuFilePrint")->trigger();
+    item("mnuViewRefresh")->trigger();
+    for (const char* name :
+         {"mnuDS0", "mnuDS1", "mnuDS2", "mnuDS3", "mnuDS4", "mnuCutPM", "mnuPastePM"})
+        main->Click(QString::fromLatin1(name));
+    main->tbToolBar()->findChild<QAction*>(QStringLiteral("Print"))->trigger();
+    // The reference book has no cut and paste buttons: those two are lost.
+    EXPECT_EQ(received, (QStringList{"bPrint_Click", "ref", "keyFind", "keyAdd", "keyEdit",
+                                     "keyCopy", "keyDel", "bPrint_Click"}));
+}
+
+TEST_F(MainWindowTest, ClipboardCommandsTakeTheFocusedControlsWholeText) {
+    load();
+    item("mnuProducts1")->trigger();
+    QWidget* child = activeChild();
+    auto* edit = new QLineEdit(child);
+    edit->setText(QStringLiteral("Картофель"));
+    edit->setSelection(0, 3);
+    edit->show();
+    QApplication::setActiveWindow(main.get());
+    edit->setFocus();
+    ASSERT_EQ(child->focusWidget(), edit);
+    main->Click(QStringLiteral("mnuEditCut"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Картофель"));
+    EXPECT_TRUE(edit->text().isEmpty());
+    main->Click(QStringLiteral("mnuEditPaste"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Картофель"));
+}
+
+TEST_F(MainWindowTest, ToolbarsRunTheirMenuCommandsAndOnlyTheMainOneLogs) {
+    load();
+    main->tbToolBar()->findChild<QAction*>(QStringLiteral("keyTip"))->trigger();
+    EXPECT_EQ(core::TaggedMode(activeChild()), 3);
+    const QStringList afterTip = logLines();
+    EXPECT_EQ(afterTip.at(afterTip.size() - 2), QStringLiteral("Кнопка тулбара "));
+
+    main->findChild<QAction*>(QStringLiteral("keyTex"))->trigger();
+    EXPECT_EQ(core::TaggedMode(activeChild()), 32);
+    const QStringList afterTex = logLines();
+    EXPECT_EQ(afterTex.at(afterTex.size() - 2),
+              QStringLiteral("Кнопка тулбара Технологические карты"));
+
+    const int lines = static_cast<int>(logLines().size());
+    main->findChild<QAction*>(QStringLiteral("keySep"))->trigger();
+    main->tbToolBar()->findChild<QAction*>(QStringLiteral("keyVed"))->trigger();
+    EXPECT_EQ(logLines().size(), lines + 2); // two log lines, no window
+    EXPECT_EQ(core::TaggedMode(activeChild()), 32);
+
+    main->Toolbar11()->findChild<QAction*>(QStringLiteral("keyPrih"))->trigger();
+    EXPECT_EQ(core::TaggedMode(activeChild()), 24);
+    EXPECT_EQ(logLines().last(), QStringLiteral("Открытие окна Приход (24)"));
+}
+
+TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
+    load();
+    // Nothing open: the frame's caption names no book.
+    main->mnuPoisk_Click();
+    EXPECT_EQ(core::globals().WindowMode, 0);
+
+    item("mnuProducts1")->trigger();
+    auto* products = dynamic_cast<refbooks::frmSprav*>(activeChild());
+    ASSERT_NE(products, nullptr);
+    products->findSections()->addItem(QStringLiteral("Овощи"));
+    for (const char* name : {"Морковь", "Свекла", "Картофель", "Лук"})
+        products->findList()->addTopLevelItem(
+            new QTreeWidgetItem({QString(), QString::fromUtf8(name)}));
+    products->findList()->setColumnCount(2);
+
+    main->Click(QStringLiteral("mnuPoisk"));
+    EXPECT_EQ(core::globals().WindowMode, 40);
+    EXPECT_EQ(core::globals().SearchMode, 12);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : core::LoadedWindows())
+        if (w->objectName() == QLatin1String("frmSD1"))
+            dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Найти: Продукты"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("КАРТ"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
+    ASSERT_NE(products->findList()->currentItem(), nullptr);
+    EXPECT_EQ(products->findList()->currentItem()->text(1), QStringLiteral("Картофель"));
+
+    // Find again on the same book shows the same dialog with its entries.
+    main->Click(QStringLiteral("mnuPoisk"));
+    QWidget* again = nullptr;
+    for (QWidget* w : core::LoadedWindows())
+        if (w->objectName() == QLatin1String("frmSD1"))
+            again = w;
+    EXPECT_EQ(again, dialog);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("КАРТ"));
+
+    // A book without searchable fields: nothing happens.
+    item("mnuEdIzmer")->trigger();
+    core::globals().WindowMode = 30;
+    main->Click(QStringLiteral("mnuPoisk"));
+    EXPECT_EQ(core::globals().WindowMode, 30);
+}
+
+TEST_F(MainWindowTest, PlannedDaysAreCreatedWhenNoneExist) {
+    load();
+    prompts->queueInput(QStringLiteral("0"));
+    prompts->queueAnswer(prompt::Answer::No);
+    main->mnuDays_Click();
+    EXPECT_EQ(core::CountRows(QStringLiteral("select * from days")), 0);
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_EQ(prompts->messages().back().text,
+              QStringLiteral("Не введено количество дней! Открыть справочник плановых дней?"));
+    EXPECT_EQ(prompts->messages().back().icon, prompt::Icon::Warning);
+
+    prompts->queueInputCancel();
+    main->mnuDays_Click();
+    EXPECT_TRUE(children().isEmpty());
+
+    prompts->queueInput(QStringLiteral("5"));
+    main->mnuDays_Click();
+    const auto rows = core::CurrentDatabase()->query(
+        QStringLiteral("select dname, id_type_menu from days order by id"));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows.at(0).value(QStringLiteral("dname")).toString(), QStringLiteral("День 1"));
+    EXPECT_EQ(rows.at(4).value(QStringLiteral("dname")).toString(), QStringLiteral("День 5"));
+    EXPECT_EQ(rows.at(0).value(QStringLiteral("id_type_menu")).toInt(), 1);
+    EXPECT_EQ(core::TaggedMode(activeChild()), 31);
+
+    // With days present the list opens at once.
+    const auto asked = prompts->messages().size();
+    main->mnuDays_Click();
+    EXPECT_EQ(prompts->messages().size(), asked);
+}
+
+TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
+    load();
+    auto caption = closeNextModal();
+    main->Click(QStringLiteral("mnuNovCard_Click"));
+    EXPECT_EQ(*caption, QStringLiteral("Технологическая карта: Новая карта *"));
+    EXPECT_EQ(core::globals().WindowMode, 54);
+
+    caption = closeNextModal();
+    main->Click(QStringLiteral("mnuUchr"));
+    EXPECT_EQ(*caption, QStringLiteral("Организация"));
+    EXPECT_EQ(core::globals().RecordId, 1);
+
+    caption = closeNextModal();
+    core::globals().SanpinEdition = 0;
+    main->Click(QStringLiteral("mnuToolsOptions"));
+    EXPECT_EQ(*caption, QStringLiteral("Параметры"));
+    EXPECT_EQ(core::globals().SanpinEdition, 2);
+
+    main->Click(QStringLiteral("mnuPMPovtor"));
+    EXPECT_EQ(activeChild()->objectName(), QStringLiteral("frmRashod"));
+    EXPECT_EQ(core::TaggedMode(activeChild()), 61);
+
+    main->Click(QStringLiteral("mnuSkladHassp"));
+    EXPECT_TRUE(prompts->texts().last().startsWith(
+        QStringLiteral("Данный журнал формируется в программе \"Тиволина\". ")));
+    EXPECT_EQ(logLines().last(), QStringLiteral("Кнопка журнал температурного режима"));
+}
+
+TEST_F(MainWindowTest, UnloadStoresTheSettingsAndEmptiesTheWorkingTables) {
+    load();
+    core::CurrentDatabase()->insert(QStringLiteral("MENUTR_POINT1"), {{QStringLiteral("nk"), 1}});
+    main->Click(QStringLiteral("mnuViewStatusBar"));
+    EXPECT_FALSE(main->statusBar()->isVisible());
+    item("mnuProducts1")->trigger();
+    main->close();
+    EXPECT_EQ(settings::GetSetting(settings::SectionSettings, QStringLiteral("StBar")),
+              QStringLiteral("False"));
+    EXPECT_EQ(settings::GetSetting(settings::SectionSettings, QStringLiteral("Tool0")),
+              QStringLiteral("True"));
+    EXPECT_EQ(settings::GetSetting(settings::SectionSettings, QStringLiteral("MainState")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(
+        settings::GetSetting(settings::SectionSettings, QStringLiteral("MainWidth")).isEmpty());
+    EXPECT_EQ(core::CountRows(QStringLiteral("select * from MENUTR_POINT1")), 0);
+    EXPECT_TRUE(core::LoadedWindows().isEmpty());
+
+    // The next start shows the status bar as it was left.
+    main.reset();
+    load();
+    EXPECT_FALSE(item("mnuViewStatusBar")->isChecked());
+    EXPECT_FALSE(main->statusBar()->isVisible());
+}
+
+} // namespace
