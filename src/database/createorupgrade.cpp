@@ -1,8 +1,18 @@
 #include "createorupgrade.h"
 
+#include "schema.h"
+#include "upgradesteps.h"
+
 #include "core/globals.h"
+#include "core/version.h"
 #include "db/database.h"
+#include "db/schemainfo.h"
+#include "db/transaction.h"
 #include "prompt/prompt.h"
+#include "vb/vb.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -16,17 +26,147 @@ QString ExclusiveAccessMessage(const QString& path) {
            QStringLiteral(" заново.");
 }
 
-bool CreateOrUpgradeDatabase(const QString& path, bool create) {
-    if (create) {
-        try {
-            auto file = db::Database::open(path, db::OpenMode::CreateNew);
-            return true;
-        } catch (const db::Error& e) {
-            prompt::critical(
-                QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
-                QString::number(e.number()) + QLatin1Char(' ') + e.description());
-            return false;
+namespace {
+
+using detail::OpenAborted;
+
+[[noreturn]] void refuse(const QString& text) {
+    prompt::critical(text);
+    throw OpenAborted{};
+}
+
+// Makes the file with the tables of the creation list and its one empty settings row. A
+// file that could not be completed is removed again: left behind, it would fail every
+// later start as a damaged file.
+bool createFile(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    std::unique_ptr<db::Database> file;
+    try {
+        file = db::Database::open(path, db::OpenMode::CreateNew);
+        db::Transaction t(*file);
+        TableDefinition def;
+        for (int number = 1; number <= CreationTableCount; ++number) {
+            DefineCreationTable(number, def);
+            file->execute(CreateTableStatement(def));
+            for (const QString& sql : IndexStatements(def))
+                file->execute(sql);
         }
+        file->insert(QStringLiteral("INF"), {});
+        t.commit();
+        return true;
+    } catch (const db::Error& e) {
+        prompt::critical(
+            QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
+            QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        file.reset();
+        if (!existed)
+            QFile::remove(path);
+        return false;
+    }
+}
+
+// The version recorded in the file against the program's. Answers whether the file was
+// last stamped by a newer program; a file whose version cannot be read counts as equal.
+bool checkVersion(db::Database& db) {
+    try {
+        const auto row = db.queryFirst(QStringLiteral(
+            "SELECT appMajor, appMinor, appRevision FROM INF ORDER BY rowid LIMIT 1"));
+        if (!row)
+            return false;
+        auto part = [&](int i) { return vb::Val(QStringLiteral("0") + row->at(i).toString()); };
+        const double recorded = part(0) * 1000000.0 + part(1) * 1000.0 + part(2);
+        const int program =
+            core::VersionMajor * 1000000 + core::VersionMinor * 1000 + core::VersionRevision;
+        if (recorded <= program)
+            return false;
+    } catch (const db::Error&) {
+        return false;
+    }
+    prompt::information(QStringLiteral("Версия базы данных новее, чем версия программы. Для "
+                                       "работы с этой базой рекомендуется обновить программу."));
+    return true;
+}
+
+QString indexFieldsText(const QStringList& fields) {
+    QStringList parts;
+    for (const QString& f : fields)
+        parts << QLatin1Char('+') + f;
+    return parts.join(QLatin1Char(';'));
+}
+
+// Compares one table of the creation list with its declaration; the first difference
+// refuses the file.
+void checkTable(db::Database& db, const QStringList& tables, const TableDefinition& def) {
+    const QString& t = def.name;
+    // The table's name must match exactly; fields and indexes are matched ignoring case.
+    if (!tables.contains(t))
+        refuse(detail::MissingTableText(t));
+    const std::vector<db::ColumnInfo> columns = db::tableColumns(db, t);
+    for (const FieldDefinition& f : def.fields) {
+        const db::ColumnInfo* found = nullptr;
+        for (const db::ColumnInfo& c : columns)
+            if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                found = &c;
+                break;
+            }
+        if (!found)
+            refuse(QStringLiteral("Обнаружены ошибки в структуре файла базы данных! В таблице: ") +
+                   t + QStringLiteral(" отсутствует поле: ") + f.name +
+                   QStringLiteral(". Продолжение работы с этим файлом невозможно."));
+        if (found->type != f.type)
+            refuse(QStringLiteral("Тип данных поля ") + f.name + QStringLiteral(" таблицы ") + t +
+                   QStringLiteral(" не соответствует формату. Продолжение работы невозможно."));
+        if (found->size != f.size)
+            refuse(QStringLiteral("Размер поля ") + f.name + QStringLiteral(" таблицы ") + t +
+                   QStringLiteral(" не соответствует формату. Продолжение работы невозможно."));
+        if (found->attributes != f.attributes)
+            refuse(QStringLiteral("Параметры поля ") + f.name + QStringLiteral(" таблицы ") + t +
+                   QStringLiteral(" не соответствуют формату. Продолжение работы невозможно."));
+    }
+    if (!def.hasIndex())
+        return;
+    const std::vector<db::IndexInfo> indexes = db::tableIndexes(db, t);
+    for (const IndexDefinition& idx : def.indexes) {
+        if (idx.name.trimmed().isEmpty())
+            continue;
+        const db::IndexInfo* found = nullptr;
+        for (const db::IndexInfo& i : indexes)
+            if (i.name.compare(idx.name, Qt::CaseInsensitive) == 0) {
+                found = &i;
+                break;
+            }
+        if (!found)
+            refuse(QStringLiteral("Обнаружены ошибки в структуре файла базы данных! В таблице: ") +
+                   t + QStringLiteral(" отсутствует индекс: ") + idx.name +
+                   QStringLiteral(". Продолжение работы с этим файлом невозможно."));
+        if (indexFieldsText(found->fields).compare(idx.fields.trimmed(), Qt::CaseInsensitive) != 0)
+            refuse(QStringLiteral("Параметры индекса ") + idx.name + QStringLiteral(" таблицы ") +
+                   t + QStringLiteral(" не соответствует формату. Продолжение работы невозможно."));
+    }
+}
+
+const QString unexpectedCheckFailure =
+    QStringLiteral("Возникли непредвиденные ошибки при проверке файла базы данных на "
+                   "соответствие формату. Продолжение работы с этим файлом невозможно.");
+
+void checkCreationTables(db::Database& db) {
+    try {
+        const QStringList tables = db::tableNames(db);
+        TableDefinition def;
+        for (int number = 1; number <= CreationTableCount; ++number) {
+            DefineCreationTable(number, def);
+            checkTable(db, tables, def);
+        }
+    } catch (const db::Error&) {
+        refuse(unexpectedCheckFailure);
+    }
+}
+
+bool openAndUpgrade(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        prompt::critical(QStringLiteral("Файл базы данных ") + path +
+                         QStringLiteral(" не найден!"));
+        return false;
     }
     std::unique_ptr<db::Database> file;
     try {
@@ -35,7 +175,28 @@ bool CreateOrUpgradeDatabase(const QString& path, bool create) {
         prompt::warning(ExclusiveAccessMessage(path));
         return false;
     }
-    return true;
+    try {
+        const bool databaseIsNewer = checkVersion(*file);
+        checkCreationTables(*file);
+        detail::CreateMissingTables(*file);
+        detail::AddMissingColumns(*file);
+        detail::FixPlanMenuEnergyShares(*file);
+        detail::EnsureColumnTypes(*file);
+        detail::IndexIdColumns(*file);
+        detail::StampVersion(*file, databaseIsNewer);
+        return true;
+    } catch (const OpenAborted&) {
+        return false;
+    } catch (const db::Error&) {
+        prompt::critical(unexpectedCheckFailure);
+        return false;
+    }
+}
+
+} // namespace
+
+bool CreateOrUpgradeDatabase(const QString& path, bool create) {
+    return create ? createFile(path) : openAndUpgrade(path);
 }
 
 } // namespace database
