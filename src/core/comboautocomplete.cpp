@@ -1,0 +1,103 @@
+#include "comboautocomplete.h"
+
+#include "globals.h"
+#include "vb/vb.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace core {
+
+void ComboAutoComplete(QComboBox* box) {
+    if (!globals().AutoCompleteOn || !box || !box->lineEdit())
+        return;
+    const QString typed = box->currentText();
+    if (typed.isEmpty())
+        return;
+    const qsizetype n = typed.size();
+    const QString upper = vb::UCase(typed);
+    for (int i = 0; i < box->count(); ++i) {
+        const QString entry = box->itemText(i);
+        if (vb::UCase(entry.left(n)) != upper)
+            continue;
+        box->setCurrentIndex(i);
+        // Qt sends no change when the entry was already chosen; the text must still
+        // become the entry's own.
+        if (box->currentText() != entry)
+            box->setEditText(entry);
+        box->lineEdit()->setSelection(static_cast<int>(n), static_cast<int>(entry.size() - n));
+        return;
+    }
+}
+
+void ComboBackspace(QComboBox* box) {
+    if (!globals().AutoCompleteOn || !box || !box->lineEdit())
+        return;
+    QLineEdit* edit = box->lineEdit();
+    const QString selected = edit->selectedText();
+    if (edit->text() == selected)
+        return;
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int length = static_cast<int>(selected.size()) + 1;
+    if (start - 1 < 0)
+        edit->setSelection(start, length);
+    else
+        edit->setSelection(start - 1, length);
+}
+
+void ComboSelectTyped(QComboBox* box, int keyCode) {
+    if (!globals().AutoCompleteOn || !box)
+        return;
+    const QString text = box->currentText();
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i) == text) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (keyCode != 8) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+namespace {
+
+class AutoCompleteFilter final : public QObject {
+public:
+    explicit AutoCompleteFilter(QComboBox* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier)
+                ComboBackspace(m_box);
+        } else if (event->type() == QEvent::FocusOut && watched == m_box) {
+            ComboSelectTyped(m_box, 0);
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
+
+} // namespace
+
+void InstallComboAutoComplete(QComboBox* box) {
+    if (!box)
+        return;
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    auto* filter = new AutoCompleteFilter(box);
+    // The box holds the focus and hands its keys on to its edit line.
+    box->installEventFilter(filter);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
+                     [box](const QString&) { ComboAutoComplete(box); });
+}
+
+} // namespace core

@@ -1,0 +1,109 @@
+#include "docnumbering.h"
+
+#include "dbhelpers.h"
+#include "globals.h"
+#include "vb/clock.h"
+
+namespace core {
+
+namespace {
+
+// After this many taken candidates the next one is proposed untested.
+constexpr int MaxTakenCandidates = 1000;
+
+QString TableOfMode(int mode) {
+    if (mode < 0 || mode >= WindowModeCount)
+        return {};
+    const auto& names = globals().Modes.TableNames;
+    if (!names[static_cast<size_t>(mode)].isEmpty())
+        return names[static_cast<size_t>(mode)];
+    // Before start-up has built the tables (tools, tests) the built-in ones serve.
+    static const WindowModeTables builtIn = BuildWindowModeTables(QString());
+    return builtIn.TableNames[static_cast<size_t>(mode)];
+}
+
+// The year of today as a half-open range of ISO dates, so that a moment late on
+// 31 December still counts.
+db::Params YearRange() {
+    const int year = vb::Clock::today().year();
+    return {db::Value(QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'))),
+            db::Value(QStringLiteral("%1-01-01").arg(year + 1, 4, 10, QLatin1Char('0')))};
+}
+
+QString NextNumber(const QString& table, const QString& numberField, const QString& dateField) {
+    if (table.isEmpty())
+        return IncrementNumberText(QString());
+    const QString from =
+        QStringLiteral(" FROM [%1] WHERE [%2]>=? AND [%2]<?").arg(table, dateField);
+    const db::Params year = YearRange();
+    QString last = LookupValue(QStringLiteral("SELECT [%1] AS num,id").arg(numberField) + from +
+                                   QStringLiteral(" ORDER BY id DESC LIMIT 1"),
+                               QStringLiteral("num"), year)
+                       .toString()
+                       .trimmed();
+    if (last.isEmpty())
+        last = QStringLiteral("0");
+    QString candidate = IncrementNumberText(last);
+    const QString takenSql =
+        QStringLiteral("SELECT id") + from + QStringLiteral(" AND [%1]=?").arg(numberField);
+    for (int i = 0; i < MaxTakenCandidates; ++i) {
+        db::Params params = year;
+        params.emplace_back(candidate);
+        if (LookupValue(takenSql, QStringLiteral("id"), params).toDouble() <= 0)
+            return candidate;
+        candidate = IncrementNumberText(candidate);
+    }
+    return candidate;
+}
+
+} // namespace
+
+QString NextDocNumber(int mode) {
+    if (mode == 22)
+        mode = 26;
+    QString dateField = QStringLiteral("wdate");
+    switch (mode) {
+    case 24:
+        dateField = QStringLiteral("rdate");
+        break;
+    case 25:
+        dateField = QStringLiteral("wdate");
+        break;
+    case 26:
+        dateField = QStringLiteral("ddate");
+        break;
+    case 28:
+        dateField = QStringLiteral("odate");
+        break;
+    default:
+        break;
+    }
+    return NextNumber(TableOfMode(mode), QStringLiteral("№docum"), dateField);
+}
+
+QString NextDayMenuNumber() {
+    return NextNumber(QStringLiteral("day_menu"), QStringLiteral("nom"), QStringLiteral("ddate"));
+}
+
+QString IncrementNumberText(const QString& text) {
+    qsizetype digitCount = 0;
+    while (digitCount < text.size() && text.at(digitCount) >= QLatin1Char('0') &&
+           text.at(digitCount) <= QLatin1Char('9'))
+        ++digitCount;
+    QString digits = digitCount > 0 ? text.left(digitCount) : QStringLiteral("0");
+    const QString tail = text.mid(digitCount);
+    qsizetype i = digits.size() - 1;
+    for (; i >= 0; --i) {
+        if (digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    return digits + tail;
+}
+
+} // namespace core

@@ -1,0 +1,10 @@
+#include "listdialogstate.h"
+
+namespace core {
+
+ListDialogState& listState() {
+    static ListDialogState state;
+    return state;
+}
+
+} // namespace core

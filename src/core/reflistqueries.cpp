@@ -1,0 +1,338 @@
+#include "reflistqueries.h"
+
+#include "globals.h"
+#include "listdialogstate.h"
+#include "vb/clock.h"
+
+namespace core {
+
+namespace {
+
+// A dish as lists show it: name, number and recipe number.
+const QString CardName = QStringLiteral(
+    "ifnull(card_recipes.cname,'') || ' ' || ifnull(card_recipes.number,'') || ' ' || "
+    "ifnull(card_recipes.numrec,'')");
+
+// Each plan-menu's name followed by its season.
+const QString PlanMenuHead =
+    QStringLiteral("select *,ifnull(tname,'') || case when sezon is null or sezon=0 then '' "
+                   "when sezon=1 then ' (осенне-зимний)' when sezon=2 then ' (весенне-летний)' "
+                   "when sezon=3 then ' (весенний)' when sezon=4 then ' (летний)' "
+                   "when sezon=5 then ' (зимний)' when sezon=6 then ' (осенний)' "
+                   "when sezon=7 then ' (зимне-весенний)' else ' (летне-осенний)' end ");
+
+// The date an opening-balance batch counts from when it has none of its own.
+const QString OpeningDate = QStringLiteral("'1990-01-01'");
+
+// Stock batches with today's balance: each posted batch dated up to today with its
+// quantity less its posted expense and write-offs, rounded to three decimals.
+QString StockBatchesSql() {
+    const QString batchDate =
+        QStringLiteral("iif(s.status=-1,ifnull(s.rddate,%1),r.rdate)").arg(OpeningDate);
+    const QString batchName =
+        QStringLiteral("ifnull(format(%1,'dd.mm.yyyy'),'') || iif(s.status=-1,'-','  №' || "
+                       "iif(r.[№docum] is null or r.[№docum]='','б/н (' || s.id || ')',"
+                       "r.[№docum]))")
+            .arg(batchDate);
+    return QStringLiteral(
+               "WITH prihod AS (SELECT storage.id_product, storage.id AS id, storage.quantity "
+               "AS quantity FROM (storages LEFT JOIN storage ON storages.IDSS=storage.IDSS) "
+               "LEFT JOIN receipt ON storage.id_receipt=receipt.id "
+               "WHERE iif(storage.status=-1,storage.status,receipt.status)=-1 "
+               "AND iif(storage.status=-1,ifnull(storage.rddate,%1),receipt.rdate)<?), "
+               "rashod AS (SELECT expense.id_storage AS id_storage, sum(expense.quantity) AS r "
+               "FROM expense LEFT JOIN expence_docum ON expense.id_expence_docum=expence_docum.id "
+               "WHERE expence_docum.status=-1 AND expence_docum.ddate<? "
+               "GROUP BY expense.id_storage), "
+               "spisano AS (SELECT spisanie_point.id_storage AS id_storage, "
+               "sum(spisanie_point.quantity) AS s FROM spisanie_point LEFT JOIN spisanie "
+               "ON spisanie.id=spisanie_point.id_spisanie WHERE spisanie.status=-1 "
+               "AND spisanie.wdate<? GROUP BY spisanie_point.id_storage), "
+               "ostatokStor AS (SELECT prihod.id AS id, "
+               "prihod.quantity-iif(r>0,r,0)-iif(s>0,s,0) AS ostatok FROM (prihod LEFT JOIN "
+               "rashod ON prihod.id=rashod.id_storage) LEFT JOIN spisano "
+               "ON spisano.id_storage=prihod.id), "
+               "sad AS (SELECT e.ename AS ename, round(o.ostatok,3) AS ost, "
+               "s.id_product AS id_product, s.id AS sid FROM ostatokStor AS o, storage AS s, "
+               "ed_izmer AS e WHERE o.id=s.id AND s.id_ed_izmer=e.id), "
+               "d AS (SELECT DISTINCT %2 AS storname, s.id AS sid, s.id_product AS id_product, "
+               "s.cost AS cost FROM storage AS s LEFT JOIN receipt AS r ON s.id_receipt=r.id) "
+               "SELECT ifnull(p.pname,'') || ' ' || ifnull(d.storname,'') || ' количество = ' || "
+               "ifnull(cstr(sad.ost),'') || ' ' || ifnull(sad.ename,'') || ' по цене ' || "
+               "ifnull(cstr(d.cost),'') || ' ' || "
+               "ifnull((SELECT shnamev FROM valuta WHERE status=-1),'') AS storname1, "
+               "p.id AS pid, d.sid AS id FROM (d JOIN products AS p ON d.id_product=p.id) "
+               "JOIN sad ON sad.id_product=p.id AND sad.sid=d.sid "
+               "ORDER BY trim(p.pname), d.storname")
+        .arg(OpeningDate, batchName);
+}
+
+// The lines of the card being edited: product lines, then nested-card lines.
+ReferenceListQuery CardLines(bool variantsAndComments, bool excludeLine) {
+    const ListDialogState& st = listState();
+    const std::int64_t card = st.EditorCardId;
+    const std::int64_t line = globals().RecordId;
+    const QString exclusion = excludeLine ? QStringLiteral(" and r.id<>?") : QString();
+    const QString kindFilter = variantsAndComments
+                                   ? QStringLiteral(" and r.isvariant<>-1 and r.iscomment<>-1")
+                                   : QString();
+    ReferenceListQuery q;
+    q.sql = QStringLiteral("select r.id as id,p.pname as pname from recipes as r,products as p "
+                           "where p.id=r.id_product and r.id_card_recipes=?") +
+            exclusion + kindFilter +
+            (variantsAndComments ? QStringLiteral(" and r.iscard<>-1") : QString()) +
+            QStringLiteral(" union all select r.id,p.cname from recipes as r,card_recipes as p "
+                           "where p.id=r.id_product and r.id_card_recipes=?") +
+            exclusion + kindFilter +
+            (variantsAndComments ? QStringLiteral(" and r.iscard=-1") : QString());
+    for (int half = 0; half < 2; ++half) {
+        q.params.emplace_back(static_cast<long long>(card));
+        if (excludeLine)
+            q.params.emplace_back(static_cast<long long>(line));
+    }
+    q.idField = QStringLiteral("id");
+    q.textField = QStringLiteral("pname");
+    return q;
+}
+
+ReferenceListQuery Make(const QString& sql, const QString& id, const QString& text,
+                        db::Params params = {}) {
+    return ReferenceListQuery{sql, std::move(params), id, text};
+}
+
+db::Value Id(std::int64_t v) {
+    return db::Value(static_cast<long long>(v));
+}
+
+} // namespace
+
+std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstId,
+                                                   std::int64_t secondId,
+                                                   const QString& extraCondition) {
+    const ListDialogState& st = listState();
+    const QString id = QStringLiteral("id");
+    const QString cardName = QStringLiteral("card_name");
+    const QString eaterTypes =
+        QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0 ORDER BY shname");
+    switch (kind) {
+    case 0:
+        return Make(QStringLiteral("SELECT * FROM type_meal ORDER BY tname"), id,
+                    QStringLiteral("tname"));
+    case 1:
+    case 18:
+        return Make(eaterTypes, id, QStringLiteral("shname"));
+    case 2:
+        return Make(QStringLiteral("SELECT * FROM product_group ORDER BY pname"), id,
+                    QStringLiteral("pname"));
+    case 3:
+        return Make(QStringLiteral("SELECT * FROM ed_izmer ORDER BY id"), id,
+                    QStringLiteral("ename"));
+    case 4:
+        return Make(QStringLiteral("SELECT * FROM type_culinary ORDER BY cname"), id,
+                    QStringLiteral("cname"));
+    case 6:
+        return Make(QStringLiteral("SELECT * FROM supplier ORDER BY sname"), id,
+                    QStringLiteral("sname"));
+    case 7:
+        return Make(QStringLiteral("SELECT * FROM products ORDER BY pname"), id,
+                    QStringLiteral("pname"));
+    case 8:
+        return Make(QStringLiteral("SELECT DISTINCT p.pname AS pname,p.id AS id FROM storage AS "
+                                   "s,products AS p WHERE s.id_product=p.id ORDER BY p.pname"),
+                    id, QStringLiteral("pname"));
+    case 9:
+        return Make(QStringLiteral("SELECT * FROM eating ORDER BY id"), id,
+                    QStringLiteral("ename"));
+    case 10:
+        return Make(QStringLiteral("SELECT id,%1 AS card_name,id_type_meal FROM card_recipes "
+                                   "ORDER BY cname,id_type_meal,id")
+                        .arg(CardName),
+                    id, cardName);
+    case 11:
+        return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? ORDER BY id"), id,
+                    QStringLiteral("dname"), {Id(st.ChosenId)});
+    case 12:
+        return Make(QStringLiteral("SELECT DISTINCT gname FROM norms ORDER BY gname"),
+                    QStringLiteral("gname"), QStringLiteral("gname"));
+    case 13:
+        return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? ORDER BY id"), id,
+                    QStringLiteral("dname"), {Id(firstId)});
+    case 14:
+        return Make(QStringLiteral("SELECT id,shname FROM vitamin UNION ALL SELECT id,pname FROM "
+                                   "products WHERE id_product_group IN (SELECT id FROM "
+                                   "product_group WHERE pname LIKE '%витамин%')"),
+                    id, QStringLiteral("shname"));
+    case 15: {
+        const QString tomorrow = vb::Clock::today().addDays(1).toString(Qt::ISODate);
+        return Make(StockBatchesSql(), id, QStringLiteral("storname1"),
+                    {db::Value(tomorrow), db::Value(tomorrow), db::Value(tomorrow)});
+    }
+    case 17:
+        return Make(QStringLiteral("SELECT o.id AS id,ifnull(format(o.odate,'dd.mm.yyyy'),'') || "
+                                   "' ' || ifnull(s.sname,'') || '  №' || ifnull(o.[№docum],'') "
+                                   "AS ord FROM orders AS o LEFT JOIN supplier AS s "
+                                   "ON o.id_supplier=s.id WHERE o.status=-1 AND o.status1=0"),
+                    id, QStringLiteral("ord"));
+    case 19:
+        return Make(PlanMenuHead + QStringLiteral("AS ttname FROM type_menu ORDER BY tname"), id,
+                    QStringLiteral("ttname"));
+    case 21:
+        return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
+                                   "id_type_meal=? ORDER BY cname")
+                        .arg(CardName),
+                    id, cardName, {Id(st.EditorCategoryId)});
+    case 22:
+        return Make(QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0 AND "
+                                   "id_type_menu=? ORDER BY shname"),
+                    id, QStringLiteral("shname"), {Id(st.SelectedPlanMenuId)});
+    case 23:
+        return CardLines(true, globals().CopyFlag == 0);
+    case 24:
+        return Make(QStringLiteral("SELECT comment FROM recipes WHERE id=?"), id,
+                    QStringLiteral("comment"), {Id(globals().RecordId)});
+    case 26:
+        return Make(QStringLiteral("SELECT * FROM storages ORDER BY IDSS"), QStringLiteral("IDSS"),
+                    QStringLiteral("name"));
+    case 27:
+        return Make(PlanMenuHead +
+                        QStringLiteral("AS ttname FROM type_menu WHERE status=? ORDER BY tname"),
+                    id, QStringLiteral("ttname"), {Id(st.PlanMenuStatus)});
+    case 28:
+        return Make(QStringLiteral("SELECT %1 AS card_name,id FROM card_recipes ORDER BY cname")
+                        .arg(CardName),
+                    id, cardName);
+    case 30:
+        return Make(QStringLiteral("SELECT * FROM nametable WHERE nomTable=? ORDER BY IDNT"),
+                    QStringLiteral("IDNT"), QStringLiteral("namePole"),
+                    {db::Value(globals().SearchMode)});
+    case 33:
+        return Make(
+            PlanMenuHead +
+                QStringLiteral(" AS ttname FROM type_menu WHERE status_diet=-1 ORDER BY id"),
+            id, QStringLiteral("ttname"));
+    case 34:
+        return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes ORDER BY cname")
+                        .arg(CardName),
+                    id, cardName);
+    case 35:
+        return Make(QStringLiteral("SELECT card_recipes.*,%1 AS card_name FROM card_recipes,"
+                                   "complect AS com WHERE card_recipes.id=com.id_card_recipes AND "
+                                   "com.id_type_menu=? ORDER BY card_recipes.cname")
+                        .arg(CardName),
+                    id, cardName, {Id(st.SelectedPlanMenuId)});
+    case 36:
+        return Make(QStringLiteral("SELECT card_recipes.*,%1 AS card_name FROM card_recipes,"
+                                   "complect AS com WHERE card_recipes.id=com.id_card_recipes AND "
+                                   "com.id_type_menu=? AND card_recipes.id_type_meal=? "
+                                   "ORDER BY card_recipes.cname")
+                        .arg(CardName),
+                    id, cardName, {Id(st.SelectedPlanMenuId), Id(st.EditorCategoryId)});
+    case 37:
+        return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
+                                   "id_type_meal=? ORDER BY cname")
+                        .arg(CardName),
+                    id, cardName, {Id(st.InputCategoryId)});
+    case 38:
+        return Make(QStringLiteral("SELECT * FROM receptur ORDER BY id"), id,
+                    QStringLiteral("namesh"));
+    case 39:
+        return Make(QStringLiteral("SELECT '№' || ifnull(nom,'') || ' от ' || "
+                                   "ifnull(format(ddate,'dd.mm.yyyy'),'') AS f,id FROM day_menu "
+                                   "ORDER BY ddate"),
+                    id, QStringLiteral("f"));
+    case 41:
+        return Make(QStringLiteral("SELECT 'Все довольствующиеся' AS shname,-1 AS id FROM "
+                                   "type_eating UNION SELECT 'По типам довольствующихся',0 FROM "
+                                   "type_eating UNION SELECT DISTINCT type_eating.shname,"
+                                   "type_eating.id FROM type_eating,menutr_point1 WHERE "
+                                   "menutr_point1.idm1=? AND "
+                                   "menutr_point1.id_type_eating=type_eating.id ORDER BY id"),
+                    id, QStringLiteral("shname"), {Id(secondId)});
+    case 42:
+        return Make(QStringLiteral("SELECT menutr.idm AS idm,ifnull(format(menutr.[date],"
+                                   "'dd.mm.yyyy'),'') || ' (' || iif(menutr.status=0,'Черновик',"
+                                   "'Утверждено') || ')' AS ddf FROM menutm,menutr WHERE "
+                                   "menutr.idm=menutm.idm AND menutm.id_day_menu=? "
+                                   "ORDER BY menutr.status"),
+                    QStringLiteral("IDM"), QStringLiteral("ddf"), {Id(st.RequirementDayMenuId)});
+    case 43:
+        return Make(QStringLiteral("SELECT * FROM products AS p,[replace] AS r WHERE "
+                                   "p.id=r.id_product AND p.id=?"),
+                    QStringLiteral("id_product_replace"), QStringLiteral("pname"),
+                    {Id(st.ReplacedProductId)});
+    case 45:
+        return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
+                                   "id_type_meal=? AND id<>? ORDER BY cname")
+                        .arg(CardName),
+                    id, cardName, {Id(st.InputCategoryId), Id(st.ExcludedCardId)});
+    case 46:
+        return CardLines(false, true);
+    case 48:
+    case 50:
+        return Make(QString(), id, QString());
+    case 49:
+        return Make(QStringLiteral("SELECT * FROM products WHERE id<>? ORDER BY pname"), id,
+                    QStringLiteral("pname"), {Id(firstId)});
+    case 51:
+        return Make(QStringLiteral("SELECT * FROM type_eating WHERE id<>? AND NOT status=0"), id,
+                    QStringLiteral("shname"), {Id(firstId)});
+    case 52:
+        return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT card_recipes.id AS id,%1 AS "
+                                   "card_name,card_recipes.id_type_meal AS id_type_meal FROM "
+                                   "card_recipes,output,type_eating WHERE "
+                                   "card_recipes.id=output.id_card_recipe AND "
+                                   "output.id_type_eating=type_eating.id AND "
+                                   "type_eating.id_type_menu=?) ORDER BY card_name,id_type_meal,id")
+                        .arg(CardName),
+                    id, cardName, {Id(firstId)});
+    case 53:
+        return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT card_recipes.id AS id,%1 AS "
+                                   "card_name FROM card_recipes,output,type_eating WHERE "
+                                   "card_recipes.id_type_meal=? AND "
+                                   "card_recipes.id=output.id_card_recipe AND "
+                                   "output.id_type_eating=type_eating.id AND "
+                                   "type_eating.id_type_menu=?) ORDER BY card_name")
+                        .arg(CardName),
+                    id, cardName, {Id(st.EditorCategoryId), Id(firstId)});
+    case 54:
+        return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT type_meal.tname AS tname,"
+                                   "type_meal.id AS id FROM type_meal,card_recipes,output,"
+                                   "type_eating WHERE card_recipes.id_type_meal=type_meal.id AND "
+                                   "card_recipes.id=output.id_card_recipe AND "
+                                   "output.id_type_eating=type_eating.id AND "
+                                   "type_eating.id_type_menu=?) ORDER BY tname"),
+                    id, QStringLiteral("tname"), {Id(firstId)});
+    case 55:
+        return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? AND id<>? ORDER BY id"),
+                    id, QStringLiteral("dname"), {Id(st.ChosenId), Id(firstId)});
+    case 56:
+        return Make(QStringLiteral("SELECT * FROM vidzhir"), QStringLiteral("idzhir"),
+                    QStringLiteral("naim"));
+    case 57:
+        return Make(QStringLiteral("SELECT * FROM tipzhar"), QStringLiteral("idzhar"),
+                    QStringLiteral("naim"));
+    case 58:
+        return Make(QStringLiteral("SELECT * FROM ROOM ORDER BY Name"), QStringLiteral("idRoom"),
+                    QStringLiteral("Name"));
+    case 59:
+        return Make(QStringLiteral("SELECT * FROM OBORUDOV ORDER BY Naim"),
+                    QStringLiteral("idObor"), QStringLiteral("Naim"));
+    case 60:
+        return Make(QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0 ") +
+                        extraCondition + QStringLiteral(" ORDER BY shname"),
+                    id, QStringLiteral("shname"));
+    case 61:
+        return Make(PlanMenuHead + QStringLiteral("AS ttname FROM type_menu WHERE status=? AND "
+                                                  "id<>? ORDER BY tname"),
+                    id, QStringLiteral("ttname"), {Id(st.PlanMenuStatus), Id(st.TargetPlanMenuId)});
+    case 62:
+        return Make(QStringLiteral("SELECT * FROM otdelenia"), QStringLiteral("ido"),
+                    QStringLiteral("naim"));
+    default:
+        if (kind >= 0 && kind <= 62)
+            return ReferenceListQuery{};
+        return std::nullopt;
+    }
+}
+
+} // namespace core

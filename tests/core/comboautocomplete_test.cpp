@@ -1,0 +1,131 @@
+#include "core/comboautocomplete.h"
+#include "core/globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A key as the keyboard sends it, with the text it types.
+void Key(QWidget* target, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+class ComboAutoCompleteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::globals().AutoCompleteOn = true;
+        box.addItems(
+            {QStringLiteral("Масло"), QStringLiteral("молоко"), QStringLiteral("Молоко 3,2%")});
+        core::InstallComboAutoComplete(&box);
+        box.setCurrentIndex(-1);
+        box.setEditText(QString());
+    }
+    void TearDown() override { core::globals().AutoCompleteOn = false; }
+
+    // What the edit line does when the user types: new text, then the change event.
+    void type(const QString& text) {
+        box.lineEdit()->setText(text);
+        core::ComboAutoComplete(&box);
+    }
+    QComboBox box;
+};
+
+TEST_F(ComboAutoCompleteTest, CompletesTheFirstEntryIgnoringCyrillicCase) {
+    type(QStringLiteral("мол"));
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("молоко"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("око"));
+    type(QStringLiteral("МОЛОКО "));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Молоко 3,2%"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("3,2%"));
+}
+
+TEST_F(ComboAutoCompleteTest, TypingThroughTheEditLineCompletes) {
+    box.show();
+    box.setFocus();
+    for (const QChar c : QStringLiteral("Mas"))
+        Key(&box, Qt::Key_unknown, c);
+    EXPECT_EQ(box.currentIndex(), -1); // "Mas" is Latin: no entry begins with it
+    box.setEditText(QString());
+    box.lineEdit()->setText(QString());
+    // A key event that carries Cyrillic text, as the keyboard sends it.
+    Key(&box, Qt::Key_unknown, QStringLiteral("м"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Масло"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("асло"));
+}
+
+TEST_F(ComboAutoCompleteTest, BackspaceRemovesTheTailWithTheLastTypedLetter) {
+    box.show();
+    box.setFocus();
+    type(QStringLiteral("моло"));
+    ASSERT_EQ(box.lineEdit()->selectedText(), QStringLiteral("ко"));
+    Key(&box, Qt::Key_Backspace);
+    // "мол" remains and completes again.
+    EXPECT_EQ(box.currentText(), QStringLiteral("молоко"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("око"));
+
+    // Nothing selected: the character before the caret goes, as usual.
+    box.lineEdit()->setText(QStringLiteral("абв"));
+    box.lineEdit()->setCursorPosition(3);
+    core::ComboBackspace(&box);
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("в"));
+    // All selected: untouched.
+    box.lineEdit()->selectAll();
+    core::ComboBackspace(&box);
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("абв"));
+}
+
+TEST_F(ComboAutoCompleteTest, LeavingKeepsOnlyAnEntryOfTheList) {
+    const struct {
+        const char* text;
+        int key;
+        int index;
+        const char* after;
+    } cases[] = {
+        {"молоко", 0, 1, "молоко"},
+        {"Молоко", 0, -1, ""}, // the final check heeds letter case
+        {"Сыр", 0, -1, ""},
+        {"Сыр", 8, -1, "Сыр"}, // Backspace keeps the text
+        {"", 0, -1, ""},
+    };
+    for (const auto& c : cases) {
+        box.setCurrentIndex(-1);
+        box.setEditText(QString::fromUtf8(c.text));
+        core::ComboSelectTyped(&box, c.key);
+        EXPECT_EQ(box.currentIndex(), c.index) << c.text;
+        EXPECT_EQ(box.currentText(), QString::fromUtf8(c.after)) << c.text;
+    }
+}
+
+TEST_F(ComboAutoCompleteTest, FocusLossClearsUnknownText) {
+    QWidget other;
+    box.setParent(&other);
+    auto* next = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    box.setFocus();
+    box.setEditText(QStringLiteral("Сыр"));
+    next->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box.currentText(), QString());
+    box.setParent(nullptr);
+}
+
+TEST_F(ComboAutoCompleteTest, NothingChangesWhileSwitchedOff) {
+    core::globals().AutoCompleteOn = false;
+    type(QStringLiteral("мол"));
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("мол"));
+    core::ComboSelectTyped(&box, 0);
+    EXPECT_EQ(box.currentText(), QStringLiteral("мол"));
+}
+
+} // namespace
