@@ -53,4 +53,20 @@ bool parseCellName(const QString& text, int& row, int& col) {
     return true;
 }
 
+bool moveSpan(int& lo, int& hi, int at, int count, bool insert) {
+    if (insert) {
+        if (lo >= at)
+            lo += count;
+        if (hi >= at)
+            hi += count;
+        return true;
+    }
+    const int last = at + count - 1;
+    if (lo >= at && hi <= last)
+        return false;
+    lo = lo < at ? lo : (lo > last ? lo - count : at);
+    hi = hi < at ? hi : (hi > last ? hi - count : at - 1);
+    return true;
+}
+
 } // namespace office

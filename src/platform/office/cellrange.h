@@ -34,6 +34,10 @@ struct CellRange {
     bool operator==(const CellRange&) const = default;
 };
 
+// Moves the span lo..hi of rows or columns for an insertion or deletion of count lines at
+// `at` along its axis; false when the deletion takes the whole span.
+bool moveSpan(int& lo, int& hi, int at, int count, bool insert);
+
 // "A", "Z", "AA", ... for column 1, 26, 27, ...
 QString columnLetters(int col);
 // "B12" for row 12, column 2.

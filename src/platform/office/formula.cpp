@@ -310,24 +310,6 @@ QString refText(const Formula::Ref& r) {
            (r.rowDollar ? QStringLiteral("$") : QString()) + QString::number(r.row);
 }
 
-// Moves one span lo..hi of rows or columns for an insertion or deletion along its axis.
-// Returns false when the whole span was deleted.
-bool adjustSpan(int& lo, int& hi, int at, int count, bool insert) {
-    if (insert) {
-        if (lo >= at)
-            lo += count;
-        if (hi >= at)
-            hi += count;
-        return true;
-    }
-    const int last = at + count - 1;
-    if (lo >= at && hi <= last)
-        return false;
-    lo = lo < at ? lo : (lo > last ? lo - count : at);
-    hi = hi < at ? hi : (hi > last ? hi - count : at - 1);
-    return true;
-}
-
 void markDeleted(Formula::Token& t) {
     t.kind = Formula::Token::Error;
     t.text = QStringLiteral("#REF!");
@@ -419,7 +401,7 @@ void Formula::moveAxis(bool rows, int at, int count, bool insert) {
         int& lo = rows ? t.a.row : t.a.col;
         int single = lo;
         int& hi = t.kind == Token::RangeRef ? (rows ? t.b.row : t.b.col) : single;
-        if (!adjustSpan(lo, hi, at, count, insert))
+        if (!moveSpan(lo, hi, at, count, insert))
             markDeleted(t);
     }
 }

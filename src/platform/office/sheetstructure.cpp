@@ -13,23 +13,6 @@ void checkSpan(int at, int count, int limit) {
             QStringLiteral("Неверный диапазон строк или столбцов: %1, %2.").arg(at).arg(count));
 }
 
-// lo..hi of a merge or title span along the edited axis; false when it is gone.
-bool moveSpan(int& lo, int& hi, int at, int count, bool insert) {
-    if (insert) {
-        if (lo >= at)
-            lo += count;
-        if (hi >= at)
-            hi += count;
-        return true;
-    }
-    const int last = at + count - 1;
-    if (lo >= at && hi <= last)
-        return false;
-    lo = lo < at ? lo : (lo > last ? lo - count : at);
-    hi = hi < at ? hi : (hi > last ? hi - count : at - 1);
-    return true;
-}
-
 void moveMerges(std::vector<CellRange>& merges, int at, int count, bool insert, bool rows) {
     std::vector<CellRange> kept;
     for (CellRange m : merges) {
