@@ -1,0 +1,210 @@
+// The main window's command table: which menu item runs what, and the small helpers the
+// commands share.
+#include "frmmain.h"
+#include "frmmain_internal.h"
+
+#include "menutree.h"
+
+#include "core/actionlog.h"
+#include "core/dispatcher.h"
+#include "core/globals.h"
+#include "core/windowregistry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mainwindow {
+
+namespace {
+
+// Lays the visible child windows out over the whole area: one under another, each the full
+// width, or side by side, each the full height.
+void tileVisible(QMdiArea* mdi, bool oneUnderAnother) {
+    const auto windows = mdi->subWindowList();
+    const int visible = static_cast<int>(std::count_if(
+        windows.begin(), windows.end(), [](QMdiSubWindow* s) { return s->isVisible(); }));
+    if (visible == 0)
+        return;
+    const QRect area = mdi->viewport()->rect();
+    const int w = oneUnderAnother ? area.width() : area.width() / visible;
+    const int h = oneUnderAnother ? area.height() / visible : area.height();
+    int offset = 0;
+    for (QMdiSubWindow* s : windows) {
+        if (!s->isVisible())
+            continue;
+        s->showNormal();
+        if (oneUnderAnother) {
+            s->setGeometry(0, offset, w, h);
+            offset += h;
+        } else {
+            s->setGeometry(offset, 0, w, h);
+            offset += w;
+        }
+    }
+}
+
+} // namespace
+
+// ---- handlers ----
+
+void frmMain::registerHandlers() {
+    for (const ModeItem& m : ModeItems()) {
+        const int mode = m.mode;
+        m_handlers.insert(text(m.name), [this, mode] { openMode(mode); });
+    }
+    auto on = [this](const char* name, std::function<void()> f) {
+        m_handlers.insert(text(name), std::move(f));
+    };
+    // The frame.
+    on("mnuFileExit", [this] { close(); });
+    on("mnuFileClose", [this] { mnuFileClose_Click(); });
+    on("mnuFileOpenR", [this] { mnuFileOpenR_Click(); });
+    on("mnuWindowCascade", [this] { m_mdi->cascadeSubWindows(); });
+    on("mnuWindowTileHorizontal", [this] { tileVisible(m_mdi, true); });
+    on("mnuWindowTileVertical", [this] { tileVisible(m_mdi, false); });
+    on("mnuViewToolbar", [this] { toggleBar(QStringLiteral("mnuViewToolbar")); });
+    on("mnuOper", [this] { toggleBar(QStringLiteral("mnuOper")); });
+    on("mnuViewStatusBar", [this] { toggleBar(QStringLiteral("mnuViewStatusBar")); });
+    on("keyHass", [this] { showModalClass(QStringLiteral("frmHASSP"), false); });
+
+    // Commands forwarded to the active child window.
+    on("mnuFilePrint", [this] { mnuFilePrint_Click(); });
+    on("mnuViewRefresh", [this] { mnuViewRefresh_Click(); });
+    const std::pair<const char*, const char*> actions[] = {
+        {"mnuDS0", "keyFind"},  {"mnuOpenPM", "keyFind"}, {"mnuDS1", "keyAdd"},
+        {"keyAddPM", "keyAdd"}, {"mnuDS2", "keyEdit"},    {"mnuEditPM", "keyEdit"},
+        {"mnuDS3", "keyCopy"},  {"mnuCopyPM", "keyCopy"}, {"mnuDS4", "keyDel"},
+        {"mnuDelPM", "keyDel"}, {"mnuCutPM", "keyCut"},   {"mnuPastePM", "keyPaste"},
+    };
+    for (const auto& [item, key] : actions) {
+        const QString k = text(key);
+        on(item, [this, k] { forwardToolbarKey(k); });
+    }
+    on("mnuEditCut", [this] { editCommand(0); });
+    on("mnuEditCopy", [this] { editCommand(1); });
+    on("mnuEditPaste", [this] { editCommand(2); });
+
+    // Find.
+    on("mnuPoisk", [this] { mnuPoisk_Click(); });
+    on("mnuPoiskd", [this] { mnuPoiskd_Click(); });
+
+    // Commands with logic of their own.
+    on("mnuDays", [this] { mnuDays_Click(); });
+    on("mnuUchr", [this] { mnuUchr_Click(); });
+    on("mnuNovCard", [this] { mnuNovCard_Click(); });
+    on("mnuToolsLock", [this] { mnuToolsLock_Click(); });
+    on("mnuToolsOptions", [this] { mnuToolsOptions_Click(); });
+    on("mnuAvtPrich", [this] {
+        core::WriteLog(QStringLiteral("Открытие параметров заказа"));
+        showModalClass(QStringLiteral("frmAvtPrich"), false);
+    });
+    on("mnuTPemail", [this] {
+        core::WriteLog(QStringLiteral("Письмо в ТП"));
+        showModalClass(QStringLiteral("frmTPmail"), true);
+    });
+    on("mnuHelpAbout", [this] {
+        core::WriteLog(QStringLiteral("О программе"));
+        showModalClass(QStringLiteral("frmAbout"), true);
+    });
+    const std::pair<const char*, const char*> analyses[] = {
+        {"mnuPM", "AnalyzeNormsFulfilment"},
+        {"mnuPMPovtor", "AnalyzeDishRepeats"},
+        {"mnuAnKall", "AnalyzeNutrientDistribution"},
+        {"mnuAnProdCard", "AnalyzeProductsInDishes"},
+    };
+    for (const auto& [item, analysis] : analyses) {
+        const QString itemName = text(item);
+        const QString command = text(analysis);
+        on(item, [this, itemName, command] {
+            core::globals().AnalysisFromWindow = 0;
+            if (itemName == QLatin1String("mnuAnProdCard"))
+                setStatusText(QStringLiteral("Идет анализ плана-меню..."));
+            core::RunCommand(command);
+        });
+    }
+    on("mnuKeyOsmotrHassp",
+       [this] { siblingJournal(QStringLiteral("Кнопка журнал мед осмотров")); });
+    on("mnuJOsmPersHassp",
+       [this] { siblingJournal(QStringLiteral("Кнопка журнал здоровья персонала")); });
+    on("mnuSkladHassp",
+       [this] { siblingJournal(QStringLiteral("Кнопка журнал температурного режима")); });
+
+    // The turnover statements count their requests for the report dialog.
+    for (const char* item : {"mnuObr", "mnuObr1", "mnuObr2"})
+        on(item, [] { ++core::globals().StatementRequestCount; });
+    on("mnuObrOkud", [this] { Click(QStringLiteral("mnuObr2")); });
+    on("mnuObrPos", [this] { Click(QStringLiteral("mnuVedPos")); });
+}
+
+bool frmMain::Click(const QString& name) {
+    QString item = name;
+    if (item.endsWith(QLatin1String("_Click")))
+        item.chop(6);
+    QAction* action = m_items.value(item);
+    if (!action)
+        return false;
+    const auto it = m_handlers.constFind(item);
+    if (action->isCheckable())
+        action->toggle();
+    if (it != m_handlers.constEnd())
+        (*it)();
+    return true;
+}
+
+void frmMain::openMode(int mode) {
+    core::globals().WindowMode = mode;
+    core::OpenWindowByMode(false);
+}
+
+void frmMain::showModalClass(const QString& className, bool owned) {
+    QPointer<QWidget> window = core::CreateWindowOfClass(className);
+    if (!window)
+        return;
+    if (owned)
+        window->setParent(this, window->windowFlags() | Qt::Dialog);
+    core::ShowModal(window);
+    if (window) {
+        core::ForgetLoadedWindow(window);
+        window->deleteLater();
+    }
+}
+
+QWidget* frmMain::activeChild() const {
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub)
+        sub = m_mdi->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+void frmMain::setVisible(const QString& name, bool visible) {
+    if (QAction* a = m_items.value(name))
+        a->setVisible(visible);
+}
+
+void frmMain::setEnabled(const QString& name, bool enabled) {
+    if (QAction* a = m_items.value(name))
+        a->setEnabled(enabled);
+}
+
+QAction* frmMain::item(const QString& name) const {
+    return m_items.value(name);
+}
+
+QMenu* frmMain::menu(const QString& name) const {
+    return m_menus.value(name);
+}
+
+QString frmMain::statusText() const {
+    return m_statusPanel->text();
+}
+
+void frmMain::setStatusText(const QString& value) {
+    m_statusPanel->setText(value);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,116 @@
+// The main window's commands with logic of their own: they do more than open a window.
+#include "frmmain.h"
+
+#include "core/actionlog.h"
+#include "core/dbhelpers.h"
+#include "core/dispatcher.h"
+#include "core/globals.h"
+#include "db/transaction.h"
+#include "prompt/prompt.h"
+#include "vb/vb.h"
+
+#include <exception>
+#include <optional>
+
+namespace mainwindow {
+
+// ---- commands with logic of their own ----
+
+void frmMain::mnuDays_Click() {
+    core::Globals& g = core::globals();
+    const long long count =
+        core::LookupValue(QStringLiteral("select count(id) as v from days;"), QStringLiteral("v"))
+            .toInt64();
+    if (count <= 0) {
+        const auto answer = prompt::input(
+            QStringLiteral("Введите количество дней, на которое Вы будете составлять план-меню "
+                           "(например, для 10-дневного меню введите 10)."),
+            core::ApplicationTitle(), QStringLiteral("10"));
+        if (!answer || answer->isEmpty())
+            return;
+        int days = 0;
+        bool valid = false;
+        if (const auto number = vb::CDbl(*answer)) {
+            try {
+                days = vb::CInt(*number);
+                valid = days != 0;
+            } catch (const std::exception&) {
+                valid = false;
+            }
+        }
+        if (!valid) {
+            if (prompt::question(
+                    QStringLiteral("Не введено количество дней! Открыть справочник плановых дней?"),
+                    prompt::Buttons::YesNo, std::nullopt,
+                    prompt::Icon::Warning) != prompt::Answer::Yes)
+                return;
+            days = 0;
+        }
+        if (days > 0) {
+            if (db::Database* database = core::CurrentDatabase()) {
+                try {
+                    const db::Value typeMenu = core::LookupValue(
+                        QStringLiteral("select * from type_menu"), QStringLiteral("id"));
+                    const long long menuType = typeMenu.toInt64();
+                    db::Transaction transaction(*database);
+                    for (int i = 1; i <= days; ++i)
+                        database->insert(QStringLiteral("days"),
+                                         {{QStringLiteral("dname"),
+                                           QStringLiteral("День ") + QString::number(i)},
+                                          {QStringLiteral("id_type_menu"), menuType}});
+                    transaction.commit();
+                } catch (const std::exception&) {
+                    // Days that cannot be written leave the list as it was.
+                }
+            }
+        }
+    }
+    g.WindowMode = 31;
+    core::OpenWindowByMode(false);
+}
+
+void frmMain::mnuUchr_Click() {
+    core::Globals& g = core::globals();
+    core::WriteLog(QStringLiteral("Открытие окна Данные организации"));
+    g.WindowMode = 34;
+    g.RecordId =
+        core::LookupValue(QStringLiteral("select * from INF"), QStringLiteral("IDLU")).toInt64();
+    g.CopyFlag = 0;
+    showModalClass(QStringLiteral("frmSD1"), false);
+}
+
+void frmMain::mnuNovCard_Click() {
+    core::Globals& g = core::globals();
+    g.CurrentCardId = 0;
+    g.NewCardCategoryId = 0;
+    g.WindowMode = 54;
+    core::OpenWindowByMode(false);
+}
+
+void frmMain::mnuToolsLock_Click() {
+    core::globals().PasswordSetMode = -1;
+    showModalClass(QStringLiteral("frmLogin"), false);
+    core::globals().PasswordSetMode = 0;
+}
+
+void frmMain::mnuToolsOptions_Click() {
+    core::WriteLog(QStringLiteral("Открытие параметров программы"));
+    showModalClass(QStringLiteral("frmParameters"), true);
+    const db::Value edition =
+        core::LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin"));
+    if (edition.isNumber() || (edition.isText() && vb::IsNumeric(edition.toString())))
+        core::globals().SanpinEdition = static_cast<int>(edition.toInt64());
+}
+
+void frmMain::siblingJournal(const QString& logLine) {
+    const QString sibling = QStringLiteral("\"Тиволина\"");
+    prompt::information(QStringLiteral("Данный журнал формируется в программе ") + sibling +
+                        QStringLiteral(". По вопросам приобретения программы ") + sibling +
+                        QStringLiteral(" обратитесь в отдел продаж по телефону ") +
+                        QStringLiteral("8-800-000-00-00") +
+                        QStringLiteral(" (звонок бесплатный) или по электронной почте ") +
+                        QStringLiteral("sales@snedara.ru") + QStringLiteral("."));
+    core::WriteLog(logLine);
+}
+
+} // namespace mainwindow
