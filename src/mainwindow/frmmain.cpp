@@ -4,6 +4,7 @@
 
 #include "menutree.h"
 
+#include "core/statustext.h"
 #include "core/windowregistry.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
@@ -67,6 +68,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     buildMenus();
     buildToolbars();
     buildStatusBar();
+    // Long work anywhere in the program reports its progress in the first panel.
+    core::SetStatusTextSink([this](const QString& value) { setStatusText(value); });
     registerHandlers();
     core::AddLoadedWindow(this);
     installWindowHost();
@@ -74,6 +77,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
 }
 
 frmMain::~frmMain() {
+    core::SetStatusTextSink({});
     core::ForgetLoadedWindow(this);
     core::ClearWindowHost();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace calc {
+
+// What the quantity and price calculations need of a product and its unit.
+struct ProductInfo {
+    QString name;
+    db::Value ruleOkr;
+    db::Value plannedPrice;           // plpris per unit, may be empty
+    std::optional<double> unitFactor; // koef: grams in one unit; empty without a unit
+};
+
+using ProductInfoMap = std::unordered_map<std::int64_t, ProductInfo>;
+
+// The named products (every product when ids is empty) that exist.
+ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids = {});
+
+// The planned price per gram, or nothing when it cannot be formed (no unit, no factor or a
+// factor of 0). An empty planned price counts 0 when orEmptyAsZero, else gives nothing.
+std::optional<double> PlannedPricePerGram(const ProductInfo& product, bool emptyPriceAsZero);
+
+} // namespace calc

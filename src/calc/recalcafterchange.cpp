@@ -1,0 +1,62 @@
+#include "recalcafterchange.h"
+
+#include "cardcost.h"
+#include "core/dbhelpers.h"
+#include "db/transaction.h"
+#include "nestedcardcycle.h"
+#include "nutrition.h"
+#include "prompt/prompt.h"
+#include "settings/appsettings.h"
+#include "vb/vb.h"
+
+namespace calc {
+
+namespace {
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+bool offerSwitchedOff() {
+    const QString setting =
+        settings::GetSetting(settings::SectionUser, QStringLiteral("ispAvtRas"), QString());
+    const auto number = vb::CDbl(setting);
+    return number && *number != 1;
+}
+
+} // namespace
+
+std::vector<double> AskRecalcCard(const QString& cardName, std::int64_t cardId, bool fillResult) {
+    std::vector<double> result;
+    db::Database* database = core::CurrentDatabase();
+    if (!database || offerSwitchedOff())
+        return result;
+    const QString compositionQuestion =
+        QStringLiteral("Вы изменили рецептуру. Пересчитать пищевую ценность технологической "
+                       "карты ") +
+        quoted(cardName) + QStringLiteral(" с учетом химического состава продуктов и  ") +
+        quoted(QStringLiteral("% несъедобной части")) +
+        QStringLiteral(" продукта  из справочника ") + quoted(QStringLiteral("Продукты")) +
+        QStringLiteral(", а также с учетом ") +
+        quoted(QStringLiteral("Потери при тепловой обработке, %")) + QStringLiteral("?");
+    try {
+        if (prompt::ask(compositionQuestion, prompt::Answer::No))
+            result = NutritionCalculator(*database).store(cardId, fillResult);
+
+        if (core::CountRows(QStringLiteral("SELECT id FROM products WHERE plpris<>0")) == 0)
+            return result;
+        const QString costQuestion =
+            QStringLiteral("Вы изменили рецептуру, пересчитать стоимость технологической карты ") +
+            quoted(cardName) + QStringLiteral("?");
+        if (!prompt::ask(costQuestion, prompt::Answer::No))
+            return result;
+        db::Transaction transaction(*database);
+        CardCostCalculator(*database).store(cardId);
+        transaction.commit();
+    } catch (const NestedCardCycle& cycle) {
+        prompt::warning(cycle.text());
+    }
+    return result;
+}
+
+} // namespace calc

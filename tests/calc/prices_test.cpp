@@ -1,0 +1,133 @@
+#include "kitchenfixture.h"
+
+#include "calc/documentsum.h"
+#include "calc/prices.h"
+
+using namespace calc;
+
+namespace {
+
+class PricesTest : public KitchenTest {
+protected:
+    void SetUp() override {
+        KitchenTest::SetUp();
+        litre = unit(1000);
+        milk = product(QStringLiteral("Молоко"), litre, 55);
+        flour = product(QStringLiteral("Мука"), litre, 20);
+        sugar = product(QStringLiteral("Сахар"), litre, 70);
+        salt = product(QStringLiteral("Соль"), litre, 10);
+        const auto march1 = receipt(QDate(2026, 3, 1), true);
+        batch(milk, march1, 50, litre);
+        batch(milk, march1, 60, litre); // same date: the higher price wins
+        batch(milk, receipt(QDate(2026, 3, 10), false), 100, litre); // a draft
+        batch(milk, receipt(QDate(2026, 3, 16), true), 70, litre);   // after the day
+        openingBalance(flour, 25, litre, QDate(2026, 2, 1));
+        batch(flour, receipt(QDate(2026, 3, 15), true), 30, litre); // on the day itself
+        openingBalance(sugar, 45, litre, std::nullopt);             // as of 1 January 1990
+    }
+    std::int64_t litre = 0, milk = 0, flour = 0, sugar = 0, salt = 0;
+};
+
+TEST_F(PricesTest, LastDeliveryPriceChain) {
+    auto prices = LastDeliveryPricesPerGram(database(), QDate(2026, 3, 15));
+    EXPECT_DOUBLE_EQ(prices.at(milk), 0.06);
+    EXPECT_DOUBLE_EQ(prices.at(flour), 0.03);
+    EXPECT_DOUBLE_EQ(prices.at(sugar), 0.045);
+    EXPECT_FALSE(prices.contains(salt));
+    prices = LastDeliveryPricesPerGram(database(), QDate(2026, 3, 16), {milk, flour});
+    EXPECT_DOUBLE_EQ(prices.at(milk), 0.07);
+    EXPECT_EQ(prices.size(), 2u);
+    prices = LastDeliveryPricesPerGram(database(), QDate(2026, 2, 28));
+    EXPECT_DOUBLE_EQ(prices.at(flour), 0.025);
+    EXPECT_FALSE(prices.contains(milk));
+}
+
+TEST_F(PricesTest, PriceByLastDeliveryWithMarkups) {
+    const auto porridge = card(QStringLiteral("Каша"), 0, 10);
+    line(porridge, milk, 200, 190); // 500 g in a 250 g portion: 30 at 0.06
+    line(porridge, salt, 2, 2);     // never delivered: adds nothing
+    struct Case {
+        bool markupOn;
+        db::Value own;
+        bool withoutMarkup;
+        double expected;
+    };
+    const std::vector<Case> cases{{false, 10, false, 30},
+                                  {true, 10, false, 33},
+                                  {true, db::Value(), false, 36},
+                                  {true, 10, true, 30}};
+    for (const auto& c : cases) {
+        settingsRow(false, c.markupOn, 20);
+        database().execute(QStringLiteral("UPDATE card_recipes SET nacenka=?"), {c.own});
+        EXPECT_DOUBLE_EQ(PriceByLastDelivery(porridge, 250, QDate(2026, 3, 15), c.withoutMarkup),
+                         c.expected);
+    }
+}
+
+TEST_F(PricesTest, RequirementLineCostFromCardAndFromRequirementLines) {
+    const auto porridge = card(QStringLiteral("Каша"));
+    const auto nestedCard = card(QStringLiteral("Заправка"));
+    line(porridge, milk, 200, 190);
+    nested(porridge, nestedCard, 10);
+    line(nestedCard, sugar, 100, 100); // 25 g at 0.07
+    EXPECT_DOUBLE_EQ(CalcRequirementLineCost(porridge, 250, true, QDate(2026, 3, 15)), 29.25);
+
+    // The dish served at breakfast and lunch with equal lines counts its products once.
+    for (int meal : {1, 2, 2})
+        database().insert(QStringLiteral("MENUTR_POINT1"),
+                          {{QStringLiteral("IDM1"), 7},
+                           {QStringLiteral("id_card"), porridge},
+                           {QStringLiteral("id_type_eating"), 3},
+                           {QStringLiteral("id_eating"), meal},
+                           {QStringLiteral("id_product"), meal == 1 ? milk : sugar},
+                           {QStringLiteral("kol"), meal == 1 ? 100.0 : 12.345}});
+    database().insert(QStringLiteral("MENUTR_POINT1"), {{QStringLiteral("IDM1"), 7},
+                                                        {QStringLiteral("id_card"), porridge},
+                                                        {QStringLiteral("id_type_eating"), 3},
+                                                        {QStringLiteral("id_product"), milk},
+                                                        {QStringLiteral("kol"), 100.0}});
+    const RequirementSource source{7, 3, true};
+    // 100 g milk at 0.055 = 5.5; 12.345 g sugar at 0.07 = 0.86415 -> 0.864.
+    EXPECT_DOUBLE_EQ(CalcRequirementLineCost(porridge, 0, true, QDate(2026, 3, 15), &source),
+                     6.364);
+}
+
+TEST_F(PricesTest, DocumentSums) {
+    const auto kg = unit(1000);
+    const auto r = receipt(QDate(2026, 3, 1), true);
+    const auto b1 = batch(milk, r, 40, kg, 2.5);
+    batch(flour, r, 7.35, kg, 10);
+    UpdateDocumentSum(documentmode::Receipt, r);
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("receipt"), r, QStringLiteral("sum")).toDouble(), 173.5);
+
+    const auto cheap = batch(salt, r, 55.5, kg);
+    const auto expense = database().insert(QStringLiteral("expence_docum"),
+                                           {{QStringLiteral("ddate"), "2026-03-02"}});
+    database().insert(QStringLiteral("expense"), {{QStringLiteral("id_storage"), cheap},
+                                                  {QStringLiteral("quantity"), 1.2},
+                                                  {QStringLiteral("id_expence_docum"), expense}});
+    UpdateDocumentSum(documentmode::Expense, expense);
+    EXPECT_DOUBLE_EQ(
+        field(QStringLiteral("expence_docum"), expense, QStringLiteral("sum")).toDouble(), 66.6);
+
+    const auto writeOff =
+        database().insert(QStringLiteral("spisanie"), {{QStringLiteral("sum"), 5}});
+    UpdateDocumentSum(documentmode::WriteOff, writeOff);
+    EXPECT_TRUE(field(QStringLiteral("spisanie"), writeOff, QStringLiteral("sum")).isNull());
+
+    const auto order = database().insert(QStringLiteral("orders"), {{QStringLiteral("sum"), 1}});
+    database().insert(QStringLiteral("order_point"), {{QStringLiteral("id_orders"), order},
+                                                      {QStringLiteral("cost"), 12.34567},
+                                                      {QStringLiteral("quantity"), 1}});
+    UpdateDocumentSum(documentmode::SupplierOrder, order);
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("orders"), order, QStringLiteral("sum")).toDouble(),
+                     12.346);
+
+    const auto dayMenu =
+        database().insert(QStringLiteral("day_menu"), {{QStringLiteral("sum"), 9}});
+    UpdateDocumentSum(documentmode::DayMenu, dayMenu);
+    EXPECT_EQ(field(QStringLiteral("day_menu"), dayMenu, QStringLiteral("sum")).toInt(), 9);
+    (void)b1;
+}
+
+} // namespace
