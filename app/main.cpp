@@ -5,14 +5,10 @@
 #include "core/splashwindow.h"
 #include "core/startup.h"
 #include "database/initdatabase.h"
-#include "editors/windows.h"
 #include "mainwindow/frmmain.h"
-#include "menureq/windows.h"
-#include "planmenu/windows.h"
+#include "mainwindow/windows.h"
 #include "prompt/prompt.h"
-#include "refbooks/windows.h"
 #include "settings/datafolder.h"
-#include "stock/windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,12 +33,7 @@ int main(int argc, char** argv) {
     settings::ensureDataFolder();
 
     // The windows the dispatcher and the menus open, by class.
-    refbooks::RegisterWindows();
-    editors::RegisterWindows();
-    planmenu::RegisterWindows();
-    menureq::RegisterWindows();
-    stock::RegisterWindows();
-    mainwindow::RegisterPlaceholderWindows();
+    mainwindow::RegisterAllWindows();
 
     QPointer<core::frmSplash> splash;
     mainwindow::frmMain* mainWindow = nullptr;

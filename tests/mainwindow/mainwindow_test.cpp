@@ -1,4 +1,5 @@
 #include "mainwindow/frmmain.h"
+#include "mainwindow/windows.h"
 
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
@@ -7,15 +8,10 @@
 #include "core/placeholderwindow.h"
 #include "core/windowregistry.h"
 #include "db/database.h"
-#include "editors/windows.h"
-#include "menureq/windows.h"
-#include "planmenu/windows.h"
 #include "prompt/scriptedprompt.h"
 #include "refbooks/frmsprav.h"
-#include "refbooks/windows.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
-#include "stock/windows.h"
 #include "support/tempdatafolder.h"
 
 #include <QAction>
@@ -51,12 +47,7 @@ protected:
         g.Modes = core::BuildWindowModeTables(QStringLiteral("Суммарный объем блюд"));
         g.AssistantPath = folder.file(QStringLiteral("Помощник/index.htm"));
         g.DatabasePath = folder.file(QStringLiteral("vexa.mdb"));
-        refbooks::RegisterWindows();
-        editors::RegisterWindows();
-        planmenu::RegisterWindows();
-        menureq::RegisterWindows();
-        stock::RegisterWindows();
-        mainwindow::RegisterPlaceholderWindows();
+        mainwindow::RegisterAllWindows();
 
         auto database = db::Database::open(g.DatabasePath, db::OpenMode::CreateNew);
         database->executeScript(QStringLiteral(

@@ -1,0 +1,22 @@
+#include "windows.h"
+
+#include "frmmain.h"
+
+#include "editors/windows.h"
+#include "menureq/windows.h"
+#include "planmenu/windows.h"
+#include "refbooks/windows.h"
+#include "stock/windows.h"
+
+namespace mainwindow {
+
+void RegisterAllWindows() {
+    refbooks::RegisterWindows();
+    editors::RegisterWindows();
+    planmenu::RegisterWindows();
+    menureq::RegisterWindows();
+    stock::RegisterWindows();
+    RegisterPlaceholderWindows();
+}
+
+} // namespace mainwindow
