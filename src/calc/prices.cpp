@@ -24,7 +24,8 @@ const QString kDeliveredBatches = QStringLiteral(
     " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
     " WHERE (s.status=-1 OR r.status=-1)%1),"
     " latest AS (SELECT pid, max(bdate) AS dd FROM batch WHERE bdate<=? GROUP BY pid) "
-    "SELECT b.pid, max(b.price) FROM batch AS b JOIN latest AS l ON l.pid=b.pid AND b.bdate=l.dd "
+    "SELECT b.pid AS pid, max(b.price) AS price FROM batch AS b JOIN latest AS l ON l.pid=b.pid "
+    "AND b.bdate=l.dd "
     "WHERE b.price IS NOT NULL GROUP BY b.pid");
 
 struct CostLine {

@@ -1,5 +1,7 @@
 #include "docnumbering.h"
 
+#include "db/jettypes.h"
+
 #include "dbhelpers.h"
 #include "globals.h"
 #include "vb/clock.h"
@@ -33,10 +35,12 @@ db::Params YearRange() {
 QString NextNumber(const QString& table, const QString& numberField, const QString& dateField) {
     if (table.isEmpty())
         return IncrementNumberText(QString());
+    const QString number = db::quoteIdentifier(numberField);
+    const QString date = db::quoteIdentifier(dateField);
     const QString from =
-        QStringLiteral(" FROM [%1] WHERE [%2]>=? AND [%2]<?").arg(table, dateField);
+        QStringLiteral(" FROM %1 WHERE %2>=? AND %2<?").arg(db::quoteIdentifier(table), date);
     const db::Params year = YearRange();
-    QString last = LookupValue(QStringLiteral("SELECT [%1] AS num,id").arg(numberField) + from +
+    QString last = LookupValue(QStringLiteral("SELECT %1 AS num, id AS id").arg(number) + from +
                                    QStringLiteral(" ORDER BY id DESC LIMIT 1"),
                                QStringLiteral("num"), year)
                        .toString()
@@ -45,7 +49,7 @@ QString NextNumber(const QString& table, const QString& numberField, const QStri
         last = QStringLiteral("0");
     QString candidate = IncrementNumberText(last);
     const QString takenSql =
-        QStringLiteral("SELECT id") + from + QStringLiteral(" AND [%1]=?").arg(numberField);
+        QStringLiteral("SELECT id AS id") + from + QStringLiteral(" AND %1=?").arg(number);
     for (int i = 0; i < MaxTakenCandidates; ++i) {
         db::Params params = year;
         params.emplace_back(candidate);
