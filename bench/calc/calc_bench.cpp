@@ -1,6 +1,13 @@
+// The dish calculation engine on the 10-year kitchen, against the targets it must meet:
+// the menu cost of one plain dish within twice the bare statement that reads the dish's
+// lines with their last-delivery prices; the plan-menu summary's 120 costings under 1 s;
+// the composition and cost of every card under 1 s; the quantities of a menu-requirement
+// of 40 dishes for 6 types of eaters under 100 ms.
+#include "calc/calculation.h"
 #include "calc/cardcost.h"
 #include "calc/menucost.h"
 #include "calc/nutrition.h"
+#include "calc/quantities.h"
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "kitchen/kitchen.h"
@@ -9,7 +16,102 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
+
+db::Value idValue(std::int64_t id) {
+    return db::Value(static_cast<long long>(id));
+}
+
+// A plain dish placed on a planned day of the menu planned by meals.
+struct PlacedDish {
+    std::int64_t day = 0, meal = 0, card = 0;
+};
+
+PlacedDish plainDish(const benchkitchen::Kitchen& kitchen) {
+    const auto row = core::CurrentDatabase()->queryFirst(
+        QStringLiteral("SELECT p.id_day, p.id_eating, p.id_card_recipes FROM plan_menu AS p "
+                       "JOIN days AS d ON d.id=p.id_day WHERE d.id_type_menu=? AND NOT EXISTS "
+                       "(SELECT 1 FROM recipes AS r WHERE r.id_card_recipes=p.id_card_recipes "
+                       "AND r.isCard=-1) ORDER BY p.id LIMIT 1"),
+        {idValue(kitchen.menuTypeByMeals)});
+    if (!row)
+        std::abort();
+    return {row->at(0).toInt64(), row->at(1).toInt64(), row->at(2).toInt64()};
+}
+
+void BM_MenuCostOfOnePlainDish(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const PlacedDish dish = plainDish(kitchen);
+    const auto eater = kitchen.eaterTypes.front();
+    for (auto _ : state) {
+        const auto cost =
+            calc::CalcMenuCost(dish.day, eater, calc::MenuScope::Dish, dish.meal, false, dish.card);
+        benchmark::DoNotOptimize(cost);
+    }
+}
+BENCHMARK(BM_MenuCostOfOnePlainDish)->Unit(benchmark::kMicrosecond);
+
+// What the menu cost of one dish is measured against: the one statement that reads the
+// dish's product lines with their last-delivery prices.
+void BM_BareStatementOfOnePlainDish(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const PlacedDish dish = plainDish(kitchen);
+    const QString sql = QStringLiteral(
+        "WITH line AS (SELECT r.id_product AS pid, r.brutto AS brutto FROM recipes AS r "
+        " WHERE r.id_card_recipes=? AND ifnull(r.isCard,0)<>-1 AND ifnull(r.isComment,0)<>-1"
+        " AND ifnull(r.isVariant,0)<>-1),"
+        " batch AS (SELECT s.id_product AS pid, s.cost/e.koef AS price,"
+        "  CASE WHEN s.status=-1 THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10)"
+        "  ELSE substr(r.rdate,1,10) END AS bdate"
+        "  FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
+        "  LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
+        "  WHERE s.id_product IN (SELECT pid FROM line) AND (s.status=-1 OR r.status=-1)),"
+        " latest AS (SELECT pid AS pid, max(bdate) AS dd FROM batch WHERE bdate<=? GROUP BY pid),"
+        " price AS (SELECT b.pid AS pid, max(b.price) AS price FROM batch AS b"
+        "  JOIN latest AS l ON l.pid=b.pid AND b.bdate=l.dd GROUP BY b.pid) "
+        "SELECT l.pid AS pid, l.brutto AS brutto, p.price AS price FROM line AS l "
+        "LEFT JOIN price AS p ON p.pid=l.pid");
+    auto& database = *core::CurrentDatabase();
+    for (auto _ : state) {
+        const auto rows =
+            database.query(sql, {idValue(dish.card), db::Value::fromDate(kitchen.today)});
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_BareStatementOfOnePlainDish)->Unit(benchmark::kMicrosecond);
+
+// The plan-menu summary: every planned day for every type of eater, on one calculation.
+void BM_PlanMenuSummaryCosts(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    for (auto _ : state) {
+        calc::Calculation calc(*core::CurrentDatabase());
+        for (const auto day : kitchen.planDaysByMeals)
+            for (const auto eater : kitchen.eaterTypes) {
+                const auto cost =
+                    calc::CalcMenuCost(calc, day, eater, calc::MenuScope::Day, 0, false);
+                benchmark::DoNotOptimize(cost);
+            }
+    }
+    state.counters["calls"] =
+        static_cast<double>(kitchen.planDaysByMeals.size() * kitchen.eaterTypes.size());
+}
+BENCHMARK(BM_PlanMenuSummaryCosts)->Unit(benchmark::kMillisecond);
+
+// The whole plan-menu per type of eater (every day at once).
+void BM_PlanMenuCostPerEaterType(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    for (auto _ : state) {
+        calc::Calculation calc(*core::CurrentDatabase());
+        for (const auto eater : kitchen.eaterTypes) {
+            const auto cost = calc::CalcMenuCost(calc, kitchen.menuTypeByMeals, eater,
+                                                 calc::MenuScope::MenuType, 0, false);
+            benchmark::DoNotOptimize(cost);
+        }
+    }
+}
+BENCHMARK(BM_PlanMenuCostPerEaterType)->Unit(benchmark::kMillisecond);
 
 void BM_NutrientsOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
@@ -20,32 +122,58 @@ void BM_NutrientsOfEveryCard(benchmark::State& state) {
 }
 BENCHMARK(BM_NutrientsOfEveryCard)->Unit(benchmark::kMillisecond);
 
+void storeEveryCost(const std::vector<std::int64_t>& ids) {
+    auto& database = *core::CurrentDatabase();
+    calc::CardCostCalculator calculator(database);
+    calculator.preloadAll();
+    db::Transaction transaction(database);
+    calculator.store(ids);
+    transaction.commit();
+}
+
+std::vector<std::int64_t> everyCard() {
+    std::vector<std::int64_t> ids;
+    for (const auto& row :
+         core::CurrentDatabase()->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id")))
+        ids.push_back(row.at(0).toInt64());
+    return ids;
+}
+
 void BM_CostOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
-    auto& database = *core::CurrentDatabase();
-    const auto ids = database.query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id"));
-    for (auto _ : state) {
-        calc::CardCostCalculator calculator(database);
-        calculator.preloadAll();
-        db::Transaction transaction(database);
-        for (const auto& row : ids)
-            calculator.store(row.at(0).toInt64());
-        transaction.commit();
-    }
+    const auto ids = everyCard();
+    for (auto _ : state)
+        storeEveryCost(ids);
 }
 BENCHMARK(BM_CostOfEveryCard)->Unit(benchmark::kMillisecond);
 
-void BM_PlanMenuCostPerEaterType(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+// The target: composition and cost of all 3,000 cards, stored.
+void BM_NutrientsAndCostOfEveryCard(benchmark::State& state) {
+    benchkitchen::Open();
+    const auto ids = everyCard();
     for (auto _ : state) {
-        for (const auto eater : kitchen.eaterTypes) {
-            const auto cost = calc::CalcMenuCost(kitchen.menuTypeByMeals, eater,
-                                                 calc::MenuScope::MenuType, 0, false);
-            benchmark::DoNotOptimize(cost);
-        }
+        const auto cycles = calc::RecalcAllCardsNutrition();
+        benchmark::DoNotOptimize(cycles);
+        storeEveryCost(ids);
     }
 }
-BENCHMARK(BM_PlanMenuCostPerEaterType)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NutrientsAndCostOfEveryCard)->Unit(benchmark::kMillisecond);
+
+// The products of a menu-requirement: 40 plain dishes for each of 6 types of eaters.
+void BM_RequirementQuantities(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::vector<std::int64_t> dishes(kitchen.plainCards.begin() + 100,
+                                           kitchen.plainCards.begin() + 140);
+    for (auto _ : state) {
+        calc::Calculation calc(*core::CurrentDatabase());
+        for (const auto dish : dishes)
+            for (const auto eater : kitchen.eaterTypes) {
+                const auto rows = calc::CardOutputProducts(calc, dish, eater, 25);
+                benchmark::DoNotOptimize(rows);
+            }
+    }
+}
+BENCHMARK(BM_RequirementQuantities)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
