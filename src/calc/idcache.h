@@ -38,15 +38,20 @@ public:
             loadAll();
             return;
         }
+        if (missing.empty())
+            return;
+        std::unordered_map<std::int64_t, T> rows;
+        m_loader(IdSet(missing), rows);
+        m_rows.merge(rows);
         m_asked.insert(missing.begin(), missing.end());
-        if (!missing.empty())
-            m_loader(IdSet(missing), m_rows);
     }
+    // Rows already read stay where they are: what find answered earlier stays valid.
     void loadAll() {
         if (m_all)
             return;
-        m_rows.clear();
-        m_loader(std::nullopt, m_rows);
+        std::unordered_map<std::int64_t, T> rows;
+        m_loader(std::nullopt, rows);
+        m_rows.merge(rows);
         m_all = true;
     }
     // The row of the id, read first when it was never asked for; nullptr when absent.

@@ -26,12 +26,45 @@ RecipeLine lineOf(const db::Row& row) {
     return line;
 }
 
+// Every line at once: whether its product or nested card exists is looked up in the
+// sets of all ids rather than by a search per line.
+void readAllLines(db::Database& database,
+                  std::unordered_map<std::int64_t, std::vector<RecipeLine>>& into) {
+    auto ids = [&](const QString& sql) {
+        std::unordered_set<std::int64_t> set;
+        for (const auto& row : database.query(sql))
+            set.insert(row.at(0).toInt64());
+        return set;
+    };
+    const auto products = ids(QStringLiteral("SELECT id FROM products"));
+    const auto cards = ids(QStringLiteral("SELECT id FROM card_recipes"));
+    for (const auto& row : database.query(QStringLiteral(
+             "SELECT r.id AS id, r.id_card_recipes AS card, r.id_product AS item, "
+             "r.brutto AS brutto, r.netto AS netto, ifnull(r.isCard,0)=-1 AS nested "
+             "FROM recipes AS r WHERE ifnull(r.isComment,0)<>-1 AND ifnull(r.isVariant,0)<>-1 "
+             "ORDER BY r.id"))) {
+        RecipeLine line;
+        line.id = row.at(0).toInt64();
+        line.cardId = row.at(1).toInt64();
+        line.itemId = row.at(2).toInt64();
+        line.brutto = row.at(3).toDouble();
+        line.netto = row.at(4).toDouble();
+        line.isCard = row.at(5).toInt64() != 0;
+        line.itemExists = (line.isCard ? cards : products).contains(line.itemId);
+        into[line.cardId].push_back(line);
+    }
+}
+
 } // namespace
 
 RecipeBook::RecipeBook(db::Database& database)
     : m_db(database),
       m_lines([&database](const std::optional<db::Value>& idSet,
                           std::unordered_map<std::int64_t, std::vector<RecipeLine>>& into) {
+          if (!idSet) {
+              readAllLines(database, into);
+              return;
+          }
           db::Params params;
           const QString sql = kLinesSql +
                               IdFilter(QStringLiteral("r.id_card_recipes"), idSet, params) +
