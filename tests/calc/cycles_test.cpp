@@ -140,4 +140,19 @@ TEST_F(CycleTest, CallsWithoutACalculationWarnOnceAndChangeNothing) {
     EXPECT_TRUE(field(QStringLiteral("card_recipes"), pie, QStringLiteral("fat")).isNull());
 }
 
+// Callers that walk nested cards on their own stop at the loop with its text.
+TEST_F(CycleTest, PathEnteredByHandThrowsAtTheLoop) {
+    NestingPath path;
+    path.enter(pie);
+    path.enter(filling);
+    path.enter(syrup);
+    try {
+        path.enter(pie);
+        FAIL() << "no loop met";
+    } catch (const NestedCardCycle& cycle) {
+        EXPECT_EQ(cycle.chain(), (std::vector<std::int64_t>{pie, filling, syrup, pie}));
+        EXPECT_EQ(cycle.text(), loopText);
+    }
+}
+
 } // namespace
