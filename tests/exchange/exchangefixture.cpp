@@ -11,7 +11,9 @@
 #include <QFileInfo>
 
 void ExchangeTest::SetUp() {
-    const QString path = data.file(QStringLiteral("vexa.mdb"));
+    // A new file each time, so that a test may start over with SetUp.
+    static int made = 0;
+    const QString path = data.file(QStringLiteral("vexa%1.mdb").arg(++made));
     ASSERT_TRUE(database::CreateOrUpgradeDatabase(path, true));
     ASSERT_TRUE(database::CreateOrUpgradeDatabase(path, false));
     core::SetCurrentDatabase(db::Database::open(path));
