@@ -3,6 +3,7 @@
 #include "exchangefixture.h"
 
 #include "exchange/examplepackage.h"
+#include "exchange/packagefiles.h"
 #include "exchange/referenceimport.h"
 
 #include "settings/datafolder.h"
@@ -117,4 +118,96 @@ TEST_P(ExamplePackageTest, ImportedWhole) {
                       0)
                 << word;
     }
+}
+
+namespace {
+
+// The names of the element children of a node, in order.
+QStringList childNames(const pugi::xml_node& node) {
+    QStringList names;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (IsElement(child))
+            names << NodeName(child);
+    return names;
+}
+
+// Whether `first` stands before `second` among the names (both present).
+bool before(const QStringList& names, const char* first, const char* second) {
+    const auto a = names.indexOf(QString::fromLatin1(first));
+    const auto b = names.indexOf(QString::fromLatin1(second));
+    return a >= 0 && b >= 0 && a < b;
+}
+
+} // namespace
+
+class ExampleOrderTest : public ExchangeTest {};
+
+TEST_F(ExampleOrderTest, KeepsTheOrderTheReadersRelyOn) {
+    ASSERT_TRUE(UnzipToTemp(QStringLiteral(SNEDARA_EXAMPLE_PACKAGE)));
+    auto load = [](const QString& part, const QString& regime = QString()) {
+        auto document = std::make_unique<XmlDocument>();
+        EXPECT_FALSE(LoadXmlFile(FindXmlFile(part, QString(), regime), *document));
+        return document;
+    };
+    const auto products = load(ProductsFilePart);
+    for (const char* list : {"vitamins", "eatings", "ed_izmers"})
+        for (pugi::xml_node item :
+             FirstDescendant(products->root(), QString::fromLatin1(list)).children())
+            EXPECT_EQ(
+                childNames(item).size() >= 2 ? childNames(item)[0] : QString(),
+                QString::fromLatin1(list == std::string_view("vitamins") ? "vname" : "ename"));
+    for (pugi::xml_node product :
+         FirstDescendant(products->root(), QStringLiteral("products")).children())
+        EXPECT_TRUE(before(childNames(product), "pname", "products_group"))
+            << NodeText(product.first_child()).toStdString();
+
+    for (const char* regime : {"1", "2"}) {
+        const auto norms = load(NormsFilePart, QString::fromLatin1(regime));
+        for (pugi::xml_node type : norms->root().children("type_eating")) {
+            const QStringList names = childNames(type);
+            for (const char* own : {"shname", "ename", "status"})
+                for (const char* later : {"type_menu", "fnorms", "sobbluds", "normss"})
+                    EXPECT_TRUE(before(names, own, later)) << own << " " << later;
+            EXPECT_EQ(childNames(type.child("type_menu")),
+                      QStringList({"tname", "status", "status_diet", "sezon"}));
+        }
+        for (pugi::xml_node entry :
+             SelectFirst(*norms, QStringLiteral("entities"), QStringLiteral("vitamins")).children())
+            EXPECT_EQ(childNames(entry), QStringList({"vname", "ispCard"}));
+        for (pugi::xml_node item :
+             SelectFirst(*norms, QStringLiteral("entities"), QStringLiteral("rasps_calls"))
+                 .children())
+            EXPECT_EQ(childNames(item.child("eating")), QStringList({"ename", "time"}));
+    }
+
+    const auto collection = load(CollectionFilePart);
+    // The declaration, then the root, whose first child is the title.
+    EXPECT_EQ(collection->document().first_child().type(), pugi::node_declaration);
+    EXPECT_EQ(collection->document().first_child().next_sibling(), collection->root());
+    EXPECT_EQ(NodeText(collection->root().first_child()), ReferenceTitle);
+    for (pugi::xml_node type : collection->root().children("type_eating"))
+        for (const char* own : {"shname", "ename", "status"})
+            EXPECT_TRUE(before(childNames(type), own, "type_menu"));
+    QStringList cardsSoFar;
+    for (pugi::xml_node recipe : collection->root().children("recipe")) {
+        EXPECT_EQ(NodeName(ChildAt(recipe.child("author"), 2)), QStringLiteral("namesh"));
+        QStringList linesSoFar;
+        for (pugi::xml_node line : recipe.children("ingredient")) {
+            const QString name = NodeText(line.child("name"));
+            if (NodeText(line.child("isCard")) == QLatin1String("1")) {
+                EXPECT_TRUE(cardsSoFar.contains(name)) << name.toStdString();
+            }
+            if (NodeText(line.child("isVariant")) == QLatin1String("1") ||
+                NodeText(line.child("isComment")) == QLatin1String("1")) {
+                EXPECT_TRUE(linesSoFar.contains(NodeText(line.child("MainCard"))));
+            }
+            linesSoFar << name;
+            if (const pugi::xml_node unit = line.child("product").child("ed_izmer")) {
+                EXPECT_EQ(childNames(unit), QStringList({"ename", "koef"}));
+            }
+        }
+        cardsSoFar << NodeText(recipe.child("name"));
+    }
+    for (pugi::xml_node row : collection->root().child("plans").children("planStr"))
+        EXPECT_TRUE(before(childNames(row), "type_menu_Name", "day"));
 }

@@ -119,6 +119,17 @@ TEST_F(PackageFilesTest, TemppIsClearedOnlyWhenItHoldsXml) {
     }
 }
 
+TEST_F(PackageFilesTest, AnEntryThatCannotBeWrittenIsTold) {
+    // A folder of the entry's name stands in the way.
+    QDir().mkpath(TempFolderPath() + QStringLiteral("/Продукты.xml"));
+    const QString archive =
+        writeFile(QStringLiteral("пакет.zip"), BuildZip({{"Продукты.xml", "<entities/>"}}));
+    EXPECT_FALSE(UnzipToTemp(archive));
+    EXPECT_EQ(prompts->texts(),
+              QStringList({unzipmessages::NotWritten + QStringLiteral("\nАрхив: ") +
+                           QDir::toNativeSeparators(archive)}));
+}
+
 TEST_F(PackageFilesTest, FilesAreChosenByNameCaseAndRegime) {
     QDir().mkpath(TempFolderPath());
     writeFile(QStringLiteral("Tempp/б Продукты.xml"), "<entities/>");
