@@ -195,3 +195,19 @@ TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(count(QStringLiteral("USERS"), QStringLiteral("NAIM = 'Оператор'")), 1);
 }
+
+TEST_F(ReferenceImportTest, NamesAreLookedUpThroughTheUpgradesIndexes) {
+    const std::pair<const char*, const char*> names[] = {
+        {"products", "pname"}, {"card_recipes", "cname"}, {"product_group", "pname"},
+        {"vitamin", "shname"}, {"ed_izmer", "ename"},     {"type_eating", "shname"}};
+    for (const auto& [table, column] : names) {
+        QStringList plan;
+        for (const db::Row& row :
+             database().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM %1 WHERE %2 = ?")
+                                  .arg(QString::fromLatin1(table), QString::fromLatin1(column)),
+                              {QStringLiteral("Имя")}))
+            plan << row.at(row.count() - 1).toString();
+        EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("USING INDEX")))
+            << table << plan.join(' ').toStdString();
+    }
+}
