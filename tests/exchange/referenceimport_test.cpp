@@ -207,7 +207,10 @@ TEST_F(ReferenceImportTest, NamesAreLookedUpThroughTheUpgradesIndexes) {
                                   .arg(QString::fromLatin1(table), QString::fromLatin1(column)),
                               {QStringLiteral("Имя")}))
             plan << row.at(row.count() - 1).toString();
-        EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("USING INDEX")))
-            << table << plan.join(' ').toStdString();
+        EXPECT_TRUE(
+            plan.join(QLatin1Char(' '))
+                .contains(QStringLiteral("INDEX %1_%2")
+                              .arg(QString::fromLatin1(table), QString::fromLatin1(column))))
+            << plan.join(QLatin1Char(' ')).toStdString();
     }
 }
