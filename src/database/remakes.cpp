@@ -155,13 +155,12 @@ void IndexNameColumns(db::Database& db) {
         {"vitamin", "shname"}, {"ed_izmer", "ename"},     {"type_eating", "shname"},
     };
     Attempt(db, [&] {
-        for (const auto& [table, column] : columns) {
-            const QString name =
-                db::indexSqlName(QString::fromLatin1(table), QString::fromLatin1(column));
+        for (const auto& entry : columns) {
+            const QString table = QString::fromLatin1(entry[0]);
+            const QString column = QString::fromLatin1(entry[1]);
             Attempt(db, [&] {
                 db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                               .arg(q(name), q(QString::fromLatin1(table)),
-                                    q(QString::fromLatin1(column))));
+                               .arg(q(db::indexSqlName(table, column)), q(table), q(column)));
             });
         }
     });
