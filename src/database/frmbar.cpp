@@ -25,6 +25,7 @@ FRMBar::FRMBar(QWidget* parent) : QDialog(parent) {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(1, 13);
     ProgressBar1->setValue(1);
+    ProgressBar1->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);

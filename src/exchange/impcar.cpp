@@ -51,6 +51,10 @@ ImpCar::ImpCar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ImpCar"));
     setWindowTitle(QStringLiteral("Параметры импорта"));
     setModal(true);
+    // The layout is fixed in twips for the 8-point type of the old forms.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     resize(twips(5715), twips(6600));
 
     Frame1 = new QGroupBox(this);
@@ -58,7 +62,10 @@ ImpCar::ImpCar(QWidget* parent) : QDialog(parent) {
     Frame1->setGeometry(0, 0, twips(5535), twips(3375));
     auto label = [this](QWidget* owner, const QString& text, int top, int width) {
         auto* l = new QLabel(text, owner);
-        l->setGeometry(twips(120), twips(top), twips(width), twips(315));
+        // A caption longer than its column takes a second line within its row.
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setGeometry(twips(120), twips(top - 20), twips(width), twips(355));
         return l;
     };
     auto edit = [this](QWidget* owner, const QString& name, int top, int width) {
