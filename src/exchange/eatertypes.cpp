@@ -39,19 +39,25 @@ std::int64_t normsMenuType(ImportRun& run, const pugi::xml_node& menu, double sh
     return row.save().value_or(0);
 }
 
+// The share of the day of a "type_eating" element the answers select; nothing for any other
+// node. A type without a short name cannot be selected, nor told apart: it is passed over.
+std::optional<double> selectedShare(const ImportRun& run, const pugi::xml_node& element) {
+    if (!IsElement(element) || LocalName(element) != QLatin1String("type_eating"))
+        return std::nullopt;
+    const auto shname = DescendantText(element, QStringLiteral("shname"));
+    if (!shname)
+        return std::nullopt;
+    return run.selectedShare(*shname);
+}
+
 } // namespace
 
 void ImportEaterTypesWithNormsXml(ImportRun& run, const XmlDocument& document) {
     const pugi::xml_node root = FirstDescendant(document.document(), QStringLiteral("entities"));
     for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
-        if (!IsElement(element) || LocalName(element) != QLatin1String("type_eating"))
-            continue;
-        run.progress().refresh();
-        // A type without a short name cannot be selected, nor told apart: passed over.
-        const auto shname = DescendantText(element, QStringLiteral("shname"));
-        if (!shname)
-            continue;
-        const auto share = run.selectedShare(*shname);
+        if (IsElement(element) && LocalName(element) == QLatin1String("type_eating"))
+            run.progress().refresh();
+        const auto share = selectedShare(run, element);
         if (!share)
             continue;
         NewRow row(run, QStringLiteral("type_eating"));
@@ -136,12 +142,7 @@ void ImportEaterTypesXml(ImportRun& run, const XmlDocument& document) {
     std::vector<EaterTypeRecord> records;
     const pugi::xml_node root = document.root();
     for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
-        if (!IsElement(element) || LocalName(element) != QLatin1String("type_eating"))
-            continue;
-        const auto shname = DescendantText(element, QStringLiteral("shname"));
-        if (!shname)
-            continue;
-        const auto share = run.selectedShare(*shname);
+        const auto share = selectedShare(run, element);
         if (!share)
             continue;
         run.progress().refresh();

@@ -44,4 +44,8 @@ void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int positi
 void ImportCardIngredients(ImportRun& run, const pugi::xml_node& recipe, std::int64_t cardId);
 void ImportPlanMenusXml(ImportRun& run, const XmlDocument& document);
 
+// The vitamin of a short name, made with that name as its name too when the database lacks
+// it; 0 when it can be neither found nor made.
+std::int64_t VitaminByShortName(ImportRun& run, const QString& shname, bool shownOnCards);
+
 } // namespace exchange

@@ -107,17 +107,17 @@ struct CardVitamin {
     double amount = 0;
 };
 
-std::int64_t vitaminForCard(ImportRun& run, const QString& shname) {
+} // namespace
+
+std::int64_t VitaminByShortName(ImportRun& run, const QString& shname, bool shownOnCards) {
     if (const std::int64_t found = run.idByName("vitamin", "shname", shname))
         return found;
     NewRow row(run, QStringLiteral("vitamin"));
     row.set(QStringLiteral("vname"), shname);
     row.set(QStringLiteral("shname"), shname);
-    row.set(QStringLiteral("ispCard"), db::Value::fromBool(true));
+    row.set(QStringLiteral("ispCard"), db::Value::fromBool(shownOnCards));
     return row.save().value_or(0);
 }
-
-} // namespace
 
 void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int position,
                         std::int64_t& cardId) {
@@ -173,7 +173,7 @@ void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int positi
 
     for (const CardVitamin& v : vitamins) {
         NewRow row(run, QStringLiteral("card_vitamin"));
-        row.set(QStringLiteral("id_vitamin"), IdValue(vitaminForCard(run, v.shname)));
+        row.set(QStringLiteral("id_vitamin"), IdValue(VitaminByShortName(run, v.shname, true)));
         row.set(QStringLiteral("id_card_recipes"), IdValue(cardId));
         row.setNumber(QStringLiteral("kol"), v.amount);
         row.setNumber(QStringLiteral("kolpr"), 0);

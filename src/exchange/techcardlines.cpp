@@ -101,14 +101,8 @@ void makeProduct(ImportRun& run, const pugi::xml_node& ingredient, const QString
         if (!IsElement(child) || ownProductFields().contains(LocalName(child)))
             continue;
         const QString shname = LocalName(child);
-        std::int64_t vitamin = run.idByName("vitamin", "shname", shname);
-        if (vitamin == 0) {
-            NewRow v(run, QStringLiteral("vitamin"));
-            v.set(QStringLiteral("vname"), shname);
-            v.set(QStringLiteral("shname"), shname);
-            v.set(QStringLiteral("ispCard"), db::Value::fromBool(false));
-            vitamin = v.save().value_or(0);
-        }
+        // Vitamins the product pass makes are not shown on cards.
+        const std::int64_t vitamin = VitaminByShortName(run, shname, false);
         NewRow q(run, QStringLiteral("vitamin_quantity"));
         q.set(QStringLiteral("id_product"), IdValue(*productId));
         q.set(QStringLiteral("id_vitamin"), IdValue(vitamin));
