@@ -171,6 +171,8 @@ TEST_F(DatabaseFileTest, EnergyShareOfPlanMenuTypes) {
 TEST_F(DatabaseFileTest, ReMakeCompletesOrLeavesTheFileAsItWas) {
     makeCurrentFile();
     edit([](db::Database& db) {
+        // The name's own index goes with the column it indexes.
+        db.execute("DROP INDEX products_pname");
         db.execute("ALTER TABLE products DROP COLUMN PNAME");
         db.execute("ALTER TABLE products ADD COLUMN pname VARCHAR(255)");
         db.insert("products", {{"pname", " Молоко "}});

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "xmlaccess.h"
+
+#include <QString>
+
+#include <memory>
+
+// The archive of a reference-data package unpacked into the data folder's "Tempp", and the
+// choice of its package files.
+namespace exchange {
+
+// The data folder's "Tempp".
+QString TempFolderPath();
+
+// Unpacks the archive into "Tempp" without its folders. "Tempp" is made when missing and
+// emptied of its files first when it holds an ".xml" file. A damaged, unsafe or clashing
+// archive, one beyond the size limits, or an entry that cannot be written is refused with
+// its message (critical icon; a second line names the archive) and false.
+bool UnzipToTemp(const QString& archivePath);
+
+// The texts of the unpacking's failures.
+namespace unzipmessages {
+inline const QString NotWritten = QStringLiteral(
+    "При создании ZIP-архива произошла некритическая ошибка. Например, доступ к одному или "
+    "нескольким файлам был запрещен, поэтому они не были включены в архив");
+inline const QString Critical =
+    QStringLiteral("При создании ZIP-архива произошла критическая ошибка!");
+inline const QString OutOfMemory =
+    QStringLiteral("Недостаточно памяти для создания ZIP-архива. Операция прервана!");
+inline const QString Unknown = QStringLiteral("Неизвестная ошибка при создании ZIP-архива.");
+} // namespace unzipmessages
+
+// Names of the three kinds of package files.
+inline const QString ProductsFilePart = QStringLiteral("Продукты");
+inline const QString NormsFilePart = QStringLiteral("СанПиН");
+inline const QString CollectionFilePart = QStringLiteral("Сборник");
+
+// The package file of a kind in "Tempp": the first ".xml" file in name order whose name
+// contains the name part (letter case counts). A norms file must also load and carry the
+// regime in its first "rejim" (and, when a norms name is given, that name in its first
+// "sanpin"); one that does not load is reported and passed over. "" when none passes.
+QString FindXmlFile(const QString& namePart, const QString& normsName = QString(),
+                    const QString& regime = QString());
+
+// The same choice, handing over the loaded document of a norms file, so that it is not
+// read twice. `found` tells whether any file of the kind was there by name at all.
+struct PackageFile {
+    QString path;
+    std::unique_ptr<XmlDocument> document; // loaded already for a norms file
+    bool anyByName = false;
+    bool brokenReported = false; // a norms file that did not load was reported
+};
+PackageFile FindPackageFile(const QString& namePart, const QString& normsName,
+                            const QString& regime);
+
+} // namespace exchange

@@ -1,0 +1,227 @@
+// Unpacking a package into "Tempp" and choosing its files.
+#include "exchangefixture.h"
+#include "zipbuilder.h"
+
+#include "exchange/examplepackage.h"
+#include "exchange/packagefiles.h"
+
+#include "office/zippackage.h"
+#include "settings/datafolder.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace exchange;
+
+namespace {
+
+QStringList tempFiles() {
+    QStringList names = QDir(TempFolderPath()).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+QByteArray cp866(const QString& text) {
+    QByteArray out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            out += static_cast<char>(u);
+        else if (u >= 0x0410 && u <= 0x043F)
+            out += static_cast<char>(0x80 + (u - 0x0410));
+        else if (u >= 0x0440 && u <= 0x044F)
+            out += static_cast<char>(0xE0 + (u - 0x0440));
+    }
+    return out;
+}
+
+struct ArchiveCase {
+    const char* title;
+    QByteArray bytes;
+    QString message; // "" when it unpacks
+    QStringList files;
+};
+
+} // namespace
+
+class PackageFilesTest : public ExchangeTest {};
+
+TEST_F(PackageFilesTest, ArchivesAreUnpackedFlatOrRefused) {
+    const QByteArray xml = "<entities/>";
+    std::vector<std::pair<QByteArray, QByteArray>> many;
+    for (int i = 0; i < 1001; ++i)
+        many.emplace_back(QByteArray::number(i) + ".xml", xml);
+    const std::vector<ArchiveCase> cases = {
+        {"folders are dropped",
+         BuildZip({{"пакет/Продукты.xml", xml}, {"пакет/нормы/СанПиН 2.xml", xml}, {"пакет/", ""}}),
+         {},
+         {QStringLiteral("Продукты.xml"), QStringLiteral("СанПиН 2.xml")}},
+        {"names in the DOS code page",
+         BuildZip({{cp866(QStringLiteral("Сборник.xml")), xml}}, false),
+         {},
+         {QStringLiteral("Сборник.xml")}},
+        {"a climb out of the folder",
+         BuildZip({{"../Продукты.xml", xml}}),
+         unzipmessages::Critical,
+         {}},
+        {"an absolute path", BuildZip({{"/tmp/Продукты.xml", xml}}), unzipmessages::Critical, {}},
+        {"a drive letter", BuildZip({{"C:/Продукты.xml", xml}}), unzipmessages::Critical, {}},
+        {"two entries of one name",
+         BuildZip({{"a/Сборник.xml", xml}, {"b/Сборник.xml", xml}}),
+         unzipmessages::Critical,
+         {}},
+        {"a damaged archive", QByteArray("PK\x03\x04 это не архив"), unzipmessages::Critical, {}},
+        {"too many entries", BuildZip(many), unzipmessages::OutOfMemory, {}},
+    };
+    for (const ArchiveCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompts->clear();
+        QDir(TempFolderPath()).removeRecursively();
+        const QString archive = writeFile(QStringLiteral("Импорт/пакет.zip"), c.bytes);
+        EXPECT_EQ(UnzipToTemp(archive), c.message.isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompts->texts().isEmpty());
+            EXPECT_EQ(tempFiles(), c.files);
+        } else {
+            ASSERT_EQ(prompts->messages().size(), 1u);
+            EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Critical);
+            EXPECT_EQ(prompts->texts().first(),
+                      c.message + QStringLiteral("\nАрхив: ") + QDir::toNativeSeparators(archive));
+            EXPECT_TRUE(tempFiles().isEmpty());
+        }
+    }
+}
+
+TEST_F(PackageFilesTest, TemppIsClearedOnlyWhenItHoldsXml) {
+    const QString archive =
+        writeFile(QStringLiteral("пакет.zip"), BuildZip({{"Продукты.xml", "<entities/>"}}));
+    struct {
+        const char* title;
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {"xml from an earlier package", {"Сборник.xml", "readme.txt"}, {"Продукты.xml"}},
+        {"other files only",
+         {"readme.txt", "Сборник.XML"},
+         {"readme.txt", "Продукты.xml", "Сборник.XML"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QDir(TempFolderPath()).removeRecursively();
+        for (const QString& name : c.before)
+            writeFile(QStringLiteral("Tempp/") + name, "x");
+        writeFile(QStringLiteral("Tempp/вложенная/старый.xml"), "x");
+        ASSERT_TRUE(UnzipToTemp(archive));
+        QStringList expected = c.after;
+        expected.sort();
+        EXPECT_EQ(tempFiles(), expected);
+        EXPECT_TRUE(QFile::exists(TempFolderPath() + QStringLiteral("/вложенная/старый.xml")));
+    }
+}
+
+TEST_F(PackageFilesTest, AnEntryThatCannotBeWrittenIsTold) {
+    // A folder of the entry's name stands in the way.
+    QDir().mkpath(TempFolderPath() + QStringLiteral("/Продукты.xml"));
+    const QString archive =
+        writeFile(QStringLiteral("пакет.zip"), BuildZip({{"Продукты.xml", "<entities/>"}}));
+    EXPECT_FALSE(UnzipToTemp(archive));
+    EXPECT_EQ(prompts->texts(),
+              QStringList({unzipmessages::NotWritten + QStringLiteral("\nАрхив: ") +
+                           QDir::toNativeSeparators(archive)}));
+}
+
+TEST_F(PackageFilesTest, FilesAreChosenByNameCaseAndRegime) {
+    QDir().mkpath(TempFolderPath());
+    writeFile(QStringLiteral("Tempp/б Продукты.xml"), "<entities/>");
+    writeFile(QStringLiteral("Tempp/а Продукты.xml"), "<entities/>");
+    writeFile(QStringLiteral("Tempp/продукты мелкие.xml"), "<entities/>");
+    writeFile(QStringLiteral("Tempp/Сборник.XML"), "<entities/>");
+    writeFile(QStringLiteral("Tempp/СанПиН 1.xml"),
+              "<entities><rejim>1</rejim><sanpin>старый</sanpin></entities>");
+    writeFile(QStringLiteral("Tempp/СанПиН 0 битый.xml"), "<entities><rejim>2</rejim>");
+    writeFile(QStringLiteral("Tempp/СанПиН 3.xml"),
+              "<entities><rejim>2</rejim><sanpin>новый</sanpin></entities>");
+    const QString temp = TempFolderPath() + QLatin1Char('/');
+    EXPECT_EQ(FindXmlFile(ProductsFilePart), temp + QStringLiteral("а Продукты.xml"));
+    EXPECT_EQ(FindXmlFile(CollectionFilePart), QString());
+    EXPECT_EQ(FindXmlFile(NormsFilePart, QString(), QStringLiteral("1")),
+              temp + QStringLiteral("СанПиН 1.xml"));
+    EXPECT_EQ(FindXmlFile(NormsFilePart, QString(), QStringLiteral("2")),
+              temp + QStringLiteral("СанПиН 3.xml"));
+    EXPECT_EQ(FindXmlFile(NormsFilePart, QStringLiteral("старый"), QStringLiteral("2")), QString());
+    // The broken one is reported each time it is passed over, never chosen.
+    ASSERT_EQ(prompts->texts().size(), 3);
+    EXPECT_TRUE(prompts->texts()[0].contains(QStringLiteral("«СанПиН 0 битый.xml»")));
+}
+
+TEST_F(PackageFilesTest, ExamplePackageIsFoundByItsTitle) {
+    auto collection = [](const QString& title) {
+        return QStringLiteral("<?xml version=\"1.0\"?><entities><title>%1</title></entities>")
+            .arg(title);
+    };
+    // No folder, then an empty one: messages and no path.
+    EXPECT_EQ(FindExamplePackage(), QString());
+    QDir().mkpath(settings::dataPath(QStringLiteral("Примеры")));
+    writeFile(QStringLiteral("Примеры/Пример.ZIP"), "x");
+    EXPECT_EQ(FindExamplePackage(), QString());
+    EXPECT_EQ(prompts->texts(), QStringList({QStringLiteral("Не найдена папка Примеры."),
+                                             QStringLiteral("В папке \"Примеры\" нет ни одного "
+                                                            "подходящего файла!")}));
+    prompts->clear();
+    writePackage(QStringLiteral("Примеры/1 другой.zip"),
+                 {{QStringLiteral("Сборник.xml"), collection(QStringLiteral("Другой сборник"))}});
+    writePackage(QStringLiteral("Примеры/2 регистр.zip"),
+                 {{QStringLiteral("Сборник.xml"),
+                   collection(QStringLiteral("178 БЛЮД, мет. указания, Москва"))}});
+    writePackage(QStringLiteral("Примеры/3 пустой.zip"),
+                 {{QStringLiteral("Сборник.xml"), QStringLiteral("<entities/>")}});
+    writePackage(QStringLiteral("Примеры/4 битый.zip"),
+                 {{QStringLiteral("Сборник.xml"), QStringLiteral("<entities><title>")}});
+    const QString wanted =
+        writePackage(QStringLiteral("Примеры/5 наш.zip"),
+                     {{QStringLiteral("Сборник.xml"),
+                       collection(QStringLiteral("178 блюд, мет. указания, Москва, 2007 г."))},
+                      {QStringLiteral("Продукты.xml"), QStringLiteral("<entities/>")}});
+    EXPECT_EQ(FindExamplePackage(), wanted);
+    EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
+    EXPECT_EQ(tempFiles(),
+              QStringList({QStringLiteral("Продукты.xml"), QStringLiteral("Сборник.xml")}));
+}
+
+TEST_F(PackageFilesTest, PlanStringsAreLookedForAtTheirPath) {
+    struct {
+        const char* title;
+        QString collection;
+        bool answer;
+        QString message;
+    } cases[] = {
+        {"plan rows", QStringLiteral("<entities><plans><planStr/></plans></entities>"), true, {}},
+        {"with a declaration",
+         QStringLiteral(
+             "<?xml version=\"1.0\"?><entities><t/><plans><planStr/></plans></entities>"),
+         true,
+         {}},
+        {"plans without rows", QStringLiteral("<entities><plans/></entities>"), false, {}},
+        {"rows elsewhere",
+         QStringLiteral("<entities><planStr/><x><plans><planStr/></plans></x></entities>"),
+         false,
+         {}},
+        {"a broken file", QStringLiteral("<entities><plans>"), false,
+         QStringLiteral("Обнаружены ошибки в формате файла. ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompts->clear();
+        const QString archive = writePackage(QStringLiteral("план.zip"),
+                                             {{QStringLiteral("Сборник.xml"), c.collection}});
+        EXPECT_EQ(ImportPlanStrings(archive), c.answer);
+        EXPECT_EQ(prompts->texts().isEmpty(), c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(prompts->texts().first().startsWith(c.message));
+        }
+    }
+    prompts->clear();
+    EXPECT_FALSE(ImportPlanStrings(QString()));
+    EXPECT_FALSE(ImportPlanStrings(settings::dataPath(QStringLiteral("нет.zip"))));
+    EXPECT_EQ(prompts->texts(), QStringList(2, QStringLiteral("Файл не был найден.")));
+}

@@ -1,0 +1,216 @@
+// The import of a whole package: its files loaded and checked first, then read whole or
+// not at all.
+#include "exchangefixture.h"
+
+#include "exchange/packagefiles.h"
+#include "exchange/referenceimport.h"
+
+#include "core/statustext.h"
+#include "db/transaction.h"
+#include "settings/datafolder.h"
+
+using namespace exchange;
+using namespace exchange::importmessages;
+
+namespace {
+
+const QString Products = QStringLiteral(R"(<entities>
+  <ed_izmers><ed_izmer><ename>кг</ename><koef>1000</koef></ed_izmer></ed_izmers>
+  <eatings><eating><ename>Обед</ename><time>12:30</time></eating></eatings>
+  <products><product><pname>Хлеб</pname><ename>кг</ename></product>
+            <product><pname>Чай</pname><ename>кг</ename></product></products>
+</entities>)");
+const QString Norms = QStringLiteral(R"(<entities><rejim>2</rejim>
+  <type_eating><shname>Учащиеся</shname><ename>Учащиеся</ename>
+    <type_menu><tname>Основное</tname><status>2</status><status_diet>0</status_diet><sezon>1</sezon></type_menu>
+    <normss><norms><gname>Хлеб</gname><pname>Хлеб</pname><norm>100</norm></norms></normss></type_eating>
+</entities>)");
+const QString Collection = QStringLiteral(R"(<?xml version="1.0"?>
+<entities><title>Сборник</title>
+  <recipe><name>Чай с сахаром</name><number>1</number>
+    <weight><type>Учащиеся</type><output1>200</output1></weight>
+    <ingredient><name>Чай</name><netto>1</netto></ingredient></recipe>
+  <plans><planStr><type_menu_Name>Основное Сезон: (осенне-зимний)</type_menu_Name>
+    <day><dname>День 1</dname></day><eating><ename>Обед</ename></eating>
+    <cards><cname>Чай с сахаром</cname><number>1</number></cards></planStr></plans>
+</entities>)");
+
+// Without the norms file there are no types of eaters, and so no cards.
+const QString NoEaterTypes =
+    QStringLiteral("База данных будет создана без данных о технологических картах.");
+
+} // namespace
+
+class ReferenceImportTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        core::SetStatusTextSink([this](const QString& text) { statusTexts << text; });
+        parameters.FillPlanMenuFlag = true;
+    }
+    void TearDown() override {
+        core::SetStatusTextSink({});
+        ExchangeTest::TearDown();
+    }
+    QString package(std::vector<std::pair<QString, QString>> files) {
+        return writePackage(QStringLiteral("Примеры/пакет.zip"), files);
+    }
+    ImportOutcome importPackage(const QString& path) {
+        return ImportReferenceXml(path, QString(), parameters, progress);
+    }
+    // Rows of the tables the import fills, as one text per table.
+    QStringList snapshot() {
+        QStringList out;
+        for (const char* table :
+             {"ed_izmer", "eating", "products", "type_eating", "type_menu", "norms", "card_recipes",
+              "recipes", "output", "days", "plan_menu"})
+            out << QString::fromLatin1(table) + QLatin1Char('=') +
+                       QString::number(count(QString::fromLatin1(table)));
+        return out;
+    }
+    ImportParameters parameters;
+    QStringList statusTexts;
+};
+
+TEST_F(ReferenceImportTest, AWholePackageIsReadInNineSteps) {
+    const QString path = package({{QStringLiteral("Продукты.xml"), Products},
+                                  {QStringLiteral("СанПиН.xml"), Norms},
+                                  {QStringLiteral("Сборник.xml"), Collection}});
+    ASSERT_EQ(importPackage(path), ImportOutcome::Imported);
+    EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
+    EXPECT_EQ(progress.steps, 9);
+    EXPECT_EQ(snapshot(), QStringList({"ed_izmer=1", "eating=1", "products=2", "type_eating=1",
+                                       "type_menu=1", "norms=1", "card_recipes=1", "recipes=1",
+                                       "output=1", "days=1", "plan_menu=1"}));
+    // A second import adds no row that has a key; cards and plan rows have none.
+    ASSERT_EQ(importPackage(path), ImportOutcome::Imported);
+    EXPECT_EQ(snapshot(), QStringList({"ed_izmer=1", "eating=1", "products=2", "type_eating=1",
+                                       "type_menu=1", "norms=1", "card_recipes=2", "recipes=2",
+                                       "output=2", "days=1", "plan_menu=2"}));
+}
+
+TEST_F(ReferenceImportTest, NothingToImport) {
+    EXPECT_EQ(importPackage(QString()), ImportOutcome::NotStarted);
+    EXPECT_TRUE(prompts->texts().isEmpty());
+    EXPECT_EQ(importPackage(settings::dataPath(QStringLiteral("нет.zip"))),
+              ImportOutcome::NotStarted);
+    EXPECT_EQ(prompts->texts(), QStringList({QStringLiteral("Файл не был найден.")}));
+    EXPECT_EQ(statusTexts,
+              QStringList(2, QStringLiteral("Не заполнены справочники технологических карт.")));
+    prompts->clear();
+    EXPECT_EQ(importPackage(writeFile(QStringLiteral("битый.zip"), "не архив")),
+              ImportOutcome::NotStarted);
+    EXPECT_TRUE(prompts->texts().first().startsWith(unzipmessages::Critical));
+    EXPECT_EQ(progress.steps, 0);
+}
+
+TEST_F(ReferenceImportTest, BrokenAndMissingFilesSkipOnlyTheirReaders) {
+    const QString brokenNorms =
+        QStringLiteral("Обнаружены ошибки в формате файла. 14 Закрывающий тег не соответствует "
+                       "открывающему, или файл оборван (файл «СанПиН.xml», строка 1, позиция "
+                       "26). Файл не был открыт.");
+    const QString noNorms =
+        QStringLiteral("В пакете справочных данных нет файла норм \"СанПиН\" для режима питания "
+                       "2. Нормы питания и типы довольствующихся не будут заполнены.");
+    const QString noProducts = QStringLiteral(
+        "В пакете справочных данных нет файла продуктов (имя файла должно содержать "
+        "\"Продукты\"). Справочники продуктов, витаминов, единиц измерения и приемов пищи не "
+        "будут заполнены.");
+    struct {
+        const char* title;
+        std::vector<std::pair<QString, QString>> files;
+        QStringList messages;
+        QString result; // steps, then rows of products, types of eaters and cards
+    } cases[] = {
+        // The card's product is made by the card import itself.
+        {"no products file",
+         {{"СанПиН.xml", Norms}, {"Сборник.xml", Collection}},
+         {noProducts},
+         "4 1 1 1"},
+        {"a products file of another root",
+         {{"Продукты.xml", "<products/>"}, {"СанПиН.xml", Norms}, {"Сборник.xml", Collection}},
+         {NoBooks},
+         "4 1 1 1"},
+        // Without types of eaters there are no cards either.
+        {"a norms file that does not parse",
+         {{"Продукты.xml", Products},
+          {"СанПиН.xml", "<entities><rejim>2</rejim>"},
+          {"Сборник.xml", Collection}},
+         {brokenNorms, NoEaterTypes},
+         "8 2 0 0"},
+        {"norms of another regime only",
+         {{"Продукты.xml", Products},
+          {"СанПиН.xml", QString(Norms).replace("<rejim>2", "<rejim>1")},
+          {"Сборник.xml", Collection}},
+         {noNorms, NoEaterTypes},
+         "8 2 0 0"},
+        {"a collection of another root",
+         {{"Продукты.xml", Products}, {"СанПиН.xml", Norms}, {"Сборник.xml", "<recipes/>"}},
+         {NoCardBooks},
+         "6 2 1 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(importPackage(package(c.files)), ImportOutcome::Imported);
+        EXPECT_EQ(prompts->texts(), c.messages);
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4")
+                      .arg(progress.steps)
+                      .arg(count(QStringLiteral("products")))
+                      .arg(count(QStringLiteral("type_eating")))
+                      .arg(count(QStringLiteral("card_recipes"))),
+                  c.result);
+        progress = RecordingProgress();
+        prompts->clear();
+    }
+}
+
+TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
+    const QString path = package({{QStringLiteral("Продукты.xml"), Products},
+                                  {QStringLiteral("СанПиН.xml"), Norms},
+                                  {QStringLiteral("Сборник.xml"), Collection}});
+    insert(QStringLiteral("products"), {{QStringLiteral("pname"), QStringLiteral("Соль")}});
+    const QStringList before = snapshot();
+    // The plan rows are written last: a table that cannot take them fails the import there.
+    database().execute(QStringLiteral("ALTER TABLE plan_menu RENAME TO plan_menu_away"));
+    EXPECT_EQ(importPackage(path), ImportOutcome::RolledBack);
+    ASSERT_EQ(prompts->texts().size(), 1);
+    EXPECT_TRUE(prompts->texts().first().startsWith(QStringLiteral(
+        "Не удалось загрузить справочные данные из пакета \"пакет.zip\". Ошибка: 1 ")));
+    EXPECT_TRUE(prompts->texts().first().endsWith(
+        QStringLiteral("Изменения, внесенные при загрузке, отменены.")));
+    database().execute(QStringLiteral("ALTER TABLE plan_menu_away RENAME TO plan_menu"));
+    EXPECT_EQ(snapshot(), before);
+
+    // Inside the caller's transaction the import is a savepoint: the caller's own rows stay.
+    database().execute(QStringLiteral("ALTER TABLE plan_menu RENAME TO plan_menu_away"));
+    {
+        db::Transaction fill(database());
+        insert(QStringLiteral("USERS"), {{QStringLiteral("NAIM"), QStringLiteral("Оператор")}});
+        EXPECT_EQ(importPackage(path), ImportOutcome::RolledBack);
+        fill.commit();
+    }
+    database().execute(QStringLiteral("ALTER TABLE plan_menu_away RENAME TO plan_menu"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("USERS"), QStringLiteral("NAIM = 'Оператор'")), 1);
+}
+
+TEST_F(ReferenceImportTest, NamesAreLookedUpThroughTheUpgradesIndexes) {
+    const std::pair<const char*, const char*> names[] = {
+        {"products", "pname"}, {"card_recipes", "cname"}, {"product_group", "pname"},
+        {"vitamin", "shname"}, {"ed_izmer", "ename"},     {"type_eating", "shname"}};
+    for (const auto& [table, column] : names) {
+        QStringList plan;
+        for (const db::Row& row :
+             database().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM %1 WHERE %2 = ?")
+                                  .arg(QString::fromLatin1(table), QString::fromLatin1(column)),
+                              {QStringLiteral("Имя")}))
+            plan << row.at(row.count() - 1).toString();
+        EXPECT_TRUE(
+            plan.join(QLatin1Char(' '))
+                .contains(QStringLiteral("INDEX %1_%2")
+                              .arg(QString::fromLatin1(table), QString::fromLatin1(column))))
+            << plan.join(QLatin1Char(' ')).toStdString();
+    }
+}
