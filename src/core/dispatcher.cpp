@@ -8,19 +8,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <string_view>
-
 namespace core {
 
 namespace {
 
-// Analyses open a new window on every call, even beside one with the same content.
-bool alwaysNew(int mode) {
-    return mode == 51 || mode == 60 || mode == 61 || mode == 70;
+const ModeDescriptor* descriptorOf(int mode) {
+    const auto m = ModeFromNumber(mode);
+    return m ? &Describe(*m) : nullptr;
 }
 
 bool modalStockMode(int mode) {
-    return (mode == 19 || mode == 24) && globals().ModalStock == -1;
+    const ModeDescriptor* d = descriptorOf(mode);
+    return d && d->showing == Showing::ModalWhileStockShort && globals().ModalStock == -1;
 }
 
 QString pluralCaption(int mode) {
@@ -37,15 +36,14 @@ void activate(QWidget* window) {
 // The open windows that serve the mode now. A window belongs to the mode it was opened
 // for; a card editor also to its card, so that each card has its own window. A product
 // card is never re-used: it is modal, and each opening names its own product.
-QList<QWidget*> openWindowsOfMode(int mode) {
+QList<QWidget*> openWindowsOfMode(const ModeDescriptor& d) {
     QList<QWidget*> found;
-    if (mode == 56)
-        return found;
+    const int mode = ModeNumber(d.mode);
     const std::int64_t card = globals().CurrentCardId;
     for (QWidget* w : LoadedWindows()) {
         if (TaggedMode(w) != mode)
             continue;
-        if (mode == 54 && (card == 0 || TaggedKey(w) != card))
+        if (d.onePerCard && (card == 0 || TaggedKey(w) != card))
             continue;
         found.append(w);
     }
@@ -59,29 +57,14 @@ void releaseAfterModal(QWidget* window) {
 
 } // namespace
 
-const char* WindowClassForMode(int mode) {
-    switch (mode) {
-    case 6:
-        return "frmPM";
-    case 50:
-        return "frmHPos";
-    case 54:
-        return "FrmSprav2";
-    case 56:
-        return "FrmProd";
-    case 33:
-    case 51:
-    case 60:
-    case 61:
-    case 70:
-        return "frmRashod";
-    default:
-        return "frmSprav";
-    }
+QString WindowClassForMode(int mode) {
+    const ModeDescriptor* d = descriptorOf(mode);
+    return d ? d->windowClass : QString();
 }
 
 bool OpensModally(int mode) {
-    return mode == 33 || mode == 54 || mode == 56 || modalStockMode(mode);
+    const ModeDescriptor* d = descriptorOf(mode);
+    return d && (d->showing == Showing::Modal || modalStockMode(mode));
 }
 
 void OpenWindowByMode(bool hidden) {
@@ -89,10 +72,13 @@ void OpenWindowByMode(bool hidden) {
     const int mode = g.WindowMode;
     WriteLog(QStringLiteral("Открытие окна ") + pluralCaption(mode) + QStringLiteral(" (") +
              QString::number(mode) + QStringLiteral(")"));
+    const ModeDescriptor* d = descriptorOf(mode);
+    if (!d)
+        return;
 
     bool found = false;
-    if (!alwaysNew(mode)) {
-        for (const QPointer<QWidget> window : openWindowsOfMode(mode)) {
+    if (!d->alwaysNew) {
+        for (const QPointer<QWidget> window : openWindowsOfMode(*d)) {
             found = true;
             if (!window)
                 continue;
@@ -111,11 +97,10 @@ void OpenWindowByMode(bool hidden) {
     }
 
     if (!found) {
-        QPointer<QWidget> window =
-            CreateWindowOfClass(QString::fromLatin1(WindowClassForMode(mode)));
+        QPointer<QWidget> window = CreateWindowOfClass(d->windowClass);
         if (window) {
-            TagWindow(window, mode, mode == 54 ? g.CurrentCardId : 0);
-            if (mode == 50 && hidden) {
+            TagWindow(window, mode, d->onePerCard ? g.CurrentCardId : 0);
+            if (d->mayLoadHidden && hidden) {
                 g.HiddenRequirementForm = window.data();
                 window->hide();
             } else if (OpensModally(mode)) {
@@ -125,12 +110,12 @@ void OpenWindowByMode(bool hidden) {
             } else {
                 ShowModeless(window);
             }
-            if (std::string_view(WindowClassForMode(mode)) == "frmSprav")
+            if (d->isList)
                 EnableFindCommands();
         }
     }
 
-    if (mode == 44 && g.RequirementExpenseDone == -1)
+    if (d->mode == WindowMode::RequirementJournal && g.RequirementExpenseDone == -1)
         g.RequirementExpenseDone = 0;
 }
 

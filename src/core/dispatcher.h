@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Opening a window for a window mode, and the walks over the open windows.
 namespace core {
 
@@ -8,7 +10,7 @@ namespace core {
 void OpenWindowByMode(bool hidden = false);
 
 // The window class that serves a window mode.
-const char* WindowClassForMode(int mode);
+QString WindowClassForMode(int mode);
 // Whether a new window of the mode is shown modally now.
 bool OpensModally(int mode);
 

@@ -247,20 +247,8 @@ void RestartFindRoundFromPosition() {
 }
 
 bool IsSectionedMode(int mode) {
-    switch (mode) {
-    case 2:
-    case 4:
-    case 6:
-    case 8:
-    case 12:
-    case 14:
-    case 15:
-    case 19:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
+    const auto m = ModeFromNumber(mode);
+    return m && Describe(*m).sectioned;
 }
 
 void FindInReference(QTreeWidget* list, QComboBox* sections, QString& text, int field,

@@ -54,7 +54,7 @@ void tileVisible(QMdiArea* mdi, bool oneUnderAnother) {
 
 void frmMain::registerHandlers() {
     for (const ModeItem& m : ModeItems()) {
-        const int mode = m.mode;
+        const int mode = core::ModeNumber(m.mode);
         m_handlers.insert(text(m.name), [this, mode] { openMode(mode); });
     }
     auto on = [this](const char* name, std::function<void()> f) {

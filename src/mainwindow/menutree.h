@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowmodes.h"
+
 #include <vector>
 
 namespace mainwindow {
@@ -20,7 +22,7 @@ const std::vector<MenuEntry>& MenuTree();
 // The items that only set a window mode and open its window.
 struct ModeItem {
     const char* name;
-    int mode;
+    core::WindowMode mode;
 };
 const std::vector<ModeItem>& ModeItems();
 
