@@ -33,13 +33,12 @@ void activate(QWidget* window) {
         commands->Form_Activate();
 }
 
-// The open windows that serve the mode now. A window belongs to the mode it was opened
-// for; a card editor also to its card, so that each card has its own window. A product
-// card is never re-used: it is modal, and each opening names its own product.
-QList<QWidget*> openWindowsOfMode(const ModeDescriptor& d) {
+// The open windows that serve the request now. A window belongs to the mode it was opened
+// for; a card editor also to its card, so that each card has its own window.
+QList<QWidget*> openWindowsFor(const ModeDescriptor& d, const OpenRequest& request) {
     QList<QWidget*> found;
     const int mode = ModeNumber(d.mode);
-    const std::int64_t card = globals().CurrentCardId;
+    const std::int64_t card = request.CurrentCardId;
     for (QWidget* w : LoadedWindows()) {
         if (TaggedMode(w) != mode)
             continue;
@@ -67,18 +66,28 @@ bool OpensModally(int mode) {
     return d && (d->showing == Showing::Modal || modalStockMode(mode));
 }
 
-void OpenWindowByMode(bool hidden) {
+void PublishOpenRequest(const OpenRequest& request) {
     Globals& g = globals();
-    const int mode = g.WindowMode;
+    g.WindowMode = ModeNumber(request.mode);
+    static_cast<OpenWindowValues&>(g) = request;
+}
+
+QWidget* CreateWindowFor(const QString& className, const OpenRequest& request) {
+    PublishOpenRequest(request);
+    return CreateWindowOfClass(className, request);
+}
+
+void OpenWindowByMode(const OpenRequest& request) {
+    PublishOpenRequest(request);
+    Globals& g = globals();
+    const ModeDescriptor& d = Describe(request.mode);
+    const int mode = ModeNumber(request.mode);
     WriteLog(QStringLiteral("Открытие окна ") + pluralCaption(mode) + QStringLiteral(" (") +
              QString::number(mode) + QStringLiteral(")"));
-    const ModeDescriptor* d = descriptorOf(mode);
-    if (!d)
-        return;
 
     bool found = false;
-    if (!d->alwaysNew) {
-        for (const QPointer<QWidget> window : openWindowsOfMode(*d)) {
+    if (!d.alwaysNew) {
+        for (const QPointer<QWidget> window : openWindowsFor(d, request)) {
             found = true;
             if (!window)
                 continue;
@@ -89,7 +98,7 @@ void OpenWindowByMode(bool hidden) {
             }
             ShowModeless(window);
             GiveFocus(window);
-            if (window && g.RefreshOnActivate != 0) {
+            if (window && request.RefreshOnActivate != 0) {
                 window->repaint();
                 activate(window);
             }
@@ -97,10 +106,10 @@ void OpenWindowByMode(bool hidden) {
     }
 
     if (!found) {
-        QPointer<QWidget> window = CreateWindowOfClass(d->windowClass);
+        QPointer<QWidget> window = CreateWindowOfClass(d.windowClass, request);
         if (window) {
-            TagWindow(window, mode, d->onePerCard ? g.CurrentCardId : 0);
-            if (d->mayLoadHidden && hidden) {
+            TagWindow(window, mode, d.onePerCard ? request.CurrentCardId : 0);
+            if (d.mayLoadHidden && request.hidden) {
                 g.HiddenRequirementForm = window.data();
                 window->hide();
             } else if (OpensModally(mode)) {
@@ -110,12 +119,12 @@ void OpenWindowByMode(bool hidden) {
             } else {
                 ShowModeless(window);
             }
-            if (d->isList)
+            if (d.isList)
                 EnableFindCommands();
         }
     }
 
-    if (d->mode == WindowMode::RequirementJournal && g.RequirementExpenseDone == -1)
+    if (d.mode == WindowMode::RequirementJournal && g.RequirementExpenseDone == -1)
         g.RequirementExpenseDone = 0;
 }
 

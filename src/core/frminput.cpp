@@ -94,7 +94,7 @@ int ChosenIndex(const QComboBox* box) {
     return box->findText(box->currentText(), Qt::MatchFixedString);
 }
 
-FrmInput::FrmInput(QWidget* parent) : QDialog(parent) {
+FrmInput::FrmInput(int dialogMode, QWidget* parent) : QDialog(parent), m_mode(dialogMode) {
     setWindowTitle(QStringLiteral("Бракераж готовой продукции"));
     setModal(true);
     resize(twips(4590), twips(1710));
@@ -210,26 +210,25 @@ FrmInput::FrmInput(QWidget* parent) : QDialog(parent) {
             listState().OpenHelpManual();
     });
     connect(Cmb1, &QComboBox::currentIndexChanged, this, [this] {
-        if (globals().WindowMode == 15)
+        if (m_mode == 15)
             productsOfStore();
     });
     connect(Combo1, &QComboBox::currentIndexChanged, this, &FrmInput::categoryRule);
     connect(Combo1, &QComboBox::editTextChanged, this, &FrmInput::categoryRule);
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this] {
-        if (globals().WindowMode == 3)
+        if (m_mode == 3)
             priceBasisRule();
     });
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int year) {
-        if (globals().WindowMode == 13)
+        if (m_mode == 13)
             Txt1->setText(QString::number(year));
     });
     connect(DT1, &QDateEdit::dateChanged, this, [this] {
-        const int mode = globals().WindowMode;
-        if (mode == 5 || mode == 11)
+        if (m_mode == 5 || m_mode == 11)
             defaultPeriod();
     });
 
-    setUp(globals().WindowMode);
+    setUp(m_mode);
 }
 
 int FrmInput::twips(int value) const {
@@ -439,7 +438,7 @@ bool FrmInput::refuse(const QString& text, QWidget* focus) {
 
 void FrmInput::bPrintClick() {
     ListDialogState& st = listState();
-    const int mode = globals().WindowMode;
+    const int mode = m_mode;
 
     if (mode == 0)
         st.WithPriceFlag = Check3->isChecked() ? -1 : 0;

@@ -7,10 +7,10 @@
 
 namespace core {
 
-PlaceholderWindow::PlaceholderWindow(const QString& caption, const QStringList& toolbarKeys,
-                                     QWidget* parent)
-    : QWidget(parent), m_toolbar(new QToolBar(this)), m_caption(new QLabel(this)),
-      m_body(new QVBoxLayout) {
+PlaceholderWindow::PlaceholderWindow(const OpenRequest& request, const QString& caption,
+                                     const QStringList& toolbarKeys, QWidget* parent)
+    : QWidget(parent), OpenedWindow(request), m_toolbar(new QToolBar(this)),
+      m_caption(new QLabel(this)), m_body(new QVBoxLayout) {
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& key : toolbarKeys) {
         QAction* a = m_toolbar->addAction(key);

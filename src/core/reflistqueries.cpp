@@ -69,8 +69,7 @@ QString StockBatchesSql() {
 
 // The lines of the card being edited: product lines, then nested-card lines.
 ReferenceListQuery CardLines(bool variantsAndComments, bool excludeLine) {
-    const ListDialogState& st = listState();
-    const std::int64_t card = st.EditorCardId;
+    const std::int64_t card = globals().SecondPresetId;
     const std::int64_t line = globals().RecordId;
     const QString exclusion = excludeLine ? QStringLiteral(" and r.id<>?") : QString();
     const QString kindFilter = variantsAndComments

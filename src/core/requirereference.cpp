@@ -26,10 +26,8 @@ bool RequireReference(int mode) {
             QStringLiteral("Сначала необходимо заполнить данные в справочнике ") +
             QLatin1Char('"') + g.Modes.PluralCaptions[static_cast<std::size_t>(book)] +
             QLatin1Char('"') + QStringLiteral(". Открыть справочник?");
-        if (prompt::question(question, prompt::Buttons::YesNo) == prompt::Answer::Yes) {
-            g.WindowMode = book;
-            OpenWindowByMode(false);
-        }
+        if (prompt::question(question, prompt::Buttons::YesNo) == prompt::Answer::Yes)
+            OpenWindowByMode(OpenRequest(static_cast<WindowMode>(book)));
         return false;
     }
     return true;

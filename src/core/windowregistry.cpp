@@ -65,15 +65,24 @@ void RegisterWindowClass(const QString& className, WindowFactory factory) {
     factories().insert(className, std::move(factory));
 }
 
+void RegisterWindowClass(const QString& className, std::function<QWidget*()> factory) {
+    if (!factory) {
+        factories().insert(className, WindowFactory());
+        return;
+    }
+    factories().insert(className,
+                       [make = std::move(factory)](const OpenRequest&) { return make(); });
+}
+
 bool IsWindowClassRegistered(const QString& className) {
     return factories().contains(className);
 }
 
-QWidget* CreateWindowOfClass(const QString& className) {
+QWidget* CreateWindowOfClass(const QString& className, const OpenRequest& request) {
     const auto it = factories().constFind(className);
     if (it == factories().constEnd() || !*it)
         return nullptr;
-    QWidget* window = (*it)();
+    QWidget* window = (*it)(request);
     if (!window)
         return nullptr;
     if (window->objectName().isEmpty())

@@ -18,7 +18,8 @@
 
 namespace editors {
 
-frmSD1::frmSD1(QWidget* parent) : QDialog(parent), m_mode(core::globals().WindowMode) {
+frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
+    : QDialog(parent), core::OpenedWindow(request), m_mode(core::ModeNumber(request.mode)) {
     core::findState().SearchDialogMode = core::globals().SearchMode;
     if (m_mode == 40) {
         buildFindDialog();

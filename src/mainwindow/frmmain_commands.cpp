@@ -5,6 +5,7 @@
 #include "core/actionlog.h"
 #include "core/childwindowcommands.h"
 #include "core/dbhelpers.h"
+#include "core/dispatcher.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/windowregistry.h"
@@ -185,8 +186,9 @@ void frmMain::mnuPoisk_Click() {
     if (core::CountRows(QStringLiteral("select * from nametable where nomTable=?;"),
                         {g.SearchMode}) == 0)
         return;
-    g.WindowMode = 40;
+    const core::OpenRequest request(core::WindowMode::Find);
     if (m_findDialog && core::IsLoaded(m_findDialog) && find.SearchDialogMode == g.SearchMode) {
+        core::PublishOpenRequest(request);
         m_findDialog->show();
         m_findDialog->raise();
         m_findDialog->activateWindow();
@@ -194,7 +196,7 @@ void frmMain::mnuPoisk_Click() {
     }
     if (m_findDialog)
         core::UnloadWindow(m_findDialog);
-    QWidget* dialog = core::CreateWindowOfClass(QStringLiteral("frmSD1"));
+    QWidget* dialog = core::CreateWindowFor(QStringLiteral("frmSD1"), request);
     if (!dialog)
         return;
     dialog->setParent(this, Qt::Dialog);

@@ -157,12 +157,12 @@ bool frmMain::Click(const QString& name) {
 }
 
 void frmMain::openMode(int mode) {
-    core::globals().WindowMode = mode;
-    core::OpenWindowByMode(false);
+    core::OpenWindowByMode(core::OpenRequest(static_cast<core::WindowMode>(mode)));
 }
 
-void frmMain::showModalClass(const QString& className, bool owned) {
-    QPointer<QWidget> window = core::CreateWindowOfClass(className);
+void frmMain::showModalClass(const QString& className, bool owned,
+                             const core::OpenRequest& request) {
+    QPointer<QWidget> window = core::CreateWindowFor(className, request);
     if (!window)
         return;
     if (owned)

@@ -17,7 +17,6 @@ namespace mainwindow {
 // ---- commands with logic of their own ----
 
 void frmMain::mnuDays_Click() {
-    core::Globals& g = core::globals();
     const long long count =
         core::LookupValue(QStringLiteral("select count(id) as v from days;"), QStringLiteral("v"))
             .toInt64();
@@ -65,26 +64,20 @@ void frmMain::mnuDays_Click() {
             }
         }
     }
-    g.WindowMode = 31;
-    core::OpenWindowByMode(false);
+    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::PlannedDays));
 }
 
 void frmMain::mnuUchr_Click() {
-    core::Globals& g = core::globals();
     core::WriteLog(QStringLiteral("Открытие окна Данные организации"));
-    g.WindowMode = 34;
-    g.RecordId =
+    core::OpenRequest request(core::WindowMode::Organisation);
+    request.RecordId =
         core::LookupValue(QStringLiteral("select * from INF"), QStringLiteral("IDLU")).toInt64();
-    g.CopyFlag = 0;
-    showModalClass(QStringLiteral("frmSD1"), false);
+    showModalClass(QStringLiteral("frmSD1"), false, request);
 }
 
 void frmMain::mnuNovCard_Click() {
-    core::Globals& g = core::globals();
-    g.CurrentCardId = 0;
-    g.NewCardCategoryId = 0;
-    g.WindowMode = 54;
-    core::OpenWindowByMode(false);
+    // A new card, in no category yet.
+    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::CardEditor));
 }
 
 void frmMain::mnuToolsLock_Click() {

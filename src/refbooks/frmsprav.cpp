@@ -10,13 +10,13 @@
 
 namespace refbooks {
 
-frmSprav::frmSprav(QWidget* parent)
-    : core::PlaceholderWindow(QString(),
+frmSprav::frmSprav(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, QString(),
                               {QStringLiteral("keyFind"), QStringLiteral("keyAdd"),
                                QStringLiteral("keyEdit"), QStringLiteral("keyCopy"),
                                QStringLiteral("keyDel")},
                               parent),
-      m_mode(core::globals().WindowMode), m_sections(new QComboBox(this)),
+      m_mode(core::ModeNumber(request.mode)), m_sections(new QComboBox(this)),
       m_list(new QTreeWidget(this)) {
     const auto& captions = core::globals().Modes.PluralCaptions;
     setCaption(m_mode >= 0 && m_mode < core::WindowModeCount

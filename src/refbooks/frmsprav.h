@@ -11,7 +11,7 @@ namespace refbooks {
 class frmSprav : public core::PlaceholderWindow, public core::FindTarget {
     Q_OBJECT
 public:
-    explicit frmSprav(QWidget* parent = nullptr);
+    explicit frmSprav(const core::OpenRequest& request, QWidget* parent = nullptr);
 
     int mode() const { return m_mode; }
     void Form_Activate() override;

@@ -204,7 +204,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
         {22, [&] { st.SelectedPlanMenuId = 1; }, 0, false, 0, {}, {{"Сад", 2}, {"Ясли", 1}}},
         {23,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
              g.CopyFlag = 0;
          },
@@ -215,7 +215,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
          {{"Компот", 4}}},
         {23,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
              g.CopyFlag = -1;
          },
@@ -278,7 +278,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
          {{"Щи 13 ", 2}}},
         {46,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
          },
          0,

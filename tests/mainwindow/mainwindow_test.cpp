@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, StockSwitchHidesItsItemsAndClosesTheChildren) {
     EXPECT_TRUE(main->Toolbar11()->isVisible());
     item("mnuProducts1")->trigger();
     item("mnuReceip")->trigger();
-    auto* browser = new core::PlaceholderWindow(QStringLiteral("Ваш Помощник"), {});
+    auto* browser = new core::PlaceholderWindow({}, QStringLiteral("Ваш Помощник"), {});
     browser->setObjectName(QStringLiteral("frmBrowser"));
     core::AddLoadedWindow(browser);
     core::ShowModeless(browser);
