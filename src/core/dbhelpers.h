@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,10 @@
 // message or lets a failure through: each answers a neutral value instead ("" from
 // LookupValue, 0 from CountRows, -1 from the SafeUBound family).
 namespace core {
+
+// Writes a failure that a helper answers with a neutral value to the action log, so that a
+// full disk or a damaged file never passes unseen; `where` names the helper.
+void LogSwallowedError(const QString& where, const std::exception& error);
 
 // The one open database of the run, or nullptr.
 db::Database* CurrentDatabase();

@@ -5,6 +5,7 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/listview.h"
 #include "core/placeholderwindow.h"
 #include "core/windowregistry.h"
 #include "db/database.h"
@@ -29,7 +30,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -358,10 +358,9 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
     auto* products = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(products, nullptr);
     products->findSections()->addItem(QStringLiteral("Овощи"));
+    products->findList()->listModel()->setColumns({{}, {}});
     for (const char* name : {"Морковь", "Свекла", "Картофель", "Лук"})
-        products->findList()->addTopLevelItem(
-            new QTreeWidgetItem({QString(), QString::fromUtf8(name)}));
-    products->findList()->setColumnCount(2);
+        products->findList()->listModel()->appendRow({}, {QString(), QString::fromUtf8(name)});
 
     main->Click(QStringLiteral("mnuPoisk"));
     EXPECT_EQ(core::globals().WindowMode, 40);
@@ -374,8 +373,8 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Найти: Продукты"));
     dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("КАРТ"));
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
-    ASSERT_NE(products->findList()->currentItem(), nullptr);
-    EXPECT_EQ(products->findList()->currentItem()->text(1), QStringLiteral("Картофель"));
+    ASSERT_EQ(products->findList()->currentRow(), 2);
+    EXPECT_EQ(products->findList()->text(2, 1), QStringLiteral("Картофель"));
 
     // Find again on the same book shows the same dialog with its entries.
     main->Click(QStringLiteral("mnuPoisk"));
