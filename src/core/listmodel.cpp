@@ -153,31 +153,26 @@ int ListModel::rowOfKey(const QString& key) const {
     return -1;
 }
 
-CellLook* ListModel::lookOf(int row, int column) {
+void ListModel::changeLooks(int row, int column, int role,
+                            const std::function<void(CellLook&)>& change) {
+    if (!valid(row, column < 0 ? 0 : column))
+        return;
     std::vector<CellLook>& looks = m_rows[static_cast<std::size_t>(row)].looks;
     if (looks.size() < m_columns.size())
         looks.resize(m_columns.size());
-    return &looks[static_cast<std::size_t>(column)];
+    const int first = column < 0 ? 0 : column;
+    const int last = column < 0 ? static_cast<int>(m_columns.size()) - 1 : column;
+    for (int c = first; c <= last; ++c)
+        change(looks[static_cast<std::size_t>(c)]);
+    changed(row, column, {role});
 }
 
 void ListModel::setColour(int row, int column, const QColor& colour) {
-    if (!valid(row, column < 0 ? 0 : column))
-        return;
-    const int first = column < 0 ? 0 : column;
-    const int last = column < 0 ? static_cast<int>(m_columns.size()) - 1 : column;
-    for (int c = first; c <= last; ++c)
-        lookOf(row, c)->colour = colour;
-    changed(row, column, {Qt::ForegroundRole});
+    changeLooks(row, column, Qt::ForegroundRole, [&colour](CellLook& l) { l.colour = colour; });
 }
 
 void ListModel::setBold(int row, int column, bool bold) {
-    if (!valid(row, column < 0 ? 0 : column))
-        return;
-    const int first = column < 0 ? 0 : column;
-    const int last = column < 0 ? static_cast<int>(m_columns.size()) - 1 : column;
-    for (int c = first; c <= last; ++c)
-        lookOf(row, c)->bold = bold;
-    changed(row, column, {Qt::FontRole});
+    changeLooks(row, column, Qt::FontRole, [bold](CellLook& l) { l.bold = bold; });
 }
 
 QColor ListModel::colour(int row, int column) const {

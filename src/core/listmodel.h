@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace core {
@@ -96,7 +97,8 @@ public:
 private:
     bool valid(int row, int column) const;
     void changed(int row, int column, const QList<int>& roles);
-    CellLook* lookOf(int row, int column);
+    // Changes the look of one cell, or of the whole row for column -1.
+    void changeLooks(int row, int column, int role, const std::function<void(CellLook&)>& change);
 
     std::vector<ListColumn> m_columns;
     std::vector<ListRow> m_rows;
