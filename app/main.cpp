@@ -1,6 +1,7 @@
 // Снедара: the program starts here. It reads its command line, loads Qt's Russian texts,
 // and hands the windows and services to start-up.
 #include "core/globals.h"
+#include "core/guardedapplication.h"
 #include "core/loginwindow.h"
 #include "core/splashwindow.h"
 #include "core/startup.h"
@@ -15,7 +16,7 @@
 #include <QPointer>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("snedara"));
     QApplication::setApplicationName(QStringLiteral("snedara"));
     prompt::installRussianTexts();

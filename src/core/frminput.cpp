@@ -1,5 +1,7 @@
 #include "frminput.h"
 
+#include "unexpectederror.h"
+
 #include "dbhelpers.h"
 #include "filllist.h"
 #include "globals.h"
@@ -203,7 +205,8 @@ FrmInput::FrmInput(int dialogMode, QWidget* parent) : QDialog(parent), m_mode(di
     HelpButton = button("Комманда2", QStringLiteral("Помощь"));
     placeButtons(1320);
 
-    connect(bPrint, &QPushButton::clicked, this, &FrmInput::bPrintClick);
+    ConnectCommand(bPrint, &QPushButton::clicked, this, QStringLiteral("bPrint_Click"),
+                   [this] { bPrintClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, [] {
         if (listState().OpenHelpManual)

@@ -1,5 +1,7 @@
 #include "placeholderwindow.h"
 
+#include "unexpectederror.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
@@ -15,7 +17,7 @@ PlaceholderWindow::PlaceholderWindow(const OpenRequest& request, const QString& 
     for (const QString& key : toolbarKeys) {
         QAction* a = m_toolbar->addAction(key);
         a->setObjectName(key);
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
+        ConnectCommand(a, &QAction::triggered, this, key, [this, a] { Toolbar1_ButtonClick(a); });
     }
     m_toolbar->setVisible(!toolbarKeys.isEmpty());
     m_caption->setAlignment(Qt::AlignCenter);

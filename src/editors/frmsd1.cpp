@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 
 #include <QCheckBox>
@@ -95,7 +96,8 @@ void frmSD1::buildFindDialog() {
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this] { restartRound(); });
     connect(m_allSections, &QCheckBox::toggled, this, [this] { restartRound(); });
     connect(m_wholeWord, &QCheckBox::toggled, this, [this] { restartRound(); });
-    connect(m_ok, &QPushButton::clicked, this, &frmSD1::Ok_Click);
+    core::ConnectCommand(m_ok, &QPushButton::clicked, this, QStringLiteral("Ok_Click"),
+                         [this] { Ok_Click(); });
 }
 
 void frmSD1::restartRound() {

@@ -5,6 +5,7 @@
 #include "menutree.h"
 
 #include "core/statustext.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
@@ -108,11 +109,7 @@ void frmMain::buildMenus() {
             action = parents.back()->addAction(caption);
             if (*e.shortcut)
                 action->setShortcut(QKeySequence(text(e.shortcut)));
-            connect(action, &QAction::triggered, this, [this, name] {
-                const auto it = m_handlers.constFind(name);
-                if (it != m_handlers.constEnd())
-                    (*it)();
-            });
+            connect(action, &QAction::triggered, this, [this, name] { runHandler(name); });
         }
         action->setObjectName(name);
         if (state.contains(QLatin1Char('k')))
@@ -173,8 +170,8 @@ void frmMain::buildToolbars() {
             a->setToolTip(text(b.tooltip));
             if (b.command)
                 buttonCommands.insert(key, text(b.command));
-            connect(a, &QAction::triggered, this,
-                    [this, key, onButton] { (this->*onButton)(key); });
+            core::ConnectCommand(a, &QAction::triggered, this, key,
+                                 [this, key, onButton] { (this->*onButton)(key); });
             if (b.dropdown) {
                 auto* m = new QMenu(this);
                 m->setObjectName(key + QStringLiteral("Menu"));
@@ -188,8 +185,8 @@ void frmMain::buildToolbars() {
                     ma->setObjectName(itemKey);
                     if (item.command)
                         menuCommands.insert(itemKey, text(item.command));
-                    connect(ma, &QAction::triggered, this,
-                            [this, itemKey, onMenu] { (this->*onMenu)(itemKey); });
+                    core::ConnectCommand(ma, &QAction::triggered, this, itemKey,
+                                         [this, itemKey, onMenu] { (this->*onMenu)(itemKey); });
                 }
                 a->setMenu(m);
                 if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))

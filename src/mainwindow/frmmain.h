@@ -65,6 +65,8 @@ private:
     void buildToolbars();
     void buildStatusBar();
     void registerHandlers();
+    // Runs a menu item's command through the central catch.
+    void runHandler(const QString& name);
     void installWindowHost();
 
     void MDIForm_Load();

@@ -8,6 +8,7 @@
 #include "core/actionlog.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 
 #include <QAction>
@@ -148,12 +149,16 @@ bool frmMain::Click(const QString& name) {
     QAction* action = m_items.value(item);
     if (!action)
         return false;
-    const auto it = m_handlers.constFind(item);
     if (action->isCheckable())
         action->toggle();
-    if (it != m_handlers.constEnd())
-        (*it)();
+    runHandler(item);
     return true;
+}
+
+void frmMain::runHandler(const QString& name) {
+    const auto it = m_handlers.constFind(name);
+    if (it != m_handlers.constEnd())
+        core::RunGuarded(name, *it);
 }
 
 void frmMain::openMode(int mode) {

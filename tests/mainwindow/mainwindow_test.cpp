@@ -452,6 +452,33 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
     EXPECT_EQ(logLines().last(), QStringLiteral("Кнопка журнал температурного режима"));
 }
 
+TEST_F(MainWindowTest, AnErrorInACommandOrAWindowsButtonIsReportedAndTheProgramGoesOn) {
+    load();
+    core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"),
+                          [] { throw db::Error(13, QStringLiteral("Диск переполнен")); });
+    item("mnuPMPovtor")->trigger();
+    EXPECT_EQ(prompts->texts(),
+              QStringList{QStringLiteral("Произошла непредвиденная ошибка. 13 Диск переполнен")});
+    EXPECT_EQ(logLines().last(),
+              QStringLiteral("Непредвиденная ошибка (mnuPMPovtor): 13 Диск переполнен"));
+
+    // A window's own toolbar button that fails.
+    item("mnuProducts1")->trigger();
+    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    QObject::connect(list, &core::PlaceholderWindow::commandRun, [](const QString& c) {
+        if (c == QLatin1String("keyDel"))
+            throw std::runtime_error("no such row");
+    });
+    list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->trigger();
+    EXPECT_EQ(prompts->texts().last(),
+              QStringLiteral("Произошла непредвиденная ошибка. 0 no such row"));
+
+    // The program goes on: the next command opens its window.
+    item("mnuEdIzmer")->trigger();
+    EXPECT_EQ(core::TaggedMode(activeChild()), 30);
+}
+
 TEST_F(MainWindowTest, UnloadStoresTheSettingsAndEmptiesTheWorkingTables) {
     load();
     core::CurrentDatabase()->insert(QStringLiteral("MENUTR_POINT1"), {{QStringLiteral("nk"), 1}});
