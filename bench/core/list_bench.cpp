@@ -47,25 +47,39 @@ const std::vector<core::TemplateColumn>& Columns() {
     return columns;
 }
 
-void FillFromQuery(benchmark::State& state) {
+void Fill(core::ListModel& model) {
+    core::FillListViewTemplate(&model, QString(), Columns(),
+                               QStringLiteral("SELECT * FROM journal ORDER BY id"),
+                               QStringLiteral("id"), {}, 0, QStringLiteral("id"));
+}
+
+// A list window refilled, as a change of section or a refresh does.
+void RefillFromQuery(benchmark::State& state) {
     core::ListModel model;
     model.setColumns(std::vector<core::ListColumn>(Columns().size()));
     for (auto _ : state) {
-        core::FillListViewTemplate(&model, QString(), Columns(),
-                                   QStringLiteral("SELECT * FROM journal ORDER BY id"),
-                                   QStringLiteral("id"), {}, 0, QStringLiteral("id"));
+        Fill(model);
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = model.rowCount();
 }
-BENCHMARK(FillFromQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefillFromQuery)->Unit(benchmark::kMillisecond);
+
+// A list filled for the first time, as a window opening does.
+void FirstFillFromQuery(benchmark::State& state) {
+    for (auto _ : state) {
+        core::ListModel model;
+        model.setColumns(std::vector<core::ListColumn>(Columns().size()));
+        Fill(model);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(FirstFillFromQuery)->Unit(benchmark::kMillisecond);
 
 void SortByNumber(benchmark::State& state) {
     core::ListModel model;
     model.setColumns(std::vector<core::ListColumn>(Columns().size()));
-    core::FillListViewTemplate(&model, QString(), Columns(),
-                               QStringLiteral("SELECT * FROM journal ORDER BY id"),
-                               QStringLiteral("id"), {}, 0, QStringLiteral("id"));
+    Fill(model);
     core::ListSortProxy proxy;
     proxy.setSourceModel(&model);
     bool descending = false;

@@ -83,6 +83,7 @@ void ListModel::setColumns(const std::vector<ListColumn>& columns) {
     beginResetModel();
     m_columns = columns;
     m_rows.clear();
+    m_cells.clear();
     endResetModel();
 }
 
@@ -91,6 +92,7 @@ void ListModel::clearRows() {
         return;
     beginResetModel();
     m_rows.clear();
+    m_cells.clear();
     endResetModel();
 }
 
@@ -99,15 +101,18 @@ int ListModel::appendRow(const QString& key, const QStringList& cells) {
     beginInsertRows({}, at, at);
     ListRow r;
     r.key = key;
-    r.cells = cells;
     m_rows.push_back(std::move(r));
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        m_cells.push_back(cells.value(static_cast<qsizetype>(c)));
     endInsertRows();
     return at;
 }
 
-void ListModel::setRows(std::vector<ListRow> rows) {
+void ListModel::setRows(std::vector<ListRow> rows, std::vector<QString> cells) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_cells = std::move(cells);
+    m_cells.resize(m_rows.size() * m_columns.size());
     endResetModel();
 }
 
@@ -125,18 +130,13 @@ void ListModel::changed(int row, int column, const QList<int>& roles) {
 }
 
 QString ListModel::text(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
-        return {};
-    return m_rows[static_cast<std::size_t>(row)].cells.value(column);
+    return valid(row, column) ? m_cells[cellAt(row, column)] : QString();
 }
 
 void ListModel::setText(int row, int column, const QString& text) {
     if (!valid(row, column))
         return;
-    QStringList& cells = m_rows[static_cast<std::size_t>(row)].cells;
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+    m_cells[cellAt(row, column)] = text;
     changed(row, column, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -220,12 +220,12 @@ bool ListModel::clearMarks() {
 }
 
 void ListModel::prepareSortKeys(int column, int kind, int totalsColumn) {
-    for (ListRow& r : m_rows) {
-        r.totals = totalsColumn > 0 && vb::UCase(r.cells.value(totalsColumn)) == kTotalsText;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        ListRow& r = m_rows[static_cast<std::size_t>(i)];
+        r.totals = totalsColumn > 0 && vb::UCase(text(i, totalsColumn)) == kTotalsText;
         if (column >= static_cast<int>(m_columns.size()))
             continue;
-        r.sortKey =
-            r.totals ? totalsKey(kind) : ListSortKey(r.cells.value(column), kind, r.sortKey);
+        r.sortKey = r.totals ? totalsKey(kind) : ListSortKey(text(i, column), kind, r.sortKey);
     }
 }
 
@@ -244,7 +244,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return r.cells.value(index.column());
+        return m_cells[cellAt(index.row(), index.column())];
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(
             alignmentOf(m_columns[static_cast<std::size_t>(index.column())].alignment));

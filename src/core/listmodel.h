@@ -35,11 +35,9 @@ struct CellLook {
     bool bold = false;
 };
 
-// One row as a list keeps it. Column 0 holds the row's own text, which the user does not
-// read; the columns the user reads follow it.
+// What a list keeps of one row beside its cells.
 struct ListRow {
     QString key;
-    QStringList cells;
     QString sortKey;
     bool totals = false;
     bool marked = false;
@@ -47,7 +45,10 @@ struct ListRow {
 };
 
 // The one model of every list of the program: rows fetched once, shown in a tree view and
-// sorted through ListSortProxy on their sort keys.
+// sorted through ListSortProxy on their sort keys. Column 0 holds each row's own text, which
+// the user does not read; the columns the user reads follow it. The cells of all rows are
+// kept in one block, row after row, so that a list of many thousands of rows costs no
+// allocation per row.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -60,8 +61,9 @@ public:
     void clearRows();
     // Adds a row; answers its position.
     int appendRow(const QString& key, const QStringList& cells);
-    // Replaces all rows at once, as a fill does.
-    void setRows(std::vector<ListRow> rows);
+    // Replaces all rows at once, as a fill does: cells holds the rows' cells one row after
+    // another, as many per row as the list has columns.
+    void setRows(std::vector<ListRow> rows, std::vector<QString> cells);
     const ListRow& row(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
 
     // Text of a cell, empty outside the row's cells.
@@ -100,8 +102,13 @@ private:
     // Changes the look of one cell, or of the whole row for column -1.
     void changeLooks(int row, int column, int role, const std::function<void(CellLook&)>& change);
 
+    std::size_t cellAt(int row, int column) const {
+        return static_cast<std::size_t>(row) * m_columns.size() + static_cast<std::size_t>(column);
+    }
+
     std::vector<ListColumn> m_columns;
     std::vector<ListRow> m_rows;
+    std::vector<QString> m_cells;
 };
 
 // Orders a list by the sort keys its rows got last: text keys as a Russian reader expects,

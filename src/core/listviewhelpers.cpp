@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <charconv>
 
 namespace core {
 
@@ -117,6 +118,14 @@ QString BareFieldName(const QString& name) {
     return n;
 }
 
+// The key of a filled row: its key field's number followed by "R", made in one piece.
+QString RowKey(std::int64_t number) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text - 1, number).ptr;
+    *end = 'R';
+    return QString::fromLatin1(text, static_cast<qsizetype>(end - text) + 1);
+}
+
 bool isBlank(const QString& text) {
     for (const QChar c : text)
         if (!c.isSpace())
@@ -151,9 +160,12 @@ class TemplateFill {
 public:
     TemplateFill(db::Database& database, const QString& rowQueryTemplate,
                  const std::vector<TemplateColumn>& columns, const QString& keyField,
-                 int filterColumn, const QString& idField, int width)
+                 int filterColumn, const QString& idField, int width, int expectedRows)
         : m_database(database), m_columns(columns), m_keyField(BareFieldName(keyField)),
           m_idField(BareFieldName(idField)), m_filterColumn(filterColumn), m_width(width) {
+        m_rows.reserve(static_cast<std::size_t>(expectedRows));
+        m_cells.reserve(static_cast<std::size_t>(expectedRows) * static_cast<std::size_t>(width));
+        m_keys.reserve(expectedRows);
         // Each "@id@" of the template becomes a bound value.
         m_rowSql = rowQueryTemplate;
         m_idCount = m_rowSql.count(QStringLiteral("@id@"));
@@ -176,19 +188,17 @@ public:
         if (m_filterColumn > 0 &&
             (m_filterAt < 0 || vb::Round(row.at(m_filterAt).toDouble(), 0) <= 0))
             return;
-        const QString key =
-            QString::number(m_keyAt >= 0 ? row.at(m_keyAt).toInt64() : 0) + QLatin1Char('R');
+        const std::int64_t key = m_keyAt >= 0 ? row.at(m_keyAt).toInt64() : 0;
         if (m_keys.contains(key))
             return;
         m_keys.insert(key);
-        ListRow item;
-        item.key = key;
-        item.cells.resize(m_width);
+        const std::size_t first = m_cells.size();
+        m_cells.resize(first + static_cast<std::size_t>(m_width));
         for (std::size_t i = 1; i < m_sources.size(); ++i) {
             const ColumnSource& s = m_sources[i];
-            if (s.empty)
+            if (s.empty || i >= static_cast<std::size_t>(m_width))
                 continue;
-            QString& cell = item.cells[static_cast<qsizetype>(i)];
+            QString& cell = m_cells[first + i];
             if (!s.fromRowQuery)
                 cell = TemplateCell(&row, s.mainField);
             else if (rowQueryRow)
@@ -196,10 +206,13 @@ public:
             else
                 cell = TemplateCell(nullptr, -1);
         }
+        ListRow item;
+        item.key = RowKey(key);
         m_rows.push_back(std::move(item));
     }
 
     std::vector<ListRow> rows() { return std::move(m_rows); }
+    std::vector<QString> cells() { return std::move(m_cells); }
 
 private:
     void resolve(const db::Columns& fields) {
@@ -238,8 +251,9 @@ private:
     int m_filterAt = -1;
     bool m_needsRowQuery = false;
     std::vector<ColumnSource> m_sources;
-    QSet<QString> m_keys;
+    QSet<std::int64_t> m_keys;
     std::vector<ListRow> m_rows;
+    std::vector<QString> m_cells;
 };
 
 } // namespace
@@ -250,12 +264,15 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
                           const QString& idField) {
     if (!list)
         return;
+    // A list is mostly refilled with about as many rows as it had.
+    const int expectedRows = list->rowCount();
     list->clearRows();
     db::Database* database = CurrentDatabase();
     if (!database)
         return;
     TemplateFill fill(*database, rowQueryTemplate, columns, keyField, filterColumn, idField,
-                      std::max(static_cast<int>(columns.size()), list->columnCount()));
+                      std::max(static_cast<int>(columns.size()), list->columnCount()),
+                      expectedRows);
     try {
         database->forEachRow(mainQuery, mainParams,
                              [&fill](const db::Row& row) { fill.take(row); });
@@ -264,7 +281,7 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
         LogSwallowedError(QStringLiteral("FillListViewTemplate"), e);
         return;
     }
-    list->setRows(fill.rows());
+    list->setRows(fill.rows(), fill.cells());
 }
 
 } // namespace core
