@@ -1,5 +1,6 @@
 #include "frminput.h"
 
+#include "settingsrow.h"
 #include "unexpectederror.h"
 
 #include "dbhelpers.h"
@@ -411,9 +412,7 @@ void FrmInput::categoryRule() {
 }
 
 void FrmInput::priceBasisRule() {
-    const bool stockKeeping =
-        LookupValue(QStringLiteral("select * from inf"), QStringLiteral("VestSkl")).toDouble() ==
-        -1;
+    const bool stockKeeping = SettingsRow::read().VestSkl;
     const int basis = ChosenIndex(Combo4);
     const bool lastDelivery = basis >= 0 && ItemData(Combo4, basis) == 0;
     const bool storeChoice = stockKeeping && lastDelivery;
@@ -424,11 +423,7 @@ void FrmInput::priceBasisRule() {
 void FrmInput::defaultPeriod() {
     ListDialogState& st = listState();
     st.PeriodStart = DT1->date();
-    const db::Value week =
-        LookupValue(QStringLiteral("select * from INF"), QStringLiteral("5week"));
-    const int workingWeek =
-        week.isNumber() || (week.isText() && vb::IsNumeric(week.toString())) ? week.toInt() : 0;
-    st.PeriodEnd = TenWorkingDaysEnd(st.PeriodStart, workingWeek);
+    st.PeriodEnd = TenWorkingDaysEnd(st.PeriodStart, SettingsRow::read().workingWeek);
     DT2->setDate(st.PeriodEnd);
 }
 

@@ -3,9 +3,9 @@
 #include "openrequest.h"
 #include "windowmodes.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -36,7 +36,8 @@ struct Globals : OpenWindowValues {
     // -1 while the day-menu expense waits for stock: balances and receipts open modally.
     int ModalStock = 0;
     int RequirementExpenseDone = 0;
-    QPointer<QWidget> HiddenRequirementForm;
+    // The menu-requirement editor the dispatcher loaded hidden.
+    QPointer<QObject> HiddenRequirementForm;
 
     // Set by the main window's commands for the windows and analyses they start.
     int SearchMode = -1;

@@ -21,11 +21,6 @@ QHash<QString, WindowFactory>& factories() {
     return map;
 }
 
-QHash<QString, std::function<void()>>& commands() {
-    static QHash<QString, std::function<void()>> map;
-    return map;
-}
-
 QList<QPointer<QWidget>>& loaded() {
     static QList<QPointer<QWidget>> list;
     return list;
@@ -89,18 +84,6 @@ QWidget* CreateWindowOfClass(const QString& className, const OpenRequest& reques
         window->setObjectName(className);
     AddLoadedWindow(window);
     return window;
-}
-
-void RegisterCommand(const QString& name, std::function<void()> command) {
-    commands().insert(name, std::move(command));
-}
-
-bool RunCommand(const QString& name) {
-    const auto it = commands().constFind(name);
-    if (it == commands().constEnd() || !*it)
-        return false;
-    (*it)();
-    return true;
 }
 
 void AddLoadedWindow(QWidget* window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandregistry.h"
 #include "openrequest.h"
 
 #include <QList>
@@ -27,11 +28,6 @@ bool IsWindowClassRegistered(const QString& className);
 // the loaded windows; nullptr when no factory is registered. Openings go through the
 // dispatcher (OpenWindowByMode, CreateWindowFor), which also publishes the request.
 QWidget* CreateWindowOfClass(const QString& className, const OpenRequest& request = {});
-
-// Named operations that other subsystems provide (an analysis, a report); the main window
-// runs them by name. Answers false when nothing is registered under the name.
-void RegisterCommand(const QString& name, std::function<void()> command);
-bool RunCommand(const QString& name);
 
 // The loaded windows, in the order in which they were loaded.
 void AddLoadedWindow(QWidget* window);

@@ -5,6 +5,7 @@
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/settingsrow.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
@@ -70,8 +71,7 @@ void frmMain::mnuDays_Click() {
 void frmMain::mnuUchr_Click() {
     core::WriteLog(QStringLiteral("Открытие окна Данные организации"));
     core::OpenRequest request(core::WindowMode::Organisation);
-    request.RecordId =
-        core::LookupValue(QStringLiteral("select * from INF"), QStringLiteral("IDLU")).toInt64();
+    request.RecordId = core::SettingsRow::read().IDLU;
     showModalClass(QStringLiteral("frmSD1"), false, request);
 }
 
@@ -89,10 +89,9 @@ void frmMain::mnuToolsLock_Click() {
 void frmMain::mnuToolsOptions_Click() {
     core::WriteLog(QStringLiteral("Открытие параметров программы"));
     showModalClass(QStringLiteral("frmParameters"), true);
-    const db::Value edition =
-        core::LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin"));
-    if (edition.isNumber() || (edition.isText() && vb::IsNumeric(edition.toString())))
-        core::globals().SanpinEdition = static_cast<int>(edition.toInt64());
+    const core::SettingsRow options = core::SettingsRow::read();
+    if (options.NewSanpin)
+        core::globals().SanpinEdition = *options.NewSanpin;
 }
 
 void frmMain::siblingJournal(const QString& logLine) {
