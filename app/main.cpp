@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "database/initdatabase.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/programicons.h"
 #include "mainwindow/windows.h"
 #include "prompt/prompt.h"
 #include "settings/datafolder.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     core::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("snedara"));
     QApplication::setApplicationName(QStringLiteral("snedara"));
+    QApplication::setDesktopFileName(QStringLiteral("snedara"));
     prompt::installRussianTexts();
+    mainwindow::InstallProgramIcons();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,5 +1,6 @@
 #include "placeholderwindow.h"
 
+#include "commandicons.h"
 #include "unexpectederror.h"
 
 #include <QAction>
@@ -15,7 +16,7 @@ PlaceholderWindow::PlaceholderWindow(const OpenRequest& request, const QString& 
       m_caption(new QLabel(this)), m_body(new QVBoxLayout) {
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& key : toolbarKeys) {
-        QAction* a = m_toolbar->addAction(key);
+        QAction* a = m_toolbar->addAction(ToolbarKeyIcon(key), key);
         a->setObjectName(key);
         ConnectCommand(a, &QAction::triggered, this, key, [this, a] { Toolbar1_ButtonClick(a); });
     }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -127,32 +127,6 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::buildToolbars() {
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_DirHomeIcon,
-        QStyle::SP_FileDialogContentsView,
-        QStyle::SP_FileIcon,
-        QStyle::SP_DialogOpenButton,
-        QStyle::SP_DialogSaveButton,
-        QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_FileDialogListView,
-        QStyle::SP_FileDialogInfoView,
-        QStyle::SP_MessageBoxInformation,
-        QStyle::SP_ComputerIcon,
-        QStyle::SP_DriveHDIcon,
-        QStyle::SP_DirIcon,
-        QStyle::SP_DesktopIcon,
-        QStyle::SP_TrashIcon,
-        QStyle::SP_DialogApplyButton,
-        QStyle::SP_BrowserReload,
-        QStyle::SP_ArrowForward,
-        QStyle::SP_ArrowBack,
-        QStyle::SP_DialogHelpButton,
-        QStyle::SP_MessageBoxQuestion,
-        QStyle::SP_FileDialogNewFolder,
-        QStyle::SP_DriveNetIcon,
-    };
-    int iconIndex = 0;
-
     auto build = [&](QToolBar* bar, const std::vector<ToolButton>& buttons,
                      const std::vector<ButtonMenuItem>& menus,
                      QHash<QString, QString>& buttonCommands, QHash<QString, QString>& menuCommands,
@@ -164,8 +138,7 @@ void frmMain::buildToolbars() {
                 bar->addSeparator();
                 continue;
             }
-            QAction* a = bar->addAction(
-                style()->standardIcon(icons[iconIndex++ % std::size(icons)]), QString());
+            QAction* a = bar->addAction(QIcon::fromTheme(text(b.icon)), QString());
             a->setObjectName(key);
             a->setToolTip(text(b.tooltip));
             if (b.command)
@@ -206,6 +179,17 @@ void frmMain::buildToolbars() {
     build(m_operationsToolbar, OperationsToolbarButtons(), OperationsToolbarMenus(),
           m_operationsButtonCommands, m_operationsMenuCommands, &frmMain::Toolbar11_ButtonClick,
           &frmMain::Toolbar11_ButtonMenuClick);
+
+    // A menu item shows the icon of its command's button, or one of its own.
+    for (const auto* buttons : {&MainToolbarButtons(), &OperationsToolbarButtons()})
+        for (const ToolButton& b : *buttons)
+            if (b.command && b.icon)
+                if (QAction* menuItem = item(text(b.command));
+                    menuItem && menuItem->icon().isNull())
+                    menuItem->setIcon(QIcon::fromTheme(text(b.icon)));
+    for (const MenuIcon& m : MenuIcons())
+        if (QAction* menuItem = item(text(m.name)))
+            menuItem->setIcon(QIcon::fromTheme(text(m.icon)));
 }
 
 void frmMain::buildStatusBar() {

@@ -5,16 +5,18 @@
 #include "core/actionlog.h"
 #include "core/childwindowcommands.h"
 #include "core/dbhelpers.h"
+#include "core/desktopopener.h"
 #include "core/dispatcher.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/windowregistry.h"
+#include "prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,7 +27,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QUrl>
 
 #include <functional>
 
@@ -45,8 +46,11 @@ void frmMain::mnuFileClose_Click() {
 }
 
 void frmMain::mnuFileOpenR_Click() {
-    const QFileInfo file(core::globals().DatabasePath);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    const QString folder = QFileInfo(core::globals().DatabasePath).absolutePath();
+    if (QFileInfo(folder).isDir() && core::OpenInDesktop(folder))
+        return;
+    prompt::warning(QStringLiteral("Не удалось открыть папку с базой данных: ") +
+                    QDir::toNativeSeparators(folder));
 }
 
 void frmMain::toggleBar(const QString& itemName) {

@@ -6,6 +6,7 @@
 #include "menutree.h"
 
 #include "core/actionlog.h"
+#include "core/commandicons.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
 #include "core/unexpectederror.h"
@@ -82,9 +83,12 @@ void frmMain::registerHandlers() {
         {"mnuDS3", "keyCopy"},  {"mnuCopyPM", "keyCopy"}, {"mnuDS4", "keyDel"},
         {"mnuDelPM", "keyDel"}, {"mnuCutPM", "keyCut"},   {"mnuPastePM", "keyPaste"},
     };
-    for (const auto& [item, key] : actions) {
+    for (const auto& [itemName, key] : actions) {
         const QString k = text(key);
-        on(item, [this, k] { forwardToolbarKey(k); });
+        on(itemName, [this, k] { forwardToolbarKey(k); });
+        // The item shows the icon of the button it presses.
+        if (QAction* a = item(text(itemName)))
+            a->setIcon(core::ToolbarKeyIcon(k));
     }
     on("mnuEditCut", [this] { editCommand(0); });
     on("mnuEditCopy", [this] { editCommand(1); });
