@@ -388,7 +388,8 @@ void FrmInput::productsOfStore() {
             QStringLiteral("SELECT DISTINCT p.pname AS pname,p.id AS id FROM storage AS s,products "
                            "AS p WHERE s.id_product=p.id AND s.IDSS=? ORDER BY p.pname"),
             {db::Value(static_cast<long long>(ItemData(Cmb1, store)))});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("FrmInput"), e);
         return;
     }
     if (!rows.isEmpty())

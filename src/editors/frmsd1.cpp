@@ -63,8 +63,9 @@ void frmSD1::buildFindDialog() {
                 m_field->addItem(row.value(QStringLiteral("namePole")).toString(),
                                  static_cast<int>(row.value(QStringLiteral("IDNT")).toInt64()));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // An unreadable list of fields leaves the box empty.
+        core::LogSwallowedError(QStringLiteral("frmSD1"), e);
     }
     m_direction = new QComboBox(this);
     m_direction->setObjectName(QStringLiteral("Combo2"));

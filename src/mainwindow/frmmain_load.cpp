@@ -178,8 +178,8 @@ void frmMain::MDIForm_Unload() {
         for (const char* table : {"menutr1", "menutm1", "menutr_point1"}) {
             try {
                 database->execute(QStringLiteral("DELETE FROM ") + text(table));
-            } catch (const std::exception&) {
-                // A missing working table has nothing to empty.
+            } catch (const std::exception& e) {
+                core::LogSwallowedError(QStringLiteral("MDIForm_Unload"), e);
             }
         }
     }

@@ -59,8 +59,10 @@ void frmMain::mnuDays_Click() {
                                            QStringLiteral("День ") + QString::number(i)},
                                           {QStringLiteral("id_type_menu"), menuType}});
                     transaction.commit();
-                } catch (const std::exception&) {
-                    // Days that cannot be written leave the list as it was.
+                } catch (const std::exception& e) {
+                    // Days that cannot be written leave the list as it was; the failure
+                    // goes to the action log.
+                    core::LogSwallowedError(QStringLiteral("mnuDays_Click"), e);
                 }
             }
         }
