@@ -54,17 +54,12 @@ void releaseAfterModal(QWidget* window) {
     window->deleteLater();
 }
 
+// Whether a new window of the mode is shown modally now.
+bool opensModally(const ModeDescriptor& d) {
+    return d.showing == Showing::Modal || modalStockMode(ModeNumber(d.mode));
+}
+
 } // namespace
-
-QString WindowClassForMode(int mode) {
-    const ModeDescriptor* d = descriptorOf(mode);
-    return d ? d->windowClass : QString();
-}
-
-bool OpensModally(int mode) {
-    const ModeDescriptor* d = descriptorOf(mode);
-    return d && (d->showing == Showing::Modal || modalStockMode(mode));
-}
 
 void PublishOpenRequest(const OpenRequest& request) {
     Globals& g = globals();
@@ -112,7 +107,7 @@ void OpenWindowByMode(const OpenRequest& request) {
             if (d.mayLoadHidden && request.hidden) {
                 g.HiddenRequirementForm = window.data();
                 window->hide();
-            } else if (OpensModally(mode)) {
+            } else if (opensModally(d)) {
                 ShowModal(window);
                 if (window)
                     releaseAfterModal(window);

@@ -23,11 +23,6 @@ QWidget* CreateWindowFor(const QString& className, const OpenRequest& request);
 // opening does it; nothing else writes them.
 void PublishOpenRequest(const OpenRequest& request);
 
-// The window class that serves a window mode.
-QString WindowClassForMode(int mode);
-// Whether a new window of the mode is shown modally now.
-bool OpensModally(int mode);
-
 // Unloads every menu-requirement editor and stock document editor.
 void CloseDocumentWindows();
 // Brings the first open list of dishes forward and refreshes it.
