@@ -4,7 +4,7 @@
 
 namespace editors {
 
-// The product card editor for the product of its request's RecordId (0: a new product).
+// The product card editor for the product of its request (0: a new product).
 class FrmProd : public core::PlaceholderWindow {
     Q_OBJECT
 public:
