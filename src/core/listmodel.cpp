@@ -108,10 +108,19 @@ int ListModel::appendRow(const QString& key, const QStringList& cells) {
     return at;
 }
 
-void ListModel::setRows(std::vector<ListRow> rows, std::vector<QString> cells) {
+ListRows ListModel::takeRows() {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_cells = std::move(cells);
+    ListRows taken = std::move(m_storage);
+    m_storage = ListRows{};
+    endResetModel();
+    taken.rows.clear();
+    taken.cells.clear();
+    return taken;
+}
+
+void ListModel::setRows(ListRows rows) {
+    beginResetModel();
+    m_storage = std::move(rows);
     m_cells.resize(m_rows.size() * m_columns.size());
     endResetModel();
 }

@@ -44,6 +44,13 @@ struct ListRow {
     std::vector<CellLook> looks; // empty until a cell gets a look of its own
 };
 
+// The rows of a list and their cells, one row after another, as many per row as the list
+// has columns.
+struct ListRows {
+    std::vector<ListRow> rows;
+    std::vector<QString> cells;
+};
+
 // The one model of every list of the program: rows fetched once, shown in a tree view and
 // sorted through ListSortProxy on their sort keys. Column 0 holds each row's own text, which
 // the user does not read; the columns the user reads follow it. The cells of all rows are
@@ -61,9 +68,11 @@ public:
     void clearRows();
     // Adds a row; answers its position.
     int appendRow(const QString& key, const QStringList& cells);
-    // Replaces all rows at once, as a fill does: cells holds the rows' cells one row after
-    // another, as many per row as the list has columns.
-    void setRows(std::vector<ListRow> rows, std::vector<QString> cells);
+    // Empties the list and hands over its storage, emptied but with its room kept, so that a
+    // refill of about the same length needs no new memory.
+    ListRows takeRows();
+    // Replaces all rows at once, as a fill does.
+    void setRows(ListRows rows);
     const ListRow& row(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
 
     // Text of a cell, empty outside the row's cells.
@@ -107,8 +116,9 @@ private:
     }
 
     std::vector<ListColumn> m_columns;
-    std::vector<ListRow> m_rows;
-    std::vector<QString> m_cells;
+    ListRows m_storage;
+    std::vector<ListRow>& m_rows = m_storage.rows;
+    std::vector<QString>& m_cells = m_storage.cells;
 };
 
 // Orders a list by the sort keys its rows got last: text keys as a Russian reader expects,

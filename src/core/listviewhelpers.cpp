@@ -160,9 +160,11 @@ class TemplateFill {
 public:
     TemplateFill(db::Database& database, const QString& rowQueryTemplate,
                  const std::vector<TemplateColumn>& columns, const QString& keyField,
-                 int filterColumn, const QString& idField, int width, int expectedRows)
+                 int filterColumn, const QString& idField, int width, int expectedRows,
+                 ListRows storage)
         : m_database(database), m_columns(columns), m_keyField(BareFieldName(keyField)),
-          m_idField(BareFieldName(idField)), m_filterColumn(filterColumn), m_width(width) {
+          m_idField(BareFieldName(idField)), m_filterColumn(filterColumn), m_width(width),
+          m_listed(std::move(storage)) {
         m_rows.reserve(static_cast<std::size_t>(expectedRows));
         m_cells.reserve(static_cast<std::size_t>(expectedRows) * static_cast<std::size_t>(width));
         m_keys.reserve(expectedRows);
@@ -211,8 +213,7 @@ public:
         m_rows.push_back(std::move(item));
     }
 
-    std::vector<ListRow> rows() { return std::move(m_rows); }
-    std::vector<QString> cells() { return std::move(m_cells); }
+    ListRows listed() { return std::move(m_listed); }
 
 private:
     void resolve(const db::Columns& fields) {
@@ -252,8 +253,9 @@ private:
     bool m_needsRowQuery = false;
     std::vector<ColumnSource> m_sources;
     QSet<std::int64_t> m_keys;
-    std::vector<ListRow> m_rows;
-    std::vector<QString> m_cells;
+    ListRows m_listed;
+    std::vector<ListRow>& m_rows = m_listed.rows;
+    std::vector<QString>& m_cells = m_listed.cells;
 };
 
 } // namespace
@@ -264,15 +266,15 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
                           const QString& idField) {
     if (!list)
         return;
-    // A list is mostly refilled with about as many rows as it had.
+    // A list is mostly refilled with about as many rows as it had: its memory serves again.
     const int expectedRows = list->rowCount();
-    list->clearRows();
+    ListRows storage = list->takeRows();
     db::Database* database = CurrentDatabase();
     if (!database)
         return;
     TemplateFill fill(*database, rowQueryTemplate, columns, keyField, filterColumn, idField,
-                      std::max(static_cast<int>(columns.size()), list->columnCount()),
-                      expectedRows);
+                      std::max(static_cast<int>(columns.size()), list->columnCount()), expectedRows,
+                      std::move(storage));
     try {
         database->forEachRow(mainQuery, mainParams,
                              [&fill](const db::Row& row) { fill.take(row); });
@@ -281,7 +283,7 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
         LogSwallowedError(QStringLiteral("FillListViewTemplate"), e);
         return;
     }
-    list->setRows(fill.rows(), fill.cells());
+    list->setRows(fill.listed());
 }
 
 } // namespace core
