@@ -1,11 +1,13 @@
 // Снедара: the program starts here. It reads its command line, loads Qt's Russian texts,
 // and hands the windows and services to start-up.
 #include "core/globals.h"
+#include "core/guardedapplication.h"
 #include "core/loginwindow.h"
 #include "core/splashwindow.h"
 #include "core/startup.h"
 #include "database/initdatabase.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/programicons.h"
 #include "mainwindow/windows.h"
 #include "prompt/prompt.h"
 #include "settings/datafolder.h"
@@ -15,10 +17,12 @@
 #include <QPointer>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("snedara"));
     QApplication::setApplicationName(QStringLiteral("snedara"));
+    QApplication::setDesktopFileName(QStringLiteral("snedara"));
     prompt::installRussianTexts();
+    mainwindow::InstallProgramIcons();
 
     QCommandLineParser parser;
     parser.addHelpOption();

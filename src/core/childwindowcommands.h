@@ -2,9 +2,10 @@
 
 class QAction;
 class QComboBox;
-class QTreeWidget;
 
 namespace core {
+
+class ListView;
 
 // What a child window offers the main window's generic commands. A window implements the
 // operations it has; the others keep these defaults, which do nothing, so a command sent
@@ -26,7 +27,7 @@ public:
 class FindTarget {
 public:
     virtual ~FindTarget() = default;
-    virtual QTreeWidget* findList() = 0;
+    virtual ListView* findList() = 0;
     virtual QComboBox* findSections() = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "dbhelpers.h"
 
+#include "actionlog.h"
+
+#include "vb/vberror.h"
+
 namespace core {
 
 namespace {
@@ -8,6 +12,17 @@ std::unique_ptr<db::Database>& databaseSlot() {
     return database;
 }
 } // namespace
+
+void LogSwallowedError(const QString& where, const std::exception& error) {
+    QString text = QString::fromUtf8(error.what());
+    int number = 0;
+    if (const auto* runtime = dynamic_cast<const vb::RuntimeError*>(&error)) {
+        number = runtime->number();
+        text = runtime->description();
+    }
+    WriteLog(QStringLiteral("Ошибка базы данных в ") + where + QStringLiteral(": ") +
+             QString::number(number) + QLatin1Char(' ') + text);
+}
 
 db::Database* CurrentDatabase() {
     return databaseSlot().get();
@@ -30,7 +45,8 @@ db::Value LookupValue(const QString& sql, const QString& field, const db::Params
         if (!row || !row->has(field))
             return db::Value(QString());
         return row->value(field);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("LookupValue"), e);
         return db::Value(QString());
     }
 }
@@ -41,7 +57,8 @@ long long CountRows(const QString& sql, const db::Params& params) {
         return 0;
     try {
         return database->query(sql, params).size();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("CountRows"), e);
         return 0;
     }
 }

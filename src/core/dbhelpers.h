@@ -2,13 +2,19 @@
 
 #include "db/database.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
 // The shared routines every window uses on the one open database. None of them shows a
 // message or lets a failure through: each answers a neutral value instead ("" from
-// LookupValue, 0 from CountRows, -1 from the SafeUBound family).
+// LookupValue, 0 from CountRows, -1 from the SafeUBound family) and writes the failure to
+// the action log, so that a full disk or a damaged file never passes unseen.
 namespace core {
+
+// Writes a failure that a helper answers with a neutral value to the action log, so that a
+// full disk or a damaged file never passes unseen; `where` names the helper.
+void LogSwallowedError(const QString& where, const std::exception& error);
 
 // The one open database of the run, or nullptr.
 db::Database* CurrentDatabase();
@@ -24,7 +30,8 @@ long long CountRows(const QString& sql, const db::Params& params = {});
 // Releases a result read earlier; safe to call twice.
 void CloseRecordset(std::unique_ptr<db::RowSet>& recordset);
 // Doubles every double quote; with cut, drops everything from the blank before the
-// first "№". Values are bound in our SQL; this serves texts that are still assembled.
+// first "№". Kept for the texts that name it; no statement is ever built from its result:
+// every value goes into SQL as a bound parameter.
 QString QuoteSql(const QString& text, bool cut);
 
 // Upper bound of an array, -1 when it was never sized.

@@ -8,19 +8,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <string_view>
-
 namespace core {
 
 namespace {
 
-// Analyses open a new window on every call, even beside one with the same content.
-bool alwaysNew(int mode) {
-    return mode == 51 || mode == 60 || mode == 61 || mode == 70;
+const ModeDescriptor* descriptorOf(int mode) {
+    const auto m = ModeFromNumber(mode);
+    return m ? &Describe(*m) : nullptr;
 }
 
 bool modalStockMode(int mode) {
-    return (mode == 19 || mode == 24) && globals().ModalStock == -1;
+    const ModeDescriptor* d = descriptorOf(mode);
+    return d && d->showing == Showing::ModalWhileStockShort && globals().ModalStock == -1;
 }
 
 QString pluralCaption(int mode) {
@@ -34,18 +33,16 @@ void activate(QWidget* window) {
         commands->Form_Activate();
 }
 
-// The open windows that serve the mode now. A window belongs to the mode it was opened
-// for; a card editor also to its card, so that each card has its own window. A product
-// card is never re-used: it is modal, and each opening names its own product.
-QList<QWidget*> openWindowsOfMode(int mode) {
+// The open windows that serve the request now. A window belongs to the mode it was opened
+// for; a card editor also to its card, so that each card has its own window.
+QList<QWidget*> openWindowsFor(const ModeDescriptor& d, const OpenRequest& request) {
     QList<QWidget*> found;
-    if (mode == 56)
-        return found;
-    const std::int64_t card = globals().CurrentCardId;
+    const int mode = ModeNumber(d.mode);
+    const std::int64_t card = request.CurrentCardId;
     for (QWidget* w : LoadedWindows()) {
         if (TaggedMode(w) != mode)
             continue;
-        if (mode == 54 && (card == 0 || TaggedKey(w) != card))
+        if (d.onePerCard && (card == 0 || TaggedKey(w) != card))
             continue;
         found.append(w);
     }
@@ -57,42 +54,35 @@ void releaseAfterModal(QWidget* window) {
     window->deleteLater();
 }
 
+// Whether a new window of the mode is shown modally now.
+bool opensModally(const ModeDescriptor& d) {
+    return d.showing == Showing::Modal || modalStockMode(ModeNumber(d.mode));
+}
+
 } // namespace
 
-const char* WindowClassForMode(int mode) {
-    switch (mode) {
-    case 6:
-        return "frmPM";
-    case 50:
-        return "frmHPos";
-    case 54:
-        return "FrmSprav2";
-    case 56:
-        return "FrmProd";
-    case 33:
-    case 51:
-    case 60:
-    case 61:
-    case 70:
-        return "frmRashod";
-    default:
-        return "frmSprav";
-    }
-}
-
-bool OpensModally(int mode) {
-    return mode == 33 || mode == 54 || mode == 56 || modalStockMode(mode);
-}
-
-void OpenWindowByMode(bool hidden) {
+void PublishOpenRequest(const OpenRequest& request) {
     Globals& g = globals();
-    const int mode = g.WindowMode;
+    g.WindowMode = ModeNumber(request.mode);
+    static_cast<OpenWindowValues&>(g) = request;
+}
+
+QWidget* CreateWindowFor(const QString& className, const OpenRequest& request) {
+    PublishOpenRequest(request);
+    return CreateWindowOfClass(className, request);
+}
+
+void OpenWindowByMode(const OpenRequest& request) {
+    PublishOpenRequest(request);
+    Globals& g = globals();
+    const ModeDescriptor& d = Describe(request.mode);
+    const int mode = ModeNumber(request.mode);
     WriteLog(QStringLiteral("Открытие окна ") + pluralCaption(mode) + QStringLiteral(" (") +
              QString::number(mode) + QStringLiteral(")"));
 
     bool found = false;
-    if (!alwaysNew(mode)) {
-        for (const QPointer<QWidget> window : openWindowsOfMode(mode)) {
+    if (!d.alwaysNew) {
+        for (const QPointer<QWidget> window : openWindowsFor(d, request)) {
             found = true;
             if (!window)
                 continue;
@@ -103,7 +93,7 @@ void OpenWindowByMode(bool hidden) {
             }
             ShowModeless(window);
             GiveFocus(window);
-            if (window && g.RefreshOnActivate != 0) {
+            if (window && request.RefreshOnActivate != 0) {
                 window->repaint();
                 activate(window);
             }
@@ -111,26 +101,25 @@ void OpenWindowByMode(bool hidden) {
     }
 
     if (!found) {
-        QPointer<QWidget> window =
-            CreateWindowOfClass(QString::fromLatin1(WindowClassForMode(mode)));
+        QPointer<QWidget> window = CreateWindowOfClass(d.windowClass, request);
         if (window) {
-            TagWindow(window, mode, mode == 54 ? g.CurrentCardId : 0);
-            if (mode == 50 && hidden) {
+            TagWindow(window, mode, d.onePerCard ? request.CurrentCardId : 0);
+            if (d.mayLoadHidden && request.hidden) {
                 g.HiddenRequirementForm = window.data();
                 window->hide();
-            } else if (OpensModally(mode)) {
+            } else if (opensModally(d)) {
                 ShowModal(window);
                 if (window)
                     releaseAfterModal(window);
             } else {
                 ShowModeless(window);
             }
-            if (std::string_view(WindowClassForMode(mode)) == "frmSprav")
+            if (d.isList)
                 EnableFindCommands();
         }
     }
 
-    if (mode == 44 && g.RequirementExpenseDone == -1)
+    if (d.mode == WindowMode::RequirementJournal && g.RequirementExpenseDone == -1)
         g.RequirementExpenseDone = 0;
 }
 

@@ -1,16 +1,27 @@
 #pragma once
 
+#include "openrequest.h"
+
+#include <QString>
+
+class QWidget;
+
 // Opening a window for a window mode, and the walks over the open windows.
 namespace core {
 
-// Opens or re-activates the window for the current WindowMode. With hidden set, a new
-// menu-requirement editor (mode 50) is loaded but kept hidden in HiddenRequirementForm.
-void OpenWindowByMode(bool hidden = false);
+// Opens or re-activates the window of the request's mode and hands the request to a new
+// window. A modal window has closed when the call returns. With hidden set, a new
+// menu-requirement editor is loaded but kept hidden in HiddenRequirementForm.
+void OpenWindowByMode(const OpenRequest& request);
 
-// The window class that serves a window mode.
-const char* WindowClassForMode(int mode);
-// Whether a new window of the mode is shown modally now.
-bool OpensModally(int mode);
+// Makes a window of the class for the request, as callers that show an editor themselves
+// do (the record editor); the window is loaded but not shown. nullptr when the class is
+// unknown.
+QWidget* CreateWindowFor(const QString& className, const OpenRequest& request);
+
+// Writes the request into the open-window globals, for code that reads them there. Every
+// opening does it; nothing else writes them.
+void PublishOpenRequest(const OpenRequest& request);
 
 // Unloads every menu-requirement editor and stock document editor.
 void CloseDocumentWindows();

@@ -3,8 +3,8 @@
 #include "db/jettypes.h"
 
 #include "dbhelpers.h"
-#include "globals.h"
 #include "vb/clock.h"
+#include "windowmodes.h"
 
 namespace core {
 
@@ -16,12 +16,7 @@ constexpr int MaxTakenCandidates = 1000;
 QString TableOfMode(int mode) {
     if (mode < 0 || mode >= WindowModeCount)
         return {};
-    const auto& names = globals().Modes.TableNames;
-    if (!names[static_cast<size_t>(mode)].isEmpty())
-        return names[static_cast<size_t>(mode)];
-    // Before start-up has built the tables (tools, tests) the built-in ones serve.
-    static const WindowModeTables builtIn = BuildWindowModeTables(QString());
-    return builtIn.TableNames[static_cast<size_t>(mode)];
+    return Describe(static_cast<WindowMode>(mode)).table;
 }
 
 // The year of today as a half-open range of ISO dates, so that a moment late on
@@ -63,25 +58,12 @@ QString NextNumber(const QString& table, const QString& numberField, const QStri
 } // namespace
 
 QString NextDocNumber(int mode) {
-    if (mode == 22)
-        mode = 26;
-    QString dateField = QStringLiteral("wdate");
-    switch (mode) {
-    case 24:
-        dateField = QStringLiteral("rdate");
-        break;
-    case 25:
-        dateField = QStringLiteral("wdate");
-        break;
-    case 26:
-        dateField = QStringLiteral("ddate");
-        break;
-    case 28:
-        dateField = QStringLiteral("odate");
-        break;
-    default:
-        break;
-    }
+    // Expense lines are numbered as their documents.
+    if (mode == ModeNumber(WindowMode::Expenses))
+        mode = ModeNumber(WindowMode::ExpenseDocuments);
+    const auto m = ModeFromNumber(mode);
+    const QString dateField =
+        m && !Describe(*m).dateField.isEmpty() ? Describe(*m).dateField : QStringLiteral("wdate");
     return NextNumber(TableOfMode(mode), QStringLiteral("№docum"), dateField);
 }
 

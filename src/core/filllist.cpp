@@ -1,5 +1,7 @@
 #include "filllist.h"
 
+#include "settingsrow.h"
+
 #include "dbhelpers.h"
 #include "listdialogstate.h"
 #include "reflistqueries.h"
@@ -55,8 +57,7 @@ private:
 using Entries = std::vector<std::pair<QString, std::int64_t>>;
 
 bool StockKeepingOn() {
-    return LookupValue(QStringLiteral("select * from inf"), QStringLiteral("vestskl")).toDouble() ==
-           -1;
+    return SettingsRow::read().VestSkl;
 }
 
 // The entries of a fixed kind, or nothing when the kind is not fixed.
@@ -70,7 +71,7 @@ std::optional<Entries> FixedEntries(int kind) {
         return Entries{{s("Администратор"), 0}, {s("Оператор"), 1}, {s("Пользователь"), 2}};
     case 20: {
         Entries e{{s("категориям блюд"), 1}};
-        if (LookupValue(QStringLiteral("select * from INF"), QStringLiteral("eatings")).toBool())
+        if (SettingsRow::read().eatings)
             e.emplace_back(s("приемам пищи"), 2);
         return e;
     }
@@ -144,7 +145,7 @@ std::int64_t KeyNumber(const db::Value& v) {
 }
 
 void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
-          std::int64_t secondId, const QString& extraCondition) {
+          std::int64_t secondId, const ListCondition& extraCondition) {
     if (!keepItems)
         list.clear();
     if (const auto fixed = FixedEntries(kind)) {
@@ -155,7 +156,7 @@ void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool
     if (kind == -1)
         return;
     const auto query = useExtra ? ReferenceListSql(kind, firstId, secondId, extraCondition)
-                                : ReferenceListSql(kind, firstId, 0, QString());
+                                : ReferenceListSql(kind, firstId, 0, {});
     if (kind == 26 && listState().AddAllStorages)
         list.add(QStringLiteral("Все склады"), 0);
     db::Database* database = CurrentDatabase();
@@ -164,7 +165,8 @@ void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool
     db::RowSet rows;
     try {
         rows = database->query(query->sql, query->params);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("FillList"), e);
         return;
     }
     constexpr int MaxRows = 1000001;
@@ -183,7 +185,7 @@ void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool
 } // namespace
 
 void FillList(QComboBox* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
-              std::int64_t secondId, const QString& extraCondition) {
+              std::int64_t secondId, const ListCondition& extraCondition) {
     if (!box)
         return;
     // A fill is no choice of the user: no change signal, and a box that had no entry
@@ -199,7 +201,7 @@ void FillList(QComboBox* box, int kind, bool keepItems, std::int64_t firstId, bo
 }
 
 void FillList(QListWidget* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
-              std::int64_t secondId, const QString& extraCondition) {
+              std::int64_t secondId, const ListCondition& extraCondition) {
     if (!box)
         return;
     const QSignalBlocker block(box);

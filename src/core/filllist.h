@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reflistqueries.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,10 +20,10 @@ namespace core {
 // it stands.
 void FillList(QComboBox* box, int kind, bool keepItems = false, std::int64_t firstId = 0,
               bool useExtra = false, std::int64_t secondId = 0,
-              const QString& extraCondition = QString());
+              const ListCondition& extraCondition = {});
 void FillList(QListWidget* box, int kind, bool keepItems = false, std::int64_t firstId = 0,
               bool useExtra = false, std::int64_t secondId = 0,
-              const QString& extraCondition = QString());
+              const ListCondition& extraCondition = {});
 
 // Item data of the entry at a position, 0 when it has none.
 std::int64_t ItemData(const QComboBox* box, int position);

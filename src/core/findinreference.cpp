@@ -2,68 +2,41 @@
 
 #include "dbhelpers.h"
 #include "globals.h"
+#include "listview.h"
 #include "windowregistry.h"
 
 #include "prompt/prompt.h"
 #include "vb/vb.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
 
 namespace core {
 
 namespace {
 
-const QColor kMarkColour(255, 0, 0);
-
-// One find step's view of the list: rows are counted from 1.
+// One find step's view of the list: rows are counted from 1 in the order the user sees.
 struct Scan {
-    QTreeWidget* list;
+    ListView* list;
     int column;
+    bool columnValid;
     QString pattern;
     int direction;
 
     int step() const { return direction == 0 ? 1 : -1; }
-    int rows() const { return list->topLevelItemCount(); }
-    QTreeWidgetItem* item(long row) const { return list->topLevelItem(static_cast<int>(row - 1)); }
+    int rows() const { return list->rowCount(); }
     bool matches(long row) const {
-        const QTreeWidgetItem* it = item(row);
-        return it && vb::Like(it->text(column).toLower(), pattern);
+        return vb::Like(list->text(static_cast<int>(row - 1), column).toLower(), pattern);
     }
 };
 
-bool isMarked(const QTreeWidgetItem* item) {
-    return item->columnCount() > 1 && item->foreground(1).color() == kMarkColour &&
-           item->foreground(1).style() != Qt::NoBrush;
-}
-
-bool isPlain(const QTreeWidgetItem* item) {
-    if (item->columnCount() < 2)
+// A row that shows in the list's own colours: neither marked nor coloured by its window.
+bool isPlain(const ListView* list, long row) {
+    const ListModel* model = list->listModel();
+    const int source = list->sourceRow(static_cast<int>(row - 1));
+    if (model->isMarked(source))
         return false;
-    const QBrush b = item->foreground(1);
-    return b.style() == Qt::NoBrush || b.color() == QColor(Qt::black);
-}
-
-void paintSubItems(QTreeWidgetItem* item, const QColor& colour, bool bold) {
-    for (int c = 1; c < item->columnCount(); ++c) {
-        item->setForeground(c, colour);
-        QFont f = item->font(c);
-        f.setBold(bold);
-        item->setFont(c, f);
-    }
-}
-
-// Takes the red mark of an earlier step off; answers whether there was one.
-bool clearMark(QTreeWidget* list) {
-    bool had = false;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = list->topLevelItem(i);
-        if (isMarked(it)) {
-            paintSubItems(it, QColor(Qt::black), false);
-            had = true;
-        }
-    }
-    return had;
+    const QColor c = model->colour(source, 1);
+    return !c.isValid() || c == QColor(Qt::black);
 }
 
 void endRound(const QString& text, long& position) {
@@ -81,17 +54,14 @@ void endRound(const QString& text, long& position) {
         }
 }
 
-// Shows the match at row; answers the next position.
+// Shows the match at row; answers the next position. The mark moves to the match when a
+// row was marked before, as the row whose details a window shows is.
 void showMatch(const Scan& scan, long row, bool hadMark, bool wrapAtEnd, long& position) {
     FindState& s = findState();
-    QTreeWidgetItem* it = scan.item(row);
-    scan.list->clearSelection();
-    scan.list->setCurrentItem(it);
-    it->setSelected(true);
-    scan.list->scrollToItem(it);
+    scan.list->selectRow(static_cast<int>(row - 1));
     scan.list->repaint();
-    if (hadMark && isPlain(it))
-        paintSubItems(it, kMarkColour, true);
+    if (hadMark && isPlain(scan.list, row))
+        scan.list->listModel()->setMarked(scan.list->sourceRow(static_cast<int>(row - 1)), true);
     position = row + scan.step();
     ++s.FindHits;
     const long last = scan.direction == 0 ? scan.rows() : 1;
@@ -149,21 +119,30 @@ void changeSection(const Scan& scan, QComboBox* sections, long& position) {
     position = scan.direction == 0 ? 1 : scan.rows();
 }
 
+// A list of fewer than three rows is never searched; answers whether it was one.
+bool reportedShortList(long rows) {
+    if (rows >= 3)
+        return false;
+    if (rows == 0)
+        prompt::warning(QStringLiteral("Справочник пуст! Поиск невозможен."));
+    else
+        prompt::information(QStringLiteral("Поиск завершен."));
+    return true;
+}
+
 void singleListSearch(const Scan& scan, long& position) {
     FindState& s = findState();
     const long n = scan.rows();
-    if (n < 3) {
-        if (n == 0)
-            prompt::warning(QStringLiteral("Справочник пуст! Поиск невозможен."));
-        else
-            prompt::information(QStringLiteral("Поиск завершен."));
+    if (reportedShortList(n))
         return;
-    }
     if (position == s.FindStart && s.FindWrapped == -1 && s.FindHits > 0) {
         endRound(QStringLiteral("Поиск завершен."), position);
         return;
     }
-    const bool hadMark = clearMark(scan.list);
+    // A field whose column the list lacks ends the step, as reading its cells failed.
+    if (!scan.columnValid)
+        return;
+    const bool hadMark = scan.list->listModel()->clearMarks();
     for (;;) {
         const ScanResult r = scanRows(scan, hadMark, true, position);
         if (r.matched)
@@ -198,10 +177,12 @@ void allSectionsSearch(const Scan& scan, QComboBox* sections, long& position) {
     const long guard = 4L * (sections->count() + 2);
     for (long turn = 0; turn < guard; ++turn) {
         scan.list->clearSelection();
-        const bool hadMark = clearMark(scan.list);
+        const bool hadMark = scan.list->listModel()->clearMarks();
         if (s.FindWrapped != -1 && (pastEnd(scan, position) || scan.rows() == 0))
             changeSection(scan, sections, position);
         s.FindSwitchingSection = 0;
+        if (!scan.columnValid && scan.rows() > 0)
+            return;
         const ScanResult r = scanRows(scan, hadMark, false, position);
         if (r.matched)
             return;
@@ -247,24 +228,12 @@ void RestartFindRoundFromPosition() {
 }
 
 bool IsSectionedMode(int mode) {
-    switch (mode) {
-    case 2:
-    case 4:
-    case 6:
-    case 8:
-    case 12:
-    case 14:
-    case 15:
-    case 19:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
+    const auto m = ModeFromNumber(mode);
+    return m && Describe(*m).sectioned;
 }
 
-void FindInReference(QTreeWidget* list, QComboBox* sections, QString& text, int field,
-                     int direction, int allSections, int wholeWord, long& position) {
+void FindInReference(ListView* list, QComboBox* sections, QString& text, int field, int direction,
+                     int allSections, int wholeWord, long& position) {
     if (!list)
         return;
     const int searchMode = globals().SearchMode;
@@ -273,20 +242,21 @@ void FindInReference(QTreeWidget* list, QComboBox* sections, QString& text, int 
         prompt::warning(QStringLiteral("Справочник пуст! Поиск невозможен."));
         return;
     }
+    const bool everySection =
+        allSections != 0 && (allSections != 1 || IsSectionedMode(searchMode)) && sections;
+    // An empty or short list is reported before its columns are looked at.
+    if (!everySection && reportedShortList(list->rowCount()))
+        return;
     const db::Value xpole = LookupValue(QStringLiteral("select * from nametable where idnt=?;"),
                                         QStringLiteral("xpole"), {field});
     // A field that names no column ends the step, as an unreadable number did.
     if (xpole.isNull() || xpole.toString().isEmpty())
         return;
     const int column = xpole.toInt();
-    if (column < 0 || column >= list->columnCount())
-        return;
     const QString lower = text.toLower();
-    const Scan scan{list, column,
+    const Scan scan{list, column, column >= 0 && column < list->listModel()->columnCount(),
                     wholeWord == 1 ? lower : QStringLiteral("*") + lower + QStringLiteral("*"),
                     direction == 1 ? 1 : 0};
-    const bool everySection =
-        allSections != 0 && (allSections != 1 || IsSectionedMode(searchMode)) && sections;
     if (everySection)
         allSectionsSearch(scan, sections, position);
     else

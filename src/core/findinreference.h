@@ -6,12 +6,13 @@
 #include <array>
 
 class QComboBox;
-class QTreeWidget;
 class QWidget;
 
 // Finding rows of an open list window, step by step: each step selects the next match,
 // and the state between steps lives here so that the next step continues after it.
 namespace core {
+
+class ListView;
 
 struct FindState {
     // The list row (1-based) where the next step starts.
@@ -50,8 +51,9 @@ bool IsSectionedMode(int mode);
 
 // One find step on the list, in the list column of the NAMETABLE row `field`, comparing
 // with the text (letter case ignored, "*", "?", "#" and [..] as wildcards); direction 0
-// goes towards the end, 1 towards the beginning. Reads SearchMode and the find state.
-void FindInReference(QTreeWidget* list, QComboBox* sections, QString& text, int field,
-                     int direction, int allSections, int wholeWord, long& position);
+// goes towards the end, 1 towards the beginning. Reads SearchMode and the find state; the
+// row marked before moves to the match in the list's model.
+void FindInReference(ListView* list, QComboBox* sections, QString& text, int field, int direction,
+                     int allSections, int wholeWord, long& position);
 
 } // namespace core

@@ -1,5 +1,8 @@
 #include "frminput.h"
 
+#include "settingsrow.h"
+#include "unexpectederror.h"
+
 #include "dbhelpers.h"
 #include "filllist.h"
 #include "globals.h"
@@ -94,7 +97,7 @@ int ChosenIndex(const QComboBox* box) {
     return box->findText(box->currentText(), Qt::MatchFixedString);
 }
 
-FrmInput::FrmInput(QWidget* parent) : QDialog(parent) {
+FrmInput::FrmInput(int dialogMode, QWidget* parent) : QDialog(parent), m_mode(dialogMode) {
     setWindowTitle(QStringLiteral("Бракераж готовой продукции"));
     setModal(true);
     resize(twips(4590), twips(1710));
@@ -203,33 +206,33 @@ FrmInput::FrmInput(QWidget* parent) : QDialog(parent) {
     HelpButton = button("Комманда2", QStringLiteral("Помощь"));
     placeButtons(1320);
 
-    connect(bPrint, &QPushButton::clicked, this, &FrmInput::bPrintClick);
+    ConnectCommand(bPrint, &QPushButton::clicked, this, QStringLiteral("bPrint_Click"),
+                   [this] { bPrintClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, [] {
         if (listState().OpenHelpManual)
             listState().OpenHelpManual();
     });
     connect(Cmb1, &QComboBox::currentIndexChanged, this, [this] {
-        if (globals().WindowMode == 15)
+        if (m_mode == 15)
             productsOfStore();
     });
     connect(Combo1, &QComboBox::currentIndexChanged, this, &FrmInput::categoryRule);
     connect(Combo1, &QComboBox::editTextChanged, this, &FrmInput::categoryRule);
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this] {
-        if (globals().WindowMode == 3)
+        if (m_mode == 3)
             priceBasisRule();
     });
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int year) {
-        if (globals().WindowMode == 13)
+        if (m_mode == 13)
             Txt1->setText(QString::number(year));
     });
     connect(DT1, &QDateEdit::dateChanged, this, [this] {
-        const int mode = globals().WindowMode;
-        if (mode == 5 || mode == 11)
+        if (m_mode == 5 || m_mode == 11)
             defaultPeriod();
     });
 
-    setUp(globals().WindowMode);
+    setUp(m_mode);
 }
 
 int FrmInput::twips(int value) const {
@@ -385,7 +388,8 @@ void FrmInput::productsOfStore() {
             QStringLiteral("SELECT DISTINCT p.pname AS pname,p.id AS id FROM storage AS s,products "
                            "AS p WHERE s.id_product=p.id AND s.IDSS=? ORDER BY p.pname"),
             {db::Value(static_cast<long long>(ItemData(Cmb1, store)))});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("FrmInput"), e);
         return;
     }
     if (!rows.isEmpty())
@@ -409,9 +413,7 @@ void FrmInput::categoryRule() {
 }
 
 void FrmInput::priceBasisRule() {
-    const bool stockKeeping =
-        LookupValue(QStringLiteral("select * from inf"), QStringLiteral("VestSkl")).toDouble() ==
-        -1;
+    const bool stockKeeping = SettingsRow::read().VestSkl;
     const int basis = ChosenIndex(Combo4);
     const bool lastDelivery = basis >= 0 && ItemData(Combo4, basis) == 0;
     const bool storeChoice = stockKeeping && lastDelivery;
@@ -422,11 +424,7 @@ void FrmInput::priceBasisRule() {
 void FrmInput::defaultPeriod() {
     ListDialogState& st = listState();
     st.PeriodStart = DT1->date();
-    const db::Value week =
-        LookupValue(QStringLiteral("select * from INF"), QStringLiteral("5week"));
-    const int workingWeek =
-        week.isNumber() || (week.isText() && vb::IsNumeric(week.toString())) ? week.toInt() : 0;
-    st.PeriodEnd = TenWorkingDaysEnd(st.PeriodStart, workingWeek);
+    st.PeriodEnd = TenWorkingDaysEnd(st.PeriodStart, SettingsRow::read().workingWeek);
     DT2->setDate(st.PeriodEnd);
 }
 
@@ -439,7 +437,7 @@ bool FrmInput::refuse(const QString& text, QWidget* focus) {
 
 void FrmInput::bPrintClick() {
     ListDialogState& st = listState();
-    const int mode = globals().WindowMode;
+    const int mode = m_mode;
 
     if (mode == 0)
         st.WithPriceFlag = Check3->isChecked() ? -1 : 0;

@@ -14,14 +14,14 @@ class QSpinBox;
 namespace core {
 
 // The small modal dialog through which windows ask for one parameter set before a copy,
-// a document action or a report. The caller sets WindowMode to the dialog's own mode
-// (1 to 17) and ChangedFlag to 0, makes the dialog (which sets itself up for the mode),
+// a document action or a report. The caller sets ChangedFlag to 0, makes the dialog for
+// its own mode (0 to 17, a numbering apart from the window modes; it sets itself up for it),
 // may adjust its captions, frames and lists, runs exec() and, when ChangedFlag is -1
 // afterwards, reads the hand-back of listState(). Controls carry their names as
 // objectName.
 class FrmInput : public QDialog {
 public:
-    explicit FrmInput(QWidget* parent = nullptr);
+    explicit FrmInput(int dialogMode, QWidget* parent = nullptr);
 
     // The frames, one per kind of parameter set, in the same place.
     QGroupBox* Frame1;
@@ -67,6 +67,7 @@ public:
 
 private:
     int twips(int value) const;
+    int m_mode;
     void setUp(int mode);
     void setUpCostingCard();
     void placeButtons(int top);

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "openrequest.h"
 #include "windowmodes.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
 namespace core {
 
-// The values the whole program shares: those set once at start-up, and the open-window
-// globals a caller sets before it opens a window for the window to read.
-struct Globals {
+// The values the whole program shares: those set once at start-up, the values of the last
+// window opening (written by the dispatcher only), and the results and states that windows
+// leave for one another.
+struct Globals : OpenWindowValues {
     // Set at start-up.
     int RoundDigits = 0;
     QString DishVolumeCaption;
@@ -26,22 +28,19 @@ struct Globals {
     bool MainWindowLoaded = false;
     WindowModeTables Modes;
 
-    // Open-window globals.
+    // The mode of the last opening; the report-parameter dialog's callers also set it to the
+    // dialog's own numbering.
     int WindowMode = 0;
-    std::int64_t RecordId = 0;
-    int CopyFlag = 0;
-    std::int64_t ParentId = 0;
-    std::int64_t DocumentId = 0;
+    // -1 when an editor or dialog saved or was confirmed, so that its caller refreshes.
     int ChangedFlag = 0;
-    std::int64_t CurrentCardId = 0;
-    int RefreshOnActivate = 0;
+    // -1 while the day-menu expense waits for stock: balances and receipts open modally.
     int ModalStock = 0;
     int RequirementExpenseDone = 0;
-    QPointer<QWidget> HiddenRequirementForm;
+    // The menu-requirement editor the dispatcher loaded hidden.
+    QPointer<QObject> HiddenRequirementForm;
 
     // Set by the main window's commands for the windows and analyses they start.
     int SearchMode = -1;
-    std::int64_t NewCardCategoryId = 0;
     std::int64_t PlanMenuTypeId = 0;
     int AnalysisFromWindow = 0;
     int PasswordSetMode = 0;

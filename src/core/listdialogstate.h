@@ -29,7 +29,6 @@ struct ListDialogState {
     std::int64_t PlanMenuStatus = 0;
     std::int64_t SelectedPlanMenuId = 0;
     std::int64_t EditorCategoryId = -1;
-    std::int64_t EditorCardId = 0;
     std::int64_t InputCategoryId = 0;
     std::int64_t ExcludedCardId = 0;
     std::int64_t ReplacedProductId = 0;

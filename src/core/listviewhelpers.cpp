@@ -1,140 +1,87 @@
 #include "listviewhelpers.h"
 
-#include "db/sqlfunctions.h"
 #include "dbhelpers.h"
+#include "listview.h"
 #include "vb/vb.h"
 
+#include <QDate>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QSet>
-#include <QTreeWidget>
+#include <QTime>
 
 #include <algorithm>
+#include <charconv>
 
 namespace core {
 
-namespace {
-
-const QString TotalsText = QStringLiteral("ИТОГО:");
-
-QString TotalsKey(int kind) {
-    switch (kind) {
-    case NumberColumn:
-        return vb::FormatNumber(999999999999.0, QStringLiteral("000000000000000.000"));
-    case DateColumn:
-        return QStringLiteral("99999999");
-    case WeekdayColumn:
-        return QStringLiteral("99");
-    default:
-        return QString(100, QChar(0xFFFF));
-    }
-}
-
-QDate ParseCellDate(const QString& text) {
-    const QString t = text.trimmed();
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(t.left(10), QString::fromLatin1(format));
-        if (d.isValid()) {
-            if (QLatin1String(format) == QLatin1String("dd.MM.yy") && d.year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("d.M.yyyy"));
-}
-
-} // namespace
-
-void SetListColumns(QTreeWidget* list, const std::vector<ListColumn>& columns) {
+void SetListColumns(ListView* list, const std::vector<ListColumn>& columns) {
     if (!list)
         return;
     list->setVisible(false);
-    list->clear();
-    list->setColumnCount(static_cast<int>(columns.size()));
-    QStringList captions;
-    for (const ListColumn& c : columns)
-        captions << c.caption;
-    list->setHeaderLabels(captions);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        Qt::Alignment a = Qt::AlignLeft;
-        if (columns[static_cast<size_t>(i)].alignment == 1)
-            a = Qt::AlignRight;
-        else if (columns[static_cast<size_t>(i)].alignment == 2)
-            a = Qt::AlignHCenter;
-        list->headerItem()->setTextAlignment(i, a | Qt::AlignVCenter);
+    list->sortProxy()->sort(-1);
+    list->header()->setSortIndicatorShown(false);
+    list->listModel()->setColumns(columns);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         list->setColumnWidth(i, 10);
-    }
-    list->setRootIsDecorated(false);
-    list->setSortingEnabled(false);
 }
 
-QString ListSortKey(const QString& cellText, int kind, const QString& previousKey) {
-    switch (kind) {
-    case TextColumn:
-        return cellText;
-    case NumberColumn: {
-        QString t = cellText;
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        return vb::FormatNumber(vb::Val(t) + 100000000000.0, QStringLiteral("000000000000000.000"));
-    }
-    case DateColumn: {
-        if (cellText.trimmed().left(3) == QStringLiteral("Нед"))
-            return cellText;
-        const QDate d = ParseCellDate(cellText);
-        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : cellText;
-    }
-    case WeekdayColumn: {
-        static const QStringList days = {
-            QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
-            QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")};
-        const int i = static_cast<int>(days.indexOf(cellText));
-        return i >= 0 ? QStringLiteral("0%1").arg(i) : previousKey;
-    }
-    default:
-        return previousKey;
-    }
-}
-
-void PrepareListSort(QTreeWidget* list, int column, bool descending, int kind, int totalsColumn) {
+void PrepareListSort(ListView* list, int column, bool descending, int kind, int totalsColumn) {
     if (!list || column < 2)
         return;
-    list->setSortingEnabled(false);
     const int sourceColumn = column - 1;
-    std::vector<QTreeWidgetItem*> items;
-    items.reserve(static_cast<size_t>(list->topLevelItemCount()));
-    while (list->topLevelItemCount() > 0)
-        items.push_back(list->takeTopLevelItem(0));
-    for (QTreeWidgetItem* item : items) {
-        const bool totals = totalsColumn > 0 && vb::UCase(item->text(totalsColumn)) == TotalsText;
-        item->setData(0, TotalsRowRole, totals);
-        if (sourceColumn >= list->columnCount())
-            continue;
-        const QString previous = item->data(0, SortKeyRole).toString();
-        item->setData(0, SortKeyRole,
-                      totals ? TotalsKey(kind)
-                             : ListSortKey(item->text(sourceColumn), kind, previous));
-    }
-    const auto less = [kind](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        const bool ta = a->data(0, TotalsRowRole).toBool();
-        const bool tb = b->data(0, TotalsRowRole).toBool();
-        if (ta != tb)
-            return tb;
-        const QString ka = a->data(0, SortKeyRole).toString();
-        const QString kb = b->data(0, SortKeyRole).toString();
-        if (kind == TextColumn)
-            return db::compareNoCase(ka, kb) < 0;
-        return ka < kb;
-    };
-    if (descending)
-        std::stable_sort(items.begin(), items.end(),
-                         [&less](QTreeWidgetItem* a, QTreeWidgetItem* b) { return less(b, a); });
-    else
-        std::stable_sort(items.begin(), items.end(), less);
-    list->insertTopLevelItems(0, QList<QTreeWidgetItem*>(items.begin(), items.end()));
+    list->listModel()->prepareSortKeys(sourceColumn, kind, totalsColumn);
+    if (sourceColumn >= list->listModel()->columnCount())
+        return;
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    list->sortProxy()->setSortKind(kind);
+    // A sort on the same column again must re-read the keys just written.
+    list->sortProxy()->sort(-1);
+    list->sortProxy()->sort(sourceColumn, order);
     list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(sourceColumn,
-                                     descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    list->header()->setSortIndicator(sourceColumn, order);
 }
+
+namespace {
+
+int digitsAt(const QString& t, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" at the start of the text as a valid date, else nothing. Read by hand: lists
+// show tens of thousands of dates, and the general parsers cost more than the rest of a fill.
+QDate isoDateAtStart(const QString& t) {
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return {};
+    const int year = digitsAt(t, 0, 4);
+    const int month = digitsAt(t, 5, 2);
+    const int day = digitsAt(t, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return {};
+    return QDate(year, month, day);
+}
+
+// The date as dd.MM.yyyy, made from the ISO text it was read from.
+QString shortDateOfIso(const QString& t) {
+    QString out(10, QLatin1Char('.'));
+    const QChar* in = t.constData();
+    QChar* o = out.data();
+    o[0] = in[8];
+    o[1] = in[9];
+    o[3] = in[5];
+    o[4] = in[6];
+    for (int i = 0; i < 4; ++i)
+        o[6 + i] = in[i];
+    return out;
+}
+
+} // namespace
 
 QString ListCellText(const db::Value& value) {
     switch (value.type()) {
@@ -143,22 +90,18 @@ QString ListCellText(const db::Value& value) {
     case db::Value::Type::Real:
         return vb::NumberToText(value.toDouble());
     case db::Value::Type::Text: {
-        const QString t = value.toString();
-        static const QRegularExpression isoDate(
-            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( 00:00:00)?$"));
-        static const QRegularExpression isoMoment(
-            QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-        if (isoDate.match(t).hasMatch()) {
-            const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-            if (d.isValid())
-                return vb::ShortDate(d);
-        }
-        if (isoMoment.match(t).hasMatch()) {
-            const QDateTime m = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (m.isValid())
-                return vb::ShortDate(m.date()) + QLatin1Char(' ') + vb::LongTime(m.time());
-        }
-        return t;
+        QString t = value.toString();
+        if (t.size() != 10 && t.size() != 19)
+            return t;
+        const QDate date = isoDateAtStart(t);
+        if (!date.isValid())
+            return t;
+        if (t.size() == 10 || t.endsWith(QLatin1String(" 00:00:00")))
+            return shortDateOfIso(t);
+        const QTime time = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+        return time.isValid() && t.at(10) == QLatin1Char(' ')
+                   ? shortDateOfIso(t) + QLatin1Char(' ') + vb::LongTime(time)
+                   : t;
     }
     default:
         return value.toString();
@@ -175,81 +118,172 @@ QString BareFieldName(const QString& name) {
     return n;
 }
 
-// One blank for a missing, null or blank value, else the value untrimmed.
-QString TemplateCell(const db::Row* row, const QString& field) {
-    if (!row || !row->has(field))
-        return QStringLiteral(" ");
-    const QString text = ListCellText(row->value(field));
-    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
+// The key of a filled row: its key field's number followed by "R", made in one piece.
+QString RowKey(std::int64_t number) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text - 1, number).ptr;
+    *end = 'R';
+    return QString::fromLatin1(text, static_cast<qsizetype>(end - text) + 1);
 }
+
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// One blank for a missing, null or blank value, else the value untrimmed.
+QString TemplateCell(const db::Row* row, int field) {
+    static const QString blank = QStringLiteral(" ");
+    if (!row || field < 0)
+        return blank;
+    QString text = ListCellText(row->at(field));
+    return isBlank(text) ? blank : text;
+}
+
+// Where each column finds its value: a field position of the main row or of the row query.
+struct ColumnSource {
+    bool fromRowQuery = false;
+    bool empty = true;
+    QString rowQueryField;
+    int mainField = -1;
+};
 
 } // namespace
 
-void FillListViewTemplate(QTreeWidget* list, const QString& rowQueryTemplate,
+namespace {
+
+// One fill: where each column finds its value, worked out from the first row's fields, and
+// the rows listed so far.
+class TemplateFill {
+public:
+    TemplateFill(db::Database& database, const QString& rowQueryTemplate,
+                 const std::vector<TemplateColumn>& columns, const QString& keyField,
+                 int filterColumn, const QString& idField, int width, int expectedRows,
+                 ListRows storage)
+        : m_database(database), m_columns(columns), m_keyField(BareFieldName(keyField)),
+          m_idField(BareFieldName(idField)), m_filterColumn(filterColumn), m_width(width),
+          m_listed(std::move(storage)) {
+        m_rows.reserve(static_cast<std::size_t>(expectedRows));
+        m_cells.reserve(static_cast<std::size_t>(expectedRows) * static_cast<std::size_t>(width));
+        m_keys.reserve(expectedRows);
+        // Each "@id@" of the template becomes a bound value.
+        m_rowSql = rowQueryTemplate;
+        m_idCount = m_rowSql.count(QStringLiteral("@id@"));
+        m_rowSql.replace(QStringLiteral("@id@"), QStringLiteral("?"));
+    }
+
+    void take(const db::Row& row) {
+        if (m_sources.empty())
+            resolve(row.columns());
+        std::optional<db::Row> rowQueryRow;
+        if (m_needsRowQuery) {
+            const db::Value id = m_idAt >= 0 ? row.at(m_idAt) : db::Value();
+            db::Params p(static_cast<size_t>(m_idCount), id.isNull() ? db::Value(QString()) : id);
+            try {
+                rowQueryRow = m_database.queryFirst(m_rowSql, p);
+            } catch (const std::exception& e) {
+                LogSwallowedError(QStringLiteral("FillListViewTemplate"), e);
+            }
+        }
+        if (m_filterColumn > 0 &&
+            (m_filterAt < 0 || vb::Round(row.at(m_filterAt).toDouble(), 0) <= 0))
+            return;
+        const std::int64_t key = m_keyAt >= 0 ? row.at(m_keyAt).toInt64() : 0;
+        if (m_keys.contains(key))
+            return;
+        m_keys.insert(key);
+        const std::size_t first = m_cells.size();
+        m_cells.resize(first + static_cast<std::size_t>(m_width));
+        for (std::size_t i = 1; i < m_sources.size(); ++i) {
+            const ColumnSource& s = m_sources[i];
+            if (s.empty || i >= static_cast<std::size_t>(m_width))
+                continue;
+            QString& cell = m_cells[first + i];
+            if (!s.fromRowQuery)
+                cell = TemplateCell(&row, s.mainField);
+            else if (rowQueryRow)
+                cell = TemplateCell(&*rowQueryRow, rowQueryRow->columns().indexOf(s.rowQueryField));
+            else
+                cell = TemplateCell(nullptr, -1);
+        }
+        ListRow item;
+        item.key = RowKey(key);
+        m_rows.push_back(std::move(item));
+    }
+
+    ListRows listed() { return std::move(m_listed); }
+
+private:
+    void resolve(const db::Columns& fields) {
+        m_idAt = fields.indexOf(m_idField);
+        m_keyAt = fields.indexOf(m_keyField);
+        if (m_filterColumn > 0 && m_filterColumn < static_cast<int>(m_columns.size()))
+            m_filterAt = fields.indexOf(
+                BareFieldName(m_columns[static_cast<std::size_t>(m_filterColumn)].source));
+        m_sources.resize(std::max<std::size_t>(m_columns.size(), 1));
+        for (std::size_t i = 1; i < m_columns.size(); ++i) {
+            const TemplateColumn& c = m_columns[i];
+            ColumnSource& s = m_sources[i];
+            s.empty = c.source.isEmpty();
+            s.fromRowQuery = c.source == QStringLiteral("out");
+            m_needsRowQuery = m_needsRowQuery || s.fromRowQuery;
+            if (s.fromRowQuery) {
+                s.rowQueryField = c.name;
+                s.rowQueryField.replace(QLatin1Char('.'), QLatin1Char('_'));
+            } else if (!s.empty) {
+                s.mainField = fields.indexOf(BareFieldName(c.source));
+            }
+        }
+        m_needsRowQuery = m_needsRowQuery && !m_rowSql.trimmed().isEmpty();
+    }
+
+    db::Database& m_database;
+    const std::vector<TemplateColumn>& m_columns;
+    QString m_rowSql;
+    qsizetype m_idCount = 0;
+    QString m_keyField;
+    QString m_idField;
+    int m_filterColumn;
+    int m_width;
+    int m_idAt = -1;
+    int m_keyAt = -1;
+    int m_filterAt = -1;
+    bool m_needsRowQuery = false;
+    std::vector<ColumnSource> m_sources;
+    QSet<std::int64_t> m_keys;
+    ListRows m_listed;
+    std::vector<ListRow>& m_rows = m_listed.rows;
+    std::vector<QString>& m_cells = m_listed.cells;
+};
+
+} // namespace
+
+void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
                           const std::vector<TemplateColumn>& columns, const QString& mainQuery,
                           const QString& keyField, const db::Params& mainParams, int filterColumn,
                           const QString& idField) {
     if (!list)
         return;
-    list->clear();
+    // A list is mostly refilled with about as many rows as it had: its memory serves again.
+    const int expectedRows = list->rowCount();
+    ListRows storage = list->takeRows();
     db::Database* database = CurrentDatabase();
     if (!database)
         return;
-    db::RowSet rows;
+    TemplateFill fill(*database, rowQueryTemplate, columns, keyField, filterColumn, idField,
+                      std::max(static_cast<int>(columns.size()), list->columnCount()), expectedRows,
+                      std::move(storage));
     try {
-        rows = database->query(mainQuery, mainParams);
-    } catch (const std::exception&) {
+        database->forEachRow(mainQuery, mainParams,
+                             [&fill](const db::Row& row) { fill.take(row); });
+    } catch (const std::exception& e) {
+        // A main query that cannot be read leaves the list empty.
+        LogSwallowedError(QStringLiteral("FillListViewTemplate"), e);
         return;
     }
-    // Each "@id@" of the template becomes a bound value.
-    QString rowSql = rowQueryTemplate;
-    const qsizetype idCount = rowSql.count(QStringLiteral("@id@"));
-    rowSql.replace(QStringLiteral("@id@"), QStringLiteral("?"));
-    const QString idName = BareFieldName(idField);
-    const QString keyName = BareFieldName(keyField);
-
-    QSet<QString> keys;
-    for (const db::Row& row : rows) {
-        std::optional<db::Row> rowQueryRow;
-        const bool needsRowQuery = std::any_of(columns.begin(), columns.end(), [](const auto& c) {
-            return c.source == QStringLiteral("out");
-        });
-        if (needsRowQuery && !rowSql.trimmed().isEmpty()) {
-            const db::Value id = row.has(idName) ? row.value(idName) : db::Value();
-            db::Params p(static_cast<size_t>(idCount), id.isNull() ? db::Value(QString()) : id);
-            try {
-                rowQueryRow = database->queryFirst(rowSql, p);
-            } catch (const std::exception&) {
-                rowQueryRow.reset();
-            }
-        }
-        if (filterColumn > 0 && filterColumn < static_cast<int>(columns.size())) {
-            const QString field = BareFieldName(columns[static_cast<size_t>(filterColumn)].source);
-            if (!row.has(field) || vb::Round(row.value(field).toDouble(), 0) <= 0)
-                continue;
-        }
-        const QString key =
-            QString::number(row.has(keyName) ? row.value(keyName).toInt64() : 0) + QLatin1Char('R');
-        if (keys.contains(key))
-            continue;
-        keys.insert(key);
-        auto* item = new QTreeWidgetItem;
-        item->setData(0, ItemKeyRole, key);
-        for (int i = 1; i < static_cast<int>(columns.size()); ++i) {
-            const TemplateColumn& c = columns[static_cast<size_t>(i)];
-            if (c.source.isEmpty())
-                continue;
-            if (c.source == QStringLiteral("out")) {
-                QString field = c.name;
-                field.replace(QLatin1Char('.'), QLatin1Char('_'));
-                item->setText(i, rowQueryRow ? TemplateCell(&*rowQueryRow, field)
-                                             : QStringLiteral(" "));
-            } else {
-                item->setText(i, TemplateCell(&row, BareFieldName(c.source)));
-            }
-        }
-        list->addTopLevelItem(item);
-    }
+    list->setRows(fill.listed());
 }
 
 } // namespace core

@@ -1,5 +1,8 @@
 #include "placeholderwindow.h"
 
+#include "commandicons.h"
+#include "unexpectederror.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
@@ -7,15 +10,15 @@
 
 namespace core {
 
-PlaceholderWindow::PlaceholderWindow(const QString& caption, const QStringList& toolbarKeys,
-                                     QWidget* parent)
-    : QWidget(parent), m_toolbar(new QToolBar(this)), m_caption(new QLabel(this)),
-      m_body(new QVBoxLayout) {
+PlaceholderWindow::PlaceholderWindow(const OpenRequest& request, const QString& caption,
+                                     const QStringList& toolbarKeys, QWidget* parent)
+    : QWidget(parent), OpenedWindow(request), m_toolbar(new QToolBar(this)),
+      m_caption(new QLabel(this)), m_body(new QVBoxLayout) {
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& key : toolbarKeys) {
-        QAction* a = m_toolbar->addAction(key);
+        QAction* a = m_toolbar->addAction(ToolbarKeyIcon(key), key);
         a->setObjectName(key);
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
+        ConnectCommand(a, &QAction::triggered, this, key, [this, a] { Toolbar1_ButtonClick(a); });
     }
     m_toolbar->setVisible(!toolbarKeys.isEmpty());
     m_caption->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "childwindowcommands.h"
+#include "openrequest.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,14 +12,14 @@ class QVBoxLayout;
 
 namespace core {
 
-// The frame of a window whose own content is still to come: it shows its caption, offers
-// the toolbar "Toolbar1" with the given button keys and the generic commands, and reports
-// every command it receives through commandRun.
-class PlaceholderWindow : public QWidget, public ChildWindowCommands {
+// The frame of a window whose own content is still to come: it keeps the request it was
+// opened with, shows its caption, offers the toolbar "Toolbar1" with the given button keys
+// and the generic commands, and reports every command it receives through commandRun.
+class PlaceholderWindow : public QWidget, public ChildWindowCommands, public OpenedWindow {
     Q_OBJECT
 public:
-    PlaceholderWindow(const QString& caption, const QStringList& toolbarKeys,
-                      QWidget* parent = nullptr);
+    PlaceholderWindow(const OpenRequest& request, const QString& caption,
+                      const QStringList& toolbarKeys, QWidget* parent = nullptr);
 
     void Toolbar1_ButtonClick(QAction* button) override;
     void bPrint_Click() override;

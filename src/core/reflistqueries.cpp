@@ -1,5 +1,6 @@
 #include "reflistqueries.h"
 
+#include "db/jettypes.h"
 #include "globals.h"
 #include "listdialogstate.h"
 #include "vb/clock.h"
@@ -69,8 +70,7 @@ QString StockBatchesSql() {
 
 // The lines of the card being edited: product lines, then nested-card lines.
 ReferenceListQuery CardLines(bool variantsAndComments, bool excludeLine) {
-    const ListDialogState& st = listState();
-    const std::int64_t card = st.EditorCardId;
+    const std::int64_t card = globals().SecondPresetId;
     const std::int64_t line = globals().RecordId;
     const QString exclusion = excludeLine ? QStringLiteral(" and r.id<>?") : QString();
     const QString kindFilter = variantsAndComments
@@ -106,9 +106,29 @@ db::Value Id(std::int64_t v) {
 
 } // namespace
 
+ListCondition ListCondition::equals(const QString& column, const db::Value& value) {
+    ListCondition c;
+    c.m_sql = QStringLiteral(" AND ") + db::quoteIdentifier(column) + QStringLiteral("=?");
+    c.m_params = {value};
+    return c;
+}
+
+ListCondition ListCondition::anyOf(const QString& column, const std::vector<db::Value>& values) {
+    ListCondition c;
+    if (values.empty())
+        return c;
+    const QString test = db::quoteIdentifier(column) + QStringLiteral("=?");
+    QStringList tests;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        tests << test;
+    c.m_sql = QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    c.m_params = values;
+    return c;
+}
+
 std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstId,
                                                    std::int64_t secondId,
-                                                   const QString& extraCondition) {
+                                                   const ListCondition& extraCondition) {
     const ListDialogState& st = listState();
     const QString id = QStringLiteral("id");
     const QString cardName = QStringLiteral("card_name");
@@ -318,9 +338,9 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
         return Make(QStringLiteral("SELECT * FROM OBORUDOV ORDER BY Naim"),
                     QStringLiteral("idObor"), QStringLiteral("Naim"));
     case 60:
-        return Make(QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0 ") +
-                        extraCondition + QStringLiteral(" ORDER BY shname"),
-                    id, QStringLiteral("shname"));
+        return Make(QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0") +
+                        extraCondition.sql() + QStringLiteral(" ORDER BY shname"),
+                    id, QStringLiteral("shname"), extraCondition.params());
     case 61:
         return Make(PlanMenuHead + QStringLiteral("AS ttname FROM type_menu WHERE status=? AND "
                                                   "id<>? ORDER BY tname"),

@@ -9,36 +9,11 @@
 namespace core {
 
 std::vector<int> RequiredReferences(int mode) {
-    switch (mode) {
-    case 2:
-    case 32:
-        return {0, 1, 43};
-    case 4:
-    case 15:
-        return {12};
-    case 12:
-        return {30, 10};
-    case 5:
-    case 52:
-    case 38:
-        return {3};
-    case 3:
-        return {35};
-    case 14:
-        return {12, 13};
-    case 8:
-        return {3, 12};
-    case 55:
-        return {3, 7};
-    case 6:
-        return {35, 31, 7, 32};
-    case 31:
-        return {7};
-    case 19:
-        return {37, 12};
-    default:
-        return {};
-    }
+    std::vector<int> books;
+    if (const auto m = ModeFromNumber(mode))
+        for (const WindowMode book : Describe(*m).requiredBooks)
+            books.push_back(ModeNumber(book));
+    return books;
 }
 
 bool RequireReference(int mode) {
@@ -51,10 +26,8 @@ bool RequireReference(int mode) {
             QStringLiteral("Сначала необходимо заполнить данные в справочнике ") +
             QLatin1Char('"') + g.Modes.PluralCaptions[static_cast<std::size_t>(book)] +
             QLatin1Char('"') + QStringLiteral(". Открыть справочник?");
-        if (prompt::question(question, prompt::Buttons::YesNo) == prompt::Answer::Yes) {
-            g.WindowMode = book;
-            OpenWindowByMode(false);
-        }
+        if (prompt::question(question, prompt::Buttons::YesNo) == prompt::Answer::Yes)
+            OpenWindowByMode(OpenRequest(static_cast<WindowMode>(book)));
         return false;
     }
     return true;

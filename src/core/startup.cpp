@@ -1,9 +1,9 @@
 #include "startup.h"
 
 #include "globals.h"
-#include "prompt/prompt.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "unexpectederror.h"
 #include "vb/vb.h"
 
 #include <QDir>
@@ -12,24 +12,9 @@ namespace core {
 
 namespace {
 
-QString unexpectedError(const std::exception& e) {
-    int number = 0;
-    QString description = QString::fromUtf8(e.what());
-    if (const auto* vbError = dynamic_cast<const vb::RuntimeError*>(&e)) {
-        number = vbError->number();
-        description = vbError->description();
-    }
-    return QStringLiteral("Произошла непредвиденная ошибка. ") + QString::number(number) +
-           QLatin1Char(' ') + description;
-}
-
 // A step of the second phase: a failure is reported and the next step runs.
 template <class F> void secondPhaseStep(F&& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        prompt::critical(unexpectedError(e));
-    }
+    RunGuarded(QStringLiteral("Main"), step);
 }
 
 void firstPhase(const StartupServices& services) {
@@ -51,11 +36,7 @@ void firstPhase(const StartupServices& services) {
 } // namespace
 
 StartupResult Main(const StartupServices& services) {
-    try {
-        firstPhase(services);
-    } catch (const std::exception& e) {
-        prompt::critical(unexpectedError(e));
-    }
+    RunGuarded(QStringLiteral("Main"), [&services] { firstPhase(services); });
 
     Globals& g = globals();
     bool passed = true;

@@ -1,166 +1,212 @@
 #include "windowmodes.h"
 
+#include <stdexcept>
+
 namespace core {
 
 namespace {
 
-struct ModeRow {
-    int mode;
-    QString table;
-    QString key;
-    int column;
-    QString singular;
-    QString plural;
+using M = WindowMode;
+
+const QString kList = QStringLiteral("frmSprav");
+
+// One descriptor row, written as the mode, its table and captions, then what differs from
+// a modeless reference-book list.
+struct Row {
+    ModeDescriptor d;
+
+    Row(M mode, const char* table, const char* key, const char* singular,
+        const char* plural = nullptr) {
+        d.mode = mode;
+        d.table = QString::fromUtf8(table);
+        d.keyField = QString::fromUtf8(key);
+        d.singularCaption = QString::fromUtf8(singular);
+        d.pluralCaption = QString::fromUtf8(plural ? plural : singular);
+        d.windowClass = kList;
+        d.isList = true;
+    }
+    Row& captionField(int field) {
+        d.captionField = field;
+        return *this;
+    }
+    Row& opens(const char* windowClass, Showing showing = Showing::Modeless) {
+        d.windowClass = QString::fromLatin1(windowClass);
+        d.isList = d.windowClass == kList;
+        d.showing = showing;
+        return *this;
+    }
+    Row& modalWhileStockShort() {
+        d.showing = Showing::ModalWhileStockShort;
+        return *this;
+    }
+    Row& alwaysNew() {
+        d.alwaysNew = true;
+        return *this;
+    }
+    Row& onePerCard() {
+        d.onePerCard = true;
+        return *this;
+    }
+    Row& mayLoadHidden() {
+        d.mayLoadHidden = true;
+        return *this;
+    }
+    Row& sectioned() {
+        d.sectioned = true;
+        return *this;
+    }
+    Row& needs(std::vector<M> books) {
+        d.requiredBooks = std::move(books);
+        return *this;
+    }
+    Row& dated(const char* field) {
+        d.dateField = QString::fromLatin1(field);
+        return *this;
+    }
+    operator ModeDescriptor() const { return d; }
 };
+
+std::vector<ModeDescriptor> buildDescriptors() {
+    const QByteArray volume = DefaultDishVolumeCaption().toUtf8();
+    const char* distribution = "Распределение пищевых веществ и энергии";
+    std::vector<ModeDescriptor> rows = {
+        Row(M::DishCategories, "type_meal", "id", "Категория блюд", "Категории блюд"),
+        Row(M::CulinaryProcessing, "type_culinary", "id", "Вид кулинарной обработки",
+            "Виды кулинарной обработки"),
+        Row(M::Dishes, "card_recipes", "id", "Блюда")
+            .sectioned()
+            .needs({M::DishCategories, M::CulinaryProcessing, M::RecipeCollections}),
+        Row(M::EaterTypes, "type_eating", "id", "Типы довольствующихся").needs({M::MenuTypes}),
+        Row(M::RecipeLines, "recipes", "id", "Рецептуры")
+            .captionField(1)
+            .sectioned()
+            .needs({M::Products}),
+        Row(M::DishOutputs, "output", "id", "Выходы блюд").needs({M::EaterTypes}),
+        Row(M::PlanMenu, "plan_menu", "id", "План-меню")
+            .opens("frmPM")
+            .sectioned()
+            .needs({M::MenuTypes, M::PlannedDays, M::Meals, M::TechnologicalCards}),
+        Row(M::Meals, "eating", "id", "Приемы пищи"),
+        Row(M::FoodNorms, "norms", "id", "Нормы питания")
+            .sectioned()
+            .needs({M::EaterTypes, M::Products}),
+        Row(M::EaterCounts, "quantity_eating", "id", "Количество довольствующихся"),
+        Row(M::ProductGroups, "product_group", "id", "Группы продуктов"),
+        Row(M::DayMenuJournal, "day_menu", "id", "Журнал меню на день").dated("ddate"),
+        Row(M::Products, "products", "id", "Продукты")
+            .sectioned()
+            .needs({M::Units, M::ProductGroups}),
+        Row(M::Vitamins, "vitamin", "id", "Витамины и минералы"),
+        Row(M::VitaminContents, "vitamin_quantity", "id", "Содержание витаминов и минералов")
+            .sectioned()
+            .needs({M::Products, M::Vitamins}),
+        Row(M::Replacements, "replace", "id", "Замена").sectioned().needs({M::Products}),
+        Row(M::VitaminJournal, "vitamin_report", "id", "Журнал витаминизации").dated("vdate"),
+        Row(M::DayMenuLines, "day_menu_point", "id", "Позиция меню на день"),
+        Row(M::ReturnsToStock, "return_on_storage", "id", "Возврат на склад").dated("rdate"),
+        Row(M::StockBalances, "storage", "id", "Остатки на складе")
+            .modalWhileStockShort()
+            .sectioned()
+            .needs({M::Storages, M::Products}),
+        Row(M::OrderLines, "order_point", "id", "Точка заказа"),
+        Row(M::WriteOffLines, "spisanie_point", "id", "Точка списания"),
+        Row(M::Expenses, "expense", "id", "Расход"),
+        Row(M::ReturnLines, "return_point", "id", "Точка возврата"),
+        Row(M::Receipts, "receipt", "id", "Приход").modalWhileStockShort().dated("rdate"),
+        Row(M::WriteOffs, "spisanie", "id", "Списание").dated("wdate"),
+        Row(M::ExpenseDocuments, "expence_docum", "id", "Расх документ").dated("ddate"),
+        Row(M::SupplierReturns, "supplier_return", "id", "Возврат поставщику").dated("rdate"),
+        Row(M::Orders, "orders", "id", "Заказ").dated("odate"),
+        Row(M::Suppliers, "supplier", "id", "Поставщики"),
+        Row(M::Units, "ed_izmer", "id", "Единицы измерения"),
+        Row(M::PlannedDays, "days", "id", "Плановые дни").needs({M::Meals}),
+        Row(M::TechnologicalCards, "card_recipes", "id", "Технологические карты")
+            .captionField(3)
+            .sectioned()
+            .needs({M::DishCategories, M::CulinaryProcessing, M::RecipeCollections}),
+        Row(M::DayMenuExpense, "", "", "Расчет продуктов").opens("frmRashod", Showing::Modal),
+        Row(M::Organisation, "INF", "IDLU", "Организация", "").captionField(1),
+        Row(M::MenuTypes, "type_menu", "id", "Типы меню"),
+        Row(M::Users, "USERS", "IDU", "Пользователи"),
+        Row(M::Storages, "STORAGES", "IDSS", "Склады"),
+        Row(M::PhysiologicalNorms, "fnorms", "IDF", "Физиологические нормы").needs({M::EaterTypes}),
+        Row(M::PrintOptions, "INF", "IDLU", "Параметры печати"),
+        Row(M::Find, "INF", "IDLU", "Поиск"),
+        Row(M::SearchFields, "nameTable", "IDNT", ""),
+        Row(M::Currencies, "valuta", "IDVAL", "Валюты"),
+        Row(M::RecipeCollections, "receptur", "id", "Сборники рецептур"),
+        Row(M::RequirementJournal, "MENUTR", "IDM", "Журнал Меню-требований").dated("date"),
+        Row(M::RequirementDishes, "MENUTM", "IDTM", ""),
+        Row(M::RequirementLines, "MENUTR_POINT", "IDMP", ""),
+        Row(M::DraftRequirements, "MENUTR1", "IDM1", ""),
+        Row(M::DraftRequirementDishes, "MENUTM1", "IDTM1", ""),
+        Row(M::DraftRequirementLines, "MENUTR_POINT1", "IDMP1", ""),
+        Row(M::RequirementEditor, "", "", "Меню-требование").opens("frmHPos").mayLoadHidden(),
+        Row(M::NormsAnalysis, "", "", "").opens("frmRashod").alwaysNew(),
+        Row(M::FixedPlannedCost, "PLSTOIM", "IDPLS", "Фиксированная плановая стоимость")
+            .needs({M::EaterTypes}),
+        Row(M::Unused53, "", "", ""),
+        Row(M::CardEditor, "card_recipes", "id", "Технологическая карта")
+            .opens("FrmSprav2", Showing::Modal)
+            .onePerCard(),
+        Row(M::DishVolumes, "sobblud", "idso", volume.constData()).needs({M::EaterTypes, M::Meals}),
+        // A product card is never re-used: each opening names its own product.
+        Row(M::ProductCard, "products", "id", "Продукт")
+            .opens("FrmProd", Showing::Modal)
+            .alwaysNew(),
+        Row(M::SeasonalLosses, "sezon", "idsez", "Сезонные проценты потерь"),
+        Row(M::CardPrintOptions, "", "", ""),
+        Row(M::NutrientDistribution, "rasps_call", "idrc", distribution),
+        Row(M::DistributionAnalysis, "", "", "").opens("frmRashod").alwaysNew(),
+        Row(M::DishRepeatsAnalysis, "", "", "").opens("frmRashod").alwaysNew(),
+        Row(M::FryingFats, "vidzhir", "IDzhir", "Вид фритюрного жира", "Виды фритюрных жиров"),
+        Row(M::FryingEquipment, "tipzhar", "IDzhar", "Тип жарочного оборудования",
+            "Типы жарочного оборудования"),
+        Row(M::Rooms, "room", "idRoom", "Помещение", "Помещения"),
+        Row(M::RoomEquipment, "ROOM_JUR", "IDRJ", "Перечень тех.оборудования"),
+        Row(M::Equipment, "OBORUDOV", "idObor", "Оборудование"),
+        Row(M::NormLines, "NORMS_POINT", "IDNP", "Нормы питания"),
+        Row(M::FryingFatUse, "uchzhir", "IDuchzh", "Использование фритюрных жиров"),
+        Row(M::Unused69, "", "", ""),
+        Row(M::ProductsInDishesAnalysis, "", "", "").opens("frmRashod").alwaysNew(),
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (ModeNumber(rows[i].mode) != static_cast<int>(i))
+            throw std::logic_error("window mode descriptors out of order");
+    return rows;
+}
 
 } // namespace
 
+std::optional<WindowMode> ModeFromNumber(int number) {
+    if (number < 0 || number >= WindowModeCount)
+        return std::nullopt;
+    return static_cast<WindowMode>(number);
+}
+
+QString DefaultDishVolumeCaption() {
+    return QStringLiteral("Суммарный объем блюд");
+}
+
+const std::vector<ModeDescriptor>& AllModeDescriptors() {
+    static const std::vector<ModeDescriptor> rows = buildDescriptors();
+    return rows;
+}
+
+const ModeDescriptor& Describe(WindowMode mode) {
+    return AllModeDescriptors().at(static_cast<std::size_t>(ModeNumber(mode)));
+}
+
 WindowModeTables BuildWindowModeTables(const QString& dishVolumeCaption) {
-    const QString kDistribution =
-        QStringLiteral("Распределение ") + QStringLiteral("пищевых веществ и энергии");
-    const ModeRow rows[] = {
-        {0, QStringLiteral("type_meal"), QStringLiteral("id"), 0, QStringLiteral("Категория блюд"),
-         QStringLiteral("Категории блюд")},
-        {1, QStringLiteral("type_culinary"), QStringLiteral("id"), 0,
-         QStringLiteral("Вид кулинарной обработки"), QStringLiteral("Виды кулинарной обработки")},
-        {2, QStringLiteral("card_recipes"), QStringLiteral("id"), 0, QStringLiteral("Блюда"),
-         QStringLiteral("Блюда")},
-        {3, QStringLiteral("type_eating"), QStringLiteral("id"), 0,
-         QStringLiteral("Типы довольствующихся"), QStringLiteral("Типы довольствующихся")},
-        {4, QStringLiteral("recipes"), QStringLiteral("id"), 1, QStringLiteral("Рецептуры"),
-         QStringLiteral("Рецептуры")},
-        {5, QStringLiteral("output"), QStringLiteral("id"), 0, QStringLiteral("Выходы блюд"),
-         QStringLiteral("Выходы блюд")},
-        {6, QStringLiteral("plan_menu"), QStringLiteral("id"), 0, QStringLiteral("План-меню"),
-         QStringLiteral("План-меню")},
-        {7, QStringLiteral("eating"), QStringLiteral("id"), 0, QStringLiteral("Приемы пищи"),
-         QStringLiteral("Приемы пищи")},
-        {8, QStringLiteral("norms"), QStringLiteral("id"), 0, QStringLiteral("Нормы питания"),
-         QStringLiteral("Нормы питания")},
-        {9, QStringLiteral("quantity_eating"), QStringLiteral("id"), 0,
-         QStringLiteral("Количество довольствующихся"),
-         QStringLiteral("Количество довольствующихся")},
-        {10, QStringLiteral("product_group"), QStringLiteral("id"), 0,
-         QStringLiteral("Группы продуктов"), QStringLiteral("Группы продуктов")},
-        {11, QStringLiteral("day_menu"), QStringLiteral("id"), 0,
-         QStringLiteral("Журнал меню на день"), QStringLiteral("Журнал меню на день")},
-        {12, QStringLiteral("products"), QStringLiteral("id"), 0, QStringLiteral("Продукты"),
-         QStringLiteral("Продукты")},
-        {13, QStringLiteral("vitamin"), QStringLiteral("id"), 0,
-         QStringLiteral("Витамины и минералы"), QStringLiteral("Витамины и минералы")},
-        {14, QStringLiteral("vitamin_quantity"), QStringLiteral("id"), 0,
-         QStringLiteral("Содержание витаминов и минералов"),
-         QStringLiteral("Содержание витаминов и минералов")},
-        {15, QStringLiteral("replace"), QStringLiteral("id"), 0, QStringLiteral("Замена"),
-         QStringLiteral("Замена")},
-        {16, QStringLiteral("vitamin_report"), QStringLiteral("id"), 0,
-         QStringLiteral("Журнал витаминизации"), QStringLiteral("Журнал витаминизации")},
-        {17, QStringLiteral("day_menu_point"), QStringLiteral("id"), 0,
-         QStringLiteral("Позиция меню на день"), QStringLiteral("Позиция меню на день")},
-        {18, QStringLiteral("return_on_storage"), QStringLiteral("id"), 0,
-         QStringLiteral("Возврат на склад"), QStringLiteral("Возврат на склад")},
-        {19, QStringLiteral("storage"), QStringLiteral("id"), 0,
-         QStringLiteral("Остатки на складе"), QStringLiteral("Остатки на складе")},
-        {20, QStringLiteral("order_point"), QStringLiteral("id"), 0, QStringLiteral("Точка заказа"),
-         QStringLiteral("Точка заказа")},
-        {21, QStringLiteral("spisanie_point"), QStringLiteral("id"), 0,
-         QStringLiteral("Точка списания"), QStringLiteral("Точка списания")},
-        {22, QStringLiteral("expense"), QStringLiteral("id"), 0, QStringLiteral("Расход"),
-         QStringLiteral("Расход")},
-        {23, QStringLiteral("return_point"), QStringLiteral("id"), 0,
-         QStringLiteral("Точка возврата"), QStringLiteral("Точка возврата")},
-        {24, QStringLiteral("receipt"), QStringLiteral("id"), 0, QStringLiteral("Приход"),
-         QStringLiteral("Приход")},
-        {25, QStringLiteral("spisanie"), QStringLiteral("id"), 0, QStringLiteral("Списание"),
-         QStringLiteral("Списание")},
-        {26, QStringLiteral("expence_docum"), QStringLiteral("id"), 0,
-         QStringLiteral("Расх документ"), QStringLiteral("Расх документ")},
-        {27, QStringLiteral("supplier_return"), QStringLiteral("id"), 0,
-         QStringLiteral("Возврат поставщику"), QStringLiteral("Возврат поставщику")},
-        {28, QStringLiteral("orders"), QStringLiteral("id"), 0, QStringLiteral("Заказ"),
-         QStringLiteral("Заказ")},
-        {29, QStringLiteral("supplier"), QStringLiteral("id"), 0, QStringLiteral("Поставщики"),
-         QStringLiteral("Поставщики")},
-        {30, QStringLiteral("ed_izmer"), QStringLiteral("id"), 0,
-         QStringLiteral("Единицы измерения"), QStringLiteral("Единицы измерения")},
-        {31, QStringLiteral("days"), QStringLiteral("id"), 0, QStringLiteral("Плановые дни"),
-         QStringLiteral("Плановые дни")},
-        {32, QStringLiteral("card_recipes"), QStringLiteral("id"), 3,
-         QStringLiteral("Технологические карты"), QStringLiteral("Технологические карты")},
-        {33, QString(), QString(), 0, QStringLiteral("Расчет продуктов"),
-         QStringLiteral("Расчет продуктов")},
-        {34, QStringLiteral("INF"), QStringLiteral("IDLU"), 1, QStringLiteral("Организация"),
-         QString()},
-        {35, QStringLiteral("type_menu"), QStringLiteral("id"), 0, QStringLiteral("Типы меню"),
-         QStringLiteral("Типы меню")},
-        {36, QStringLiteral("USERS"), QStringLiteral("IDU"), 0, QStringLiteral("Пользователи"),
-         QStringLiteral("Пользователи")},
-        {37, QStringLiteral("STORAGES"), QStringLiteral("IDSS"), 0, QStringLiteral("Склады"),
-         QStringLiteral("Склады")},
-        {38, QStringLiteral("fnorms"), QStringLiteral("IDF"), 0,
-         QStringLiteral("Физиологические нормы"), QStringLiteral("Физиологические нормы")},
-        {39, QStringLiteral("INF"), QStringLiteral("IDLU"), 0, QStringLiteral("Параметры печати"),
-         QStringLiteral("Параметры печати")},
-        {40, QStringLiteral("INF"), QStringLiteral("IDLU"), 0, QStringLiteral("Поиск"),
-         QStringLiteral("Поиск")},
-        {41, QStringLiteral("nameTable"), QStringLiteral("IDNT"), 0, QString(), QString()},
-        {42, QStringLiteral("valuta"), QStringLiteral("IDVAL"), 0, QStringLiteral("Валюты"),
-         QStringLiteral("Валюты")},
-        {43, QStringLiteral("receptur"), QStringLiteral("id"), 0,
-         QStringLiteral("Сборники рецептур"), QStringLiteral("Сборники рецептур")},
-        {44, QStringLiteral("MENUTR"), QStringLiteral("IDM"), 0,
-         QStringLiteral("Журнал Меню-требований"), QStringLiteral("Журнал Меню-требований")},
-        {45, QStringLiteral("MENUTM"), QStringLiteral("IDTM"), 0, QString(), QString()},
-        {46, QStringLiteral("MENUTR_POINT"), QStringLiteral("IDMP"), 0, QString(), QString()},
-        {47, QStringLiteral("MENUTR1"), QStringLiteral("IDM1"), 0, QString(), QString()},
-        {48, QStringLiteral("MENUTM1"), QStringLiteral("IDTM1"), 0, QString(), QString()},
-        {49, QStringLiteral("MENUTR_POINT1"), QStringLiteral("IDMP1"), 0, QString(), QString()},
-        {50, QString(), QString(), 0, QStringLiteral("Меню-требование"),
-         QStringLiteral("Меню-требование")},
-        {51, QString(), QString(), 0, QString(), QString()},
-        {52, QStringLiteral("PLSTOIM"), QStringLiteral("IDPLS"), 0,
-         QStringLiteral("Фиксированная плановая стоимость"),
-         QStringLiteral("Фиксированная плановая стоимость")},
-        {53, QString(), QString(), 0, QString(), QString()},
-        {54, QStringLiteral("card_recipes"), QStringLiteral("id"), 0,
-         QStringLiteral("Технологическая карта"), QStringLiteral("Технологическая карта")},
-        {55, QStringLiteral("sobblud"), QStringLiteral("idso"), 0, dishVolumeCaption,
-         dishVolumeCaption},
-        {56, QStringLiteral("products"), QStringLiteral("id"), 0, QStringLiteral("Продукт"),
-         QStringLiteral("Продукт")},
-        {57, QStringLiteral("sezon"), QStringLiteral("idsez"), 0,
-         QStringLiteral("Сезонные проценты потерь"), QStringLiteral("Сезонные проценты потерь")},
-        {58, QString(), QString(), 0, QString(), QString()},
-        {59, QStringLiteral("rasps_call"), QStringLiteral("idrc"), 0, kDistribution, kDistribution},
-        {60, QString(), QString(), 0, QString(), QString()},
-        {61, QString(), QString(), 0, QString(), QString()},
-        {62, QStringLiteral("vidzhir"), QStringLiteral("IDzhir"), 0,
-         QStringLiteral("Вид фритюрного жира"), QStringLiteral("Виды фритюрных жиров")},
-        {63, QStringLiteral("tipzhar"), QStringLiteral("IDzhar"), 0,
-         QStringLiteral("Тип жарочного оборудования"),
-         QStringLiteral("Типы жарочного оборудования")},
-        {64, QStringLiteral("room"), QStringLiteral("idRoom"), 0, QStringLiteral("Помещение"),
-         QStringLiteral("Помещения")},
-        {65, QStringLiteral("ROOM_JUR"), QStringLiteral("IDRJ"), 0,
-         QStringLiteral("Перечень тех.оборудования"), QStringLiteral("Перечень тех.оборудования")},
-        {66, QStringLiteral("OBORUDOV"), QStringLiteral("idObor"), 0,
-         QStringLiteral("Оборудование"), QStringLiteral("Оборудование")},
-        {67, QStringLiteral("NORMS_POINT"), QStringLiteral("IDNP"), 0,
-         QStringLiteral("Нормы питания"), QStringLiteral("Нормы питания")},
-        {68, QStringLiteral("uchzhir"), QStringLiteral("IDuchzh"), 0,
-         QStringLiteral("Использование фритюрных жиров"),
-         QStringLiteral("Использование фритюрных жиров")},
-        {69, QString(), QString(), 0, QString(), QString()},
-        {70, QString(), QString(), 0, QString(), QString()},
-    };
     WindowModeTables t;
-    for (const ModeRow& r : rows) {
-        const auto i = static_cast<std::size_t>(r.mode);
-        t.TableNames[i] = r.table;
-        t.KeyFields[i] = r.key;
-        t.ModeColumns[i] = r.column;
-        t.SingularCaptions[i] = r.singular;
-        t.PluralCaptions[i] = r.plural;
+    for (const ModeDescriptor& d : AllModeDescriptors()) {
+        const auto i = static_cast<std::size_t>(ModeNumber(d.mode));
+        t.TableNames[i] = d.table;
+        t.KeyFields[i] = d.keyField;
+        t.ModeColumns[i] = d.captionField;
+        const bool volume = d.mode == WindowMode::DishVolumes;
+        t.SingularCaptions[i] = volume ? dishVolumeCaption : d.singularCaption;
+        t.PluralCaptions[i] = volume ? dishVolumeCaption : d.pluralCaption;
     }
     return t;
 }

@@ -21,11 +21,6 @@ QHash<QString, WindowFactory>& factories() {
     return map;
 }
 
-QHash<QString, std::function<void()>>& commands() {
-    static QHash<QString, std::function<void()>> map;
-    return map;
-}
-
 QList<QPointer<QWidget>>& loaded() {
     static QList<QPointer<QWidget>> list;
     return list;
@@ -65,33 +60,30 @@ void RegisterWindowClass(const QString& className, WindowFactory factory) {
     factories().insert(className, std::move(factory));
 }
 
+void RegisterWindowClass(const QString& className, std::function<QWidget*()> factory) {
+    if (!factory) {
+        factories().insert(className, WindowFactory());
+        return;
+    }
+    factories().insert(className,
+                       [make = std::move(factory)](const OpenRequest&) { return make(); });
+}
+
 bool IsWindowClassRegistered(const QString& className) {
     return factories().contains(className);
 }
 
-QWidget* CreateWindowOfClass(const QString& className) {
+QWidget* CreateWindowOfClass(const QString& className, const OpenRequest& request) {
     const auto it = factories().constFind(className);
     if (it == factories().constEnd() || !*it)
         return nullptr;
-    QWidget* window = (*it)();
+    QWidget* window = (*it)(request);
     if (!window)
         return nullptr;
     if (window->objectName().isEmpty())
         window->setObjectName(className);
     AddLoadedWindow(window);
     return window;
-}
-
-void RegisterCommand(const QString& name, std::function<void()> command) {
-    commands().insert(name, std::move(command));
-}
-
-bool RunCommand(const QString& name) {
-    const auto it = commands().constFind(name);
-    if (it == commands().constEnd() || !*it)
-        return false;
-    (*it)();
-    return true;
 }
 
 void AddLoadedWindow(QWidget* window) {

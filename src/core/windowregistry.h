@@ -1,5 +1,8 @@
 #pragma once
 
+#include "commandregistry.h"
+#include "openrequest.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,19 +16,18 @@ class QWidget;
 // window library of its own.
 namespace core {
 
-using WindowFactory = std::function<QWidget*()>;
+// Makes a window for the request it is opened with.
+using WindowFactory = std::function<QWidget*(const OpenRequest&)>;
 
-// Registers (or replaces) the factory of a window class.
+// Registers (or replaces) the factory of a window class; a window that needs nothing of its
+// request may be registered with a factory that takes none.
 void RegisterWindowClass(const QString& className, WindowFactory factory);
+void RegisterWindowClass(const QString& className, std::function<QWidget*()> factory);
 bool IsWindowClassRegistered(const QString& className);
-// Makes a new window of the class, names it by the class and counts it among the loaded
-// windows; nullptr when no factory is registered.
-QWidget* CreateWindowOfClass(const QString& className);
-
-// Named operations that other subsystems provide (an analysis, a report); the main window
-// runs them by name. Answers false when nothing is registered under the name.
-void RegisterCommand(const QString& name, std::function<void()> command);
-bool RunCommand(const QString& name);
+// Makes a new window of the class for the request, names it by the class and counts it among
+// the loaded windows; nullptr when no factory is registered. Openings go through the
+// dispatcher (OpenWindowByMode, CreateWindowFor), which also publishes the request.
+QWidget* CreateWindowOfClass(const QString& className, const OpenRequest& request = {});
 
 // The loaded windows, in the order in which they were loaded.
 void AddLoadedWindow(QWidget* window);

@@ -5,9 +5,10 @@
 
 namespace editors {
 
-FrmProd::FrmProd(QWidget* parent) : core::PlaceholderWindow(QString(), {}, parent) {
+FrmProd::FrmProd(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, QString(), {}, parent) {
     const QString plural = core::globals().Modes.PluralCaptions[56];
-    const std::int64_t id = core::globals().RecordId;
+    const std::int64_t id = request.CurrentProductId;
     if (id == 0) {
         setCaption(plural + QStringLiteral(": Новый продукт"));
         return;

@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 
 #include <QCheckBox>
@@ -18,7 +19,8 @@
 
 namespace editors {
 
-frmSD1::frmSD1(QWidget* parent) : QDialog(parent), m_mode(core::globals().WindowMode) {
+frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
+    : QDialog(parent), core::OpenedWindow(request), m_mode(core::ModeNumber(request.mode)) {
     core::findState().SearchDialogMode = core::globals().SearchMode;
     if (m_mode == 40) {
         buildFindDialog();
@@ -61,8 +63,9 @@ void frmSD1::buildFindDialog() {
                 m_field->addItem(row.value(QStringLiteral("namePole")).toString(),
                                  static_cast<int>(row.value(QStringLiteral("IDNT")).toInt64()));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // An unreadable list of fields leaves the box empty.
+        core::LogSwallowedError(QStringLiteral("frmSD1"), e);
     }
     m_direction = new QComboBox(this);
     m_direction->setObjectName(QStringLiteral("Combo2"));
@@ -94,7 +97,8 @@ void frmSD1::buildFindDialog() {
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this] { restartRound(); });
     connect(m_allSections, &QCheckBox::toggled, this, [this] { restartRound(); });
     connect(m_wholeWord, &QCheckBox::toggled, this, [this] { restartRound(); });
-    connect(m_ok, &QPushButton::clicked, this, &frmSD1::Ok_Click);
+    core::ConnectCommand(m_ok, &QPushButton::clicked, this, QStringLiteral("Ok_Click"),
+                         [this] { Ok_Click(); });
 }
 
 void frmSD1::restartRound() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/openrequest.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -9,12 +11,12 @@ class QPushButton;
 
 namespace editors {
 
-// The record editor for the window mode current at load. In mode 40 it is the find
-// dialog of the list window the main window's find command remembered.
-class frmSD1 : public QDialog {
+// The record editor for the mode of its request. In mode 40 it is the find dialog of the
+// list window the main window's find command remembered.
+class frmSD1 : public QDialog, public core::OpenedWindow {
     Q_OBJECT
 public:
-    explicit frmSD1(QWidget* parent = nullptr);
+    explicit frmSD1(const core::OpenRequest& request, QWidget* parent = nullptr);
 
     int mode() const { return m_mode; }
     void Ok_Click();

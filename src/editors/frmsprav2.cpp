@@ -6,12 +6,12 @@
 
 namespace editors {
 
-FrmSprav2::FrmSprav2(QWidget* parent)
-    : core::PlaceholderWindow(QString(),
+FrmSprav2::FrmSprav2(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, QString(),
                               {QStringLiteral("keyAdd"), QStringLiteral("keyEdit"),
                                QStringLiteral("keyCopy"), QStringLiteral("keyDel")},
                               parent),
-      m_cardId(core::globals().CurrentCardId) {
+      m_cardId(request.CurrentCardId) {
     const QString plural = core::globals().Modes.PluralCaptions[54];
     if (m_cardId == 0) {
         setCaption(plural + QStringLiteral(": Новая карта *"));

@@ -4,11 +4,11 @@
 
 namespace editors {
 
-// The technological card editor for the card CurrentCardId (0: a new card).
+// The technological card editor for the card of its request (0: a new card).
 class FrmSprav2 : public core::PlaceholderWindow {
     Q_OBJECT
 public:
-    explicit FrmSprav2(QWidget* parent = nullptr);
+    explicit FrmSprav2(const core::OpenRequest& request, QWidget* parent = nullptr);
     void Form_Activate() override;
 
 private:

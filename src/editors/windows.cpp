@@ -9,9 +9,12 @@
 namespace editors {
 
 void RegisterWindows() {
-    core::RegisterWindowClass(QStringLiteral("frmSD1"), [] { return new frmSD1; });
-    core::RegisterWindowClass(QStringLiteral("FrmSprav2"), [] { return new FrmSprav2; });
-    core::RegisterWindowClass(QStringLiteral("FrmProd"), [] { return new FrmProd; });
+    core::RegisterWindowClass(QStringLiteral("frmSD1"),
+                              [](const core::OpenRequest& r) { return new frmSD1(r); });
+    core::RegisterWindowClass(QStringLiteral("FrmSprav2"),
+                              [](const core::OpenRequest& r) { return new FrmSprav2(r); });
+    core::RegisterWindowClass(QStringLiteral("FrmProd"),
+                              [](const core::OpenRequest& r) { return new FrmProd(r); });
 }
 
 } // namespace editors

@@ -5,12 +5,14 @@
 #include "menutree.h"
 
 #include "core/statustext.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,7 +21,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -108,11 +109,7 @@ void frmMain::buildMenus() {
             action = parents.back()->addAction(caption);
             if (*e.shortcut)
                 action->setShortcut(QKeySequence(text(e.shortcut)));
-            connect(action, &QAction::triggered, this, [this, name] {
-                const auto it = m_handlers.constFind(name);
-                if (it != m_handlers.constEnd())
-                    (*it)();
-            });
+            connect(action, &QAction::triggered, this, [this, name] { runHandler(name); });
         }
         action->setObjectName(name);
         if (state.contains(QLatin1Char('k')))
@@ -130,32 +127,6 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::buildToolbars() {
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_DirHomeIcon,
-        QStyle::SP_FileDialogContentsView,
-        QStyle::SP_FileIcon,
-        QStyle::SP_DialogOpenButton,
-        QStyle::SP_DialogSaveButton,
-        QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_FileDialogListView,
-        QStyle::SP_FileDialogInfoView,
-        QStyle::SP_MessageBoxInformation,
-        QStyle::SP_ComputerIcon,
-        QStyle::SP_DriveHDIcon,
-        QStyle::SP_DirIcon,
-        QStyle::SP_DesktopIcon,
-        QStyle::SP_TrashIcon,
-        QStyle::SP_DialogApplyButton,
-        QStyle::SP_BrowserReload,
-        QStyle::SP_ArrowForward,
-        QStyle::SP_ArrowBack,
-        QStyle::SP_DialogHelpButton,
-        QStyle::SP_MessageBoxQuestion,
-        QStyle::SP_FileDialogNewFolder,
-        QStyle::SP_DriveNetIcon,
-    };
-    int iconIndex = 0;
-
     auto build = [&](QToolBar* bar, const std::vector<ToolButton>& buttons,
                      const std::vector<ButtonMenuItem>& menus,
                      QHash<QString, QString>& buttonCommands, QHash<QString, QString>& menuCommands,
@@ -167,14 +138,13 @@ void frmMain::buildToolbars() {
                 bar->addSeparator();
                 continue;
             }
-            QAction* a = bar->addAction(
-                style()->standardIcon(icons[iconIndex++ % std::size(icons)]), QString());
+            QAction* a = bar->addAction(QIcon::fromTheme(text(b.icon)), QString());
             a->setObjectName(key);
             a->setToolTip(text(b.tooltip));
             if (b.command)
                 buttonCommands.insert(key, text(b.command));
-            connect(a, &QAction::triggered, this,
-                    [this, key, onButton] { (this->*onButton)(key); });
+            core::ConnectCommand(a, &QAction::triggered, this, key,
+                                 [this, key, onButton] { (this->*onButton)(key); });
             if (b.dropdown) {
                 auto* m = new QMenu(this);
                 m->setObjectName(key + QStringLiteral("Menu"));
@@ -188,8 +158,8 @@ void frmMain::buildToolbars() {
                     ma->setObjectName(itemKey);
                     if (item.command)
                         menuCommands.insert(itemKey, text(item.command));
-                    connect(ma, &QAction::triggered, this,
-                            [this, itemKey, onMenu] { (this->*onMenu)(itemKey); });
+                    core::ConnectCommand(ma, &QAction::triggered, this, itemKey,
+                                         [this, itemKey, onMenu] { (this->*onMenu)(itemKey); });
                 }
                 a->setMenu(m);
                 if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
@@ -209,6 +179,17 @@ void frmMain::buildToolbars() {
     build(m_operationsToolbar, OperationsToolbarButtons(), OperationsToolbarMenus(),
           m_operationsButtonCommands, m_operationsMenuCommands, &frmMain::Toolbar11_ButtonClick,
           &frmMain::Toolbar11_ButtonMenuClick);
+
+    // A menu item shows the icon of its command's button, or one of its own.
+    for (const auto* buttons : {&MainToolbarButtons(), &OperationsToolbarButtons()})
+        for (const ToolButton& b : *buttons)
+            if (b.command && b.icon)
+                if (QAction* menuItem = item(text(b.command));
+                    menuItem && menuItem->icon().isNull())
+                    menuItem->setIcon(QIcon::fromTheme(text(b.icon)));
+    for (const MenuIcon& m : MenuIcons())
+        if (QAction* menuItem = item(text(m.name)))
+            menuItem->setIcon(QIcon::fromTheme(text(m.icon)));
 }
 
 void frmMain::buildStatusBar() {

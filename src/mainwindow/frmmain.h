@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/openrequest.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -63,6 +65,8 @@ private:
     void buildToolbars();
     void buildStatusBar();
     void registerHandlers();
+    // Runs a menu item's command through the central catch.
+    void runHandler(const QString& name);
     void installWindowHost();
 
     void MDIForm_Load();
@@ -73,7 +77,9 @@ private:
     void setVisible(const QString& name, bool visible);
     void setEnabled(const QString& name, bool enabled);
     void openMode(int mode);
-    void showModalClass(const QString& className, bool owned);
+    // Shows a window of the class modally, for the request, and releases it afterwards.
+    void showModalClass(const QString& className, bool owned,
+                        const core::OpenRequest& request = {});
     QWidget* activeChild() const;
     void forwardToolbarKey(const QString& key);
     void editCommand(int kind);

@@ -5,15 +5,18 @@
 #include "core/actionlog.h"
 #include "core/childwindowcommands.h"
 #include "core/dbhelpers.h"
+#include "core/desktopopener.h"
+#include "core/dispatcher.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/windowregistry.h"
+#include "prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,7 +27,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QUrl>
 
 #include <functional>
 
@@ -44,8 +46,11 @@ void frmMain::mnuFileClose_Click() {
 }
 
 void frmMain::mnuFileOpenR_Click() {
-    const QFileInfo file(core::globals().DatabasePath);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    const QString folder = QFileInfo(core::globals().DatabasePath).absolutePath();
+    if (QFileInfo(folder).isDir() && core::OpenInDesktop(folder))
+        return;
+    prompt::warning(QStringLiteral("Не удалось открыть папку с базой данных: ") +
+                    QDir::toNativeSeparators(folder));
 }
 
 void frmMain::toggleBar(const QString& itemName) {
@@ -185,8 +190,9 @@ void frmMain::mnuPoisk_Click() {
     if (core::CountRows(QStringLiteral("select * from nametable where nomTable=?;"),
                         {g.SearchMode}) == 0)
         return;
-    g.WindowMode = 40;
+    const core::OpenRequest request(core::WindowMode::Find);
     if (m_findDialog && core::IsLoaded(m_findDialog) && find.SearchDialogMode == g.SearchMode) {
+        core::PublishOpenRequest(request);
         m_findDialog->show();
         m_findDialog->raise();
         m_findDialog->activateWindow();
@@ -194,7 +200,7 @@ void frmMain::mnuPoisk_Click() {
     }
     if (m_findDialog)
         core::UnloadWindow(m_findDialog);
-    QWidget* dialog = core::CreateWindowOfClass(QStringLiteral("frmSD1"));
+    QWidget* dialog = core::CreateWindowFor(QStringLiteral("frmSD1"), request);
     if (!dialog)
         return;
     dialog->setParent(this, Qt::Dialog);

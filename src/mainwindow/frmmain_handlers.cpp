@@ -6,8 +6,10 @@
 #include "menutree.h"
 
 #include "core/actionlog.h"
+#include "core/commandicons.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 
 #include <QAction>
@@ -54,7 +56,7 @@ void tileVisible(QMdiArea* mdi, bool oneUnderAnother) {
 
 void frmMain::registerHandlers() {
     for (const ModeItem& m : ModeItems()) {
-        const int mode = m.mode;
+        const int mode = core::ModeNumber(m.mode);
         m_handlers.insert(text(m.name), [this, mode] { openMode(mode); });
     }
     auto on = [this](const char* name, std::function<void()> f) {
@@ -81,9 +83,12 @@ void frmMain::registerHandlers() {
         {"mnuDS3", "keyCopy"},  {"mnuCopyPM", "keyCopy"}, {"mnuDS4", "keyDel"},
         {"mnuDelPM", "keyDel"}, {"mnuCutPM", "keyCut"},   {"mnuPastePM", "keyPaste"},
     };
-    for (const auto& [item, key] : actions) {
+    for (const auto& [itemName, key] : actions) {
         const QString k = text(key);
-        on(item, [this, k] { forwardToolbarKey(k); });
+        on(itemName, [this, k] { forwardToolbarKey(k); });
+        // The item shows the icon of the button it presses.
+        if (QAction* a = item(text(itemName)))
+            a->setIcon(core::ToolbarKeyIcon(k));
     }
     on("mnuEditCut", [this] { editCommand(0); });
     on("mnuEditCopy", [this] { editCommand(1); });
@@ -148,21 +153,25 @@ bool frmMain::Click(const QString& name) {
     QAction* action = m_items.value(item);
     if (!action)
         return false;
-    const auto it = m_handlers.constFind(item);
     if (action->isCheckable())
         action->toggle();
-    if (it != m_handlers.constEnd())
-        (*it)();
+    runHandler(item);
     return true;
 }
 
-void frmMain::openMode(int mode) {
-    core::globals().WindowMode = mode;
-    core::OpenWindowByMode(false);
+void frmMain::runHandler(const QString& name) {
+    const auto it = m_handlers.constFind(name);
+    if (it != m_handlers.constEnd())
+        core::RunGuarded(name, *it);
 }
 
-void frmMain::showModalClass(const QString& className, bool owned) {
-    QPointer<QWidget> window = core::CreateWindowOfClass(className);
+void frmMain::openMode(int mode) {
+    core::OpenWindowByMode(core::OpenRequest(static_cast<core::WindowMode>(mode)));
+}
+
+void frmMain::showModalClass(const QString& className, bool owned,
+                             const core::OpenRequest& request) {
+    QPointer<QWidget> window = core::CreateWindowFor(className, request);
     if (!window)
         return;
     if (owned)

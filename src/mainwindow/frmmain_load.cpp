@@ -9,6 +9,7 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/settingsrow.h"
 #include "core/windowregistry.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
@@ -39,14 +40,6 @@ std::optional<bool> readBool(const QString& value) {
     if (const auto n = vb::CDbl(t))
         return *n != 0;
     return std::nullopt;
-}
-
-// A Boolean field of the settings row; nothing when it cannot be read.
-std::optional<bool> infFlag(const QString& sql, const QString& field) {
-    const db::Value v = core::LookupValue(sql, field);
-    if (v.isNull() || (v.isText() && v.toString().isEmpty()))
-        return std::nullopt;
-    return v.toBool();
 }
 
 QString boolText(bool b) {
@@ -103,8 +96,8 @@ void frmMain::MDIForm_Load() {
             QDir().mkpath(path);
     }
     // 12
-    const bool norms =
-        infFlag(QStringLiteral("select * from INF;"), QStringLiteral("norms")).value_or(false);
+    const core::SettingsRow options = core::SettingsRow::read();
+    const bool norms = options.norms;
     for (const char* name : {"mnuNorms", "mnuVedKon", "mnuVedKon1", "mnuSostav", "mnuSostav1",
                              "mnuPM", "keyPl", "keyVedKontr", "keyVed"})
         setEnabled(text(name), norms);
@@ -123,9 +116,7 @@ void frmMain::MDIForm_Load() {
     setWindowTitle(title);
     // 16
     if (g.DatabaseOpen) {
-        ВключениеВыключениеСклада(
-            infFlag(QStringLiteral("select * from inf"), QStringLiteral("VestSkl"))
-                .value_or(false));
+        ВключениеВыключениеСклада(options.VestSkl);
     }
     // 17
     setWindowTitle(title);
@@ -187,8 +178,8 @@ void frmMain::MDIForm_Unload() {
         for (const char* table : {"menutr1", "menutm1", "menutr_point1"}) {
             try {
                 database->execute(QStringLiteral("DELETE FROM ") + text(table));
-            } catch (const std::exception&) {
-                // A missing working table has nothing to empty.
+            } catch (const std::exception& e) {
+                core::LogSwallowedError(QStringLiteral("MDIForm_Unload"), e);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/settingsrow.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
@@ -17,7 +18,6 @@ namespace mainwindow {
 // ---- commands with logic of their own ----
 
 void frmMain::mnuDays_Click() {
-    core::Globals& g = core::globals();
     const long long count =
         core::LookupValue(QStringLiteral("select count(id) as v from days;"), QStringLiteral("v"))
             .toInt64();
@@ -59,32 +59,27 @@ void frmMain::mnuDays_Click() {
                                            QStringLiteral("День ") + QString::number(i)},
                                           {QStringLiteral("id_type_menu"), menuType}});
                     transaction.commit();
-                } catch (const std::exception&) {
-                    // Days that cannot be written leave the list as it was.
+                } catch (const std::exception& e) {
+                    // Days that cannot be written leave the list as it was; the failure
+                    // goes to the action log.
+                    core::LogSwallowedError(QStringLiteral("mnuDays_Click"), e);
                 }
             }
         }
     }
-    g.WindowMode = 31;
-    core::OpenWindowByMode(false);
+    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::PlannedDays));
 }
 
 void frmMain::mnuUchr_Click() {
-    core::Globals& g = core::globals();
     core::WriteLog(QStringLiteral("Открытие окна Данные организации"));
-    g.WindowMode = 34;
-    g.RecordId =
-        core::LookupValue(QStringLiteral("select * from INF"), QStringLiteral("IDLU")).toInt64();
-    g.CopyFlag = 0;
-    showModalClass(QStringLiteral("frmSD1"), false);
+    core::OpenRequest request(core::WindowMode::Organisation);
+    request.RecordId = core::SettingsRow::read().IDLU;
+    showModalClass(QStringLiteral("frmSD1"), false, request);
 }
 
 void frmMain::mnuNovCard_Click() {
-    core::Globals& g = core::globals();
-    g.CurrentCardId = 0;
-    g.NewCardCategoryId = 0;
-    g.WindowMode = 54;
-    core::OpenWindowByMode(false);
+    // A new card, in no category yet.
+    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::CardEditor));
 }
 
 void frmMain::mnuToolsLock_Click() {
@@ -96,10 +91,9 @@ void frmMain::mnuToolsLock_Click() {
 void frmMain::mnuToolsOptions_Click() {
     core::WriteLog(QStringLiteral("Открытие параметров программы"));
     showModalClass(QStringLiteral("frmParameters"), true);
-    const db::Value edition =
-        core::LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin"));
-    if (edition.isNumber() || (edition.isText() && vb::IsNumeric(edition.toString())))
-        core::globals().SanpinEdition = static_cast<int>(edition.toInt64());
+    const core::SettingsRow options = core::SettingsRow::read();
+    if (options.NewSanpin)
+        core::globals().SanpinEdition = *options.NewSanpin;
 }
 
 void frmMain::siblingJournal(const QString& logLine) {

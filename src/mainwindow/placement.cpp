@@ -145,14 +145,22 @@ void StoreMainWindowPlacement(const QMainWindow* window) {
                       : states.testFlag(Qt::WindowMaximized) ? 2
                                                              : 0;
     if (state != 1) {
+        // Stored as the restore places it: the frame's corner (what move() sets) and the
+        // inner size (what resize() sets), so that the window reopens exactly where it was.
         // A maximised window keeps the placement it returns to when restored.
-        const QRect r = state == 2 ? window->normalGeometry() : window->geometry();
+        QPoint corner = window->pos();
+        QSize size = window->size();
+        if (state == 2) {
+            const QRect normal = window->normalGeometry();
+            corner = normal.topLeft() - (window->geometry().topLeft() - window->pos());
+            size = normal.size();
+        }
         const double tx = twipsPerPixelX();
         const double ty = twipsPerPixelY();
-        settings::SaveSetting(settings::SectionSettings, kLeft, numberText(r.x() * tx));
-        settings::SaveSetting(settings::SectionSettings, kTop, numberText(r.y() * ty));
-        settings::SaveSetting(settings::SectionSettings, kWidth, numberText(r.width() * tx));
-        settings::SaveSetting(settings::SectionSettings, kHeight, numberText(r.height() * ty));
+        settings::SaveSetting(settings::SectionSettings, kLeft, numberText(corner.x() * tx));
+        settings::SaveSetting(settings::SectionSettings, kTop, numberText(corner.y() * ty));
+        settings::SaveSetting(settings::SectionSettings, kWidth, numberText(size.width() * tx));
+        settings::SaveSetting(settings::SectionSettings, kHeight, numberText(size.height() * ty));
     }
     settings::SaveSetting(settings::SectionSettings, kState, QString::number(state));
 }

@@ -5,7 +5,8 @@ class QMainWindow;
 
 // The main window reopens where the user left it: position and size in twips and the
 // window state, kept in section "Settings", with a sensible default when the stored
-// placement lies off the screens that are attached now.
+// placement lies off the screens that are attached now. The position is that of the
+// window's frame and the size that of its inside, as the window is placed and sized.
 namespace mainwindow {
 
 // left, top, right, bottom.

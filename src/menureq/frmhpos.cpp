@@ -4,7 +4,7 @@
 
 namespace menureq {
 
-frmHPos::frmHPos(QWidget* parent)
-    : core::PlaceholderWindow(core::globals().Modes.PluralCaptions[50], {}, parent) {}
+frmHPos::frmHPos(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, core::globals().Modes.PluralCaptions[50], {}, parent) {}
 
 } // namespace menureq

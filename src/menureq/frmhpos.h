@@ -8,7 +8,7 @@ namespace menureq {
 class frmHPos : public core::PlaceholderWindow {
     Q_OBJECT
 public:
-    explicit frmHPos(QWidget* parent = nullptr);
+    explicit frmHPos(const core::OpenRequest& request, QWidget* parent = nullptr);
 };
 
 } // namespace menureq

@@ -7,7 +7,8 @@
 namespace menureq {
 
 void RegisterWindows() {
-    core::RegisterWindowClass(QStringLiteral("frmHPos"), [] { return new frmHPos; });
+    core::RegisterWindowClass(QStringLiteral("frmHPos"),
+                              [](const core::OpenRequest& r) { return new frmHPos(r); });
 }
 
 } // namespace menureq

@@ -10,35 +10,35 @@ namespace {
 
 // Opens the result window of an analysis between its two log lines. The choice of the
 // plan-menu and the checks of its data come with the analyses themselves.
-void runAnalysis(const QString& startLine, int resultMode, const QString& endLine) {
-    core::Globals& g = core::globals();
+void runAnalysis(const QString& startLine, core::WindowMode resultMode, const QString& endLine) {
     core::WriteLog(startLine);
-    g.AnalysisFromWindow = 0;
-    g.WindowMode = resultMode;
-    core::OpenWindowByMode(false);
+    core::globals().AnalysisFromWindow = 0;
+    core::OpenWindowByMode(core::OpenRequest(resultMode));
     core::WriteLog(endLine);
 }
 
 } // namespace
 
 void AnalyzeNormsFulfilment() {
-    runAnalysis(QStringLiteral("Формирование анализа ПМ"), 51,
+    runAnalysis(QStringLiteral("Формирование анализа ПМ"), core::WindowMode::NormsAnalysis,
                 QStringLiteral("Окончание анализа ПМ"));
 }
 
 void AnalyzeDishRepeats() {
-    runAnalysis(QStringLiteral("Формирование анализа ПМ на повтор блюд"), 61,
+    runAnalysis(QStringLiteral("Формирование анализа ПМ на повтор блюд"),
+                core::WindowMode::DishRepeatsAnalysis,
                 QStringLiteral("Окончание анализа ПМ на повтор блюд"));
 }
 
 void AnalyzeNutrientDistribution() {
     runAnalysis(QStringLiteral("Формирование анализа ПМ распределения пищевых веществ и энергии"),
-                60, QStringLiteral("Окончание анализа ПМ на колорийности"));
+                core::WindowMode::DistributionAnalysis,
+                QStringLiteral("Окончание анализа ПМ на колорийности"));
 }
 
 void AnalyzeProductsInDishes() {
-    runAnalysis(QStringLiteral("Формирование анализа ПМ продукты в блюдах"), 70,
-                QStringLiteral("Окончание анализа ПМ"));
+    runAnalysis(QStringLiteral("Формирование анализа ПМ продукты в блюдах"),
+                core::WindowMode::ProductsInDishesAnalysis, QStringLiteral("Окончание анализа ПМ"));
 }
 
 } // namespace planmenu

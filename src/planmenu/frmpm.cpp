@@ -5,8 +5,8 @@
 
 namespace planmenu {
 
-frmPM::frmPM(QWidget* parent)
-    : core::PlaceholderWindow(core::globals().Modes.PluralCaptions[6],
+frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, core::globals().Modes.PluralCaptions[6],
                               {QStringLiteral("keyFind"), QStringLiteral("keyAdd"),
                                QStringLiteral("keyEdit"), QStringLiteral("keyDel"),
                                QStringLiteral("keyCopy"), QStringLiteral("keyCut"),

@@ -8,7 +8,7 @@ namespace planmenu {
 class frmPM : public core::PlaceholderWindow {
     Q_OBJECT
 public:
-    explicit frmPM(QWidget* parent = nullptr);
+    explicit frmPM(const core::OpenRequest& request, QWidget* parent = nullptr);
     void Form_Activate() override;
 };
 

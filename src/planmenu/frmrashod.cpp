@@ -23,8 +23,8 @@ QString captionForMode(int mode) {
 
 } // namespace
 
-frmRashod::frmRashod(QWidget* parent)
-    : core::PlaceholderWindow(captionForMode(core::globals().WindowMode), {}, parent),
-      m_mode(core::globals().WindowMode) {}
+frmRashod::frmRashod(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, captionForMode(core::ModeNumber(request.mode)), {}, parent),
+      m_mode(core::ModeNumber(request.mode)) {}
 
 } // namespace planmenu

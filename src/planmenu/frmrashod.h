@@ -4,12 +4,11 @@
 
 namespace planmenu {
 
-// The window of the menu analyses and the day-menu expense, for the window mode current
-// at load.
+// The window of the menu analyses and the day-menu expense, for the mode of its request.
 class frmRashod : public core::PlaceholderWindow {
     Q_OBJECT
 public:
-    explicit frmRashod(QWidget* parent = nullptr);
+    explicit frmRashod(const core::OpenRequest& request, QWidget* parent = nullptr);
 
     int mode() const { return m_mode; }
 

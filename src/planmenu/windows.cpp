@@ -9,8 +9,10 @@
 namespace planmenu {
 
 void RegisterWindows() {
-    core::RegisterWindowClass(QStringLiteral("frmPM"), [] { return new frmPM; });
-    core::RegisterWindowClass(QStringLiteral("frmRashod"), [] { return new frmRashod; });
+    core::RegisterWindowClass(QStringLiteral("frmPM"),
+                              [](const core::OpenRequest& r) { return new frmPM(r); });
+    core::RegisterWindowClass(QStringLiteral("frmRashod"),
+                              [](const core::OpenRequest& r) { return new frmRashod(r); });
     core::RegisterCommand(QStringLiteral("AnalyzeNormsFulfilment"), AnalyzeNormsFulfilment);
     core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"), AnalyzeDishRepeats);
     core::RegisterCommand(QStringLiteral("AnalyzeNutrientDistribution"),

@@ -2,37 +2,36 @@
 
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/listview.h"
 #include "core/windowregistry.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace refbooks {
 
-frmSprav::frmSprav(QWidget* parent)
-    : core::PlaceholderWindow(QString(),
+frmSprav::frmSprav(const core::OpenRequest& request, QWidget* parent)
+    : core::PlaceholderWindow(request, QString(),
                               {QStringLiteral("keyFind"), QStringLiteral("keyAdd"),
                                QStringLiteral("keyEdit"), QStringLiteral("keyCopy"),
                                QStringLiteral("keyDel")},
                               parent),
-      m_mode(core::globals().WindowMode), m_sections(new QComboBox(this)),
-      m_list(new QTreeWidget(this)) {
+      m_mode(core::ModeNumber(request.mode)), m_sections(new QComboBox(this)),
+      m_list(new core::ListView(this)) {
     const auto& captions = core::globals().Modes.PluralCaptions;
     setCaption(m_mode >= 0 && m_mode < core::WindowModeCount
                    ? captions[static_cast<std::size_t>(m_mode)]
                    : QString());
     m_sections->setObjectName(QStringLiteral("Cm1"));
     m_list->setObjectName(QStringLiteral("Спр"));
-    m_list->setRootIsDecorated(false);
     body()->addWidget(m_sections);
     body()->addWidget(m_list, 1);
     connect(m_sections, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
 }
 
 void frmSprav::Form_Activate() {
-    QTreeWidgetItem* current = m_list->currentItem();
-    core::RestartFindRound(current ? m_list->indexOfTopLevelItem(current) + 1 : 1);
+    const int current = m_list->currentRow();
+    core::RestartFindRound(current >= 0 ? current + 1 : 1);
     core::EnableFindCommands();
     emit commandRun(QStringLiteral("Form_Activate"));
 }

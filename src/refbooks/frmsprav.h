@@ -3,7 +3,6 @@
 #include "core/placeholderwindow.h"
 
 class QComboBox;
-class QTreeWidget;
 
 namespace refbooks {
 
@@ -11,11 +10,11 @@ namespace refbooks {
 class frmSprav : public core::PlaceholderWindow, public core::FindTarget {
     Q_OBJECT
 public:
-    explicit frmSprav(QWidget* parent = nullptr);
+    explicit frmSprav(const core::OpenRequest& request, QWidget* parent = nullptr);
 
     int mode() const { return m_mode; }
     void Form_Activate() override;
-    QTreeWidget* findList() override { return m_list; }
+    core::ListView* findList() override { return m_list; }
     QComboBox* findSections() override { return m_sections; }
 
 private:
@@ -23,7 +22,7 @@ private:
 
     int m_mode;
     QComboBox* m_sections;
-    QTreeWidget* m_list;
+    core::ListView* m_list;
 };
 
 } // namespace refbooks

@@ -7,7 +7,8 @@
 namespace refbooks {
 
 void RegisterWindows() {
-    core::RegisterWindowClass(QStringLiteral("frmSprav"), [] { return new frmSprav; });
+    core::RegisterWindowClass(QStringLiteral("frmSprav"),
+                              [](const core::OpenRequest& r) { return new frmSprav(r); });
 }
 
 } // namespace refbooks

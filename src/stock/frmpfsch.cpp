@@ -3,14 +3,14 @@
 #include "core/globals.h"
 
 #include "core/windowregistry.h"
-#include <algorithm>
 
 namespace stock {
 
-frmPFSch::frmPFSch(QWidget* parent)
+frmPFSch::frmPFSch(const core::OpenRequest& request, QWidget* parent)
     : core::PlaceholderWindow(
-          core::globals().Modes.SingularCaptions[static_cast<std::size_t>(
-              std::clamp(core::globals().WindowMode, 0, core::WindowModeCount - 1))],
+          request,
+          core::globals()
+              .Modes.SingularCaptions[static_cast<std::size_t>(core::ModeNumber(request.mode))],
           {QStringLiteral("keyAdd"), QStringLiteral("keyEdit"), QStringLiteral("keyDel")}, parent) {
 }
 

@@ -8,7 +8,7 @@ namespace stock {
 class frmPFSch : public core::PlaceholderWindow {
     Q_OBJECT
 public:
-    explicit frmPFSch(QWidget* parent = nullptr);
+    explicit frmPFSch(const core::OpenRequest& request, QWidget* parent = nullptr);
     void Form_Activate() override;
 };
 

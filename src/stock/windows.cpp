@@ -8,7 +8,8 @@
 namespace stock {
 
 void RegisterWindows() {
-    core::RegisterWindowClass(QStringLiteral("frmPFSch"), [] { return new frmPFSch; });
+    core::RegisterWindowClass(QStringLiteral("frmPFSch"),
+                              [](const core::OpenRequest& r) { return new frmPFSch(r); });
     core::RegisterWindowClass(QStringLiteral("frmAvtPrich"), [] { return new frmAvtPrich; });
 }
 

@@ -14,8 +14,7 @@ protected:
     void SetUp() override {
         core::listState() = core::ListDialogState{};
         core::globals().WindowMode = 0;
-        core::globals().RecordId = 0;
-        core::globals().CopyFlag = 0;
+        static_cast<core::OpenWindowValues&>(core::globals()) = {};
         core::globals().ChangedFlag = 0;
         core::globals().SearchMode = -1;
         core::globals().StatementRequestCount = 0;

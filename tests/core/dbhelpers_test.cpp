@@ -1,5 +1,9 @@
+#include "core/actionlog.h"
 #include "core/dbhelpers.h"
+#include "core/settingsrow.h"
 #include "support/tempdatafolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -8,8 +12,8 @@ namespace {
 class DbHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::SetCurrentDatabase(db::Database::open(data.file(QStringLiteral("vexa.mdb")),
-                                                    db::OpenMode::CreateNew));
+        core::SetCurrentDatabase(
+            db::Database::open(data.file(QStringLiteral("vexa.mdb")), db::OpenMode::CreateNew));
         core::CurrentDatabase()->executeScript(QStringLiteral(
             "CREATE TABLE card_recipes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "cname VARCHAR(50) COLLATE NOCASE, nom VARCHAR(10) COLLATE NOCASE);"
@@ -38,6 +42,59 @@ TEST_F(DbHelpersTest, LookupValueAnswersTheFirstRowOrEmptyText) {
     EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM card_recipes")), 2);
     EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM card_recipes WHERE id > 5")), 0);
     EXPECT_EQ(core::CountRows(QStringLiteral("not sql")), 0);
+}
+
+TEST_F(DbHelpersTest, AFailureAnsweredWithANeutralValueIsWrittenToTheActionLog) {
+    EXPECT_EQ(core::LookupValue(QStringLiteral("SELECT * FROM none"), QStringLiteral("x")),
+              db::Value(QString{}));
+    EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM gone")), 0);
+    // A row that is simply not there is no failure.
+    EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM card_recipes WHERE id > 5")), 0);
+    QFile log(core::ActionLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList failures;
+    for (const QString& l : lines)
+        if (l.contains(QStringLiteral("Ошибка базы данных")))
+            failures << l;
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("в LookupValue: ")));
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("none")));
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("в CountRows: ")));
+}
+
+TEST(SettingsRow, OneRuleForYesNoColumnsWhereverTheyAreRead) {
+    const struct {
+        db::Value stored;
+        bool yes;
+    } cases[] = {
+        {db::Value(-1), true},     {db::Value(1), true},    {db::Value(0), false},
+        {db::Value(), false},      {db::Value(-1.0), true}, {db::Value("True"), true},
+        {db::Value("-1"), true},   {db::Value("0"), false}, {db::Value(""), false},
+        {db::Value("нет"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::JetBool(c.stored), c.yes) << c.stored.toString().toStdString();
+}
+
+TEST_F(DbHelpersTest, TheSettingsRowIsReadInOnePlace) {
+    EXPECT_FALSE(core::SettingsRow::read().found); // no INF table: everything off
+    core::CurrentDatabase()->executeScript(QStringLiteral(
+        "CREATE TABLE INF (IDLU INTEGER PRIMARY KEY AUTOINCREMENT, VestSkl BOOLEAN NOT NULL "
+        "DEFAULT 0, norms BOOLEAN NOT NULL DEFAULT 0, \"5week\" INTEGER, NACEN_PR FLOAT, "
+        "NewSanpin INTEGER);"
+        "INSERT INTO INF (VestSkl, norms, \"5week\", NACEN_PR, NewSanpin) "
+        "VALUES (1, 0, 2, '12,5', NULL);"));
+    const core::SettingsRow row = core::SettingsRow::read();
+    EXPECT_TRUE(row.found);
+    EXPECT_EQ(row.IDLU, 1);
+    EXPECT_TRUE(row.VestSkl); // 1, written by another program, is yes as -1 is
+    EXPECT_FALSE(row.norms);
+    EXPECT_FALSE(row.eatings); // no such column
+    EXPECT_EQ(row.workingWeek, 2);
+    EXPECT_DOUBLE_EQ(row.NACEN_PR, 12.5);
+    EXPECT_FALSE(row.NewSanpin.has_value());
 }
 
 TEST_F(DbHelpersTest, HelpersAnswerNeutralValuesWithoutADatabase) {

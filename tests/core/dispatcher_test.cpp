@@ -15,9 +15,10 @@
 
 namespace {
 
-// A window of any class: counts its activations and remembers whether it ran modal.
-class TestWindow : public QWidget, public core::ChildWindowCommands {
+// A window of any class: keeps its request and counts its activations.
+class TestWindow : public QWidget, public core::ChildWindowCommands, public core::OpenedWindow {
 public:
+    explicit TestWindow(const core::OpenRequest& request = {}) : core::OpenedWindow(request) {}
     void Form_Activate() override { ++activations; }
     int activations = 0;
 };
@@ -29,7 +30,8 @@ protected:
         core::globals().Modes = core::BuildWindowModeTables(QStringLiteral("Суммарный объем блюд"));
         for (const char* name :
              {"frmSprav", "frmPM", "frmRashod", "FrmSprav2", "FrmProd", "frmHPos", "frmPFSch"})
-            core::RegisterWindowClass(QString::fromLatin1(name), [] { return new TestWindow; });
+            core::RegisterWindowClass(QString::fromLatin1(name),
+                                      [](const core::OpenRequest& r) { return new TestWindow(r); });
         core::WindowHost host;
         host.enableFindCommands = [this] { ++findEnabled; };
         core::SetWindowHost(host);
@@ -43,7 +45,13 @@ protected:
 
     // Opens the mode; a modal window is closed as soon as it runs and noted.
     QWidget* open(int mode, bool hidden = false) {
-        core::globals().WindowMode = mode;
+        core::OpenRequest request(static_cast<core::WindowMode>(mode));
+        request.hidden = hidden;
+        request.CurrentCardId = card;
+        request.RefreshOnActivate = refresh;
+        return open(request);
+    }
+    QWidget* open(const core::OpenRequest& request) {
         const auto before = core::LoadedWindows();
         modalSeen = false;
         QTimer::singleShot(0, [this] {
@@ -53,7 +61,7 @@ protected:
                 modal->close();
             }
         });
-        core::OpenWindowByMode(hidden);
+        core::OpenWindowByMode(request);
         for (QWidget* w : core::LoadedWindows())
             if (!before.contains(w))
                 return w;
@@ -73,6 +81,8 @@ protected:
     }
 
     TempDataFolder folder;
+    std::int64_t card = 0;
+    int refresh = 0;
     int findEnabled = 0;
     bool modalSeen = false;
     QString modalClass;
@@ -132,7 +142,7 @@ TEST_F(DispatcherTest, AnOpenWindowOfTheModeIsReactivatedNotDuplicated) {
     second->setObjectName(QStringLiteral("frmSprav"));
     core::AddLoadedWindow(second);
     core::TagWindow(second, 12);
-    core::globals().RefreshOnActivate = -1;
+    refresh = -1;
     EXPECT_EQ(open(12), nullptr);
     EXPECT_EQ(static_cast<TestWindow*>(first)->activations, 1);
     EXPECT_EQ(second->activations, 1);
@@ -157,14 +167,14 @@ TEST_F(DispatcherTest, AnalysesAlwaysOpenANewWindow) {
 }
 
 TEST_F(DispatcherTest, CardEditorIsReusedForTheSameCardOnly) {
-    auto* card = new TestWindow;
-    card->setObjectName(QStringLiteral("FrmSprav2"));
-    core::AddLoadedWindow(card);
-    core::TagWindow(card, 54, 7);
-    core::globals().CurrentCardId = 7;
+    auto* cardWindow = new TestWindow;
+    cardWindow->setObjectName(QStringLiteral("FrmSprav2"));
+    core::AddLoadedWindow(cardWindow);
+    core::TagWindow(cardWindow, 54, 7);
+    card = 7;
     open(54);
     EXPECT_FALSE(modalSeen);
-    core::globals().CurrentCardId = 8;
+    card = 8;
     open(54);
     EXPECT_TRUE(modalSeen);
     // A product card always opens anew.
@@ -174,6 +184,53 @@ TEST_F(DispatcherTest, CardEditorIsReusedForTheSameCardOnly) {
     core::TagWindow(product, 56);
     open(56);
     EXPECT_TRUE(modalSeen);
+}
+
+TEST_F(DispatcherTest, NestedModalWindowsEachKeepTheirOwnRequest) {
+    // A modal editor opens another modal editor from inside; each reads its own request,
+    // while the globals tell the last opening.
+    TestWindow* outer = nullptr;
+    TestWindow* inner = nullptr;
+    core::OpenRequest first(core::WindowMode::CardEditor);
+    first.CurrentCardId = 5;
+    first.RecordId = 50;
+    core::OpenRequest second(core::WindowMode::ProductCard);
+    second.RecordId = 70;
+    second.CopyFlag = -1;
+    QTimer::singleShot(0, [&] {
+        outer = dynamic_cast<TestWindow*>(QApplication::activeModalWidget());
+        QTimer::singleShot(0, [&] {
+            inner = dynamic_cast<TestWindow*>(QApplication::activeModalWidget());
+            EXPECT_EQ(core::globals().RecordId, 70);
+            EXPECT_EQ(core::globals().WindowMode, 56);
+            inner->close();
+            QTimer::singleShot(0, [&] {
+                ASSERT_EQ(QApplication::activeModalWidget(), outer);
+                EXPECT_EQ(outer->request().RecordId, 50);
+                EXPECT_EQ(outer->request().CurrentCardId, 5);
+                EXPECT_EQ(outer->request().mode, core::WindowMode::CardEditor);
+                outer->close();
+            });
+        });
+        core::OpenWindowByMode(second);
+    });
+    core::OpenWindowByMode(first);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(outer, inner);
+    EXPECT_EQ(core::globals().CopyFlag, -1);
+}
+
+TEST_F(DispatcherTest, ADirectlyMadeEditorGetsItsRequestAndPublishesIt) {
+    core::OpenRequest request(core::WindowMode::Organisation);
+    request.RecordId = 3;
+    auto* editor =
+        dynamic_cast<TestWindow*>(core::CreateWindowFor(QStringLiteral("frmPM"), request));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->request().RecordId, 3);
+    EXPECT_EQ(core::globals().WindowMode, 34);
+    EXPECT_EQ(core::globals().RecordId, 3);
+    EXPECT_EQ(core::CreateWindowFor(QStringLiteral("НетТакого"), request), nullptr);
 }
 
 TEST_F(DispatcherTest, HiddenRequirementEditorLoadsWithoutShowing) {

@@ -165,13 +165,16 @@ TEST_F(FillListTest, EveryReferenceKind) {
     auto& g = core::globals();
     const Entries cards = {{"Борщ 12 1", 1}, {"Компот  ", 4}, {"Котлета 40 2", 3}, {"Щи 13 ", 2}};
     const Entries eaters = {{"Сад", 2}, {"Шк", 4}, {"Ясли", 1}};
+    const auto menuTypes = [](std::vector<db::Value> ids) {
+        return core::ListCondition::anyOf(QStringLiteral("id_type_menu"), ids);
+    };
     const struct Case {
         int kind;
         std::function<void()> state;
         qlonglong firstId;
         bool useExtra;
         qlonglong secondId;
-        QString extra;
+        core::ListCondition extra;
         Entries entries;
     } cases[] = {
         {0, {}, 0, false, 0, {}, {{"Вторые блюда", 2}, {"Напитки", 3}, {"Супы", 1}}},
@@ -204,7 +207,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
         {22, [&] { st.SelectedPlanMenuId = 1; }, 0, false, 0, {}, {{"Сад", 2}, {"Ясли", 1}}},
         {23,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
              g.CopyFlag = 0;
          },
@@ -215,7 +218,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
          {{"Компот", 4}}},
         {23,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
              g.CopyFlag = -1;
          },
@@ -278,7 +281,7 @@ TEST_F(FillListTest, EveryReferenceKind) {
          {{"Щи 13 ", 2}}},
         {46,
          [&] {
-             st.EditorCardId = 1;
+             g.SecondPresetId = 1;
              g.RecordId = 1;
          },
          0,
@@ -299,8 +302,13 @@ TEST_F(FillListTest, EveryReferenceKind) {
         {57, {}, 0, false, 0, {}, {{"Фритюрница", 1}}},
         {58, {}, 0, false, 0, {}, {{"Кухня", 2}, {"Склад", 1}}},
         {59, {}, 0, false, 0, {}, {{"Плита", 1}}},
-        {60, {}, 0, false, 0, QStringLiteral("AND id_type_menu=2"), eaters},
-        {60, {}, 0, true, 0, QStringLiteral("AND id_type_menu=2"), {{"Шк", 4}}},
+        {60, {}, 0, false, 0, menuTypes({2}), eaters},
+        {60, {}, 0, true, 0, menuTypes({2}), {{"Шк", 4}}},
+        {60, {}, 0, true, 0, menuTypes({2, 1}), eaters},
+        // A value is bound, never read as SQL: the quote and the OR stay part of the value.
+        {60, {}, 0, true, 0, menuTypes({QStringLiteral("2' OR 1=1 OR '")}), {}},
+        {60, {}, 0, true, 0, core::ListCondition::equals(QStringLiteral("id"), 1), {{"Ясли", 1}}},
+        {60, {}, 0, true, 0, menuTypes({}), eaters},
         {61,
          [&] {
              st.PlanMenuStatus = 1;

@@ -1,13 +1,15 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/listview.h"
+#include "core/listviewhelpers.h"
 
 #include "db/database.h"
 #include "prompt/scriptedprompt.h"
 #include "support/tempdatafolder.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
 
 #include <gtest/gtest.h>
 
@@ -30,15 +32,16 @@ protected:
                                                        {QStringLiteral("nomTable"), 12},
                                                        {QStringLiteral("xpole"), 1}});
         core::SetCurrentDatabase(std::move(database));
-        list.setColumnCount(2);
+        list.listModel()->setColumns({{}, {}});
     }
     void TearDown() override { core::CloseDatabase(); }
 
     void fill(const QStringList& names) {
-        list.clear();
+        list.listModel()->clearRows();
         int i = 0;
         for (const QString& n : names)
-            list.addTopLevelItem(new QTreeWidgetItem({QString::number(++i), n}));
+            list.listModel()->appendRow(QString::number(++i) + QLatin1Char('R'),
+                                        {QString::number(i), n});
     }
     // Starts a round at row, as the list window does when it is activated.
     void startAt(long row) {
@@ -52,13 +55,13 @@ protected:
         list.clearSelection();
         core::FindInReference(&list, sections, text, 1, direction, all, whole,
                               core::findState().FindPosition);
-        const auto selected = list.selectedItems();
-        return selected.isEmpty() ? 0 : list.indexOfTopLevelItem(selected.first()) + 1;
+        const auto selected = list.selectionModel()->selectedRows();
+        return selected.isEmpty() ? 0 : selected.first().row() + 1;
     }
 
     TempDataFolder folder;
     prompt::ScopedScriptedPrompt prompts;
-    QTreeWidget list;
+    core::ListView list;
 };
 
 const QStringList kTen = {"Яблоко", "Груша",   "Борщ", "Слива", "Вишня",
@@ -119,9 +122,39 @@ TEST_F(FindTest, ShortListsAreNeverSearched) {
     EXPECT_EQ(step(QStringLiteral("груша")), 0);
     fill({});
     EXPECT_EQ(step(QStringLiteral("груша")), 0);
-    EXPECT_EQ(prompts->texts(),
-              (QStringList{QStringLiteral("Поиск завершен."),
-                           QStringLiteral("Справочник пуст! Поиск невозможен.")}));
+    // A list never filled has no columns yet: it is empty all the same.
+    list.listModel()->setColumns({});
+    EXPECT_EQ(step(QStringLiteral("груша")), 0);
+    const QString empty = QStringLiteral("Справочник пуст! Поиск невозможен.");
+    EXPECT_EQ(prompts->texts(), (QStringList{QStringLiteral("Поиск завершен."), empty, empty}));
+}
+
+TEST_F(FindTest, TheMarkMovesToTheMatchInTheModelNotInTheColours) {
+    fill(kTen);
+    // The window marks the row whose details it shows; a find step moves the mark.
+    list.listModel()->setMarked(0, true);
+    startAt(1);
+    EXPECT_EQ(step(QStringLiteral("слива")), 4);
+    EXPECT_FALSE(list.listModel()->isMarked(0));
+    EXPECT_TRUE(list.listModel()->isMarked(3));
+    // A row coloured by its window is not taken for a mark, and keeps its colour.
+    list.listModel()->setColour(6, 1, QColor(255, 0, 0));
+    EXPECT_EQ(step(QStringLiteral("абрикос")), 7);
+    EXPECT_FALSE(list.listModel()->isMarked(3));
+    EXPECT_FALSE(list.listModel()->isMarked(6));
+    EXPECT_EQ(list.listModel()->colour(6, 1), QColor(255, 0, 0));
+    // Without a mark before, nothing is marked.
+    EXPECT_EQ(step(QStringLiteral("киви")), 8);
+    EXPECT_FALSE(list.listModel()->isMarked(7));
+}
+
+TEST_F(FindTest, RowsAreFoundInTheOrderTheUserSees) {
+    fill(kTen);
+    list.listModel()->appendRow(QStringLiteral("11R"), {QString(), QStringLiteral("Арбуз")});
+    core::PrepareListSort(&list, 2, false, core::TextColumn, 0);
+    startAt(1);
+    EXPECT_EQ(step(QStringLiteral("а")), 1); // "Абрикос" comes first once sorted
+    EXPECT_EQ(list.listModel()->text(list.sourceRow(0), 1), QStringLiteral("Абрикос"));
 }
 
 // A section box that refills the list when it changes, as the list windows do.

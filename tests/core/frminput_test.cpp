@@ -31,8 +31,7 @@ protected:
         core::listState().ChosenId = -1;
         core::listState().ChosenDishId = -1;
         core::globals().ChangedFlag = 0;
-        core::globals().WindowMode = mode;
-        return std::make_unique<FrmInput>();
+        return std::make_unique<FrmInput>(mode);
     }
     void seedStores() {
         db().executeScript(QStringLiteral(R"SQL(

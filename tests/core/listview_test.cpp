@@ -1,24 +1,24 @@
+#include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "corefixture.h"
 
-#include <QTreeWidget>
+#include <QAbstractItemModelTester>
 
 namespace {
 
 // A list whose column 0 holds nothing the user reads and column 1 the given cells.
-void Fill(QTreeWidget& list, const QStringList& cells, const QStringList& second = {}) {
+void Fill(core::ListView& list, const QStringList& cells, const QStringList& second = {}) {
     core::SetListColumns(&list, {{QString()}, {QStringLiteral("A")}, {QStringLiteral("B"), 1}});
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        auto* item = new QTreeWidgetItem(&list);
-        item->setText(1, cells[i]);
-        item->setText(2, i < second.size() ? second[i] : QString());
-    }
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        list.listModel()->appendRow(
+            QString::number(i) + QLatin1Char('R'),
+            {QString(), cells[i], i < second.size() ? second[i] : QString()});
 }
 
-QStringList Column(const QTreeWidget& list, int column) {
+QStringList Column(const core::ListView& list, int column) {
     QStringList out;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        out << list.topLevelItem(i)->text(column);
+    for (int i = 0; i < list.rowCount(); ++i)
+        out << list.text(i, column);
     return out;
 }
 
@@ -42,7 +42,7 @@ TEST(ListViewSort, EachKindOrdersItsColumnAndTotalsStayLast) {
          {"Пн", "Ср", "Сб", "Вс", "ИТОГО:"}},
     };
     for (const auto& c : cases) {
-        QTreeWidget list;
+        core::ListView list;
         Fill(list, c.cells);
         core::PrepareListSort(&list, 2, false, c.kind, 1);
         EXPECT_EQ(Column(list, 1), c.ascending) << c.kind;
@@ -53,7 +53,7 @@ TEST(ListViewSort, EachKindOrdersItsColumnAndTotalsStayLast) {
     }
 }
 
-TEST(ListViewSort, KeysLiveInDataRoles) {
+TEST(ListViewSort, KeysLiveInDataRolesNotInTheCells) {
     EXPECT_EQ(core::ListSortKey(QStringLiteral("12,5"), core::NumberColumn),
               core::ListSortKey(QStringLiteral("12.5"), core::NumberColumn));
     EXPECT_EQ(core::ListSortKey(QStringLiteral("15.03.2026"), core::DateColumn),
@@ -62,25 +62,26 @@ TEST(ListViewSort, KeysLiveInDataRoles) {
     EXPECT_EQ(core::ListSortKey(QStringLiteral("вс"), core::WeekdayColumn, QStringLiteral("k")),
               QStringLiteral("k"));
 
-    QTreeWidget list;
+    core::ListView list;
     Fill(list, {QStringLiteral("7")});
     core::PrepareListSort(&list, 2, false, core::NumberColumn, 0);
-    QTreeWidgetItem* item = list.topLevelItem(0);
-    EXPECT_TRUE(item->text(0).isEmpty());
-    EXPECT_FALSE(item->data(0, core::SortKeyRole).toString().isEmpty());
+    const QModelIndex first = list.model()->index(0, 0);
+    EXPECT_TRUE(first.data().toString().isEmpty());
+    EXPECT_FALSE(first.data(core::SortKeyRole).toString().isEmpty());
+    EXPECT_EQ(first.data(core::ItemKeyRole).toString(), QStringLiteral("0R"));
 }
 
 TEST(ListViewSort, WeekdayCellThatIsNoneKeepsItsKeyAndFirstColumnDoesNothing) {
-    QTreeWidget list;
+    core::ListView list;
     Fill(list, {QStringLiteral("Ср"), QStringLiteral("Пн")},
          {QStringLiteral("b"), QStringLiteral("a")});
     core::PrepareListSort(&list, 3, false, core::TextColumn, 0);
     EXPECT_EQ(Column(list, 1), (QStringList{"Пн", "Ср"}));
     core::PrepareListSort(&list, 1, true, core::TextColumn, 0);
     EXPECT_EQ(Column(list, 1), (QStringList{"Пн", "Ср"}));
-    // A cell that names no weekday sorts by the key it had before.
-    list.topLevelItem(0)->setText(1, QStringLiteral("?"));
-    list.topLevelItem(0)->setData(0, core::SortKeyRole, QStringLiteral("09"));
+    // A cell that names no weekday keeps the key of the text sort, "a", and so sorts after
+    // "Ср" (key "02"); an empty key would have put it first.
+    list.listModel()->setText(1, 1, QStringLiteral("?"));
     core::PrepareListSort(&list, 2, false, core::WeekdayColumn, 0);
     EXPECT_EQ(Column(list, 2), (QStringList{"b", "a"}));
 }
@@ -93,17 +94,66 @@ TEST(ListViewSort, SameColumnAgainInvertsTheOrder) {
     EXPECT_FALSE(s.click(3));
 }
 
-TEST(ListViewColumns, SetListColumnsClearsAndHides) {
-    QTreeWidget list;
+TEST(ListViewColumns, SetListColumnsClearsHidesAndUnsorts) {
+    core::ListView list;
     list.show();
-    Fill(list, {QStringLiteral("x")});
+    Fill(list, {QStringLiteral("б"), QStringLiteral("а")});
+    core::PrepareListSort(&list, 2, false, core::TextColumn, 0);
     core::SetListColumns(&list,
                          {{QString()}, {QStringLiteral("Блюдо")}, {QStringLiteral("Выход"), 1}});
     EXPECT_FALSE(list.isVisible());
-    EXPECT_EQ(list.topLevelItemCount(), 0);
-    ASSERT_EQ(list.columnCount(), 3);
-    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("Блюдо"));
-    EXPECT_TRUE(list.headerItem()->textAlignment(2) & Qt::AlignRight);
+    EXPECT_EQ(list.rowCount(), 0);
+    ASSERT_EQ(list.model()->columnCount(), 3);
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Блюдо"));
+    EXPECT_TRUE(
+        list.model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+        Qt::AlignRight);
+    // Rows come in the order they were added until the next sort.
+    list.listModel()->appendRow({}, {QString(), QStringLiteral("б")});
+    list.listModel()->appendRow({}, {QString(), QStringLiteral("а")});
+    EXPECT_EQ(Column(list, 1), (QStringList{"б", "а"}));
+}
+
+TEST(ListModel, ColoursBoldAndMarksReachTheView) {
+    core::ListView list;
+    Fill(list, {QStringLiteral("x"), QStringLiteral("y")},
+         {QStringLiteral("1"), QStringLiteral("2")});
+    core::ListModel* model = list.listModel();
+    model->setColour(0, 2, QColor(0, 0, 128));
+    model->setBold(1, -1, true);
+    const QAbstractItemModel* shown = list.model();
+    EXPECT_EQ(shown->index(0, 2).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(0, 0, 128));
+    EXPECT_FALSE(shown->index(0, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(shown->index(1, 2).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model->isBold(1, 0));
+    // A mark paints the readable cells red and bold and leaves the row's own look beneath.
+    model->setMarked(0, true);
+    EXPECT_EQ(model->colour(0, 2), QColor(255, 0, 0));
+    EXPECT_TRUE(model->isBold(0, 1));
+    EXPECT_TRUE(model->clearMarks());
+    EXPECT_FALSE(model->clearMarks());
+    EXPECT_EQ(model->colour(0, 2), QColor(0, 0, 128));
+    EXPECT_EQ(model->rowOfKey(QStringLiteral("1R")), 1);
+    EXPECT_EQ(model->rowOfKey(QStringLiteral("9R")), -1);
+}
+
+TEST(ListModel, StaysConsistentUnderTheModelTester) {
+    core::ListView list;
+    QAbstractItemModelTester sourceTester(list.listModel(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(list.model(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Fill(list, {"3", "1", "ИТОГО:", "2"}, {"в", "а", "", "б"});
+    core::PrepareListSort(&list, 2, true, core::NumberColumn, 1);
+    list.listModel()->setText(0, 2, QStringLiteral("г"));
+    list.listModel()->setMarked(1, true);
+    list.listModel()->setColour(2, -1, Qt::blue);
+    core::PrepareListSort(&list, 3, false, core::TextColumn, 0);
+    EXPECT_EQ(Column(list, 2), (QStringList{"", "а", "б", "г"}));
+    list.listModel()->clearRows();
+    EXPECT_EQ(list.rowCount(), 0);
+    core::SetListColumns(&list, {{}, {}});
 }
 
 class ListViewTemplateTest : public CoreDbTest {};
@@ -116,11 +166,11 @@ INSERT INTO dishes VALUES (1, 57, 'Борщ', '  12', 250.5), (2, 58, NULL, '   
 CREATE TABLE outs (card INTEGER, "Сад.1" INTEGER, "Ясли" INTEGER);
 INSERT INTO outs VALUES (1, 200, 150), (4, NULL, 100);
 )SQL"));
-    QTreeWidget list;
-    core::SetListColumns(&list, {{}, {}, {}, {}, {}, {}, {}});
-    list.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("старое")}));
+    core::ListModel list;
+    list.setColumns({{}, {}, {}, {}, {}, {}, {}});
+    list.appendRow(QStringLiteral("old"), {QStringLiteral("старое")});
     const std::vector<core::TemplateColumn> columns = {
-        {}, // the item's own text
+        {}, // the row's own text
         {QStringLiteral("Блюдо"), QStringLiteral("cname")},
         {QStringLiteral("Номер"), QStringLiteral("[nom]")},
         {QStringLiteral("Сад.1"), QStringLiteral("out")},
@@ -134,37 +184,50 @@ INSERT INTO outs VALUES (1, 200, 150), (4, NULL, 100);
         QStringLiteral("SELECT cid AS \"c.id\", pid AS \"p.id\", cname, nom, weight FROM "
                        "dishes ORDER BY cid"),
         QStringLiteral("p.id"));
-    ASSERT_EQ(list.topLevelItemCount(), 3); // the repeated key 57 is listed once
-    const QTreeWidgetItem* first = list.topLevelItem(0);
-    EXPECT_EQ(first->data(0, core::ItemKeyRole).toString(), QStringLiteral("57R"));
-    EXPECT_EQ(first->text(1), QStringLiteral("Борщ"));
-    EXPECT_EQ(first->text(2), QStringLiteral("  12"));
-    EXPECT_EQ(first->text(3), QStringLiteral("200"));
-    EXPECT_EQ(first->text(4), QStringLiteral("150"));
-    EXPECT_EQ(first->text(5), QString());
-    EXPECT_EQ(first->text(6), QStringLiteral("250,5"));
-    const QTreeWidgetItem* blank = list.topLevelItem(1);
-    EXPECT_EQ(blank->data(0, core::ItemKeyRole).toString(), QStringLiteral("58R"));
+    ASSERT_EQ(list.rowCount(), 3); // the repeated key 57 is listed once
+    EXPECT_EQ(list.key(0), QStringLiteral("57R"));
+    const QStringList first = {"", "Борщ", "  12", "200", "150", "", "250,5"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(list.text(0, c), first[c]) << c;
+    EXPECT_EQ(list.key(1), QStringLiteral("58R"));
     for (int c : {1, 2, 3, 4, 6})
-        EXPECT_EQ(blank->text(c), QStringLiteral(" ")) << c;
-    EXPECT_EQ(list.topLevelItem(2)->text(3), QStringLiteral(" "));
-    EXPECT_EQ(list.topLevelItem(2)->text(4), QStringLiteral("100"));
+        EXPECT_EQ(list.text(1, c), QStringLiteral(" ")) << c;
+    EXPECT_EQ(list.text(2, 3), QStringLiteral(" "));
+    EXPECT_EQ(list.text(2, 4), QStringLiteral("100"));
 
     core::FillListViewTemplate(&list, QString(), columns,
                                QStringLiteral("SELECT * FROM dishes WHERE cid > 100"),
                                QStringLiteral("pid"));
-    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(list.rowCount(), 0);
 }
 
 TEST_F(ListViewTemplateTest, FilterColumnListsRowsWithAPositiveNumber) {
     db().executeScript(QStringLiteral(
         "CREATE TABLE t (id INTEGER, n DOUBLE); INSERT INTO t VALUES (1, 0), (2, 3), (3, NULL);"));
-    QTreeWidget list;
-    core::SetListColumns(&list, {{}, {}});
+    core::ListModel list;
+    list.setColumns({{}, {}});
     core::FillListViewTemplate(&list, QString(), {{}, {QStringLiteral("N"), QStringLiteral("n")}},
                                QStringLiteral("SELECT * FROM t"), QStringLiteral("id"), {}, 1);
-    ASSERT_EQ(list.topLevelItemCount(), 1);
-    EXPECT_EQ(list.topLevelItem(0)->data(0, core::ItemKeyRole).toString(), QStringLiteral("2R"));
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.key(0), QStringLiteral("2R"));
+}
+
+TEST(ListCellText, DatesAndNumbersAsAReaderSeesThem) {
+    const struct {
+        db::Value value;
+        const char* shown;
+    } cases[] = {
+        {db::Value(QStringLiteral("2026-03-15")), "15.03.2026"},
+        {db::Value(QStringLiteral("2026-03-15 00:00:00")), "15.03.2026"},
+        {db::Value(QStringLiteral("2026-03-15 08:05:00")), "15.03.2026 8:05:00"},
+        {db::Value(QStringLiteral("2026-13-45")), "2026-13-45"},
+        {db::Value(QStringLiteral("12-03-2026")), "12-03-2026"},
+        {db::Value(12.5), "12,5"},
+        {db::Value(7), "7"},
+        {db::Value(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::ListCellText(c.value), QString::fromUtf8(c.shown)) << c.shown;
 }
 
 } // namespace

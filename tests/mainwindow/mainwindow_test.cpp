@@ -1,10 +1,14 @@
 #include "mainwindow/frmmain.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/programicons.h"
 #include "mainwindow/windows.h"
 
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
+#include "core/desktopopener.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/listview.h"
 #include "core/placeholderwindow.h"
 #include "core/windowregistry.h"
 #include "db/database.h"
@@ -29,7 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,14 @@ protected:
             if (sub->widget())
                 result.append(sub->widget());
         return result;
+    }
+    // The loaded find dialog, or nullptr.
+    static QWidget* findDialog() {
+        QWidget* dialog = nullptr;
+        for (QWidget* w : core::LoadedWindows())
+            if (w->objectName() == QLatin1String("frmSD1"))
+                dialog = w;
+        return dialog;
     }
     static QStringList logLines() {
         QFile f(core::ActionLogPath());
@@ -259,7 +271,7 @@ TEST_F(MainWindowTest, StockSwitchHidesItsItemsAndClosesTheChildren) {
     EXPECT_TRUE(main->Toolbar11()->isVisible());
     item("mnuProducts1")->trigger();
     item("mnuReceip")->trigger();
-    auto* browser = new core::PlaceholderWindow(QStringLiteral("Ваш Помощник"), {});
+    auto* browser = new core::PlaceholderWindow({}, QStringLiteral("Ваш Помощник"), {});
     browser->setObjectName(QStringLiteral("frmBrowser"));
     core::AddLoadedWindow(browser);
     core::ShowModeless(browser);
@@ -358,32 +370,24 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
     auto* products = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(products, nullptr);
     products->findSections()->addItem(QStringLiteral("Овощи"));
+    products->findList()->listModel()->setColumns({{}, {}});
     for (const char* name : {"Морковь", "Свекла", "Картофель", "Лук"})
-        products->findList()->addTopLevelItem(
-            new QTreeWidgetItem({QString(), QString::fromUtf8(name)}));
-    products->findList()->setColumnCount(2);
+        products->findList()->listModel()->appendRow({}, {QString(), QString::fromUtf8(name)});
 
     main->Click(QStringLiteral("mnuPoisk"));
     EXPECT_EQ(core::globals().WindowMode, 40);
     EXPECT_EQ(core::globals().SearchMode, 12);
-    QWidget* dialog = nullptr;
-    for (QWidget* w : core::LoadedWindows())
-        if (w->objectName() == QLatin1String("frmSD1"))
-            dialog = w;
+    QWidget* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Найти: Продукты"));
     dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("КАРТ"));
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
-    ASSERT_NE(products->findList()->currentItem(), nullptr);
-    EXPECT_EQ(products->findList()->currentItem()->text(1), QStringLiteral("Картофель"));
+    ASSERT_EQ(products->findList()->currentRow(), 2);
+    EXPECT_EQ(products->findList()->text(2, 1), QStringLiteral("Картофель"));
 
     // Find again on the same book shows the same dialog with its entries.
     main->Click(QStringLiteral("mnuPoisk"));
-    QWidget* again = nullptr;
-    for (QWidget* w : core::LoadedWindows())
-        if (w->objectName() == QLatin1String("frmSD1"))
-            again = w;
-    EXPECT_EQ(again, dialog);
+    EXPECT_EQ(findDialog(), dialog);
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
               QStringLiteral("КАРТ"));
 
@@ -451,6 +455,139 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
     EXPECT_TRUE(prompts->texts().last().startsWith(
         QStringLiteral("Данный журнал формируется в программе \"Тиволина\". ")));
     EXPECT_EQ(logLines().last(), QStringLiteral("Кнопка журнал температурного режима"));
+}
+
+TEST_F(MainWindowTest, AnErrorInACommandOrAWindowsButtonIsReportedAndTheProgramGoesOn) {
+    load();
+    core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"),
+                          [] { throw db::Error(13, QStringLiteral("Диск переполнен")); });
+    item("mnuPMPovtor")->trigger();
+    EXPECT_EQ(prompts->texts(),
+              QStringList{QStringLiteral("Произошла непредвиденная ошибка. 13 Диск переполнен")});
+    EXPECT_EQ(logLines().last(),
+              QStringLiteral("Непредвиденная ошибка (mnuPMPovtor): 13 Диск переполнен"));
+
+    // A window's own toolbar button that fails.
+    item("mnuProducts1")->trigger();
+    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    QObject::connect(list, &core::PlaceholderWindow::commandRun, [](const QString& c) {
+        if (c == QLatin1String("keyDel"))
+            throw std::runtime_error("no such row");
+    });
+    list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->trigger();
+    EXPECT_EQ(prompts->texts().last(),
+              QStringLiteral("Произошла непредвиденная ошибка. 0 no such row"));
+
+    // The program goes on: the next command opens its window.
+    item("mnuEdIzmer")->trigger();
+    EXPECT_EQ(core::TaggedMode(activeChild()), 30);
+}
+
+TEST_F(MainWindowTest, PlacementComesBackUnchangedOverRestarts) {
+    const auto stored = [] {
+        QStringList values;
+        for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainState"})
+            values << settings::GetSetting(settings::SectionSettings, QString::fromLatin1(key));
+        return values;
+    };
+    const auto restart = [this] {
+        main->close();
+        main.reset();
+        load();
+        QApplication::processEvents();
+    };
+    load();
+    QApplication::processEvents();
+    const QPoint firstCorner = main->pos();
+    const QSize firstSize = main->size();
+    restart();
+    const QStringList first = stored();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(main->pos(), firstCorner);
+        EXPECT_EQ(main->size(), firstSize);
+        restart();
+        EXPECT_EQ(stored(), first);
+    }
+    // Where the user put it, it comes back.
+    main->move(40, 30);
+    main->resize(600, 400);
+    QApplication::processEvents();
+    restart();
+    EXPECT_EQ(main->pos(), QPoint(40, 30));
+    EXPECT_EQ(main->size(), QSize(600, 400));
+    EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(40, 30));
+}
+
+TEST_F(MainWindowTest, ButtonsAndMenuItemsShowIconsThatSayWhatTheyDo) {
+    mainwindow::InstallProgramIcons();
+    load();
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(main->windowIcon().isNull());
+    // Every button has the icon of its table, found in the icon theme.
+    for (const auto* buttons :
+         {&mainwindow::MainToolbarButtons(), &mainwindow::OperationsToolbarButtons()}) {
+        for (const mainwindow::ToolButton& b : *buttons) {
+            if (!*b.key)
+                continue;
+            SCOPED_TRACE(b.key);
+            const QIcon icon = item(b.key)->icon();
+            EXPECT_FALSE(icon.isNull());
+            EXPECT_EQ(icon.name(), QString::fromLatin1(b.icon));
+        }
+    }
+    // The commands of the buttons carry the same icon in the menus; find shows a magnifier.
+    EXPECT_EQ(item("mnuProducts1")->icon().name(), QStringLiteral("food"));
+    EXPECT_EQ(item("mnuNovCard")->icon().name(), QStringLiteral("list-add"));
+    EXPECT_EQ(item("mnuPoisk")->icon().name(), QStringLiteral("edit-find"));
+    EXPECT_FALSE(item("mnuFileExit")->icon().isNull());
+    // A window's own buttons and the menu items that press them show the same icon.
+    item("mnuProducts1")->trigger();
+    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->icon().name(),
+              QStringLiteral("edit-delete"));
+    EXPECT_EQ(item("mnuDS4")->icon().name(), QStringLiteral("edit-delete"));
+}
+
+TEST_F(MainWindowTest, TheDatabaseFolderIsOpenedThroughTheDesktopOrTheUserIsTold) {
+    load();
+    QList<QUrl> opened;
+    bool opens = true;
+    const auto previous = core::SetDesktopOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    });
+    main->Click(QStringLiteral("mnuFileOpenR"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().toLocalFile(),
+              QFileInfo(folder.file(QStringLiteral("x"))).absolutePath());
+    EXPECT_TRUE(prompts->texts().isEmpty());
+
+    opens = false;
+    main->Click(QStringLiteral("mnuFileOpenR"));
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_TRUE(prompts->texts().front().startsWith(
+        QStringLiteral("Не удалось открыть папку с базой данных: ")));
+    EXPECT_EQ(prompts->messages().front().icon, prompt::Icon::Warning);
+    core::SetDesktopOpener(previous);
+}
+
+TEST_F(MainWindowTest, FindNextOnAnEmptyBookWithoutSectionsSaysSo) {
+    load();
+    core::CurrentDatabase()->insert(QStringLiteral("NAMETABLE"),
+                                    {{QStringLiteral("namePole"), "Наименование"},
+                                     {QStringLiteral("nomTable"), 30},
+                                     {QStringLiteral("xpole"), 1}});
+    item("mnuEdIzmer")->trigger(); // units: a book without sections, its list never filled
+    main->Click(QStringLiteral("mnuPoisk"));
+    QWidget* dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("кг"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
+    EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Справочник пуст! Поиск невозможен.")});
+    EXPECT_EQ(prompts->messages().front().icon, prompt::Icon::Warning);
 }
 
 TEST_F(MainWindowTest, UnloadStoresTheSettingsAndEmptiesTheWorkingTables) {

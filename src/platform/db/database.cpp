@@ -194,7 +194,8 @@ int Database::execute(const QString& sql, const Params& params) {
 
 void Database::executeScript(const QString& sql) {
     char* err = nullptr;
-    const int rc = sqlite3_exec(m_handle, quoteKeywordFunctions(sql).toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(m_handle, quoteKeywordFunctions(sql).toUtf8().constData(), nullptr,
+                                nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         fail(rc);
@@ -209,6 +210,15 @@ RowSet Database::query(const QString& sql, const Params& params) {
     while (st.step())
         rows.emplace_back(cols, st.rowValues());
     return RowSet(cols, std::move(rows));
+}
+
+void Database::forEachRow(const QString& sql, const Params& params,
+                          const std::function<void(const Row&)>& visit) {
+    Statement st(m_handle, sql);
+    st.bind(params);
+    const auto cols = st.columns();
+    while (st.step())
+        visit(Row(cols, st.rowValues()));
 }
 
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {

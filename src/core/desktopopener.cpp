@@ -1,0 +1,28 @@
+#include "desktopopener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace core {
+
+namespace {
+
+DesktopOpener& current() {
+    static DesktopOpener opener;
+    return opener;
+}
+
+} // namespace
+
+bool OpenInDesktop(const QString& path) {
+    const QUrl url = QUrl::fromLocalFile(path);
+    return current() ? current()(url) : QDesktopServices::openUrl(url);
+}
+
+DesktopOpener SetDesktopOpener(DesktopOpener opener) {
+    DesktopOpener old = std::move(current());
+    current() = std::move(opener);
+    return old;
+}
+
+} // namespace core

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "windowmodes.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace core {
+
+// What a caller hands to the window it opens. Each value has one name here, whatever the
+// windows that set and read it once called it. The globals of the same names hold the values
+// of the last opening, for code that is described as reading them there; the dispatcher is
+// their one writer, and a window reads its own request, so that a window opened from inside
+// another cannot change what the first one was opened for.
+struct OpenWindowValues {
+    // The record: the row to edit or show (0 asks for a new row), -1 in CopyFlag for a new row
+    // copying it, the row that owns the rows edited, the document of a document editor.
+    std::int64_t RecordId = 0;
+    int CopyFlag = 0;
+    std::int64_t ParentId = 0;
+    std::int64_t DocumentId = 0;
+    // The technological card of the card editor and its dish category; the product of the
+    // product card and its group.
+    std::int64_t CurrentCardId = 0;
+    std::int64_t CardCategoryId = 0;
+    std::int64_t CurrentProductId = 0;
+    std::int64_t ProductGroupId = 0;
+    // The row a copy is made from, and the menu type whose planned days a new type copies.
+    std::int64_t CopySourceId = 0;
+    std::int64_t CopySourceMenuTypeId = 0;
+
+    // -1: a window brought forward again is refreshed, and a list of products or dishes
+    // goes to FocusProductId in the group FocusProductGroupId.
+    int RefreshOnActivate = 0;
+    std::int64_t FocusProductId = 0;
+    std::int64_t FocusProductGroupId = 0;
+
+    // Presets of the record editor's choice fields: the first list's entry, a second id (the
+    // card of a recipe line, the product of a batch, the day, the replacement product), the
+    // calling list's filter entry, and the type a copied or new row takes.
+    std::int64_t PresetItemId = 0;
+    std::int64_t SecondPresetId = 0;
+    std::int64_t FilterItemId = 0;
+    std::int64_t ChosenTypeId = 0;
+    // -1 while one of the built-in vitamins is edited: only its use in calculations changes.
+    int ProtectedVitamin = 0;
+    // -1 when a batch is edited from the stock remainders: the remainder fields are shown.
+    int RemaindersListFlag = 0;
+    // The product-group name of the line selected in the caller, preset for a new norm, and
+    // that of the norm edited.
+    QString SelectedRowGroupName;
+    QString NormGroupName;
+    // The dish category and type of eater preset in the outputs dialog.
+    std::int64_t OutputsCategoryId = 0;
+    std::int64_t OutputsEaterTypeId = 0;
+    // The meal or dish category of the plan-menu cell a dish is added to, -1 for none.
+    std::int64_t PlanCellGroupId = 0;
+    // What the open command opens for a composition line: 0 a dish, 1 nothing, 2 a product.
+    int OpenTargetKind = 0;
+    // -1 while the card editor opens a recipe line or an output row of its own card.
+    int FromCardWindow = 0;
+    // The print option ticked in advance, 0 for none.
+    int PrintChoicePreset = 0;
+    // The store chosen in the stock remainders, by its position in that list.
+    int StoreChoice = 0;
+    // Dates of the calling document: an expense line's, a write-off's.
+    QDate SelectedDate;
+    QDate WriteOffDate;
+
+    // The stock document editor: the day menu's plan-menu keys and the selected line's dish
+    // category and batch; -1 in RecalcSumOnOpen for a document made by code.
+    QString DayMenuTypeKeys;
+    QString DayMenuLineCategory;
+    std::int64_t SelectedLineRefId = 0;
+    int RecalcSumOnOpen = 0;
+    // The mode whose caption the menu-requirement editor takes.
+    int RequirementWindowMode = 0;
+
+    // A line of a menu-requirement: its working copy, type of eater (0 all), dish, meal,
+    // product and number of eaters.
+    std::int64_t WorkingRequirementId = 0;
+    std::int64_t RequirementEaterTypeId = 0;
+    std::int64_t RequirementCardId = 0;
+    std::int64_t RequirementMealId = 0;
+    std::int64_t RequirementProductId = 0;
+    int RequirementEaterCount = 0;
+};
+
+struct OpenRequest : OpenWindowValues {
+    OpenRequest() = default;
+    explicit OpenRequest(WindowMode windowMode) : mode(windowMode) {}
+
+    WindowMode mode = WindowMode::DishCategories;
+    // Loads the window without showing it, where the mode allows it.
+    bool hidden = false;
+};
+
+// A window that keeps the request it was opened with.
+class OpenedWindow {
+public:
+    explicit OpenedWindow(const OpenRequest& request) : m_request(request) {}
+    virtual ~OpenedWindow() = default;
+    const OpenRequest& request() const { return m_request; }
+
+private:
+    OpenRequest m_request;
+};
+
+} // namespace core
