@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reflistqueries.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,10 @@ void FillList(QComboBox* box, int kind, bool keepItems = false, std::int64_t fir
 void FillList(QListWidget* box, int kind, bool keepItems = false, std::int64_t firstId = 0,
               bool useExtra = false, std::int64_t secondId = 0,
               const QString& extraCondition = QString());
+
+// Fills a choice box from a reference-list query its caller completed, for instance with
+// the bound values of an extra condition, as FillList fills a reference list.
+void FillListFromQuery(QComboBox* box, const ReferenceListQuery& query, bool keepItems = false);
 
 // Item data of the entry at a position, 0 when it has none.
 std::int64_t ItemData(const QComboBox* box, int position);

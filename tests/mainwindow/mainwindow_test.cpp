@@ -372,7 +372,10 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
             dialog = w;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Найти: Продукты"));
-    dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("КАРТ"));
+    dialog->findChild<QComboBox*>(QStringLiteral("Cm1(0)"))->setEditText(QStringLiteral("КАРТ"));
+    // Both options open ticked: a part of a word, in the section shown.
+    dialog->findChild<QCheckBox*>(QStringLiteral("Ch1(4)"))->setChecked(false);
+    dialog->findChild<QCheckBox*>(QStringLiteral("Ch1(5)"))->setChecked(false);
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
     ASSERT_NE(products->findList()->currentItem(), nullptr);
     EXPECT_EQ(products->findList()->currentItem()->text(1), QStringLiteral("Картофель"));
@@ -384,7 +387,7 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
         if (w->objectName() == QLatin1String("frmSD1"))
             again = w;
     EXPECT_EQ(again, dialog);
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("Cm1(0)"))->currentText(),
               QStringLiteral("КАРТ"));
 
     // A book without searchable fields: nothing happens.
@@ -434,7 +437,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
 
     caption = closeNextModal();
     main->Click(QStringLiteral("mnuUchr"));
-    EXPECT_EQ(*caption, QStringLiteral("Организация"));
+    EXPECT_EQ(*caption, QStringLiteral("Организация: "));
     EXPECT_EQ(core::globals().RecordId, 1);
 
     caption = closeNextModal();
