@@ -494,7 +494,10 @@ void frmSD1::loadCheckBox(int i) {
                 box->setChecked(PrintChoicePreset == i);
                 SetTag(box, PrintChoicePreset == i ? QStringLiteral("1") : QStringLiteral("0"));
             }
-        } else {
+        }
+        // The print options stored in the settings row (the nested recipes and the total
+        // use) show as they are stored, so that saving the options keeps them.
+        if (!printOptions || !FieldNames[at].isEmpty()) {
             Guarded([&] {
                 const bool ticked = rowValue(FieldNames[at]).toBool();
                 box->setChecked(ticked);
