@@ -58,6 +58,10 @@ frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
     : QDialog(parent), core::OpenedWindow(request) {
     setObjectName(QStringLiteral("frmSD1"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // The grid in twips is measured for the small dialog font of the old forms.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     const auto button = [this](const char* name, const QString& caption) {

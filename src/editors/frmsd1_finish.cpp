@@ -101,12 +101,17 @@ void frmSD1::finishLoading() {
 
 void frmSD1::placeWindow() {
     placeControl(m_frame, m_geometry.frame);
+    // Only a check box's caption can reach past the grid's frame; the frame then grows.
+    int widen = 0;
+    for (const QCheckBox* box : m_frame->findChildren<QCheckBox*>())
+        widen = std::max(widen, box->geometry().right() + px(120) - m_frame->width());
+    m_frame->resize(m_frame->width() + widen, m_frame->height());
     placeControl(m_ok, m_geometry.ok);
     placeControl(m_cancel, m_geometry.cancel);
     placeControl(m_help, m_geometry.help);
     // The window's outer size in twips counts the title bar (360) and the borders (90 and
     // 50); Qt sizes the inner area.
-    setFixedSize(px(m_geometry.windowWidth - 90), px(m_geometry.windowHeight - 360 - 50));
+    setFixedSize(px(m_geometry.windowWidth - 90) + widen, px(m_geometry.windowHeight - 360 - 50));
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         move(area.left() + (area.width() - width()) / 2,

@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace editors {
 
 using namespace detail;
@@ -490,6 +492,8 @@ void frmSD1::loadCheckBox(int i) {
     if (request().RecordId > 0 && hasRow()) {
         if (printOptions) {
             box->setText(FieldCaptions[at]);
+            // A caption wider in this font than the box keeps its whole text.
+            box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
             if (PrintChoicePreset != 0) {
                 box->setChecked(PrintChoicePreset == i);
                 SetTag(box, PrintChoicePreset == i ? QStringLiteral("1") : QStringLiteral("0"));
