@@ -22,7 +22,8 @@
 namespace {
 
 // A private copy of the kitchen as the program's database, in a data folder of its own,
-// "today" at the kitchen's last expense.
+// "today" at the kitchen's last expense. Every batch of a kitchen lies in a store (the
+// editor requires one); batches the generator left without one are put into the first.
 void OpenKitchen() {
     static bool opened = false;
     if (opened)
@@ -34,12 +35,15 @@ void OpenKitchen() {
     settings::setDataFolder(folder.path());
     settings::useSettingsFile(folder.filePath(QStringLiteral("settings.ini")));
     core::SetCurrentDatabase(db::Database::open(copy));
+    core::CurrentDatabase()->execute(QStringLiteral(
+        "UPDATE storage SET IDSS=(SELECT min(IDSS) FROM storages) WHERE IDSS IS NULL"));
     core::Globals& g = core::globals();
     g.RoundDigits = 3;
     g.AutoCompleteOn = true;
     g.Modes = core::BuildWindowModeTables(QStringLiteral("Суммарный объем блюд"));
     const QDate today =
-        core::LookupValue(QStringLiteral("SELECT max(ddate) AS d FROM expence_docum"), QStringLiteral("d"))
+        core::LookupValue(QStringLiteral("SELECT max(ddate) AS d FROM expence_docum"),
+                          QStringLiteral("d"))
             .toDate();
     vb::Clock::setFixed(QDateTime(today.isValid() ? today : QDate::currentDate(), QTime(10, 0)));
     opened = true;
@@ -69,9 +73,10 @@ core::OpenRequest Request(core::WindowMode mode, std::int64_t id) {
 
 void BM_ProductWithVitamins(benchmark::State& state) {
     OpenKitchen();
-    OpenEditor(state, Request(core::WindowMode::Products,
-                              FirstId(QStringLiteral("SELECT id_product AS id FROM vitamin_quantity "
-                                                     "UNION ALL SELECT id FROM products LIMIT 1"))));
+    OpenEditor(state,
+               Request(core::WindowMode::Products,
+                       FirstId(QStringLiteral("SELECT id_product AS id FROM vitamin_quantity "
+                                              "UNION ALL SELECT id FROM products LIMIT 1"))));
 }
 BENCHMARK(BM_ProductWithVitamins)->Unit(benchmark::kMillisecond);
 
@@ -85,15 +90,21 @@ BENCHMARK(BM_ReceiptLine)->Unit(benchmark::kMillisecond);
 
 void BM_ExpenseLine(benchmark::State& state) {
     OpenKitchen();
-    core::OpenRequest r = Request(core::WindowMode::Expenses,
-                                  FirstId(QStringLiteral("SELECT id FROM expense ORDER BY id DESC LIMIT 1")));
+    core::OpenRequest r =
+        Request(core::WindowMode::Expenses,
+                FirstId(QStringLiteral("SELECT id FROM expense ORDER BY id DESC LIMIT 1")));
     r.SelectedLineRefId =
         core::LookupValue(QStringLiteral("SELECT id_storage FROM expense WHERE id=?"),
-                          QStringLiteral("id_storage"), {db::Value(static_cast<long long>(r.RecordId))})
+                          QStringLiteral("id_storage"),
+                          {db::Value(static_cast<long long>(r.RecordId))})
             .toInt64();
     OpenEditor(state, r);
 }
-BENCHMARK(BM_ExpenseLine)->Unit(benchmark::kMillisecond);
+// One opening takes long enough to be measured alone; the first is on a cold file.
+BENCHMARK(BM_ExpenseLine)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace
 
