@@ -247,3 +247,45 @@ TEST_F(EditorTest, OutputsDialogAndExpenseLineTakeTheCallersChoice) {
     EXPECT_EQ(line->Text1(4)->text(), QStringLiteral("Склад №1"));
     EXPECT_TRUE(line->Text1(4)->isReadOnly());
 }
+
+TEST_F(EditorTest, NewProductTakesWhatMostProductsHave) {
+    const std::int64_t group = insert(QStringLiteral("product_group"),
+                                      {{QStringLiteral("pname"), QStringLiteral("Крупы")}});
+    core::OpenRequest r = request(12);
+    r.PresetItemId = group;
+    // An empty book: only the preset group.
+    auto empty = open(r);
+    EXPECT_EQ(empty->Cm1(0)->currentText(), QStringLiteral("Крупы"));
+    for (int field : {2, 9, 10})
+        EXPECT_EQ(empty->Cm1(field)->currentIndex(), -1) << field;
+
+    const std::int64_t kg = unit(QStringLiteral("кг"), 1000);
+    const std::int64_t piece = unit(QStringLiteral("шт"), 50);
+    struct Row {
+        std::int64_t unit;
+        db::Value period, rule;
+    };
+    // Most products keep no shelf-life period; most of those with a rule round to tenths.
+    for (const Row& p : {Row{kg, db::Value(), db::Value()}, Row{kg, db::Value(), 2},
+                         Row{piece, 4, 2}, Row{kg, db::Value(), 3}, Row{piece, 2, db::Value()}})
+        product(QStringLiteral("Продукт"), p.unit,
+                {{QStringLiteral("time_period"), p.period}, {QStringLiteral("rule_okr"), p.rule}});
+    auto editor = open(r);
+    EXPECT_EQ(editor->Cm1(2)->currentText(), QStringLiteral("кг"));
+    EXPECT_EQ(editor->Cm1(9)->currentIndex(), -1);
+    EXPECT_EQ(editor->Cm1(10)->currentText(), QStringLiteral("десятых (1,5)"));
+    EXPECT_EQ(frmSD1::Tag(editor->Cm1(10)), QStringLiteral("1"));
+}
+
+TEST_F(EditorTest, OutputRowShowsTheDishOfTheCaller) {
+    const std::int64_t soup = card(QStringLiteral("Суп"));
+    const std::int64_t salad = card(QStringLiteral("Салат"));
+    const std::int64_t output =
+        insert(QStringLiteral("output"),
+               {{QStringLiteral("id_card_recipe"), Id(soup)}, {QStringLiteral("output1"), 250}});
+    core::OpenRequest r = request(5, output);
+    r.PresetItemId = salad;
+    auto editor = open(r);
+    EXPECT_EQ(editor->Cm1(0)->currentText(), QStringLiteral("Салат  "));
+    EXPECT_EQ(editor->Text1(2)->text(), QStringLiteral("250"));
+}
