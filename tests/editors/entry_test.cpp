@@ -11,6 +11,19 @@ using editors::frmSD1;
 
 namespace {
 
+// The quantities of a product of a dish in a menu-requirement's working copy.
+core::OpenRequest requirementLine(std::int64_t eaterType, std::int64_t meal, std::int64_t dish,
+                                  std::int64_t product, std::int64_t workingCopy, int grouping) {
+    core::OpenRequest r(core::WindowMode::RequirementLines);
+    r.RequirementEaterTypeId = eaterType;
+    r.RequirementMealId = meal;
+    r.RequirementCardId = dish;
+    r.RequirementProductId = product;
+    r.WorkingRequirementId = workingCopy;
+    r.MenuTypeStatus = grouping;
+    return r;
+}
+
 // Types a text into a field and leaves it.
 void enter(frmSD1& editor, int field, const QString& text) {
     editor.Text1(field)->setText(text);
@@ -107,14 +120,7 @@ TEST_F(EditorTest, MenuRequirementQuantityOfOneTypeOfEater) {
     // Another dish of the same meal stands first: its 10 eaters must not be taken.
     row(garnish, 40, 0.4);
     row(porridge, 40, 1);
-    core::OpenRequest r = request(46);
-    r.RequirementEaterTypeId = 4;
-    r.RequirementMealId = 2;
-    r.RequirementCardId = porridge;
-    r.RequirementProductId = buckwheat;
-    r.WorkingRequirementId = 1;
-    r.MenuTypeStatus = 2;
-    auto editor = open(r);
+    auto editor = open(requirementLine(4, 2, porridge, buckwheat, 1, 2));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Продукт: Крупа гречневая"));
     EXPECT_EQ(editor->Label1(2)->text(), QStringLiteral("Общее кол-во (кг)"));
     EXPECT_EQ(editor->Text1(1)->text(), QStringLiteral("40"));
@@ -153,12 +159,7 @@ TEST_F(EditorTest, MenuRequirementQuantityOfEveryTypeTogether) {
                                                  {QStringLiteral("IDM1"), 3},
                                                  {QStringLiteral("kol"), kol},
                                                  {QStringLiteral("kolv"), kolv}});
-    core::OpenRequest r = request(46);
-    r.RequirementCardId = dish;
-    r.RequirementProductId = egg;
-    r.WorkingRequirementId = 3;
-    r.MenuTypeStatus = 1;
-    auto editor = open(r);
+    auto editor = open(requirementLine(0, 0, dish, egg, 3, 1));
     EXPECT_EQ(editor->Text1(1)->text(), QStringLiteral("50"));
     EXPECT_EQ(editor->Text1(2)->text(), QStringLiteral("16"));
     editor->Form_Activate();
@@ -183,13 +184,7 @@ TEST_F(EditorTest, RecalculationOnTheWayToOkRunsTheOkCommand) {
                                              {QStringLiteral("IDM1"), 1},
                                              {QStringLiteral("kol"), 2},
                                              {QStringLiteral("kolv"), 0.05}});
-    core::OpenRequest r = request(46);
-    r.RequirementEaterTypeId = 1;
-    r.RequirementCardId = soup;
-    r.RequirementProductId = salt;
-    r.WorkingRequirementId = 1;
-    r.MenuTypeStatus = 1;
-    auto editor = open(r);
+    auto editor = open(requirementLine(1, 0, soup, salt, 1, 1));
     showActive(editor.get());
     editor->Text1(1)->setText(QStringLiteral("3"));
     editor->OkButton()->setFocus();
