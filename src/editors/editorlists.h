@@ -9,7 +9,7 @@ class QComboBox;
 // The list fills of the record editor that need more than a list number.
 namespace editors {
 
-// A piece of SQL with the values bound to its placeholders.
+// A fragment of SQL with the values bound to its placeholders.
 struct BoundCondition {
     QString sql;
     db::Params params;
