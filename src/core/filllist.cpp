@@ -144,6 +144,30 @@ std::int64_t KeyNumber(const db::Value& v) {
     return static_cast<std::int64_t>(vb::Round(n, 0));
 }
 
+// Adds one entry per row of the query, in row order.
+void AddRows(ChoiceList& list, const ReferenceListQuery& query) {
+    db::Database* database = CurrentDatabase();
+    if (query.sql.isEmpty() || !database)
+        return;
+    db::RowSet rows;
+    try {
+        rows = database->query(query.sql, query.params);
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("FillList"), e);
+        return;
+    }
+    constexpr int MaxRows = 1000001;
+    int n = 0;
+    for (const db::Row& row : rows) {
+        if (n++ >= MaxRows)
+            break;
+        if (!row.has(query.textField))
+            continue;
+        const std::int64_t data = row.has(query.idField) ? KeyNumber(row.value(query.idField)) : 0;
+        list.add(row.value(query.textField).toString(), data);
+    }
+}
+
 void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
           std::int64_t secondId, const ListCondition& extraCondition) {
     if (!keepItems)
@@ -159,45 +183,40 @@ void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool
                                 : ReferenceListSql(kind, firstId, 0, {});
     if (kind == 26 && listState().AddAllStorages)
         list.add(QStringLiteral("Все склады"), 0);
-    db::Database* database = CurrentDatabase();
-    if (!query || query->sql.isEmpty() || !database)
+    if (query)
+        AddRows(list, *query);
+}
+
+// A fill is no choice of the user: no change signal, and a box that had no entry chosen
+// has none afterwards (Qt would choose the first entry added).
+template <class Filler> void FillCombo(QComboBox* box, bool keepItems, Filler fill) {
+    if (!box)
         return;
-    db::RowSet rows;
-    try {
-        rows = database->query(query->sql, query->params);
-    } catch (const std::exception& e) {
-        LogSwallowedError(QStringLiteral("FillList"), e);
-        return;
-    }
-    constexpr int MaxRows = 1000001;
-    int n = 0;
-    for (const db::Row& row : rows) {
-        if (n++ >= MaxRows)
-            break;
-        if (!row.has(query->textField))
-            continue;
-        const std::int64_t data =
-            row.has(query->idField) ? KeyNumber(row.value(query->idField)) : 0;
-        list.add(row.value(query->textField).toString(), data);
-    }
+    const QSignalBlocker block(box);
+    const int before = keepItems ? box->currentIndex() : -1;
+    ComboList list(box);
+    fill(list);
+    if (box->currentIndex() != before)
+        box->setCurrentIndex(before);
+    if (!keepItems && box->isEditable())
+        box->setEditText(QString());
 }
 
 } // namespace
 
 void FillList(QComboBox* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
               std::int64_t secondId, const ListCondition& extraCondition) {
-    if (!box)
-        return;
-    // A fill is no choice of the user: no change signal, and a box that had no entry
-    // chosen has none afterwards (Qt would choose the first entry added).
-    const QSignalBlocker block(box);
-    const int before = keepItems ? box->currentIndex() : -1;
-    ComboList list(box);
-    Fill(list, kind, keepItems, firstId, useExtra, secondId, extraCondition);
-    if (box->currentIndex() != before)
-        box->setCurrentIndex(before);
-    if (!keepItems && box->isEditable())
-        box->setEditText(QString());
+    FillCombo(box, keepItems, [&](ChoiceList& list) {
+        Fill(list, kind, keepItems, firstId, useExtra, secondId, extraCondition);
+    });
+}
+
+void FillListFromQuery(QComboBox* box, const ReferenceListQuery& query, bool keepItems) {
+    FillCombo(box, keepItems, [&](ChoiceList& list) {
+        if (!keepItems)
+            list.clear();
+        AddRows(list, query);
+    });
 }
 
 void FillList(QListWidget* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,

@@ -63,6 +63,8 @@ struct OpenWindowValues {
     int FromCardWindow = 0;
     // The print option ticked in advance, 0 for none.
     int PrintChoicePreset = 0;
+    // How the menu type in work groups its dishes: 1 by dish categories, 2 by meals.
+    int MenuTypeStatus = 0;
     // The store chosen in the stock remainders, by its position in that list.
     int StoreChoice = 0;
     // Dates of the calling document: an expense line's, a write-off's.

@@ -25,47 +25,44 @@ const QString PlanMenuHead =
 // The date an opening-balance batch counts from when it has none of its own.
 const QString OpeningDate = QStringLiteral("'1990-01-01'");
 
-// Stock batches with today's balance: each posted batch dated up to today with its
-// quantity less its posted expense and write-offs, rounded to three decimals.
+// A number as the runtime writes it into a text: up to 15 significant digits, the decimal
+// comma; nothing for no value. Built in, so that a hundred thousand batches cost nothing.
+QString NumberText(const QString& expression) {
+    return QStringLiteral("iif(%1 IS NULL,'',replace(printf('%.15g',%1),'.',','))").arg(expression);
+}
+
+// Stock batches with today's balance: each posted batch in a store, dated up to today,
+// with its quantity less its posted expense and write-offs up to today, rounded to three
+// decimals. One pass over the batches: the expense and write-offs are summed once per
+// batch, reading the posted documents first, the rest are lookups by key.
 QString StockBatchesSql() {
     const QString batchDate =
         QStringLiteral("iif(s.status=-1,ifnull(s.rddate,%1),r.rdate)").arg(OpeningDate);
     const QString batchName =
-        QStringLiteral("ifnull(format(%1,'dd.mm.yyyy'),'') || iif(s.status=-1,'-','  №' || "
+        QStringLiteral("ifnull(strftime('%d.%m.%Y',%1),'') || iif(s.status=-1,'-','  №' || "
                        "iif(r.[№docum] is null or r.[№docum]='','б/н (' || s.id || ')',"
                        "r.[№docum]))")
             .arg(batchDate);
     return QStringLiteral(
-               "WITH prihod AS (SELECT storage.id_product, storage.id AS id, storage.quantity "
-               "AS quantity FROM (storages LEFT JOIN storage ON storages.IDSS=storage.IDSS) "
-               "LEFT JOIN receipt ON storage.id_receipt=receipt.id "
-               "WHERE iif(storage.status=-1,storage.status,receipt.status)=-1 "
-               "AND iif(storage.status=-1,ifnull(storage.rddate,%1),receipt.rdate)<?), "
-               "rashod AS (SELECT expense.id_storage AS id_storage, sum(expense.quantity) AS r "
-               "FROM expense LEFT JOIN expence_docum ON expense.id_expence_docum=expence_docum.id "
-               "WHERE expence_docum.status=-1 AND expence_docum.ddate<? "
-               "GROUP BY expense.id_storage), "
-               "spisano AS (SELECT spisanie_point.id_storage AS id_storage, "
-               "sum(spisanie_point.quantity) AS s FROM spisanie_point LEFT JOIN spisanie "
-               "ON spisanie.id=spisanie_point.id_spisanie WHERE spisanie.status=-1 "
-               "AND spisanie.wdate<? GROUP BY spisanie_point.id_storage), "
-               "ostatokStor AS (SELECT prihod.id AS id, "
-               "prihod.quantity-iif(r>0,r,0)-iif(s>0,s,0) AS ostatok FROM (prihod LEFT JOIN "
-               "rashod ON prihod.id=rashod.id_storage) LEFT JOIN spisano "
-               "ON spisano.id_storage=prihod.id), "
-               "sad AS (SELECT e.ename AS ename, round(o.ostatok,3) AS ost, "
-               "s.id_product AS id_product, s.id AS sid FROM ostatokStor AS o, storage AS s, "
-               "ed_izmer AS e WHERE o.id=s.id AND s.id_ed_izmer=e.id), "
-               "d AS (SELECT DISTINCT %2 AS storname, s.id AS sid, s.id_product AS id_product, "
-               "s.cost AS cost FROM storage AS s LEFT JOIN receipt AS r ON s.id_receipt=r.id) "
-               "SELECT ifnull(p.pname,'') || ' ' || ifnull(d.storname,'') || ' количество = ' || "
-               "ifnull(cstr(sad.ost),'') || ' ' || ifnull(sad.ename,'') || ' по цене ' || "
-               "ifnull(cstr(d.cost),'') || ' ' || "
+               "WITH rashod AS (SELECT e.id_storage AS id, sum(e.quantity) AS q FROM expence_docum "
+               "AS x CROSS JOIN expense AS e ON x.id=e.id_expence_docum WHERE x.status=-1 AND "
+               "x.ddate<? GROUP BY e.id_storage), "
+               "spisano AS (SELECT w.id_storage AS id, sum(w.quantity) AS q FROM spisanie AS x "
+               "CROSS JOIN spisanie_point AS w ON x.id=w.id_spisanie WHERE x.status=-1 AND "
+               "x.wdate<? GROUP BY w.id_storage), "
+               "b AS (SELECT s.id AS id, s.id_product AS id_product, s.cost AS cost, "
+               "u.ename AS ename, round(s.quantity-ifnull(rashod.q,0)-ifnull(spisano.q,0),3) AS "
+               "ost, %1 AS storname FROM storage AS s JOIN storages AS st ON st.IDSS=s.IDSS "
+               "JOIN ed_izmer AS u ON u.id=s.id_ed_izmer LEFT JOIN receipt AS r ON "
+               "r.id=s.id_receipt LEFT JOIN rashod ON rashod.id=s.id LEFT JOIN spisano ON "
+               "spisano.id=s.id WHERE iif(s.status=-1,s.status,r.status)=-1 AND %2<?) "
+               "SELECT ifnull(p.pname,'') || ' ' || b.storname || ' количество = ' || %3 || ' ' || "
+               "ifnull(b.ename,'') || ' по цене ' || %4 || ' ' || "
                "ifnull((SELECT shnamev FROM valuta WHERE status=-1),'') AS storname1, "
-               "p.id AS pid, d.sid AS id FROM (d JOIN products AS p ON d.id_product=p.id) "
-               "JOIN sad ON sad.id_product=p.id AND sad.sid=d.sid "
-               "ORDER BY trim(p.pname), d.storname")
-        .arg(OpeningDate, batchName);
+               "p.id AS pid, b.id AS id FROM b JOIN products AS p ON p.id=b.id_product "
+               "ORDER BY trim(p.pname), b.storname")
+        .arg(batchName, batchDate, NumberText(QStringLiteral("b.ost")),
+             NumberText(QStringLiteral("b.cost")));
 }
 
 // The lines of the card being edited: product lines, then nested-card lines.

@@ -1,128 +1,208 @@
+// The record editor: its construction, its controls by field number and the helpers its
+// other source files share.
 #include "frmsd1.h"
 
-#include "core/childwindowcommands.h"
-#include "core/dbhelpers.h"
-#include "core/findinreference.h"
-#include "core/globals.h"
-#include "core/unexpectederror.h"
-#include "core/windowregistry.h"
+#include "fieldwidgets.h"
+#include "frmsd1_internal.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QDateTimeEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QRadioButton>
+#include <QSpinBox>
 
 namespace editors {
 
+namespace detail {
+
+QString ArrayOfKind(int kind) {
+    switch (kind) {
+    case KindText:
+    case KindPassword:
+        return Text1Array;
+    case KindList:
+        return Cm1Array;
+    case KindCheck:
+        return Ch1Array;
+    case KindDate:
+    case KindTime:
+        return DT1Array;
+    case KindMemo:
+        return Text2Array;
+    case KindFreeList:
+        return Cm2Array;
+    case KindSpin:
+        return Text3Array;
+    case KindHeading:
+        return Label1Array;
+    case KindOption:
+        return Option1Array;
+    default:
+        return {};
+    }
+}
+
+QString ElementName(const QString& array, int index) {
+    return array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+} // namespace detail
+
+using namespace detail;
+
 frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
-    : QDialog(parent), core::OpenedWindow(request), m_mode(core::ModeNumber(request.mode)) {
-    core::findState().SearchDialogMode = core::globals().SearchMode;
-    if (m_mode == 40) {
-        buildFindDialog();
-        return;
-    }
-    const auto& captions = core::globals().Modes.SingularCaptions;
-    setWindowTitle(m_mode >= 0 && m_mode < core::WindowModeCount
-                       ? captions[static_cast<std::size_t>(m_mode)]
-                       : QString());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(windowTitle(), this));
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Ok"));
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void frmSD1::buildFindDialog() {
-    core::FindState& s = core::findState();
-    s.FindSectionStartPending = 0;
-    setWindowTitle(QStringLiteral("Найти: ") + s.SearchWindowCaption);
-
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    m_field = new QComboBox(this);
-    m_field->setObjectName(QStringLiteral("Combo1"));
-    try {
-        if (db::Database* database = core::CurrentDatabase()) {
-            const auto rows =
-                database->query(QStringLiteral("select * from nametable where nomTable=?;"),
-                                {core::globals().SearchMode});
-            for (const auto& row : rows)
-                m_field->addItem(row.value(QStringLiteral("namePole")).toString(),
-                                 static_cast<int>(row.value(QStringLiteral("IDNT")).toInt64()));
+    : QDialog(parent), core::OpenedWindow(request) {
+    setObjectName(QStringLiteral("frmSD1"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // The grid in twips is measured for the small dialog font of the old forms.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_ok = button("Ok", QStringLiteral("OK"));
+    m_cancel = button("Cancel", QStringLiteral("Отмена"));
+    m_help = button("Комманда2", QStringLiteral("Помощь"));
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_skipNextOkClick) {
+            m_skipNextOkClick = false;
+            return;
         }
-    } catch (const std::exception& e) {
-        // An unreadable list of fields leaves the box empty.
-        core::LogSwallowedError(QStringLiteral("frmSD1"), e);
-    }
-    m_direction = new QComboBox(this);
-    m_direction->setObjectName(QStringLiteral("Combo2"));
-    m_direction->addItem(QStringLiteral("Вперед"), 0);
-    m_direction->addItem(QStringLiteral("Назад"), 1);
-    m_allSections = new QCheckBox(QStringLiteral("Во всех разделах"), this);
-    m_allSections->setObjectName(QStringLiteral("Check1"));
-    m_wholeWord = new QCheckBox(QStringLiteral("Только слово целиком"), this);
-    m_wholeWord->setObjectName(QStringLiteral("Check2"));
-
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Найти:"), m_text);
-    layout->addLayout(top);
-    auto* options = new QGroupBox(QStringLiteral("Параметры:"), this);
-    auto* form = new QFormLayout(options);
-    form->addRow(QStringLiteral("Поле"), m_field);
-    form->addRow(QStringLiteral("Направление"), m_direction);
-    form->addRow(m_allSections);
-    form->addRow(m_wholeWord);
-    layout->addWidget(options);
-    m_ok = new QPushButton(QStringLiteral("Найти далее"), this);
-    m_ok->setObjectName(QStringLiteral("Ok"));
-    m_ok->setDefault(true);
-    layout->addWidget(m_ok, 0, Qt::AlignRight);
-
-    connect(m_text, &QLineEdit::textChanged, this, [this] { restartRound(); });
-    connect(m_field, &QComboBox::currentIndexChanged, this, [this] { restartRound(); });
-    connect(m_direction, &QComboBox::currentIndexChanged, this, [this] { restartRound(); });
-    connect(m_allSections, &QCheckBox::toggled, this, [this] { restartRound(); });
-    connect(m_wholeWord, &QCheckBox::toggled, this, [this] { restartRound(); });
-    core::ConnectCommand(m_ok, &QPushButton::clicked, this, QStringLiteral("Ok_Click"),
-                         [this] { Ok_Click(); });
+        Guarded([this] { Ok_Click(); });
+    });
+    // A press that ended away from the button clicks nothing: nothing is left to skip.
+    connect(m_ok, &QPushButton::released, this, [this] {
+        if (!m_ok->underMouse())
+            m_skipNextOkClick = false;
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { Cancel_Click(); }); });
+    connect(m_help, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Комманда2_Click(); }); });
+    Form_Load();
 }
 
-void frmSD1::restartRound() {
-    core::RestartFindRoundFromPosition();
+frmSD1::~frmSD1() = default;
+
+namespace {
+
+template <class W> W* elementOf(const std::vector<QWidget*>& controls, int field) {
+    if (field < 0 || field >= static_cast<int>(controls.size()))
+        return nullptr;
+    return qobject_cast<W*>(controls[static_cast<std::size_t>(field)]);
 }
 
-void frmSD1::Ok_Click() {
-    if (m_mode != 40) {
-        accept();
-        return;
-    }
-    core::FindState& s = core::findState();
-    QWidget* window = s.SearchWindow;
-    auto* target = dynamic_cast<core::FindTarget*>(window);
-    if (!window || !core::IsLoaded(window) || !target)
-        return;
-    s.SearchText = m_text->text();
-    s.SearchOptions = {m_field->currentData().toInt(), m_direction->currentData().toInt(),
-                       m_allSections->isChecked() ? 1 : 0, m_wholeWord->isChecked() ? 1 : 0};
-    core::ShowModeless(window);
-    core::GiveFocus(window);
-    core::FindInReference(target->findList(), target->findSections(), s.SearchText,
-                          s.SearchOptions[0], s.SearchOptions[1], s.SearchOptions[2],
-                          s.SearchOptions[3], s.FindPosition);
+bool isArray(const QWidget* w, const QString& array) {
+    return w && w->property("array").toString() == array;
+}
+
+} // namespace
+
+QLineEdit* frmSD1::Text1(int field) const {
+    auto* e = elementOf<QLineEdit>(m_controls, field);
+    return isArray(e, Text1Array) ? e : nullptr;
+}
+
+FieldCombo* frmSD1::Cm1(int field) const {
+    auto* c = elementOf<FieldCombo>(m_controls, field);
+    return isArray(c, Cm1Array) ? c : nullptr;
+}
+
+QCheckBox* frmSD1::Ch1(int field) const {
+    return elementOf<QCheckBox>(m_controls, field);
+}
+
+QDateTimeEdit* frmSD1::DT1(int field) const {
+    return elementOf<QDateTimeEdit>(m_controls, field);
+}
+
+QPlainTextEdit* frmSD1::Text2(int field) const {
+    return elementOf<QPlainTextEdit>(m_controls, field);
+}
+
+FieldCombo* frmSD1::Cm2(int field) const {
+    auto* c = elementOf<FieldCombo>(m_controls, field);
+    return isArray(c, Cm2Array) ? c : nullptr;
+}
+
+QLineEdit* frmSD1::Text3(int field) const {
+    auto* e = elementOf<QLineEdit>(m_controls, field);
+    return isArray(e, Text3Array) ? e : nullptr;
+}
+
+QSpinBox* frmSD1::UpDn1(int field) const {
+    if (field < 0 || field >= static_cast<int>(m_upDowns.size()))
+        return nullptr;
+    return m_upDowns[static_cast<std::size_t>(field)];
+}
+
+QRadioButton* frmSD1::Option1(int field) const {
+    return elementOf<QRadioButton>(m_controls, field);
+}
+
+QLabel* frmSD1::Label1(int field) const {
+    if (field < 0 || field >= static_cast<int>(m_labels.size()))
+        return nullptr;
+    return m_labels[static_cast<std::size_t>(field)];
+}
+
+QWidget* frmSD1::FieldControlByKind(int field) const {
+    if (!has(field))
+        return nullptr;
+    const QString array = ArrayOfKind(FieldKinds[static_cast<std::size_t>(field)]);
+    if (array.isEmpty())
+        return nullptr;
+    return findChild<QWidget*>(ElementName(array, field));
+}
+
+QString frmSD1::Tag(const QWidget* control) {
+    return control ? control->property("Tag").toString() : QString();
+}
+
+void frmSD1::SetTag(QWidget* control, const QString& tag) {
+    if (control)
+        control->setProperty("Tag", tag);
+}
+
+QString frmSD1::text(int field) const {
+    if (auto* e = Text1(field))
+        return e->text();
+    if (auto* c = elementOf<FieldCombo>(m_controls, field))
+        return c->currentText();
+    if (auto* m = Text2(field))
+        return m->toPlainText();
+    if (auto* s = Text3(field))
+        return s->text();
+    return {};
+}
+
+void frmSD1::setText(int field, const QString& value) {
+    if (auto* e = Text1(field); e && e->text() != value)
+        e->setText(value);
+}
+
+const db::Value& frmSD1::rowValue(const QString& column) const {
+    return EditedRow.first().value(column);
+}
+
+int frmSD1::px(int twips) const {
+    return TwipsToPixels(twips, logicalDpiX());
+}
+
+std::optional<std::int64_t> frmSD1::chosenId(int field) const {
+    const FieldCombo* box = Cm1(field);
+    if (!box || box->currentIndex() < 0)
+        return std::nullopt;
+    return box->itemData(box->currentIndex()).toLongLong();
 }
 
 } // namespace editors

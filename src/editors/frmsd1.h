@@ -1,37 +1,292 @@
 #pragma once
 
-#include "core/openrequest.h"
+#include "fieldgeometry.h"
+#include "fieldlayout.h"
+#include "recordquery.h"
 
+#include "core/openrequest.h"
+#include "db/rowset.h"
+
+#include <QDate>
 #include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 namespace editors {
 
-// The record editor for the mode of its request. In mode 40 it is the find dialog of the
-// list window the main window's find command remembered.
-class frmSD1 : public QDialog, public core::OpenedWindow {
+class FieldCombo;
+
+// What the OK command answers: the row is saved and the window closes, or a check
+// refused it and the window stays open with its values.
+enum class OkResult { Saved, Refused };
+
+// The state the editor's loading leaves and its commands read, under the names the rest
+// of the program's code knows them by. The layout's eight arrays come first.
+struct RecordEditorState : FieldLayout {
+    int EditorMode = 0;
+    // The query of the edited row, kept for the OK command, and the row it read: empty for
+    // a new row (modes 45 and 46 read theirs for a new row too). Mode 46 replaces it with
+    // the line's rows.
+    RecordQuery RecordSql;
+    db::RowSet EditedRow;
+    // The owning record of a new row (the product group of a new product, the card of a
+    // new output); the reactions also use it and the next two as their work rows.
+    db::RowSet ParentRow;
+    db::RowSet WorkRow;
+    db::RowSet MenuTypeRow;
+    QDate DocumentDate;
+    QString RecordTitle;
+    bool Modified = false;
+    bool Loading = false;
+    bool SaveFailed = false;
+    // The kind of a recipe line, and the dish switch of the fryer-fat journal.
+    bool IsCardLine = false;
+    bool IsCommentLine = false;
+    bool IsDishLine = false;
+    // Mode 19: the product last handled, as its id in text.
+    QString LastProductChoice;
+    // Mode 6: the dish chosen when the plan lists are rebuilt.
+    std::int64_t ChosenDishId = 0;
+    // Mode 11: the number of eaters first read for the position, and whether it was read.
+    std::int64_t InitialQuantity = 0;
+    bool InitialQuantityRead = false;
+    // Recorded at the end of loading for the OK command: the variant box and the main
+    // line of a recipe line (mode 4), the product group's position of a food norm (mode 8).
+    bool LoadedIsVariant = false;
+    std::int64_t LoadedMainCardId = 0;
+    std::int64_t LoadedGroupIndex = -1;
+    // The grouping of the menu type in work: 1 by dish categories, 2 by meals.
+    int MenuTypeStatus = 0;
+    // The shares of the rows of a menu-requirement line in its four quantities (kol,
+    // kolv, kolN, kolNv) when every type of eater is edited together, and the number of
+    // eaters last computed.
+    std::array<std::vector<double>, 4> RequirementLineShares;
+    int RequirementEaterCount = 0;
+    // The print option the caller wanted ticked; cleared at the end of loading.
+    int PrintChoicePreset = 0;
+};
+
+// The one-record editor: adds, edits or copies one row of almost every reference book,
+// stock line, menu-requirement line and settings record, from the layout of its mode. In
+// mode 40 it is the find dialog of the list window the main window's find command
+// remembered; in modes 39 and 58 the print options of technological cards.
+//
+// A caller fills the request and shows the window modally (the find dialog modeless); a
+// row that vanished meanwhile is reported while loading and the window is never shown.
+// After the window closed the caller refreshes its lists when ChangedFlag is -1.
+class frmSD1 : public QDialog, public core::OpenedWindow, public RecordEditorState {
     Q_OBJECT
 public:
     explicit frmSD1(const core::OpenRequest& request, QWidget* parent = nullptr);
+    ~frmSD1() override;
 
-    int mode() const { return m_mode; }
-    void Ok_Click();
+    // False when loading stopped (the row was not found): the window will not show.
+    bool isLoaded() const { return m_loaded; }
+    int mode() const { return EditorMode; }
+    const EditorGeometry& geometryTwips() const { return m_geometry; }
+
+    // The controls of the fields, by field number; nullptr where the field has none of
+    // that kind.
+    QLineEdit* Text1(int field) const;
+    FieldCombo* Cm1(int field) const;
+    QCheckBox* Ch1(int field) const;
+    QDateTimeEdit* DT1(int field) const;
+    QPlainTextEdit* Text2(int field) const;
+    FieldCombo* Cm2(int field) const;
+    QLineEdit* Text3(int field) const;
+    QSpinBox* UpDn1(int field) const;
+    QRadioButton* Option1(int field) const;
+    QLabel* Label1(int field) const;
+    QFrame* Frame1() const { return m_frame; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* HelpButton() const { return m_help; }
+    // The control of a field found by the array its kind uses, as the key handling does.
+    QWidget* FieldControlByKind(int field) const;
+    // The value a control was loaded with.
+    static QString Tag(const QWidget* control);
+    static void SetTag(QWidget* control, const QString& tag);
+
+    // Commands and reactions, as the window's events run them.
+    OkResult Ok_Click();
+    void Cancel_Click();
+    void Form_Activate();
+    void MarkModified();
+    void FocusNextField(int field);
+    void Комманда2_Click();
+
+    void Cm1_Click(int index);
+    void Cm1_Change(int index);
+    void Cm1_KeyDown(int index, int keyCode, int shift);
+    void Cm1_LostFocus(int index);
+    void Cm2_Click(int index);
+    void Cm2_Change(int index);
+    void Ch1_Click(int index);
+    void Option1_Click(int index);
+    void Text1_Change(int index);
+    void Text1_KeyDown(int index, int keyCode, int shift);
+    void Text1_GotFocus(int index);
+    void Text1_LostFocus(int index);
+    void Text2_Change(int index);
+    void Text2_GotFocus(int index);
+    void Text2_KeyDown(int index, int keyCode, int shift);
+    void Text3_Change(int index);
+    void Text3_GotFocus(int index);
+    void DT1_Change(int index);
+    void DT1_LostFocus(int index);
+    // Turns field 3 of a recipe line into its product, nested-dish or comment field.
+    void Коммент();
+    // Enables the main-line list of a variant or comment line and fills it.
+    void ОснПродукт(bool fromCommentBox);
+
+    int exec() override;
+    void setVisible(bool visible) override;
+
+protected:
+    // The writing of the row; the checks and the saving fill it. Until then the row
+    // counts as saved.
+    virtual OkResult SaveRecord();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void reject() override;
 
 private:
-    void buildFindDialog();
-    void restartRound();
+    // Loading (frmsd1_load.cpp).
+    void Form_Load();
+    void loadFailed();
+    void buildField(int i, const FieldPlace& place);
+    QWidget* makeControl(int i, int kind);
+    void placeControl(QWidget* control, const TwipRect& rect);
+    void buildLabel(int i, const FieldPlace& place);
+    void loadTextField(int i);
+    void loadTextOfNewRow(int i, QLineEdit* edit);
+    void loadTextOfStoredRow(int i, QLineEdit* edit);
+    void loadMemo(int i);
+    void loadDate(int i, bool time);
+    void loadSpin(int i);
+    void loadCheckBox(int i);
+    void loadOption(int i);
+    void setOption(int field, bool on);
+    void finishLoading();
+    void placeWindow();
+    void setCaption();
+    void perModeDefaults();
+    void newProductDefaults();
+    void exactOrInterval();
+    // The exact value or the interval of modes 55 and 59: the fields of each are enabled,
+    // the option of the other is cleared.
+    void enableExactOrInterval(bool byInterval);
+    void planMenuChoices();
+    void printOptionsFromSettings();
 
-    int m_mode;
-    QLineEdit* m_text = nullptr;
-    QComboBox* m_field = nullptr;
-    QComboBox* m_direction = nullptr;
-    QCheckBox* m_allSections = nullptr;
-    QCheckBox* m_wholeWord = nullptr;
+    // List fields (frmsd1_lists.cpp).
+    void loadListField(int i);
+    void fillListField(int i, FieldCombo* box);
+    void selectStoredValue(int i, FieldCombo* box);
+    void afterListSelection(int i, FieldCombo* box);
+    void loadFreeListField(int i);
+    void RebuildPlanDishLists();
+    bool selectPosition(int field, int position, bool setTag = true);
+    bool selectItemData(int field, std::int64_t id, bool setTag = true);
+    bool selectText(int field, const QString& text, bool setTag = true);
+    std::optional<std::int64_t> chosenId(int field) const;
+
+    // Reactions to a chosen list item (frmsd1_reactions.cpp), each run when its mode and
+    // field are those of the event, in the order the handler lists them.
+    enum class Reaction {
+        Brand,
+        PlannedPrice,
+        ProductUnit,
+        ChangeMark,
+        BatchUnitAndStore,
+        BatchUnit,
+        RecipeCard,
+        CategoryMemory,
+        GroupingAndDays,
+        Grouping,
+        RebuildPlanLists,
+        PlanDishes,
+        DayMenuDishes,
+        LastBatchUnit,
+        Norm,
+        Eaters,
+        Expiry,
+        Complete,
+        Backspace,
+        TypedText,
+    };
+    void react(int index, std::initializer_list<Reaction> reactions);
+    void equipmentBrand();
+    void plannedPrice();
+    void unitOfProduct();
+    void restartSearch();
+    void markIfMoved(int index);
+    void batchUnitAndStore(bool withStore);
+    void recipeLineCard();
+    void rememberCategory();
+    bool groupingOfMenuType(bool refillDays, int index);
+    void UnitOfLastBatch();
+    void GroupNorm();
+    void RecalcExpiryDate();
+    void LoadEaterCount();
+    void RefillDishList();
+    void ShowBatchUnit();
+    void ShowBatchStore();
+    void selectTypedText(int index);
+    void mainLineNumbering();
+
+    // Numbers, sums and menu-requirement quantities (frmsd1_numbers.cpp).
+    void CalcVatSums(bool fromSum);
+    void recalcRequirementLine(int field);
+    void ConfirmFieldRecalc(int target, int changed, int digits, int eaters, double koef);
+    void RecalcMenuReqQuantities(int target, int changed, const std::vector<double>& shares);
+    void buildRequirementShares();
+    void okIfFocused();
+    void rejectNumber(int index, int valueType);
+
+    // Closing (frmsd1_close.cpp).
+    void unload(int result);
+    bool askToSave(bool closing);
+
+    // Helpers.
+    QString text(int field) const;
+    void setText(int field, const QString& value);
+    bool hasRow() const { return !EditedRow.isEmpty(); }
+    const db::Value& rowValue(const QString& column) const;
+    int px(int twips) const;
+
+    std::vector<QWidget*> m_controls;
+    std::vector<QLabel*> m_labels;
+    std::vector<QSpinBox*> m_upDowns;
+    QFrame* m_frame = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
+    EditorGeometry m_geometry;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_shownOnce = false;
+    // A click on OK that follows an OK already run by the field it left.
+    bool m_skipNextOkClick = false;
 };
 
 } // namespace editors

@@ -380,7 +380,10 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
     QWidget* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Найти: Продукты"));
-    dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("КАРТ"));
+    dialog->findChild<QComboBox*>(QStringLiteral("Cm1(0)"))->setEditText(QStringLiteral("КАРТ"));
+    // Both options open ticked: a part of a word, in the section shown.
+    dialog->findChild<QCheckBox*>(QStringLiteral("Ch1(4)"))->setChecked(false);
+    dialog->findChild<QCheckBox*>(QStringLiteral("Ch1(5)"))->setChecked(false);
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
     ASSERT_EQ(products->findList()->currentRow(), 2);
     EXPECT_EQ(products->findList()->text(2, 1), QStringLiteral("Картофель"));
@@ -388,7 +391,7 @@ TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {
     // Find again on the same book shows the same dialog with its entries.
     main->Click(QStringLiteral("mnuPoisk"));
     EXPECT_EQ(findDialog(), dialog);
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("Cm1(0)"))->currentText(),
               QStringLiteral("КАРТ"));
 
     // A book without searchable fields: nothing happens.
@@ -438,7 +441,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
 
     caption = closeNextModal();
     main->Click(QStringLiteral("mnuUchr"));
-    EXPECT_EQ(*caption, QStringLiteral("Организация"));
+    EXPECT_EQ(*caption, QStringLiteral("Организация: "));
     EXPECT_EQ(core::globals().RecordId, 1);
 
     caption = closeNextModal();
@@ -584,7 +587,7 @@ TEST_F(MainWindowTest, FindNextOnAnEmptyBookWithoutSectionsSaysSo) {
     main->Click(QStringLiteral("mnuPoisk"));
     QWidget* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("кг"));
+    dialog->findChild<QComboBox*>(QStringLiteral("Cm1(0)"))->setEditText(QStringLiteral("кг"));
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
     EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Справочник пуст! Поиск невозможен.")});
     EXPECT_EQ(prompts->messages().front().icon, prompt::Icon::Warning);

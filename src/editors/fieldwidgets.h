@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+// The controls of the record editor's fields that need more than Qt's own.
+namespace editors {
+
+// An editable choice box that can be locked like a read-only text (its choice and text
+// stay as they are) and remembers which entry was chosen when its list opened, so that
+// picking that entry again still counts as a choice.
+class FieldCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FieldCombo(QWidget* parent = nullptr);
+
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+    int indexAtPopup() const { return m_indexAtPopup; }
+
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool m_locked = false;
+    int m_indexAtPopup = -2;
+};
+
+// A multi-line text with a maximum length (0 for none), and Tab moving on.
+class MemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoEdit(QWidget* parent = nullptr);
+    void setMaxLength(int length);
+
+private:
+    void clip();
+    int m_maxLength = 0;
+};
+
+} // namespace editors

@@ -1,0 +1,335 @@
+// The window's life after loading: activation, keys, the change mark, OK, Cancel and the
+// close box.
+#include "fieldwidgets.h"
+#include "frmsd1.h"
+#include "frmsd1_internal.h"
+
+#include "core/childwindowcommands.h"
+#include "core/findinreference.h"
+#include "core/globals.h"
+#include "core/windowregistry.h"
+#include "prompt/prompt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace editors {
+
+using namespace detail;
+
+namespace {
+
+// The key code and shift state of a key press, as the handlers take them.
+int keyCodeOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+        return KeyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyEnter;
+    case Qt::Key_Escape:
+        return KeyEscape;
+    case Qt::Key_Delete:
+        return KeyDelete;
+    default:
+        return e->key();
+    }
+}
+
+int shiftOf(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? ShiftCtrl : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Focus that moves because another window came up or a list opened is no leaving of a
+// field.
+bool fieldFocusChange(const QFocusEvent* e) {
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+bool modeWithoutQuestion(int mode) {
+    return mode == 40 || mode == 39 || mode == 58;
+}
+
+} // namespace
+
+void frmSD1::MarkModified() {
+    if (!(windowTitle().contains(QLatin1Char('*')) && Modified))
+        setWindowTitle(windowTitle() + QStringLiteral(" *"));
+    Modified = true;
+}
+
+void frmSD1::FocusNextField(int field) {
+    int next = field + 1;
+    if (next > last()) {
+        m_ok->setFocus();
+        return;
+    }
+    if (qobject_cast<QLabel*>(FieldControlByKind(next))) {
+        next = field + 2;
+        if (next > last()) {
+            m_ok->setFocus();
+            return;
+        }
+    }
+    if (QWidget* control = FieldControlByKind(next))
+        control->setFocus();
+}
+
+void frmSD1::Form_Activate() {
+    const int m = EditorMode;
+    const core::OpenRequest& r = request();
+    const auto focus = [](QWidget* w) {
+        if (w)
+            w->setFocus();
+    };
+    if (m == 40) {
+        Modified = false;
+        focus(Cm1(0));
+    }
+    if (m == 6)
+        focus(Cm1(3));
+    if (m == 4 || m == 14) {
+        const bool existing = r.RecordId != 0 && r.CopyFlag != -1;
+        if (m == 4)
+            focus(existing ? static_cast<QWidget*>(Text1(IsCardLine || IsCommentLine ? 5 : 4))
+                           : Cm1(3));
+        else
+            focus(existing ? static_cast<QWidget*>(Text1(2)) : Cm1(1));
+    }
+    if (m == 8) {
+        const FieldCombo* group = Cm1(1);
+        if (group && group->currentIndex() < 0)
+            focus(Cm1(1));
+        else if (text(2).isEmpty())
+            focus(Text1(2));
+        else
+            focus(Cm1(3));
+    }
+    if (m == 46 && r.RequirementEaterTypeId == 0)
+        Guarded([this] { buildRequirementShares(); });
+    if (m == 11 && r.RecordId != 0)
+        focus(Text1(3));
+}
+
+OkResult frmSD1::Ok_Click() {
+    if (!m_loaded || (m_unloading && EditorMode != 40))
+        return OkResult::Refused;
+    if (EditorMode == 40) {
+        // The next step of the search; the window stays beside the list.
+        core::FindState& s = core::findState();
+        QWidget* window = s.SearchWindow;
+        auto* target = dynamic_cast<core::FindTarget*>(window);
+        if (!window || !core::IsLoaded(window) || !target)
+            return OkResult::Refused;
+        const FieldCombo* field = Cm1(2);
+        const FieldCombo* direction = Cm1(3);
+        s.SearchText = text(0);
+        s.SearchOptions = {field ? static_cast<int>(field->currentData().toLongLong()) : 0,
+                           direction ? static_cast<int>(direction->currentData().toLongLong()) : 0,
+                           Ch1(5) && Ch1(5)->isChecked() ? 1 : 0,
+                           Ch1(4) && Ch1(4)->isChecked() ? 1 : 0};
+        core::ShowModeless(window);
+        core::GiveFocus(window);
+        core::FindInReference(target->findList(), target->findSections(), s.SearchText,
+                              s.SearchOptions[0], s.SearchOptions[1], s.SearchOptions[2],
+                              s.SearchOptions[3], s.FindPosition);
+        return OkResult::Refused;
+    }
+    const OkResult result = SaveRecord();
+    if (result == OkResult::Saved) {
+        core::globals().ChangedFlag = -1;
+        Modified = false;
+        unload(QDialog::Accepted);
+    }
+    return result;
+}
+
+OkResult frmSD1::SaveRecord() {
+    return OkResult::Saved;
+}
+
+void frmSD1::Cancel_Click() {
+    if (!Modified) {
+        ParentRow = {};
+        unload(QDialog::Rejected);
+        return;
+    }
+    if (modeWithoutQuestion(EditorMode)) {
+        unload(QDialog::Rejected);
+        return;
+    }
+    askToSave(false);
+}
+
+// The question of a modified row. Yes saves (a refused save keeps the window open), No
+// drops the changes, Cancel goes back to the window. Answers whether the window may close.
+bool frmSD1::askToSave(bool closing) {
+    switch (prompt::question(QStringLiteral("Сохранить изменения?"), prompt::Buttons::YesNoCancel,
+                             std::nullopt, prompt::Icon::Warning)) {
+    case prompt::Answer::Yes:
+        return Ok_Click() == OkResult::Saved;
+    case prompt::Answer::No:
+        Modified = false;
+        if (!closing)
+            unload(QDialog::Rejected);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmSD1::unload(int result) {
+    m_unloading = true;
+    EditedRow = {};
+    done(result);
+}
+
+int frmSD1::exec() {
+    if (!m_loaded)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void frmSD1::setVisible(bool visible) {
+    // A window whose row was not found is never shown.
+    if (visible && !m_loaded)
+        return;
+    QDialog::setVisible(visible);
+}
+
+void frmSD1::reject() {
+    if (m_unloading || !m_loaded) {
+        QDialog::reject();
+        return;
+    }
+    Guarded([this] { Cancel_Click(); });
+}
+
+void frmSD1::closeEvent(QCloseEvent* event) {
+    if (m_unloading || !Modified || modeWithoutQuestion(EditorMode)) {
+        m_unloading = true;
+        QDialog::closeEvent(event);
+        return;
+    }
+    bool mayClose = false;
+    Guarded([&] { mayClose = askToSave(true); });
+    if (!mayClose) {
+        // A refused save keeps the window and what was typed in it.
+        event->ignore();
+        return;
+    }
+    m_unloading = true;
+    if (isVisible())
+        QDialog::closeEvent(event);
+    else
+        event->accept();
+}
+
+void frmSD1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_shownOnce)
+        return;
+    m_shownOnce = true;
+    Guarded([this] { Form_Activate(); });
+}
+
+void frmSD1::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The find dialog comes back between searches; each return starts afresh.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shownOnce &&
+        EditorMode == 40)
+        Guarded([this] { Form_Activate(); });
+}
+
+void frmSD1::keyPressEvent(QKeyEvent* event) {
+    const int key = keyCodeOf(event);
+    const int shift = shiftOf(event);
+    if (key == KeyEscape && shift == 0) {
+        Guarded([this] { Cancel_Click(); });
+        return;
+    }
+    if (key == KeyEnter && shift == ShiftCtrl) {
+        Guarded([this] { Ok_Click(); });
+        return;
+    }
+    // Enter on a button presses it.
+    if (key == KeyEnter && shift == 0)
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    const QString array = control ? control->property("array").toString() : QString();
+    if (array.isEmpty())
+        return QDialog::eventFilter(watched, event);
+    const int index = control->property("field").toInt();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int key = keyCodeOf(e);
+        const int shift = shiftOf(e);
+        // The window sees the keys before its fields do.
+        if (key == KeyEnter && shift == 0) {
+            if (array == Text2Array)
+                break;
+            if (array != Option1Array)
+                Guarded([&] { FocusNextField(index); });
+            return true;
+        }
+        if (key == KeyEnter && shift == ShiftCtrl) {
+            if (array == Cm1Array)
+                Guarded([&] { Cm1_LostFocus(index); });
+            Guarded([this] { Ok_Click(); });
+            return true;
+        }
+        if (key == KeyEscape && shift == 0) {
+            Guarded([this] { Cancel_Click(); });
+            return true;
+        }
+        if (array == Cm1Array)
+            Guarded([&] { Cm1_KeyDown(index, key, shift); });
+        else if (array == Text1Array)
+            Guarded([&] { Text1_KeyDown(index, key, shift); });
+        else if (array == Text2Array)
+            Guarded([&] { Text2_KeyDown(index, key, shift); });
+        break;
+    }
+    case QEvent::FocusIn:
+        if (!fieldFocusChange(static_cast<QFocusEvent*>(event)))
+            break;
+        if (array == Text1Array)
+            Guarded([&] { Text1_GotFocus(index); });
+        else if (array == Text2Array)
+            Guarded([&] { Text2_GotFocus(index); });
+        else if (array == Text3Array)
+            Guarded([&] { Text3_GotFocus(index); });
+        break;
+    case QEvent::FocusOut:
+        if (!fieldFocusChange(static_cast<QFocusEvent*>(event)) || m_unloading)
+            break;
+        if (array == Cm1Array)
+            Guarded([&] { Cm1_LostFocus(index); });
+        else if (array == Text1Array)
+            Guarded([&] { Text1_LostFocus(index); });
+        else if (array == DT1Array)
+            Guarded([&] { DT1_LostFocus(index); });
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace editors
