@@ -358,8 +358,17 @@ FormulaEvaluator::Operand FormulaEvaluator::call(const QString& name) {
         const bool oneArg = name == QLatin1String("INT") || name == QLatin1String("ABS");
         if (args.size() != (oneArg ? 1u : 2u))
             return {error("#VALUE!")};
-        if (auto e = numbers(xs))
-            return {*e};
+        // Each argument is one number, counted before use: a blank cell is 0, a text that
+        // reads as a number is that number, any other text is #VALUE!.
+        for (const Operand& a : args) {
+            const CellValue v = scalar(a);
+            if (const ErrorValue* e = asError(v))
+                return {*e};
+            const auto n = toNumber(v);
+            if (!n)
+                return {error("#VALUE!")};
+            xs.push_back(*n);
+        }
         if (name == QLatin1String("INT"))
             return {std::floor(xs[0])};
         if (name == QLatin1String("ABS"))
