@@ -39,7 +39,9 @@ TEST(Formula, LocalR1C1TextsBecomeEnglishA1) {
 }
 
 TEST(Formula, UnreadableTextIsAnError) {
-    for (const char* bad : {"=СУММ(R1C1;", "=R1C1 +", "=1 @ 2", "=\"open", "="}) {
+    // A known function with the wrong number of arguments is refused when it is typed.
+    for (const char* bad : {"=СУММ(R1C1;", "=R1C1 +", "=1 @ 2", "=\"open", "=", "=ЦЕЛОЕ()",
+                            "=ОКРУГЛ(R3C1)", "=ABS(1;2)"}) {
         EXPECT_THROW(Formula::parse(QString::fromUtf8(bad), Formula::Syntax::Local, 1, 1),
                      OfficeError)
             << bad;
@@ -96,9 +98,6 @@ TEST(Formula, FixedArityFunctionsOnBlankTextAndNumberCells) {
         {"=ОКРУГЛВНИЗ(R2C1;1)", notANumber},
         {"=ОКРУГЛВНИЗ(R4C1;0)", -3.0},
         {"=ЦЕЛОЕ(R1C1:R3C1)", notANumber}, // a block is no single number
-        {"=ЦЕЛОЕ()", notANumber},
-        {"=ОКРУГЛ(R3C1)", notANumber},
-        {"=ABS(1;2)", notANumber},
     };
     Workbook book;
     Sheet& s = book.sheet(0);

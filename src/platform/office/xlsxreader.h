@@ -1,0 +1,95 @@
+#pragma once
+
+#include "office/workbook.h"
+#include "office/zippackage.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+// Inside the layer only: what the parts of the .xlsx reader share while one file is read.
+namespace office {
+
+// Bounds that keep a hostile file from taking the machine: memory and time follow what a
+// file holds, and a file that holds more than any book of a school kitchen is refused.
+struct XlsxLimits {
+    static constexpr qint64 kSmallPart = 8LL * 1024 * 1024;   // parts held whole
+    static constexpr qint64 kLargePart = 128LL * 1024 * 1024; // sheets, strings: streamed
+    static constexpr qint64 kTotal = 192LL * 1024 * 1024;     // all parts unpacked
+    static constexpr std::size_t kCells = 1'000'000;
+    static constexpr qint64 kTextChars = 16'000'000;
+    static constexpr int kStrings = 1'000'000;
+    static constexpr int kStyles = 65'536;
+    static constexpr int kMerges = 100'000;
+    static constexpr int kSheets = 1024;
+    static constexpr int kItems = 100'000; // names, notes, links, validations
+};
+
+struct XlsxRelation {
+    QString type; // the last word of the type: "worksheet", "comments", "hyperlink"
+    QString target;
+    bool external = false;
+};
+
+class XlsxContext {
+public:
+    explicit XlsxContext(const QString& path);
+
+    ZipReader zip;
+    QString file; // without folder, for messages
+    Workbook book;
+    QStringList strings;                 // shared strings
+    std::vector<std::uint32_t> styleIds; // the file's cell format -> the pool's style
+    bool date1904 = false;
+
+    // A part held whole, at most XlsxLimits::kSmallPart; empty when missing.
+    QByteArray smallPart(const QString& part);
+    // A part read as a stream of UTF-8 XML; nullptr when missing.
+    std::unique_ptr<ZipReader::Stream> largePart(const QString& part);
+    // Ends a streamed part: throws the right message when the stream or the XML failed.
+    void finishStream(QXmlStreamReader& xml, ZipReader::Stream& stream, const QString& part);
+    // The relationships of a part, by id.
+    QHash<QString, XlsxRelation> relations(const QString& part);
+
+    void countCell();
+    void countText(qsizetype chars);
+    [[noreturn]] void tooLarge() const;
+    [[noreturn]] void damaged(const QString& part) const;
+    [[noreturn]] void notWorkbook() const;
+    void lost(const Sheet* sheet, const QString& what);
+
+private:
+    std::size_t cells_ = 0;
+    qint64 textChars_ = 0;
+};
+
+void readXlsxStyles(XlsxContext& ctx, const QString& part, const QString& themePart);
+void readXlsxSheet(XlsxContext& ctx, Sheet& sheet, const QString& part);
+
+// Attribute values of the stream's current element, without regard to prefixes.
+inline QStringView attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        if (a.name() == name)
+            return a.value();
+    }
+    return {};
+}
+inline bool flag(const QXmlStreamReader& xml, QLatin1StringView name, bool otherwise) {
+    const QStringView v = attribute(xml, name);
+    if (v.isEmpty())
+        return otherwise;
+    return v == u"1" || v == u"true";
+}
+inline int integer(const QXmlStreamReader& xml, QLatin1StringView name, int otherwise) {
+    bool ok = false;
+    const int v = attribute(xml, name).toInt(&ok);
+    return ok ? v : otherwise;
+}
+inline double real(const QXmlStreamReader& xml, QLatin1StringView name, double otherwise) {
+    bool ok = false;
+    const double v = attribute(xml, name).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : otherwise;
+}
+
+} // namespace office
