@@ -4,8 +4,9 @@
 
 namespace office {
 
-// Reads workbooks into the model: templates and users' .xlsx files through libzip and an
-// XML stream reader, legacy .xls files (values and sheet names only) through libfreexl in
+// Reads workbooks into the model: templates and users' .xlsx files through libzip, with
+// the large parts streamed through libxml2's reader and the small ones parsed by pugixml;
+// legacy .xls files (values and sheet names only) through libfreexl in
 // the child process snedara-xlsreader. The kind is told by the file's first bytes, not by
 // its extension.
 class WorkbookReader {

@@ -90,10 +90,11 @@ void writeView(const Sheet& sheet, lxw_worksheet* ws) {
                                static_cast<lxw_col_t>(v.frozenCol - 1));
     if (v.zoom != 100)
         worksheet_set_zoom(ws, static_cast<std::uint16_t>(std::clamp(v.zoom, 10, 400)));
-    const std::uint8_t grid = (v.showGridLines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
-                              (sheet.pageSetup().printGridLines ? LXW_SHOW_PRINT_GRIDLINES : 0);
-    if (grid != LXW_SHOW_SCREEN_GRIDLINES)
-        worksheet_gridlines(ws, grid);
+    // libxlsxwriter only ever turns the screen's lines off together with the printed ones.
+    if (!v.showGridLines)
+        worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    if (sheet.pageSetup().printGridLines)
+        worksheet_gridlines(ws, LXW_SHOW_PRINT_GRIDLINES);
     if (!v.showZeros)
         worksheet_hide_zero(ws);
     if (v.rightToLeft)
@@ -250,6 +251,11 @@ QString headerFooterText(const QString& text, const Sheet& sheet) {
         }
         out += text[i];
     }
+    // libxlsxwriter counts "&G" and "&[Picture]" wherever they stand, also after "&&" (a
+    // printed ampersand): an invisible space keeps such a text from reading as a picture.
+    out.replace(QStringLiteral("&G"), QStringLiteral("&\u200BG"));
+    out.replace(QStringLiteral("&[Picture]"), QStringLiteral("&\u200B[Picture]"),
+                Qt::CaseInsensitive);
     if (out.toUcs4().size() > LXW_HEADER_FOOTER_MAX)
         throw OfficeError(QStringLiteral("Колонтитул листа \"%1\" длиннее %2 знаков.")
                               .arg(sheet.name())

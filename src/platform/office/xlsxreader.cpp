@@ -62,14 +62,39 @@ std::unique_ptr<ZipReader::Stream> XlsxContext::largePart(const QString& part) {
     return stream;
 }
 
-void XlsxContext::finishStream(QXmlStreamReader& xml, ZipReader::Stream& stream,
+void XlsxContext::finishStream(const XmlStream& xml, const ZipReader::Stream& stream,
                                const QString& part) {
     if (stream.failure() == QLatin1String("size"))
         tooLarge();
     if (stream.failure() == QLatin1String("content"))
         xml::checkEncoding(QByteArray("\xFF"), file, part); // throws the encoding message
-    if (xml.hasError())
+    if (xml.failed())
         damaged(part);
+}
+
+XmlStream::Source XlsxContext::source(ZipReader::Stream& stream) {
+    return [&stream](char* buffer, int size) {
+        const qint64 got = stream.read(buffer, size);
+        return got < 0 ? -1 : static_cast<int>(got);
+    };
+}
+
+bool flagValue(const char* value, bool otherwise) {
+    if (!value || !*value)
+        return otherwise;
+    return std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0;
+}
+
+int intValue(const char* value, int otherwise) {
+    bool ok = false;
+    const int v = value ? QByteArrayView(value).trimmed().toInt(&ok) : 0;
+    return ok ? v : otherwise;
+}
+
+double realValue(const char* value, double otherwise) {
+    bool ok = false;
+    const double v = value ? QByteArrayView(value).trimmed().toDouble(&ok) : 0;
+    return ok && std::isfinite(v) ? v : otherwise;
 }
 
 QHash<QString, XlsxRelation> XlsxContext::relations(const QString& part) {
@@ -227,29 +252,27 @@ private:
         auto stream = part.isEmpty() ? nullptr : ctx_.largePart(part);
         if (!stream)
             return;
-        QXmlStreamReader xml(stream.get());
+        XmlStream xml(XlsxContext::source(*stream));
         QString current;
-        int depthInPhonetic = 0;
+        int phonetic = 0;
         bool inItem = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                const QStringView name = xml.name();
-                if (name == u"si") {
+        for (auto token = xml.next(); token != XmlStream::Finished && token != XmlStream::Failed;
+             token = xml.next()) {
+            if (token == XmlStream::Start) {
+                if (xml.is("si")) {
                     inItem = true;
                     current.clear();
-                } else if (name == u"rPh") {
-                    ++depthInPhonetic;
-                } else if (name == u"t" && inItem && depthInPhonetic == 0) {
-                    current += xml.readElementText(QXmlStreamReader::SkipChildElements);
-                } else if (name == u"rPr") {
+                } else if (xml.is("rPh")) {
+                    ++phonetic;
+                } else if (xml.is("t") && inItem && phonetic == 0) {
+                    current += xml.text();
+                } else if (xml.is("rPr")) {
                     ctx_.lost(nullptr, QStringLiteral("оформление части текста в ячейке"));
                 }
-            } else if (token == QXmlStreamReader::EndElement) {
-                const QStringView name = xml.name();
-                if (name == u"rPh") {
-                    --depthInPhonetic;
-                } else if (name == u"si") {
+            } else if (token == XmlStream::End) {
+                if (xml.is("rPh")) {
+                    --phonetic;
+                } else if (xml.is("si")) {
                     inItem = false;
                     if (ctx_.strings.size() >= XlsxLimits::kStrings)
                         ctx_.tooLarge();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "office/workbook.h"
+#include "office/xmlstream.h"
 #include "office/zippackage.h"
 
 #include <QHash>
-#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -47,8 +47,10 @@ public:
     QByteArray smallPart(const QString& part);
     // A part read as a stream of UTF-8 XML; nullptr when missing.
     std::unique_ptr<ZipReader::Stream> largePart(const QString& part);
+    // The XML stream over such a part.
+    static XmlStream::Source source(ZipReader::Stream& stream);
     // Ends a streamed part: throws the right message when the stream or the XML failed.
-    void finishStream(QXmlStreamReader& xml, ZipReader::Stream& stream, const QString& part);
+    void finishStream(const XmlStream& xml, const ZipReader::Stream& stream, const QString& part);
     // The relationships of a part, by id.
     QHash<QString, XlsxRelation> relations(const QString& part);
 
@@ -67,29 +69,9 @@ private:
 void readXlsxStyles(XlsxContext& ctx, const QString& part, const QString& themePart);
 void readXlsxSheet(XlsxContext& ctx, Sheet& sheet, const QString& part);
 
-// Attribute values of the stream's current element, without regard to prefixes.
-inline QStringView attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
-    for (const QXmlStreamAttribute& a : xml.attributes()) {
-        if (a.name() == name)
-            return a.value();
-    }
-    return {};
-}
-inline bool flag(const QXmlStreamReader& xml, QLatin1StringView name, bool otherwise) {
-    const QStringView v = attribute(xml, name);
-    if (v.isEmpty())
-        return otherwise;
-    return v == u"1" || v == u"true";
-}
-inline int integer(const QXmlStreamReader& xml, QLatin1StringView name, int otherwise) {
-    bool ok = false;
-    const int v = attribute(xml, name).toInt(&ok);
-    return ok ? v : otherwise;
-}
-inline double real(const QXmlStreamReader& xml, QLatin1StringView name, double otherwise) {
-    bool ok = false;
-    const double v = attribute(xml, name).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : otherwise;
-}
+// Attribute values as the file writes them; otherwise when absent or unreadable.
+bool flagValue(const char* value, bool otherwise);
+int intValue(const char* value, int otherwise);
+double realValue(const char* value, double otherwise);
 
 } // namespace office

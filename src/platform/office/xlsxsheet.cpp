@@ -8,6 +8,8 @@
 #include <QDate>
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace office {
 
@@ -53,12 +55,12 @@ public:
         auto stream = ctx_.largePart(part_);
         if (!stream)
             ctx_.damaged(part_);
-        QXmlStreamReader xml(stream.get());
+        XmlStream xml(XlsxContext::source(*stream));
         xml_ = &xml;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            element(xml.name());
+        for (auto token = xml.next(); token != XmlStream::Finished && token != XmlStream::Failed;
+             token = xml.next()) {
+            if (token == XmlStream::Start)
+                element();
         }
         ctx_.finishStream(xml, *stream, part_);
         loader_.finish();
@@ -69,16 +71,25 @@ public:
     }
 
 private:
-    QXmlStreamReader& xml() { return *xml_; }
-    QStringView attr(const char* name) const { return attribute(*xml_, QLatin1StringView(name)); }
-    bool on(const char* name, bool otherwise = false) const {
-        return flag(*xml_, QLatin1StringView(name), otherwise);
+    // Attributes of the element being handled.
+    const char* raw(const char* name) { return xml_->attribute(name); }
+    QString attr(const char* name) {
+        const char* v = raw(name);
+        return v ? QString::fromUtf8(v) : QString();
     }
-    int integer(const char* name, int otherwise) const {
-        return office::integer(*xml_, QLatin1StringView(name), otherwise);
-    }
-    double real(const char* name, double otherwise) const {
-        return office::real(*xml_, QLatin1StringView(name), otherwise);
+    bool on(const char* name, bool otherwise = false) { return flagValue(raw(name), otherwise); }
+    int integer(const char* name, int otherwise) { return intValue(raw(name), otherwise); }
+    double real(const char* name, double otherwise) { return realValue(raw(name), otherwise); }
+    bool is(const char* name) const { return xml_->is(name); }
+    // The tokens of the current element's content, up to its end.
+    template <typename F> void eachInside(const char* element, F&& onStart) {
+        for (auto token = xml_->next(); token != XmlStream::Finished && token != XmlStream::Failed;
+             token = xml_->next()) {
+            if (token == XmlStream::End && is(element))
+                return;
+            if (token == XmlStream::Start)
+                onStart();
+        }
     }
     void lost(const QString& what) { ctx_.lost(&sheet_, what); }
     void countItem() {
@@ -86,66 +97,57 @@ private:
             ctx_.tooLarge();
     }
 
-    void element(QStringView name) {
-        if (name == u"row")
-            row();
-        else if (name == u"c")
-            cell();
-        else if (name == u"col")
-            column();
-        else if (name == u"mergeCell")
-            mergeCell();
-        else if (name == u"sheetFormatPr")
-            format();
-        else if (name == u"sheetView")
-            view();
-        else if (name == u"pane")
-            pane();
-        else if (name == u"tabColor")
-            tabColor();
-        else if (name == u"outlinePr")
-            outline();
-        else if (name == u"pageSetUpPr")
-            sheet_.pageSetup().fitToPage = on("fitToPage");
-        else if (name == u"printOptions")
-            printOptions();
-        else if (name == u"pageMargins")
-            margins();
-        else if (name == u"pageSetup")
-            pageSetup();
-        else if (name == u"headerFooter")
-            headerFooter();
-        else if (name == u"brk")
-            pageBreak();
-        else if (name == u"rowBreaks" || name == u"colBreaks")
-            breaksOfRows_ = name == u"rowBreaks";
-        else if (name == u"dataValidation")
-            validation();
-        else if (name == u"hyperlink")
-            hyperlink();
-        else if (name == u"autoFilter")
-            autoFilter();
-        else if (name == u"filterColumn")
-            lost(QStringLiteral("условия автофильтра"));
-        else if (name == u"conditionalFormatting")
-            lost(QStringLiteral("условное форматирование"));
-        else if (name == u"drawing")
-            lost(QStringLiteral("рисунки, диаграммы и фигуры"));
-        else if (name == u"legacyDrawingHF")
-            lost(QStringLiteral("рисунки в колонтитулах"));
-        else if (name == u"picture")
-            lost(QStringLiteral("фоновый рисунок"));
-        else if (name == u"tablePart")
-            lost(QStringLiteral("таблицы"));
-        else if (name == u"sheetProtection")
-            lost(QStringLiteral("защита листа"));
-        else if (name == u"oleObjects" || name == u"controls")
-            lost(QStringLiteral("внедрённые объекты и элементы управления"));
-        else if (name == u"sparklineGroup")
-            lost(QStringLiteral("спарклайны"));
-        else if (name == u"legacyDrawing")
-            legacyDrawing_ = rels_.value(attr("id").toString()).target;
+    // Each element the sheet part may hold goes to its reader; what the writer cannot
+    // keep is named; anything else is passed over. Looked up by name, as a hostile part may
+    // hold millions of elements.
+    void element() {
+        using Handler = void (SheetReader::*)();
+        static const std::unordered_map<std::string_view, Handler> handlers = {
+            {"row", &SheetReader::row},
+            {"c", &SheetReader::cell},
+            {"col", &SheetReader::column},
+            {"mergeCell", &SheetReader::mergeCell},
+            {"sheetFormatPr", &SheetReader::format},
+            {"sheetView", &SheetReader::view},
+            {"pane", &SheetReader::pane},
+            {"tabColor", &SheetReader::tabColor},
+            {"outlinePr", &SheetReader::outline},
+            {"pageSetUpPr", &SheetReader::fitToPage},
+            {"printOptions", &SheetReader::printOptions},
+            {"pageMargins", &SheetReader::margins},
+            {"pageSetup", &SheetReader::pageSetup},
+            {"headerFooter", &SheetReader::headerFooter},
+            {"rowBreaks", &SheetReader::rowBreaks},
+            {"colBreaks", &SheetReader::columnBreaks},
+            {"brk", &SheetReader::pageBreak},
+            {"dataValidation", &SheetReader::validation},
+            {"hyperlink", &SheetReader::hyperlink},
+            {"autoFilter", &SheetReader::autoFilter},
+            {"legacyDrawing", &SheetReader::legacyDrawing},
+        };
+        static const std::unordered_map<std::string_view, const char*> lostOnes = {
+            {"filterColumn", "условия автофильтра"},
+            {"conditionalFormatting", "условное форматирование"},
+            {"drawing", "рисунки, диаграммы и фигуры"},
+            {"legacyDrawingHF", "рисунки в колонтитулах"},
+            {"picture", "фоновый рисунок"},
+            {"tablePart", "таблицы"},
+            {"sheetProtection", "защита листа"},
+            {"oleObjects", "внедрённые объекты и элементы управления"},
+            {"controls", "внедрённые объекты и элементы управления"},
+            {"sparklineGroup", "спарклайны"},
+        };
+        const std::string_view name = xml_->name();
+        if (const auto h = handlers.find(name); h != handlers.end())
+            (this->*(h->second))();
+        else if (const auto l = lostOnes.find(name); l != lostOnes.end())
+            lost(QString::fromUtf8(l->second));
     }
+
+    void fitToPage() { sheet_.pageSetup().fitToPage = on("fitToPage"); }
+    void rowBreaks() { breaksOfRows_ = true; }
+    void columnBreaks() { breaksOfRows_ = false; }
+    void legacyDrawing() { legacyDrawing_ = rels_.value(attr("id")).target; }
 
     // --- cells ---------------------------------------------------------------------------
 
@@ -174,15 +176,15 @@ private:
     void cell() {
         int row = rowNo_;
         int col = colNo_ + 1;
-        const QStringView ref = attr("r");
-        if (!ref.isEmpty() && !parseCellName(ref.toString(), row, col))
+        if (const char* ref = raw("r");
+            ref && *ref && !parseCellName(std::string_view(ref), row, col))
             ctx_.damaged(part_);
         if (row < 1 || col > kMaxColumns)
             ctx_.damaged(part_);
         colNo_ = col;
-        const QString type = attr("t").toString();
+        const QString type = attr("t");
         const std::uint32_t styleId = style(integer("s", 0));
-        QString raw;
+        QString rawValue;
         bool hasValue = false;
         QString inlineText;
         bool isInline = false;
@@ -191,27 +193,21 @@ private:
         int sharedIndex = -1;
         bool hasFormula = false;
         // The cell's own elements: <v>, <f>, <is>.
-        while (!xml().atEnd()) {
-            const auto token = xml().readNext();
-            if (token == QXmlStreamReader::EndElement && xml().name() == u"c")
-                break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const QStringView name = xml().name();
-            if (name == u"v") {
-                raw = xml().readElementText(QXmlStreamReader::SkipChildElements);
+        eachInside("c", [&] {
+            if (is("v")) {
+                rawValue = xml_->text();
                 hasValue = true;
-            } else if (name == u"f") {
-                formulaKind = attr("t").toString();
+            } else if (is("f")) {
+                formulaKind = attr("t");
                 sharedIndex = integer("si", -1);
-                formulaText = xml().readElementText(QXmlStreamReader::SkipChildElements);
+                formulaText = xml_->text();
                 hasFormula = true;
-            } else if (name == u"is") {
+            } else if (is("is")) {
                 inlineText = inlineString();
                 isInline = true;
             }
-        }
-        if (xml().hasError())
+        });
+        if (xml_->failed())
             return;
         const bool plain = !hasValue && !hasFormula && !isInline;
         if (plain && styleId == 0)
@@ -219,7 +215,7 @@ private:
         ctx_.countCell();
         Sheet::Cell& c = loader_.cell(row, col);
         c.style = styleId;
-        c.value = value(type, raw, hasValue, inlineText, isInline, styleId);
+        c.value = value(type, rawValue, hasValue, inlineText, isInline, styleId);
         c.formula.reset();
         if (hasFormula)
             c.formula = formula(formulaText, formulaKind, sharedIndex, row, col);
@@ -228,20 +224,20 @@ private:
     QString inlineString() {
         QString text;
         int phonetic = 0;
-        while (!xml().atEnd()) {
-            const auto token = xml().readNext();
-            if (token == QXmlStreamReader::EndElement) {
-                if (xml().name() == u"is")
+        for (auto token = xml_->next(); token != XmlStream::Finished && token != XmlStream::Failed;
+             token = xml_->next()) {
+            if (token == XmlStream::End) {
+                if (is("is"))
                     break;
-                if (xml().name() == u"rPh")
+                if (is("rPh"))
                     --phonetic;
-            } else if (token == QXmlStreamReader::StartElement) {
-                if (xml().name() == u"rPh")
+            } else if (token == XmlStream::Start) {
+                if (is("rPh"))
                     ++phonetic;
-                else if (xml().name() == u"rPr")
+                else if (is("rPr"))
                     lost(QStringLiteral("оформление части текста в ячейке"));
-                else if (xml().name() == u"t" && phonetic == 0)
-                    text += xml().readElementText(QXmlStreamReader::SkipChildElements);
+                else if (is("t") && phonetic == 0)
+                    text += xml_->text();
             }
         }
         return text;
@@ -380,7 +376,7 @@ private:
     }
 
     void pane() {
-        const QStringView state = attr("state");
+        const QString state = attr("state");
         if (state != u"frozen" && state != u"frozenSplit") {
             lost(QStringLiteral("разделение окна без закрепления"));
             return;
@@ -428,7 +424,7 @@ private:
         p.scale = integer("scale", 100);
         p.fitToWidth = integer("fitToWidth", 1);
         p.fitToHeight = integer("fitToHeight", 1);
-        const QStringView o = attr("orientation");
+        const QString o = attr("orientation");
         p.orientation = o == u"landscape"  ? PageSetup::Orientation::Landscape
                         : o == u"portrait" ? PageSetup::Orientation::Portrait
                                            : PageSetup::Orientation::Default;
@@ -440,21 +436,15 @@ private:
     void headerFooter() {
         const bool different = on("differentFirst") || on("differentOddEven");
         PageSetup& p = sheet_.pageSetup();
-        while (!xml().atEnd()) {
-            const auto token = xml().readNext();
-            if (token == QXmlStreamReader::EndElement && xml().name() == u"headerFooter")
-                break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const QStringView name = xml().name();
-            const QString text = xml().readElementText(QXmlStreamReader::SkipChildElements);
-            if (name == u"oddHeader")
-                p.header = text;
-            else if (name == u"oddFooter")
-                p.footer = text;
+        eachInside("headerFooter", [&] {
+            const bool odd = is("oddHeader") || is("oddFooter");
+            const bool header = is("oddHeader");
+            const QString text = xml_->text();
+            if (odd)
+                (header ? p.header : p.footer) = text;
             else if (different && !text.isEmpty())
                 lost(QStringLiteral("особые колонтитулы первой или чётных страниц"));
-        }
+        });
     }
 
     void pageBreak() {
@@ -500,20 +490,15 @@ private:
         v.errorStyle = attr("errorStyle") == u"warning"       ? V::ErrorStyle::Warning
                        : attr("errorStyle") == u"information" ? V::ErrorStyle::Information
                                                               : V::ErrorStyle::Stop;
-        v.errorTitle = attr("errorTitle").toString();
-        v.errorMessage = attr("error").toString();
-        v.inputTitle = attr("promptTitle").toString();
-        v.inputMessage = attr("prompt").toString();
-        while (!xml().atEnd()) {
-            const auto token = xml().readNext();
-            if (token == QXmlStreamReader::EndElement && xml().name() == u"dataValidation")
-                break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const bool first = xml().name() == u"formula1";
-            const QString text = xml().readElementText(QXmlStreamReader::SkipChildElements);
+        v.errorTitle = attr("errorTitle");
+        v.errorMessage = attr("error");
+        v.inputTitle = attr("promptTitle");
+        v.inputMessage = attr("prompt");
+        eachInside("dataValidation", [&] {
+            const bool first = is("formula1");
+            const QString text = xml_->text();
             (first ? v.formula1 : v.formula2) = text;
-        }
+        });
         if (v.type != V::Type::Any && !v.ranges.empty())
             sheet_.validations().push_back(std::move(v));
     }
@@ -528,9 +513,9 @@ private:
         CellLink link;
         link.row = range->top;
         link.col = range->left;
-        link.location = attr("location").toString();
-        link.tooltip = attr("tooltip").toString();
-        const QString id = attr("id").toString();
+        link.location = attr("location");
+        link.tooltip = attr("tooltip");
+        const QString id = attr("id");
         if (!id.isEmpty()) {
             const XlsxRelation rel = rels_.value(id);
             if (!rel.external)
@@ -592,7 +577,7 @@ private:
     Sheet& sheet_;
     QString part_;
     SheetLoader loader_;
-    QXmlStreamReader* xml_ = nullptr;
+    XmlStream* xml_ = nullptr;
     QHash<QString, XlsxRelation> rels_;
     std::map<int, Shared> shared_;
     std::vector<CellRange> merges_;
