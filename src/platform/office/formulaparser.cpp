@@ -5,6 +5,7 @@
 #include "office/officeerror.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace office {
 
@@ -30,8 +31,11 @@ public:
     Lexer(const QString& text, Formula::Syntax syntax, int row, int col, const SheetNames* sheets)
         : s_(text), syntax_(syntax), row_(row), col_(col), sheets_(sheets) {}
 
-    std::vector<Token> run() {
-        std::vector<Token> out;
+    // The tokens go into out (cleared first), which the caller keeps between formulas:
+    // growing a fresh list token by token for each of many formulas costs more than
+    // reading them.
+    void run(std::vector<Token>& out) {
+        out.clear();
         skipSpaces();
         if (pos_ < s_.size() && s_[pos_] == u'=')
             ++pos_;
@@ -43,7 +47,6 @@ public:
         }
         if (out.empty())
             fail();
-        return out;
     }
 
 private:
@@ -505,8 +508,11 @@ Formula Formula::parse(const QString& text, Syntax syntax, int row, int col,
         throw OfficeError(QStringLiteral("Формула длиннее %1 знаков.").arg(kMaxLength));
     if (row < 1 || col < 1 || row > kMaxRows || col > kMaxColumns)
         outsideSheet(text);
+    thread_local std::vector<Token> scratch;
+    Lexer(text, syntax, row, col, sheets).run(scratch);
     Formula f;
-    f.tokens_ = Lexer(text, syntax, row, col, sheets).run();
+    f.tokens_.reserve(scratch.size());
+    std::move(scratch.begin(), scratch.end(), std::back_inserter(f.tokens_));
     for (Token& t : f.tokens_) {
         if (t.kind == Token::RangeRef) {
             // Keep ranges top-left to bottom-right.
@@ -523,6 +529,7 @@ Formula Formula::parse(const QString& text, Syntax syntax, int row, int col,
         }
     }
     FormulaCompiler(f, text).run();
+    f.program_.shrink_to_fit();
     return f;
 }
 

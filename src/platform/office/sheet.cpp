@@ -594,7 +594,8 @@ double Sheet::columnWidth(int col) const {
 void Sheet::setColumnWidth(int col, double width) {
     if (col < 1 || col > kMaxColumns)
         fail(QStringLiteral("Столбец %1 за пределами листа \"%2\".").arg(col).arg(name_));
-    columnAtMutable(col).width = std::clamp(std::isfinite(width) ? width : 0.0, 0.0, 255.0);
+    columnAtMutable(col).width =
+        static_cast<float>(std::clamp(std::isfinite(width) ? width : 0.0, 0.0, 255.0));
 }
 
 void Sheet::setColumnHidden(int col, bool hidden) {

@@ -186,7 +186,7 @@ public:
         std::vector<Cell> cells; // by column
     };
     struct Column {
-        double width = -1;
+        float width = -1; // characters; negative when not set
         bool hidden = false;
         bool collapsed = false;
         std::uint8_t outlineLevel = 0;

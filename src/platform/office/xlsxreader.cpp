@@ -123,6 +123,11 @@ void XlsxContext::countCell() {
         tooLarge();
 }
 
+void XlsxContext::countFormula() {
+    if (++formulas_ > XlsxLimits::kFormulas)
+        tooLarge();
+}
+
 void XlsxContext::countText(qsizetype chars) {
     textChars_ += chars;
     if (textChars_ > XlsxLimits::kTextChars)
@@ -216,8 +221,13 @@ public:
                                .as_int(0);
         if (active >= 0 && active < static_cast<int>(sheets.size()) && sheets[active].first)
             book.setActiveSheet(book.indexOf(sheets[active].first->name()));
-        if (xml::child(root, "workbookProtection"))
-            ctx_.lost(nullptr, QStringLiteral("защита книги"));
+        // Some writers put an empty element there: only a lock or a password protects.
+        for (pugi::xml_attribute a : xml::child(root, "workbookProtection").attributes()) {
+            const QString name = xml::qs(xml::localName(a.name()));
+            if ((name.startsWith(QLatin1String("lock")) && a.as_bool()) ||
+                name.contains(QLatin1String("assword")) || name.contains(QLatin1String("Hash")))
+                ctx_.lost(nullptr, QStringLiteral("защита книги"));
+        }
         if (xml::child(root, "pivotCaches"))
             ctx_.lost(nullptr, QStringLiteral("сводные таблицы"));
         for (const QString& name : ctx_.zip.names()) {

@@ -14,15 +14,16 @@ namespace office {
 // Bounds that keep a hostile file from taking the machine: memory and time follow what a
 // file holds, and a file that holds more than any book of a school kitchen is refused.
 struct XlsxLimits {
-    static constexpr qint64 kSmallPart = 8LL * 1024 * 1024;   // parts held whole
+    static constexpr qint64 kSmallPart = 4LL * 1024 * 1024;   // parts held whole as a tree
     static constexpr qint64 kLargePart = 128LL * 1024 * 1024; // sheets, strings: streamed
     static constexpr qint64 kTotal = 192LL * 1024 * 1024;     // all parts unpacked
-    static constexpr std::size_t kCells = 1'000'000;
+    static constexpr std::size_t kCells = 500'000;
+    static constexpr std::size_t kFormulas = 100'000;
     static constexpr qint64 kTextChars = 16'000'000;
     static constexpr int kStrings = 1'000'000;
     static constexpr int kStyles = 65'536;
-    static constexpr int kMerges = 100'000;
-    static constexpr int kSheets = 1024;
+    static constexpr int kMerges = 65'535; // as many as the writer can write back
+    static constexpr int kSheets = 255;
     static constexpr int kItems = 100'000; // names, notes, links, validations
 };
 
@@ -55,6 +56,7 @@ public:
     QHash<QString, XlsxRelation> relations(const QString& part);
 
     void countCell();
+    void countFormula();
     void countText(qsizetype chars);
     [[noreturn]] void tooLarge() const;
     [[noreturn]] void damaged(const QString& part) const;
@@ -63,6 +65,7 @@ public:
 
 private:
     std::size_t cells_ = 0;
+    std::size_t formulas_ = 0;
     qint64 textChars_ = 0;
 };
 

@@ -217,8 +217,10 @@ private:
         c.style = styleId;
         c.value = value(type, rawValue, hasValue, inlineText, isInline, styleId);
         c.formula.reset();
-        if (hasFormula)
+        if (hasFormula) {
+            ctx_.countFormula();
             c.formula = formula(formulaText, formulaKind, sharedIndex, row, col);
+        }
     }
 
     QString inlineString() {
@@ -350,7 +352,7 @@ private:
     }
 
     void mergeCell() {
-        if (static_cast<int>(merges_.size()) > XlsxLimits::kMerges)
+        if (static_cast<int>(merges_.size()) >= XlsxLimits::kMerges)
             ctx_.tooLarge();
         if (const auto r = parseRange(attr("ref")))
             merges_.push_back(*r);
