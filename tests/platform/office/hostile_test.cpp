@@ -167,10 +167,18 @@ TEST_F(HostileTest, FilesHoldingMoreThanAnyKitchenBookAreRefused) {
          [](HandmadeBook& b) {
              b.sharedStrings = ("<si><t>" + QByteArray(8500, 'x') + "</t></si>").repeated(2000);
          }},
-        {"more than 100000 merges",
+        {"more than 100000 formulas",
+         [](HandmadeBook& b) {
+             b.sheet = "<sheetData><row r=\"1\">" +
+                       QByteArray("<c><f>1+1</f></c>").repeated(16384) + "</row>";
+             for (int r = 2; r <= 7; ++r)
+                 b.sheet += "<row>" + QByteArray("<c><f>1</f></c>").repeated(16384) + "</row>";
+             b.sheet += "</sheetData>";
+         }},
+        {"more merges than the writer can write back",
          [](HandmadeBook& b) {
              b.sheet = "<sheetData/><mergeCells>";
-             for (int r = 1; r <= 100'001; ++r)
+             for (int r = 1; r <= 65'536; ++r)
                  b.sheet += QStringLiteral("<mergeCell ref=\"A%1:B%1\"/>").arg(r).toUtf8();
              b.sheet += "</mergeCells>";
          }},

@@ -86,7 +86,11 @@ TEST_F(XlsReaderTest, AReaderThatDiesOrHangsEndsInAMessage) {
                   QStringLiteral("snedara-xlsreader"));
 }
 
+// Damaged books, cut by hand or found by fuzzing (freexl-overflow.xls made libfreexl read
+// past its buffer): the reader program refuses them or dies, and the program says so.
 TEST_F(XlsReaderTest, DamagedBooksAreRefusedByTheRealReader) {
+    expectMessage([&] { Workbook::open(data("freexl-overflow.xls")); },
+                  QStringLiteral("freexl-overflow.xls"), QStringLiteral("повреждена"));
     QFile whole(data("products.xls"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
