@@ -90,7 +90,7 @@ private:
         lxw_format* f = workbook_add_format(wb_);
         if (!f)
             throw std::bad_alloc();
-        format_set_font_name(f, s.fontName.toUtf8().constData());
+        format_set_font_name(f, xlsx::xmlText(s.fontName).constData());
         format_set_font_size(f, s.fontSize);
         if (s.bold)
             format_set_bold(f);
@@ -120,7 +120,7 @@ private:
         if (s.indent > 0)
             format_set_indent(f, static_cast<std::uint8_t>(std::clamp(s.indent, 0, 15)));
         if (s.numberFormat != QStringLiteral("General") && !s.numberFormat.isEmpty())
-            format_set_num_format(f, s.numberFormat.toUtf8().constData());
+            format_set_num_format(f, xlsx::xmlText(s.numberFormat).constData());
         format_set_left(f, lxwBorder(s.left));
         format_set_right(f, lxwBorder(s.right));
         format_set_top(f, lxwBorder(s.top));
@@ -246,10 +246,10 @@ private:
         }
         const CellValue& v = cell.value;
         if (cell.formula && !lost) {
-            const QByteArray text = (u'=' + cell.formula->toA1(&book_)).toUtf8();
+            const QByteArray text = xlsx::xmlText(u'=' + cell.formula->toA1(&book_));
             if (const QString* s = std::get_if<QString>(&v)) {
                 check(worksheet_write_formula_str(ws, row, col, text.constData(), f,
-                                                  s->left(32767).toUtf8().constData()),
+                                                  xlsx::xmlText(s->left(32767), true).constData()),
                       sheet, r, c);
             } else if (const double* d = std::get_if<double>(&v); d && std::isfinite(*d)) {
                 check(worksheet_write_formula_num(ws, row, col, text.constData(), f, *d), sheet, r,

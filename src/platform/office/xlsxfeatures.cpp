@@ -44,8 +44,8 @@ void writePage(const Sheet& sheet, lxw_worksheet* ws) {
     hOpt.margin = p.marginHeader > 0 ? p.marginHeader : 0.3;
     lxw_header_footer_options fOpt{};
     fOpt.margin = p.marginFooter > 0 ? p.marginFooter : 0.3;
-    const QByteArray header = headerFooterText(p.header, sheet).toUtf8();
-    const QByteArray footer = headerFooterText(p.footer, sheet).toUtf8();
+    const QByteArray header = xmlText(headerFooterText(p.header, sheet));
+    const QByteArray footer = xmlText(headerFooterText(p.footer, sheet));
     if (!header.isEmpty() || p.marginHeader > 0)
         check(worksheet_set_header_opt(ws, header.constData(), &hOpt), what);
     if (!footer.isEmpty() || p.marginFooter > 0)
@@ -146,8 +146,8 @@ void writeValidations(const Sheet& sheet, lxw_worksheet* ws) {
         const bool ranged = v.type != V::Type::List && v.type != V::Type::Custom;
         if (ranged)
             dv.criteria = criteria[static_cast<int>(v.op)];
-        const QByteArray f1 = (u'=' + v.formula1).toUtf8();
-        const QByteArray f2 = (u'=' + v.formula2).toUtf8();
+        const QByteArray f1 = xmlText(u'=' + v.formula1);
+        const QByteArray f2 = xmlText(u'=' + v.formula2);
         if (ranged && range) {
             dv.minimum_formula = const_cast<char*>(f1.constData());
             dv.maximum_formula = const_cast<char*>(f2.constData());
@@ -166,10 +166,10 @@ void writeValidations(const Sheet& sheet, lxw_worksheet* ws) {
                             ? LXW_VALIDATION_ERROR_TYPE_INFORMATION
                             : LXW_VALIDATION_ERROR_TYPE_STOP;
         // The spreadsheet's own limits: 32 characters for a title, 255 for a message.
-        const QByteArray inputTitle = v.inputTitle.left(32).toUtf8();
-        const QByteArray inputMessage = v.inputMessage.left(255).toUtf8();
-        const QByteArray errorTitle = v.errorTitle.left(32).toUtf8();
-        const QByteArray errorMessage = v.errorMessage.left(255).toUtf8();
+        const QByteArray inputTitle = xmlText(v.inputTitle.left(32));
+        const QByteArray inputMessage = xmlText(v.inputMessage.left(255));
+        const QByteArray errorTitle = xmlText(v.errorTitle.left(32));
+        const QByteArray errorMessage = xmlText(v.errorMessage.left(255));
         auto text = [](const QByteArray& s) {
             return s.isEmpty() ? nullptr : const_cast<char*>(s.constData());
         };
@@ -192,8 +192,8 @@ void writeNotesAndLinks(const Sheet& sheet, lxw_worksheet* ws) {
     for (const CellComment& n : sheet.comments()) {
         if (n.text.isEmpty())
             continue;
-        const QByteArray text = n.text.left(32767).toUtf8();
-        const QByteArray author = n.author.toUtf8();
+        const QByteArray text = xmlText(n.text.left(32767));
+        const QByteArray author = xmlText(n.author);
         lxw_comment_options opt{};
         opt.author = author.isEmpty() ? nullptr : const_cast<char*>(author.constData());
         check(worksheet_write_comment_opt(ws, static_cast<lxw_row_t>(n.row - 1),
@@ -206,10 +206,10 @@ void writeNotesAndLinks(const Sheet& sheet, lxw_worksheet* ws) {
         QString url = l.url.isEmpty() ? QStringLiteral("internal:") + l.location : l.url;
         if (!l.url.isEmpty() && !l.location.isEmpty())
             url += u'#' + l.location;
-        const QByteArray target = url.toUtf8();
-        const QByteArray tooltip = l.tooltip.left(255).toUtf8();
+        const QByteArray target = xmlText(url);
+        const QByteArray tooltip = xmlText(l.tooltip.left(255));
         const QString shown = sheet.text(l.row, l.col);
-        const QByteArray display = shown.left(32767).toUtf8();
+        const QByteArray display = xmlText(shown.left(32767));
         check(worksheet_write_url_opt(ws, static_cast<lxw_row_t>(l.row - 1),
                                       static_cast<lxw_col_t>(l.col - 1), target.constData(),
                                       nullptr, display.isEmpty() ? nullptr : display.constData(),
@@ -225,6 +225,37 @@ void writeNotesAndLinks(const Sheet& sheet, lxw_worksheet* ws) {
 }
 
 } // namespace
+
+QByteArray xmlText(const QString& text, bool escapeControls) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        const bool allowed = u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r';
+        if (allowed && u != 0xFFFE && u != 0xFFFF)
+            out += ch;
+        else if (escapeControls)
+            out += QStringLiteral("_x%1_").arg(
+                QString::number(static_cast<int>(u), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return out.toUtf8();
+}
+
+QString unescapeXmlText(const QString& text) {
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype pos = 0;
+    for (auto it = escaped.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(pos, m.capturedStart() - pos);
+        out += QChar(static_cast<char16_t>(m.captured(1).toUInt(nullptr, 16)));
+        pos = m.capturedEnd();
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
 
 void check(lxw_error e, const QString& what) {
     if (e != LXW_NO_ERROR)
@@ -297,8 +328,8 @@ void writeDefinedNames(const Workbook& book, lxw_workbook* wb) {
             name = u'\'' + QString(sheet).replace(u'\'', QStringLiteral("''")) +
                    QStringLiteral("'!") + name;
         }
-        const QByteArray text = name.toUtf8();
-        const QByteArray formula = (u'=' + n.refersTo.toA1(&book)).toUtf8();
+        const QByteArray text = xmlText(name);
+        const QByteArray formula = xmlText(u'=' + n.refersTo.toA1(&book));
         check(workbook_define_name(wb, text.constData(), formula.constData()),
               QStringLiteral("имя \"%1\"").arg(n.name));
     }

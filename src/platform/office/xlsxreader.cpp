@@ -5,6 +5,7 @@
 #include "office/calcengine.h"
 #include "office/officeerror.h"
 #include "office/workbookreader.h"
+#include "office/xlsxwriting.h"
 #include "office/xmlpart.h"
 
 #include <QDir>
@@ -287,7 +288,7 @@ private:
                     if (ctx_.strings.size() >= XlsxLimits::kStrings)
                         ctx_.tooLarge();
                     ctx_.countText(current.size());
-                    ctx_.strings.append(current);
+                    ctx_.strings.append(xlsx::unescapeXmlText(current));
                 }
             }
         }
@@ -326,6 +327,10 @@ private:
             if (name.startsWith(QLatin1String("_xlnm."))) {
                 if (name != QLatin1String("_xlnm._FilterDatabase"))
                     ctx_.lost(sheet, QStringLiteral("служебное имя %1").arg(name));
+                return;
+            }
+            if (!xlsx::isValidDefinedName(name)) {
+                ctx_.lost(sheet, QStringLiteral("имя \"%1\", недопустимое для книги").arg(name));
                 return;
             }
             DefinedName n;

@@ -3,6 +3,7 @@
 #include "office/officeerror.h"
 #include "office/sheetloader.h"
 #include "office/xlsxreader.h"
+#include "office/xlsxwriting.h"
 #include "office/xmlpart.h"
 
 #include <QDate>
@@ -256,13 +257,14 @@ private:
         }
         if (type == QLatin1String("inlineStr") || (isInline && !hasValue)) {
             ctx_.countText(inlineText.size());
-            return inlineText.isEmpty() ? CellValue() : CellValue(inlineText);
+            return inlineText.isEmpty() ? CellValue()
+                                        : CellValue(xlsx::unescapeXmlText(inlineText));
         }
         if (!hasValue)
             return CellValue();
         if (type == QLatin1String("str")) {
             ctx_.countText(raw.size());
-            return raw;
+            return xlsx::unescapeXmlText(raw);
         }
         if (type == QLatin1String("b"))
             return raw.trimmed() == QLatin1String("1") || raw.trimmed() == QLatin1String("true");
@@ -558,7 +560,7 @@ private:
             note.row = row;
             note.col = col;
             note.author = authors.value(c.attribute("authorId").as_int(-1));
-            note.text = xml::textOf(xml::child(c, "text"));
+            note.text = xlsx::unescapeXmlText(xml::textOf(xml::child(c, "text")));
             ctx_.countText(note.text.size());
             sheet_.comments().push_back(std::move(note));
         });

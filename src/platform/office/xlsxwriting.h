@@ -22,6 +22,14 @@ void writeDefinedNames(const Workbook& book, lxw_workbook* wb);
 // A header or footer text as libxlsxwriter takes it: picture codes (&G), which it refuses
 // and then frees twice, are dropped; a text over 255 characters is refused with a message.
 QString headerFooterText(const QString& text, const Sheet& sheet);
+// Text for libxlsxwriter as UTF-8. XML cannot hold most control characters and
+// libxlsxwriter passes them on as they are (only in shared strings does it write them as
+// "_x0001_"): in a formula's text result they are written that way too, elsewhere (headers,
+// notes, messages) they are dropped, so the file always opens.
+QByteArray xmlText(const QString& text, bool escapeControls = false);
+// The reverse of that escaping, for texts read from a file ("_x000D_" is a carriage return).
+QString unescapeXmlText(const QString& text);
+
 // Whether a name may be defined in a workbook ("Итого", "_Таблица1"; not "A1", "R1C1").
 bool isValidDefinedName(const QString& name);
 

@@ -51,6 +51,25 @@ TEST_F(HostileTest, PictureCodesInHeadersAreDroppedAndTheBookSaves) {
     EXPECT_EQ(read.sheet(0).pageSetup().footer, QStringLiteral("&RСтр. &P &&\u200BG"));
 }
 
+// Control characters in texts (copied from elsewhere into a name, say) cannot stand in
+// XML: a cell's text keeps them in the spreadsheet's own escaping, and elsewhere they are
+// dropped; the saved book always opens.
+TEST_F(HostileTest, ControlCharactersNeverMakeTheFileUnreadable) {
+    const QString text = QString::fromUtf8("Мука\x01 в\x0bысш. с.");
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    s.setValue(1, 1, text);
+    s.setFormula(2, 1, "=\"=\"&A1");
+    s.pageSetup().header = QString::fromUtf8("&Cдо\x02после");
+    s.comments().push_back({1, 1, QString::fromUtf8("прим\x03ечание"), QStringLiteral("Иванова")});
+    book.save(path("меню.xlsx"));
+    const Workbook read = Workbook::open(path("меню.xlsx"));
+    EXPECT_EQ(read.sheet(0).text(1, 1), text);
+    EXPECT_EQ(read.sheet(0).findCell(2, 1)->value, CellValue(u'=' + text));
+    EXPECT_EQ(read.sheet(0).pageSetup().header, "&Cдопосле");
+    EXPECT_EQ(read.sheet(0).comments().at(0).text, "примечание");
+}
+
 TEST_F(HostileTest, OverlongHeaderIsRefusedAndNothingIsLeftBehind) {
     Workbook book;
     book.sheet(0).pageSetup().header = QString(300, u'ш');
