@@ -17,9 +17,9 @@ namespace {
 
 const char* kDocument = "word/document.xml";
 // A word template of ours is far smaller; a file beyond these is refused, not parsed.
-constexpr qint64 kMaxPart = 64LL * 1024 * 1024;    // any entry, pictures included
-constexpr qint64 kMaxPackage = 96LL * 1024 * 1024; // all entries unpacked
-constexpr qint64 kMaxTextPart = 8LL * 1024 * 1024; // the XML of the text
+constexpr qint64 kMaxPart = 48LL * 1024 * 1024;    // any entry, pictures included
+constexpr qint64 kMaxPackage = 64LL * 1024 * 1024; // all entries unpacked
+constexpr qint64 kMaxTextPart = 4LL * 1024 * 1024; // the XML of the text
 
 bool isName(pugi::xml_node n, const char* name) {
     return std::strcmp(n.name(), name) == 0;

@@ -20,8 +20,9 @@ namespace office {
 
 namespace {
 
-constexpr qsizetype kMaxOutput = 256LL * 1024 * 1024;
-constexpr std::size_t kMaxCells = 1'000'000;
+// As for .xlsx books: more than a kitchen's book holds is refused, not read.
+constexpr qsizetype kMaxOutput = 64LL * 1024 * 1024;
+constexpr std::size_t kMaxCells = 500'000;
 
 WorkbookReader::XlsReader& current() {
     static WorkbookReader::XlsReader reader;

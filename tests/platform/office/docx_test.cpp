@@ -91,7 +91,7 @@ TEST_F(DocxTest, ManyMarkersInOneParagraphAreFilledInOnePass) {
 }
 
 TEST_F(DocxTest, DeeplyNestedAndWronglyEncodedDocumentsEndWell) {
-    const int depth = 100000;
+    const int depth = 60000; // as deep as a part within the size limit can go
     ZipPackage deep;
     deep.setEntry("word/document.xml",
                   bodyOnly(QByteArray("<w:sdt><w:sdtContent>").repeated(depth) +
