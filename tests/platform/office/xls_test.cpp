@@ -86,11 +86,13 @@ TEST_F(XlsReaderTest, AReaderThatDiesOrHangsEndsInAMessage) {
                   QStringLiteral("snedara-xlsreader"));
 }
 
-// Damaged books, cut by hand or found by fuzzing (freexl-overflow.xls made libfreexl read
-// past its buffer): the reader program refuses them or dies, and the program says so.
+// Damaged books, cut by hand or found by fuzzing: freexl-overflow.xls makes libfreexl read
+// past its buffer, freexl-segv.xls kills the reader program outright. The program goes on
+// and says the book is damaged.
 TEST_F(XlsReaderTest, DamagedBooksAreRefusedByTheRealReader) {
-    expectMessage([&] { Workbook::open(data("freexl-overflow.xls")); },
-                  QStringLiteral("freexl-overflow.xls"), QStringLiteral("повреждена"));
+    for (const char* found : {"freexl-overflow.xls", "freexl-segv.xls"})
+        expectMessage([&] { Workbook::open(data(found)); }, QString::fromUtf8(found),
+                      QStringLiteral("повреждена"));
     QFile whole(data("products.xls"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
