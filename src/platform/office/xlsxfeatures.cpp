@@ -148,7 +148,22 @@ void writeValidations(const Sheet& sheet, lxw_worksheet* ws) {
             dv.criteria = criteria[static_cast<int>(v.op)];
         const QByteArray f1 = xmlText(u'=' + v.formula1);
         const QByteArray f2 = xmlText(u'=' + v.formula2);
-        if (ranged && range) {
+        // A list typed out ("кг,л,шт") is handed over as its items: libxlsxwriter 1.1.4
+        // loses the copy it makes of a list given as a formula.
+        std::vector<QByteArray> items;
+        std::vector<char*> itemPointers;
+        const QString& list = v.formula1;
+        if (v.type == V::Type::List && list.size() >= 2 && list.startsWith(u'"') &&
+            list.endsWith(u'"')) {
+            dv.validate = LXW_VALIDATION_TYPE_LIST;
+            for (const QString& item : list.mid(1, list.size() - 2).split(u','))
+                items.push_back(
+                    xmlText(QString(item).replace(QStringLiteral("\"\""), QStringLiteral("\""))));
+            for (QByteArray& item : items)
+                itemPointers.push_back(item.data());
+            itemPointers.push_back(nullptr);
+            dv.value_list = itemPointers.data();
+        } else if (ranged && range) {
             dv.minimum_formula = const_cast<char*>(f1.constData());
             dv.maximum_formula = const_cast<char*>(f2.constData());
         } else {
