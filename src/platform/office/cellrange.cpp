@@ -23,26 +23,30 @@ QString rangeName(const CellRange& range) {
     return first + u':' + cellName(range.bottom, range.right);
 }
 
-bool parseCellName(const QString& text, int& row, int& col) {
-    int i = 0;
-    const int n = text.size();
-    if (i < n && text[i] == u'$')
+namespace {
+
+// The same reading for UTF-16 text and for the bytes of a file.
+template <typename Text> bool parseCell(const Text& text, int& row, int& col) {
+    auto at = [&](qsizetype i) { return static_cast<char32_t>(text[i]); };
+    qsizetype i = 0;
+    const auto n = static_cast<qsizetype>(text.size());
+    if (i < n && at(i) == U'$')
         ++i;
     int c = 0;
     int letters = 0;
-    while (i < n && text[i] >= u'A' && text[i] <= u'Z' && letters < 3) {
-        c = c * 26 + (text[i].unicode() - u'A' + 1);
+    while (i < n && at(i) >= U'A' && at(i) <= U'Z' && letters < 3) {
+        c = c * 26 + static_cast<int>(at(i) - U'A' + 1);
         ++i;
         ++letters;
     }
     if (letters == 0)
         return false;
-    if (i < n && text[i] == u'$')
+    if (i < n && at(i) == U'$')
         ++i;
     int r = 0;
     int digits = 0;
-    while (i < n && text[i].isDigit() && digits < 8) {
-        r = r * 10 + text[i].digitValue();
+    while (i < n && at(i) >= U'0' && at(i) <= U'9' && digits < 8) {
+        r = r * 10 + static_cast<int>(at(i) - U'0');
         ++i;
         ++digits;
     }
@@ -51,6 +55,28 @@ bool parseCellName(const QString& text, int& row, int& col) {
     row = r;
     col = c;
     return true;
+}
+
+} // namespace
+
+bool parseCellName(QStringView text, int& row, int& col) {
+    struct Units {
+        QStringView s;
+        qsizetype size() const { return s.size(); }
+        char16_t operator[](qsizetype i) const { return s[i].unicode(); }
+    };
+    return parseCell(Units{text}, row, col);
+}
+
+bool parseCellName(std::string_view text, int& row, int& col) {
+    struct Bytes {
+        std::string_view s;
+        qsizetype size() const { return static_cast<qsizetype>(s.size()); }
+        unsigned char operator[](qsizetype i) const {
+            return static_cast<unsigned char>(s[static_cast<std::size_t>(i)]);
+        }
+    };
+    return parseCell(Bytes{text}, row, col);
 }
 
 bool moveSpan(int& lo, int& hi, int at, int count, bool insert) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <string_view>
 
 // Cell coordinates as the prints use them: rows and columns counted from 1, as in R1C1.
 namespace office {
@@ -45,6 +46,7 @@ QString cellName(int row, int col);
 // "A1:C4" (or "A1" for one cell).
 QString rangeName(const CellRange& range);
 // Parses "B12" or "$B$12"; false when the text is no cell name.
-bool parseCellName(const QString& text, int& row, int& col);
+bool parseCellName(QStringView text, int& row, int& col);
+bool parseCellName(std::string_view text, int& row, int& col);
 
 } // namespace office

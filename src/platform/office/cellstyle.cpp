@@ -9,7 +9,8 @@ std::size_t CellStyle::hash() const {
     auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
     mix(qHash(fontSize));
     mix((bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0) | (wrap ? 8 : 0) |
-        (diagonalUp ? 16 : 0) | (diagonalDown ? 32 : 0));
+        (diagonalUp ? 16 : 0) | (diagonalDown ? 32 : 0) | (shrinkToFit ? 64 : 0));
+    mix(static_cast<std::size_t>(indent));
     mix(fontColor);
     mix(fillColor);
     mix(static_cast<std::size_t>(rotation) + 1000);

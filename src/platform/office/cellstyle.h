@@ -26,6 +26,8 @@ struct CellStyle {
     VAlign vAlign = VAlign::Bottom;
     int rotation = 0; // -90..90 degrees; 255 is text stacked vertically
     bool wrap = false;
+    bool shrinkToFit = false;
+    int indent = 0; // levels of the spreadsheet's indent, 0..15
     QString numberFormat = QStringLiteral("General");
     BorderLine left = BorderLine::None;
     BorderLine right = BorderLine::None;

@@ -1,6 +1,7 @@
 #include "office/docxtemplate.h"
 
 #include "office/officeerror.h"
+#include "office/xmlpart.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,7 +9,6 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <functional>
 #include <sstream>
 
 namespace office {
@@ -16,31 +16,48 @@ namespace office {
 namespace {
 
 const char* kDocument = "word/document.xml";
+// A word template of ours is far smaller; a file beyond these is refused, not parsed.
+constexpr qint64 kMaxPart = 48LL * 1024 * 1024;    // any entry, pictures included
+constexpr qint64 kMaxPackage = 64LL * 1024 * 1024; // all entries unpacked
+constexpr qint64 kMaxTextPart = 4LL * 1024 * 1024; // the XML of the text
 
 bool isName(pugi::xml_node n, const char* name) {
     return std::strcmp(n.name(), name) == 0;
 }
 
-// The w:t nodes of one paragraph in reading order, not those of paragraphs nested in it
-// (a text box anchored in the paragraph has paragraphs of its own).
-void collectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c : node.children()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        if (isName(c, "w:t"))
-            out.push_back(c);
-        else if (!isName(c, "w:p") && !isName(c, "w:txbxContent"))
-            collectTexts(c, out);
+// The children of node in reading order, pushed so that the first is taken first.
+void pushChildren(pugi::xml_node node, std::vector<pugi::xml_node>& stack) {
+    for (pugi::xml_node c = node.last_child(); c; c = c.previous_sibling()) {
+        if (c.type() == pugi::node_element)
+            stack.push_back(c);
     }
 }
 
-void collectParagraphs(pugi::xml_node node, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c : node.children()) {
-        if (c.type() != pugi::node_element)
-            continue;
+// The w:t nodes of one paragraph in reading order, not those of paragraphs nested in it
+// (a text box anchored in the paragraph has paragraphs of its own). Walked with a stack of
+// our own, so no nesting of the file reaches the call stack.
+void collectTexts(pugi::xml_node paragraph, std::vector<pugi::xml_node>& out) {
+    std::vector<pugi::xml_node> stack;
+    pushChildren(paragraph, stack);
+    while (!stack.empty()) {
+        const pugi::xml_node c = stack.back();
+        stack.pop_back();
+        if (isName(c, "w:t"))
+            out.push_back(c);
+        else if (!isName(c, "w:p") && !isName(c, "w:txbxContent"))
+            pushChildren(c, stack);
+    }
+}
+
+void collectParagraphs(pugi::xml_node root, std::vector<pugi::xml_node>& out) {
+    std::vector<pugi::xml_node> stack;
+    pushChildren(root, stack);
+    while (!stack.empty()) {
+        const pugi::xml_node c = stack.back();
+        stack.pop_back();
         if (isName(c, "w:p"))
             out.push_back(c);
-        collectParagraphs(c, out);
+        pushChildren(c, stack);
     }
 }
 
@@ -64,6 +81,43 @@ void setRunText(pugi::xml_node t, const QString& text) {
     }
 }
 
+// Replaces every occurrence of marker in the runs' texts, left to right, in one pass over
+// the paragraph: the value goes into the run where the marker begins, and the rest of a
+// marker split over several runs leaves them. Returns how many were replaced.
+int replaceInRuns(std::vector<QString>& texts, const QString& marker, const QString& value) {
+    QString full;
+    std::vector<qsizetype> starts;
+    for (const QString& t : texts) {
+        starts.push_back(full.size());
+        full += t;
+    }
+    std::vector<qsizetype> found;
+    for (qsizetype at = full.indexOf(marker); at >= 0;
+         at = full.indexOf(marker, at + marker.size()))
+        found.push_back(at);
+    if (found.empty())
+        return 0;
+    std::size_t next = 0;
+    qsizetype pos = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const qsizetype end = starts[i] + texts[i].size();
+        QString out;
+        while (pos < end) {
+            if (next < found.size() && found[next] < end) {
+                out += QStringView(full).mid(pos, found[next] - pos);
+                out += value;
+                pos = found[next] + marker.size();
+                ++next;
+            } else {
+                out += QStringView(full).mid(pos, end - pos);
+                pos = end;
+            }
+        }
+        texts[i] = std::move(out);
+    }
+    return static_cast<int>(found.size());
+}
+
 int fillParagraph(pugi::xml_node p, const DocxTemplate::Markers& markers) {
     std::vector<pugi::xml_node> nodes;
     collectTexts(p, nodes);
@@ -74,38 +128,8 @@ int fillParagraph(pugi::xml_node p, const DocxTemplate::Markers& markers) {
         texts.push_back(QString::fromUtf8(n.text().get()));
     int replaced = 0;
     for (const auto& [marker, value] : markers) {
-        if (marker.isEmpty())
-            continue;
-        int from = 0;
-        while (true) {
-            QString full;
-            std::vector<int> starts;
-            for (const QString& t : texts) {
-                starts.push_back(static_cast<int>(full.size()));
-                full += t;
-            }
-            const int at = static_cast<int>(full.indexOf(marker, from));
-            if (at < 0)
-                break;
-            const int end = at + static_cast<int>(marker.size()); // one past the marker
-            auto nodeOf = [&](int pos) {
-                std::size_t i = 0;
-                while (i + 1 < starts.size() && starts[i + 1] <= pos)
-                    ++i;
-                return i;
-            };
-            const std::size_t first = nodeOf(at);
-            const std::size_t last = nodeOf(end - 1);
-            const QString tail = texts[last].mid(end - starts[last]);
-            texts[first] =
-                texts[first].left(at - starts[first]) + value + (first == last ? tail : QString());
-            for (std::size_t k = first + 1; k < last; ++k)
-                texts[k].clear();
-            if (last != first)
-                texts[last] = tail;
-            from = at + static_cast<int>(value.size());
-            ++replaced;
-        }
+        if (!marker.isEmpty())
+            replaced += replaceInRuns(texts, marker, value);
     }
     if (replaced > 0) {
         for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -123,20 +147,31 @@ DocxTemplate::~DocxTemplate() = default;
 DocxTemplate DocxTemplate::open(const QString& path) {
     const QString file = QFileInfo(path).fileName();
     DocxTemplate doc;
-    doc.package_ = ZipPackage::read(path);
+    ZipPackage::Limits limits;
+    limits.maxEntrySize = kMaxPart;
+    limits.maxTotalSize = kMaxPackage;
+    doc.package_ = ZipPackage::read(path, limits);
     if (!doc.package_.contains(QString::fromLatin1(kDocument)))
         throw OfficeError(QStringLiteral("Файл \"%1\" не является документом Word.").arg(file));
     static const QRegularExpression textPart(
         QStringLiteral("^word/(document|header\\d*|footer\\d*|footnotes|endnotes)\\.xml$"));
+    qint64 textBytes = 0;
     for (const QString& name : doc.package_.names()) {
         if (!textPart.match(name).hasMatch())
             continue;
         auto xml = std::make_unique<pugi::xml_document>();
         const QByteArray data = doc.package_.entry(name);
-        if (!xml->load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                              pugi::parse_default | pugi::parse_declaration |
-                                  pugi::parse_ws_pcdata))
+        // Text parts are parsed whole: their size bounds the memory the tree takes.
+        textBytes += data.size();
+        if (data.size() > kMaxTextPart || textBytes > 2 * kMaxTextPart)
+            throw OfficeError(QStringLiteral("Документ \"%1\" слишком велик.").arg(file));
+        try {
+            xml::load(*xml, data, file, name,
+                      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata);
+        } catch (const OfficeError&) {
+            xml::checkEncoding(data, file, name);
             throw OfficeError(QStringLiteral("Документ \"%1\" повреждён.").arg(file));
+        }
         doc.parts_.emplace(name, std::move(xml));
     }
     return doc;
@@ -154,25 +189,26 @@ int DocxTemplate::fill(const Markers& markers) {
 }
 
 QString DocxTemplate::text() const {
-    // Text of one paragraph with its line breaks, without nested paragraphs.
-    std::function<void(pugi::xml_node, QString&)> collect = [&](pugi::xml_node node, QString& out) {
-        for (pugi::xml_node c : node.children()) {
-            if (c.type() != pugi::node_element || isName(c, "w:p") || isName(c, "w:txbxContent"))
-                continue;
-            if (isName(c, "w:t"))
-                out += QString::fromUtf8(c.text().get());
-            else if (isName(c, "w:br"))
-                out += u'\n';
-            else
-                collect(c, out);
-        }
-    };
     QStringList lines;
     std::vector<pugi::xml_node> paragraphs;
     collectParagraphs(*parts_.at(QString::fromLatin1(kDocument)), paragraphs);
     for (pugi::xml_node p : paragraphs) {
+        // The paragraph's own text with its line breaks, without nested paragraphs.
         QString line;
-        collect(p, line);
+        std::vector<pugi::xml_node> stack;
+        pushChildren(p, stack);
+        while (!stack.empty()) {
+            const pugi::xml_node c = stack.back();
+            stack.pop_back();
+            if (isName(c, "w:p") || isName(c, "w:txbxContent"))
+                continue;
+            if (isName(c, "w:t"))
+                line += QString::fromUtf8(c.text().get());
+            else if (isName(c, "w:br"))
+                line += u'\n';
+            else
+                pushChildren(c, stack);
+        }
         lines.append(line);
     }
     return lines.join(u'\n');

@@ -2,46 +2,24 @@
 
 #include "office/formula.h"
 
-// Inside the layer only: computes a formula's value from its tokens, so that the saved
-// workbook carries the numbers that the spreadsheet would show.
+// Inside the layer only: the functions formulas may call and the machine that runs a
+// compiled formula, so that the saved workbook carries the numbers the spreadsheet shows.
 namespace office {
 
-class FormulaEvaluator {
-public:
-    FormulaEvaluator(const std::vector<Formula::Token>& tokens, const Formula::CellLookup& lookup)
-        : t_(tokens), lookup_(lookup) {}
-    CellValue run();
-    // Whether the last run() found the tokens out of order ("1 +", "SUM(1").
-    bool failedSyntax() const { return failedSyntax_; }
-
-private:
-    // An operand: a single value or a block of cells (for the functions that take ranges).
-    struct Operand {
-        Operand() = default;
-        Operand(CellValue v) : value(std::move(v)) {} // NOLINT: values stand for operands
-        CellValue value;
-        bool isRange = false;
-        CellRange range;
-    };
-
-    Operand comparison();
-    Operand concatenation();
-    Operand additive();
-    Operand term();
-    Operand power();
-    Operand unary();
-    Operand percent();
-    Operand primary();
-    Operand call(const QString& name);
-
-    CellValue scalar(const Operand& o);
-    bool atOperator(const char* op) const;
-    [[noreturn]] void syntaxError() const;
-
-    const std::vector<Formula::Token>& t_;
-    const Formula::CellLookup& lookup_;
-    std::size_t pos_ = 0;
-    bool failedSyntax_ = false;
+struct FormulaFunction {
+    const char* english;
+    int minArgs;
+    int maxArgs;
 };
+
+// The index of a function by its English name ("SUM"); -1 when this layer does not know it.
+int formulaFunctionIndex(const QString& english);
+const FormulaFunction& formulaFunction(int index);
+// The English name of a function typed in Russian ("СУММ" -> "SUM"); other names unchanged.
+QString englishFunctionName(const QString& upperName);
+
+// Runs the postfix program of a formula over its tokens.
+CellValue runFormula(const std::vector<Formula::Token>& tokens,
+                     const std::vector<Formula::Step>& program, CellSource& source, int ownSheet);
 
 } // namespace office

@@ -6,8 +6,9 @@
 
 namespace office {
 
-// The one error of the office layer. Callers show message() (Russian, ready for the user)
-// or put it into their own text; nothing below the layer's interface throws anything else.
+// The one error of the office layer. Callers show message() (Russian, ready for the user,
+// naming the file it is about) or put it into their own text; nothing below the layer's
+// interface throws anything else.
 class OfficeError : public std::runtime_error {
 public:
     explicit OfficeError(const QString& message)
@@ -17,5 +18,16 @@ public:
 private:
     QString message_;
 };
+
+// The message of an error about a file, naming it once: "Файл "Меню.xlsx": ячейка ...".
+inline QString aboutFile(const QString& fileName, const QString& message) {
+    if (fileName.isEmpty() || message.contains(u'"' + fileName + u'"'))
+        return message;
+    QString text = message;
+    // "Ячейка" reads on as "ячейка"; a leading abbreviation ("XML") stays as it is.
+    if (text.size() > 1 && text[0].isUpper() && text[1].isLower())
+        text[0] = text[0].toLower();
+    return QStringLiteral("Файл \"%1\": %2").arg(fileName, text);
+}
 
 } // namespace office

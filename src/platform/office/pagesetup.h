@@ -32,7 +32,12 @@ struct PageSetup {
     int titleFirstRow = 0; // rows repeated on every page; 0 when none
     int titleLastRow = 0;
     std::optional<CellRange> printArea;
-    std::set<int> rowBreaks; // each is the first row of a new page
+    std::set<int> rowBreaks;    // each is the first row of a new page
+    std::set<int> columnBreaks; // each is the first column of a new page
+    bool printGridLines = false;
+    bool printHeadings = false;  // row numbers and column letters
+    bool acrossThenDown = false; // page order
+    int firstPageNumber = 0;     // 0 counts from 1 as usual
 };
 
 } // namespace office

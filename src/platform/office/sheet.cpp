@@ -1,90 +1,158 @@
 #include "office/sheet.h"
 
+#include "office/calcengine.h"
 #include "office/officeerror.h"
 #include "office/workbook.h"
 #include "vb/vb.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace office {
 
 namespace {
 
-std::uint64_t key(int row, int col) {
-    return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint32_t>(col);
-}
-
-void checkCell(int row, int col) {
-    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxColumns)
-        throw OfficeError(QStringLiteral("Ячейка (%1, %2) за пределами листа.").arg(row).arg(col));
-}
-
 const std::vector<Sheet::Cell> kNoCells;
+
+// Formatting touches every cell of its range; a range larger than any print formats is a
+// mistake, not a wish to fill memory with styled blanks.
+constexpr qint64 kMaxFormattedCells = 2'000'000;
+
+bool byRow(const Sheet::Row& r, int row) {
+    return r.row < row;
+}
+bool byCol(const Sheet::Cell& c, int col) {
+    return c.col < col;
+}
 
 } // namespace
 
-Sheet::Sheet(QString name, Workbook* book, std::shared_ptr<StylePool> styles)
-    : name_(std::move(name)), book_(book), styles_(std::move(styles)) {}
+Sheet::Cell::Cell(const Cell& o)
+    : col(o.col), style(o.style), value(o.value),
+      formula(o.formula ? std::make_unique<Formula>(*o.formula) : nullptr) {}
 
-Sheet::Sheet(const Sheet& o)
-    : name_(o.name_), book_(o.book_), styles_(o.styles_), rows_(o.rows_), cols_(o.cols_),
-      merges_(o.merges_), page_(o.page_), defaultRowHeight_(o.defaultRowHeight_),
-      defaultColumnWidth_(o.defaultColumnWidth_) {}
+Sheet::Cell& Sheet::Cell::operator=(const Cell& o) {
+    if (this != &o) {
+        col = o.col;
+        style = o.style;
+        value = o.value;
+        formula = o.formula ? std::make_unique<Formula>(*o.formula) : nullptr;
+    }
+    return *this;
+}
+
+Sheet::Sheet(QString name, int id, Workbook* book, std::shared_ptr<StylePool> styles)
+    : name_(std::move(name)), id_(id), book_(book), styles_(std::move(styles)) {}
+
+Sheet::Sheet(const Sheet& o, int id)
+    : name_(o.name_), id_(id), book_(o.book_), styles_(o.styles_), rows_(o.rows_), cols_(o.cols_),
+      merges_(o.merges_), page_(o.page_), view_(o.view_), validations_(o.validations_),
+      comments_(o.comments_), links_(o.links_), autoFilter_(o.autoFilter_),
+      defaultRowHeight_(o.defaultRowHeight_), defaultColumnWidth_(o.defaultColumnWidth_) {}
 
 void Sheet::setName(const QString& name) {
-    if (book_)
-        book_->checkSheetName(name, this);
+    book_->checkSheetName(name, this);
     name_ = name;
+}
+
+void Sheet::changed() const {
+    book_->touch();
+}
+
+void Sheet::fail(const QString& message) const {
+    throw OfficeError(aboutFile(book_->fileName(), message));
 }
 
 // --- storage ---------------------------------------------------------------------------
 
-Sheet::Row& Sheet::rowAt(int row) {
-    if (row > static_cast<int>(rows_.size()))
-        rows_.resize(row);
-    return rows_[row - 1];
+Sheet::Row* Sheet::findRow(int row) {
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, byRow);
+    return it != rows_.end() && it->row == row ? &*it : nullptr;
 }
 
-Sheet::Column& Sheet::columnAt(int col) {
+const Sheet::Row* Sheet::findRow(int row) const {
+    return const_cast<Sheet*>(this)->findRow(row);
+}
+
+Sheet::Row& Sheet::rowAt(int row) {
+    if (rows_.empty() || rows_.back().row < row) {
+        rows_.push_back(Row{});
+        rows_.back().row = row;
+        return rows_.back();
+    }
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, byRow);
+    if (it == rows_.end() || it->row != row) {
+        it = rows_.insert(it, Row{});
+        it->row = row;
+    }
+    return *it;
+}
+
+Sheet::Cell* Sheet::findCellMutable(int row, int col) {
+    Row* r = findRow(row);
+    if (!r)
+        return nullptr;
+    auto it = std::lower_bound(r->cells.begin(), r->cells.end(), col, byCol);
+    return it != r->cells.end() && it->col == col ? &*it : nullptr;
+}
+
+const Sheet::Cell* Sheet::findCell(int row, int col) const {
+    return const_cast<Sheet*>(this)->findCellMutable(row, col);
+}
+
+Sheet::Cell& Sheet::cellAt(int row, int col) {
+    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxColumns)
+        fail(QStringLiteral("Ячейка (%1, %2) за пределами листа \"%3\".")
+                 .arg(row)
+                 .arg(col)
+                 .arg(name_));
+    auto& cells = rowAt(row).cells;
+    auto it = cells.empty() || cells.back().col < col
+                  ? cells.end()
+                  : std::lower_bound(cells.begin(), cells.end(), col, byCol);
+    if (it == cells.end() || it->col != col) {
+        Cell c;
+        c.col = col;
+        // A new cell takes its column's look, as typing into an empty cell does.
+        c.style = columnStyle(col);
+        it = cells.insert(it, std::move(c));
+    }
+    return *it;
+}
+
+const std::vector<Sheet::Cell>& Sheet::rowCells(int row) const {
+    const Row* r = findRow(row);
+    return r ? r->cells : kNoCells;
+}
+
+std::size_t Sheet::storedCellCount() const {
+    std::size_t n = 0;
+    for (const Row& r : rows_)
+        n += r.cells.size();
+    return n;
+}
+
+const Sheet::Column* Sheet::columnAt(int col) const {
+    return col >= 1 && col <= columnCount() ? &cols_[col - 1] : nullptr;
+}
+
+Sheet::Column& Sheet::columnAtMutable(int col) {
     if (col > static_cast<int>(cols_.size()))
         cols_.resize(col);
     return cols_[col - 1];
 }
 
-Sheet::Cell& Sheet::cellAt(int row, int col) {
-    checkCell(row, col);
-    Row& r = rowAt(row);
-    if (col > static_cast<int>(r.cells.size())) {
-        const auto old = static_cast<int>(r.cells.size());
-        r.cells.resize(col);
-        // A new cell takes its column's look, as typing into an empty cell does.
-        for (int c = old + 1; c <= col; ++c)
-            r.cells[c - 1].style = columnStyle(c);
-    }
-    return r.cells[col - 1];
-}
-
-const Sheet::Cell* Sheet::findCell(int row, int col) const {
-    if (row < 1 || row > static_cast<int>(rows_.size()))
-        return nullptr;
-    const Row& r = rows_[row - 1];
-    if (col < 1 || col > static_cast<int>(r.cells.size()))
-        return nullptr;
-    return &r.cells[col - 1];
-}
-
-const std::vector<Sheet::Cell>& Sheet::rowCells(int row) const {
-    if (row < 1 || row > static_cast<int>(rows_.size()))
-        return kNoCells;
-    return rows_[row - 1].cells;
-}
-
 std::uint32_t Sheet::columnStyle(int col) const {
-    return col >= 1 && col <= static_cast<int>(cols_.size()) ? cols_[col - 1].style : 0;
+    const Column* c = columnAt(col);
+    return c ? c->style : 0;
 }
 
 void Sheet::setColumnStyle(int col, std::uint32_t styleId) {
-    columnAt(col).style = styleId;
+    columnAtMutable(col).style = styleId;
+}
+
+void Sheet::forEachBookFormula(const std::function<void(Formula&, int)>& f) {
+    book_->forEachFormula(f);
 }
 
 // --- contents --------------------------------------------------------------------------
@@ -92,7 +160,9 @@ void Sheet::setColumnStyle(int col, std::uint32_t styleId) {
 void Sheet::setValue(int row, int col, const CellValue& value) {
     Cell& c = cellAt(row, col);
     c.formula.reset();
-    c.value = value;
+    const double* d = std::get_if<double>(&value);
+    c.value = d && !std::isfinite(*d) ? CellValue(ErrorValue{QStringLiteral("#NUM!")}) : value;
+    changed();
 }
 
 void Sheet::setValue(int row, int col, double number) {
@@ -144,15 +214,20 @@ void Sheet::setEntry(int row, int col, const QString& typed) {
 }
 
 void Sheet::setFormulaImpl(int row, int col, const QString& text, Formula::Syntax syntax) {
-    checkCell(row, col);
     if (text.trimmed().isEmpty()) {
         setValue(row, col, CellValue());
         return;
     }
-    Formula f = Formula::parse(text, syntax, row, col);
+    std::unique_ptr<Formula> f;
+    try {
+        f = std::make_unique<Formula>(Formula::parse(text, syntax, row, col, book_));
+    } catch (const OfficeError& e) {
+        fail(e.message());
+    }
     Cell& c = cellAt(row, col);
     c.formula = std::move(f);
     c.value = CellValue();
+    changed();
 }
 
 void Sheet::setFormulaLocal(int row, int col, const QString& text) {
@@ -163,49 +238,53 @@ void Sheet::setFormula(int row, int col, const QString& text) {
     setFormulaImpl(row, col, text, Formula::Syntax::English);
 }
 
-void Sheet::clearContents(const CellRange& range) {
-    for (int r = range.top; r <= std::min(range.bottom, rowCount()); ++r) {
-        auto& cells = rows_[r - 1].cells;
-        for (int c = range.left; c <= std::min(range.right, static_cast<int>(cells.size())); ++c) {
-            cells[c - 1].value = CellValue();
-            cells[c - 1].formula.reset();
+void Sheet::dropCellContents(const CellRange& range, bool keepTopLeft) {
+    auto row = std::lower_bound(rows_.begin(), rows_.end(), range.top, byRow);
+    for (; row != rows_.end() && row->row <= range.bottom; ++row) {
+        auto c = std::lower_bound(row->cells.begin(), row->cells.end(), range.left, byCol);
+        for (; c != row->cells.end() && c->col <= range.right; ++c) {
+            if (keepTopLeft && row->row == range.top && c->col == range.left)
+                continue;
+            c->value = CellValue();
+            c->formula.reset();
         }
     }
+    changed();
 }
 
-CellValue Sheet::evaluate(int row, int col, Memo& memo, int depth) const {
-    if (isCovered(row, col))
-        return CellValue();
-    const Cell* c = findCell(row, col);
-    if (!c)
-        return CellValue();
-    if (!c->formula || c->formula->isOpaque())
-        return c->value;
-    const std::uint64_t k = key(row, col);
-    if (auto it = memo.find(k); it != memo.end())
-        return it->second;
-    if (depth > 2000)
-        return ErrorValue{QStringLiteral("#VALUE!")};
-    // A cell that refers back to itself reads as an error while it is being computed.
-    memo.emplace(k, ErrorValue{QStringLiteral("#VALUE!")});
-    CellValue v =
-        c->formula->evaluate([&](int r, int cc) { return evaluate(r, cc, memo, depth + 1); });
-    memo[k] = v;
-    return v;
+void Sheet::clearContents(const CellRange& range) {
+    dropCellContents(range, false);
 }
+
+namespace {
+
+bool isLostFormula(const Sheet::Cell& c) {
+    return c.formula && c.formula->isOpaque() && c.formula->toA1().isEmpty();
+}
+
+} // namespace
 
 CellValue Sheet::value(int row, int col) const {
-    Memo memo;
-    return evaluate(row, col, memo, 0);
+    const Cell* c = findCell(row, col);
+    if (!c || isCovered(row, col))
+        return CellValue();
+    if (!c->formula)
+        return c->value;
+    if (isLostFormula(*c))
+        requireValues(CellRange::cell(row, col));
+    return book_->calc().formulaValue(*this, row, col);
 }
 
-void Sheet::recalculate() {
-    Memo memo;
-    for (int r = 1; r <= rowCount(); ++r) {
-        auto& cells = rows_[r - 1].cells;
-        for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
-            if (cells[c - 1].formula && !cells[c - 1].formula->isOpaque())
-                cells[c - 1].value = evaluate(r, c, memo, 0);
+void Sheet::requireValues(const CellRange& range) const {
+    auto row = std::lower_bound(rows_.begin(), rows_.end(), range.top, byRow);
+    for (; row != rows_.end() && row->row <= range.bottom; ++row) {
+        auto c = std::lower_bound(row->cells.begin(), row->cells.end(), range.left, byCol);
+        for (; c != row->cells.end() && c->col <= range.right; ++c) {
+            if (isLostFormula(*c) && !isCovered(row->row, c->col))
+                fail(QStringLiteral("в ячейке %1 листа \"%2\" стоит формула, а книга Excel 97-2003 "
+                                    "(.xls) не хранит её значения. Сохраните книгу в формате "
+                                    ".xlsx и повторите.")
+                         .arg(cellName(row->row, c->col), name_));
         }
     }
 }
@@ -251,23 +330,21 @@ bool Sheet::hasFormula(int row, int col) const {
 }
 
 QString Sheet::formula(int row, int col) const {
-    return hasFormula(row, col) ? findCell(row, col)->formula->toA1() : QString();
+    return hasFormula(row, col) ? findCell(row, col)->formula->toA1(book_) : QString();
 }
 
 std::optional<CellRange> Sheet::usedRange() const {
     std::optional<CellRange> used;
-    for (int r = 1; r <= rowCount(); ++r) {
-        const auto& cells = rows_[r - 1].cells;
-        for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
-            const Cell& cell = cells[c - 1];
+    for (const Row& r : rows_) {
+        for (const Cell& cell : r.cells) {
             if (isEmpty(cell.value) && !cell.formula)
                 continue;
             if (!used)
-                used = CellRange::cell(r, c);
-            used->top = std::min(used->top, r);
-            used->bottom = std::max(used->bottom, r);
-            used->left = std::min(used->left, c);
-            used->right = std::max(used->right, c);
+                used = CellRange::cell(r.row, cell.col);
+            used->top = std::min(used->top, r.row);
+            used->bottom = std::max(used->bottom, r.row);
+            used->left = std::min(used->left, cell.col);
+            used->right = std::max(used->right, cell.col);
         }
     }
     return used;
@@ -281,8 +358,10 @@ const CellStyle& Sheet::style(int row, int col) const {
 }
 
 void Sheet::formatRange(const CellRange& range, const std::function<void(CellStyle&)>& change) {
-    checkCell(range.top, range.left);
-    checkCell(range.bottom, range.right);
+    if (range.top < 1 || range.left < 1 || range.bottom > kMaxRows || range.right > kMaxColumns)
+        fail(QStringLiteral("Диапазон %1 за пределами листа \"%2\".").arg(rangeName(range), name_));
+    if (static_cast<qint64>(range.rows()) * range.columns() > kMaxFormattedCells)
+        fail(QStringLiteral("Диапазон %1 слишком велик для оформления.").arg(rangeName(range)));
     std::unordered_map<std::uint32_t, std::uint32_t> done;
     for (int r = range.top; r <= range.bottom; ++r) {
         for (int c = range.left; c <= range.right; ++c) {
@@ -333,185 +412,228 @@ void Sheet::setNumberFormat(const CellRange& range, const QString& format) {
 }
 
 void Sheet::setTableBorders(const CellRange& range, bool outlineOnly) {
-    checkCell(range.top, range.left);
-    checkCell(range.bottom, range.right);
-    for (int r = range.top; r <= range.bottom; ++r) {
-        for (int c = range.left; c <= range.right; ++c) {
-            formatRange(CellRange::cell(r, c), [&](CellStyle& s) {
+    // Nine parts of the frame (corners, edges, inside), each formatted as one range.
+    const int rowsOf[3][2] = {
+        {range.top, range.top}, {range.top + 1, range.bottom - 1}, {range.bottom, range.bottom}};
+    const int colsOf[3][2] = {
+        {range.left, range.left}, {range.left + 1, range.right - 1}, {range.right, range.right}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int* rs = rowsOf[i];
+            const int* cs = colsOf[j];
+            // A range one row high or one column wide has a single part on that axis.
+            if (rs[0] > rs[1] || cs[0] > cs[1] || (i == 2 && range.top == range.bottom) ||
+                (j == 2 && range.left == range.right))
+                continue;
+            const bool top = rs[0] == range.top;
+            const bool bottom = rs[1] == range.bottom;
+            const bool left = cs[0] == range.left;
+            const bool right = cs[1] == range.right;
+            formatRange(CellRange{rs[0], cs[0], rs[1], cs[1]}, [&](CellStyle& s) {
                 s.diagonal = BorderLine::None;
                 s.diagonalUp = s.diagonalDown = false;
-                const BorderLine inner = BorderLine::Thin;
-                if (c == range.left)
-                    s.left = BorderLine::Medium;
-                else if (!outlineOnly)
-                    s.left = inner;
-                if (c == range.right)
-                    s.right = BorderLine::Medium;
-                else if (!outlineOnly)
-                    s.right = inner;
-                if (r == range.top)
-                    s.top = BorderLine::Medium;
-                else if (!outlineOnly)
-                    s.top = inner;
-                if (r == range.bottom)
-                    s.bottom = BorderLine::Medium;
-                else if (!outlineOnly)
-                    s.bottom = inner;
+                auto edge = [&](BorderLine& line, bool outer) {
+                    if (outer)
+                        line = BorderLine::Medium;
+                    else if (!outlineOnly)
+                        line = BorderLine::Thin;
+                };
+                edge(s.left, left);
+                edge(s.right, right);
+                edge(s.top, top);
+                edge(s.bottom, bottom);
             });
         }
     }
 }
 
 void Sheet::setEdge(const CellRange& range, Edge edge, BorderLine line) {
-    for (int r = range.top; r <= range.bottom; ++r) {
+    auto clearDiagonal = [](CellStyle& s) {
+        s.diagonal = BorderLine::None;
+        s.diagonalUp = s.diagonalDown = false;
+    };
+    switch (edge) {
+    case Edge::Left:
+        formatRange({range.top, range.left, range.bottom, range.left}, [&](CellStyle& s) {
+            clearDiagonal(s);
+            s.left = line;
+        });
+        if (range.right > range.left)
+            formatRange({range.top, range.left + 1, range.bottom, range.right}, clearDiagonal);
+        break;
+    case Edge::Right:
+        formatRange({range.top, range.right, range.bottom, range.right}, [&](CellStyle& s) {
+            clearDiagonal(s);
+            s.right = line;
+        });
+        if (range.right > range.left)
+            formatRange({range.top, range.left, range.bottom, range.right - 1}, clearDiagonal);
+        break;
+    case Edge::Top:
+        formatRange({range.top, range.left, range.top, range.right}, [&](CellStyle& s) {
+            clearDiagonal(s);
+            s.top = line;
+        });
+        if (range.bottom > range.top)
+            formatRange({range.top + 1, range.left, range.bottom, range.right}, clearDiagonal);
+        break;
+    case Edge::Bottom:
+        formatRange({range.bottom, range.left, range.bottom, range.right}, [&](CellStyle& s) {
+            clearDiagonal(s);
+            s.bottom = line;
+        });
+        if (range.bottom > range.top)
+            formatRange({range.top, range.left, range.bottom - 1, range.right}, clearDiagonal);
+        break;
+    case Edge::InsideVertical:
         for (int c = range.left; c <= range.right; ++c) {
-            formatRange(CellRange::cell(r, c), [&](CellStyle& s) {
-                s.diagonal = BorderLine::None;
-                s.diagonalUp = s.diagonalDown = false;
-                switch (edge) {
-                case Edge::Left:
-                    if (c == range.left)
-                        s.left = line;
-                    break;
-                case Edge::Right:
-                    if (c == range.right)
-                        s.right = line;
-                    break;
-                case Edge::Top:
-                    if (r == range.top)
-                        s.top = line;
-                    break;
-                case Edge::Bottom:
-                    if (r == range.bottom)
-                        s.bottom = line;
-                    break;
-                case Edge::InsideVertical:
-                    if (c > range.left)
-                        s.left = line;
-                    if (c < range.right)
-                        s.right = line;
-                    break;
-                case Edge::InsideHorizontal:
-                    if (r > range.top)
-                        s.top = line;
-                    if (r < range.bottom)
-                        s.bottom = line;
-                    break;
-                }
+            formatRange({range.top, c, range.bottom, c}, [&](CellStyle& s) {
+                clearDiagonal(s);
+                if (c > range.left)
+                    s.left = line;
+                if (c < range.right)
+                    s.right = line;
             });
         }
+        break;
+    case Edge::InsideHorizontal:
+        for (int r = range.top; r <= range.bottom; ++r) {
+            formatRange({r, range.left, r, range.right}, [&](CellStyle& s) {
+                clearDiagonal(s);
+                if (r > range.top)
+                    s.top = line;
+                if (r < range.bottom)
+                    s.bottom = line;
+            });
+        }
+        break;
     }
 }
 
 // --- merges ----------------------------------------------------------------------------
 
 bool Sheet::isCovered(int row, int col) const {
-    if (merges_.empty())
-        return false;
-    if (!coverIndex_) {
-        coverIndex_ = std::make_unique<std::unordered_map<std::uint64_t, int>>();
-        for (int i = 0; i < static_cast<int>(merges_.size()); ++i) {
-            const CellRange& m = merges_[i];
-            for (int r = m.top; r <= m.bottom; ++r) {
-                for (int c = m.left; c <= m.right; ++c) {
-                    if (r != m.top || c != m.left)
-                        coverIndex_->emplace(key(r, c), i);
-                }
-            }
-        }
-    }
-    return coverIndex_->count(key(row, col)) != 0;
+    const auto m = merges_.find(row, col);
+    return m && (m->top != row || m->left != col);
 }
 
 std::optional<CellRange> Sheet::mergeAt(int row, int col) const {
-    for (const CellRange& m : merges_) {
-        if (m.contains(row, col))
-            return m;
-    }
-    return std::nullopt;
+    return merges_.find(row, col);
 }
 
 void Sheet::unmerge(const CellRange& range) {
-    std::erase_if(merges_, [&](const CellRange& m) { return m.intersects(range); });
-    mergesChanged();
+    merges_.removeTouching(range);
+    changed();
 }
 
 void Sheet::merge(const CellRange& range) {
-    checkCell(range.top, range.left);
-    checkCell(range.bottom, range.right);
-    unmerge(range);
-    if (range.isSingleCell())
+    if (range.top < 1 || range.left < 1 || range.bottom > kMaxRows || range.right > kMaxColumns)
+        fail(QStringLiteral("Диапазон %1 за пределами листа \"%2\".").arg(rangeName(range), name_));
+    merges_.removeTouching(range);
+    if (range.isSingleCell()) {
+        changed();
         return;
-    for (int r = range.top; r <= std::min(range.bottom, rowCount()); ++r) {
-        auto& cells = rows_[r - 1].cells;
-        for (int c = range.left; c <= std::min(range.right, static_cast<int>(cells.size())); ++c) {
-            if (r != range.top || c != range.left) {
-                cells[c - 1].value = CellValue();
-                cells[c - 1].formula.reset();
-            }
-        }
     }
-    merges_.push_back(range);
-    mergesChanged();
+    dropCellContents(range, true);
+    merges_.add(range);
+    changed();
+}
+
+void Sheet::setMerges(std::vector<CellRange> merges) {
+    merges_.assign(std::move(merges));
+    changed();
 }
 
 // --- rows and columns ------------------------------------------------------------------
 
 double Sheet::rowHeight(int row) const {
-    if (row >= 1 && row <= rowCount() && rows_[row - 1].height >= 0)
-        return rows_[row - 1].height;
-    return defaultRowHeight_;
+    const Row* r = findRow(row);
+    return r && r->height >= 0 ? r->height : defaultRowHeight_;
 }
 
 void Sheet::setRowHeight(int row, double points) {
-    checkCell(row, 1);
-    rowAt(row).height = std::clamp(points, 0.0, 409.0);
+    if (row < 1 || row > kMaxRows)
+        fail(QStringLiteral("Строка %1 за пределами листа \"%2\".").arg(row).arg(name_));
+    rowAt(row).height = std::clamp(std::isfinite(points) ? points : 0.0, 0.0, 409.0);
 }
 
 bool Sheet::hasCustomHeight(int row) const {
-    return row >= 1 && row <= rowCount() && rows_[row - 1].height >= 0;
+    const Row* r = findRow(row);
+    return r && r->height >= 0;
 }
 
 void Sheet::setRowHidden(int row, bool hidden) {
-    checkCell(row, 1);
+    if (row < 1 || row > kMaxRows)
+        fail(QStringLiteral("Строка %1 за пределами листа \"%2\".").arg(row).arg(name_));
     rowAt(row).hidden = hidden;
 }
 
 bool Sheet::isRowHidden(int row) const {
-    return row >= 1 && row <= rowCount() && rows_[row - 1].hidden;
+    const Row* r = findRow(row);
+    return r && r->hidden;
+}
+
+void Sheet::setRowOutline(int row, int level, bool collapsed) {
+    if (row < 1 || row > kMaxRows)
+        fail(QStringLiteral("Строка %1 за пределами листа \"%2\".").arg(row).arg(name_));
+    Row& r = rowAt(row);
+    r.outlineLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 7));
+    r.collapsed = collapsed;
+}
+
+int Sheet::rowOutlineLevel(int row) const {
+    const Row* r = findRow(row);
+    return r ? r->outlineLevel : 0;
 }
 
 double Sheet::columnWidth(int col) const {
-    if (col >= 1 && col <= columnCount() && cols_[col - 1].width >= 0)
-        return cols_[col - 1].width;
-    return defaultColumnWidth_;
+    const Column* c = columnAt(col);
+    return c && c->width >= 0 ? c->width : defaultColumnWidth_;
 }
 
 void Sheet::setColumnWidth(int col, double width) {
-    checkCell(1, col);
-    columnAt(col).width = std::clamp(width, 0.0, 255.0);
+    if (col < 1 || col > kMaxColumns)
+        fail(QStringLiteral("Столбец %1 за пределами листа \"%2\".").arg(col).arg(name_));
+    columnAtMutable(col).width =
+        static_cast<float>(std::clamp(std::isfinite(width) ? width : 0.0, 0.0, 255.0));
 }
 
 void Sheet::setColumnHidden(int col, bool hidden) {
-    checkCell(1, col);
-    columnAt(col).hidden = hidden;
+    if (col < 1 || col > kMaxColumns)
+        fail(QStringLiteral("Столбец %1 за пределами листа \"%2\".").arg(col).arg(name_));
+    columnAtMutable(col).hidden = hidden;
 }
 
 bool Sheet::isColumnHidden(int col) const {
-    return col >= 1 && col <= columnCount() && cols_[col - 1].hidden;
+    const Column* c = columnAt(col);
+    return c && c->hidden;
+}
+
+void Sheet::setColumnOutline(int col, int level, bool collapsed) {
+    if (col < 1 || col > kMaxColumns)
+        fail(QStringLiteral("Столбец %1 за пределами листа \"%2\".").arg(col).arg(name_));
+    Column& c = columnAtMutable(col);
+    c.outlineLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 7));
+    c.collapsed = collapsed;
+}
+
+int Sheet::columnOutlineLevel(int col) const {
+    const Column* c = columnAt(col);
+    return c ? c->outlineLevel : 0;
 }
 
 void Sheet::autoFitColumns(int firstCol, int lastCol) {
-    for (int c = firstCol; c <= lastCol; ++c) {
-        double width = 0;
-        for (int r = 1; r <= rowCount(); ++r) {
-            const auto m = mergeAt(r, c);
+    std::unordered_map<int, double> widths;
+    for (const Row& row : rows_) {
+        auto c = std::lower_bound(row.cells.begin(), row.cells.end(), firstCol, byCol);
+        for (; c != row.cells.end() && c->col <= lastCol; ++c) {
+            const auto m = mergeAt(row.row, c->col);
             if (m && m->columns() > 1)
                 continue;
-            const QString t = text(r, c);
+            const QString t = text(row.row, c->col);
             if (t.isEmpty())
                 continue;
-            const CellStyle& s = style(r, c);
+            const CellStyle& s = styles_->at(c->style);
             // Characters of the default 10-point font, a little wider for bold.
             double w = 0;
             if (s.rotation == 90 || s.rotation == -90 || s.rotation == 255) {
@@ -520,11 +642,12 @@ void Sheet::autoFitColumns(int firstCol, int lastCol) {
                 for (const QString& line : t.split(u'\n'))
                     w = std::max(w, line.size() * (s.fontSize / 10.0) * (s.bold ? 1.1 : 1.0));
             }
+            double& width = widths[c->col];
             width = std::max(width, w + 1.0);
         }
-        if (width > 0)
-            setColumnWidth(c, std::min(width, 255.0));
     }
+    for (const auto& [col, width] : widths)
+        setColumnWidth(col, std::min(width, 255.0));
 }
 
 } // namespace office

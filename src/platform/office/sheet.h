@@ -4,7 +4,9 @@
 #include "office/cellstyle.h"
 #include "office/cellvalue.h"
 #include "office/formula.h"
+#include "office/mergeindex.h"
 #include "office/pagesetup.h"
+#include "office/sheetfeatures.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace office {
@@ -22,14 +23,22 @@ class Workbook;
 // One worksheet: cells with a value or a formula and a style, merged areas, row heights,
 // column widths and page set-up, with the edits the prints make through spreadsheet
 // automation. Rows and columns count from 1. Structural edits (insert, delete, shift) move
-// values, styles, merges, heights and page breaks and re-point every formula of the sheet.
+// values, styles, merges, heights, page breaks, notes and links and re-point every formula
+// of the workbook that refers to the sheet.
+//
+// Only cells that hold something are stored, row by row, so a far corner costs no more
+// than a near one; formulas are computed when their value is asked for.
 class Sheet {
 public:
     const QString& name() const { return name_; }
     // Throws OfficeError for a name the file format refuses or another sheet already has.
+    // Formulas of the workbook that refer to the sheet follow the new name.
     void setName(const QString& name);
+    // The sheet's id within its workbook, as formulas refer to it; never 0.
+    int id() const { return id_; }
 
     // --- Cell contents ---------------------------------------------------------------
+    // A number that is not finite is stored as the error #NUM!.
     void setValue(int row, int col, double number);
     void setValue(int row, int col, const QString& text); // always a text
     void setValue(int row, int col, bool truth);
@@ -41,14 +50,18 @@ public:
     // Text as a user types it: a leading apostrophe or the "@" format keeps it text,
     // a number with the decimal comma becomes a number, dd.MM.yyyy a date.
     void setEntry(int row, int col, const QString& typed);
-    // "=сумм(R8C7;R8C9)": Russian names, ";" and the decimal comma; R1C1 or A1 references.
-    // An empty text clears the cell. Throws OfficeError on a formula it cannot read.
+    // "=сумм(R8C7;R8C9)": Russian names, ";" and the decimal comma; R1C1 or A1 references,
+    // also to other sheets ("'Лист 2'!R1C1"). An empty text clears the cell. Throws
+    // OfficeError on a formula it cannot read.
     void setFormulaLocal(int row, int col, const QString& text);
     // "=SUM(G8,I8)": English names, "," and the decimal point.
     void setFormula(int row, int col, const QString& text);
     void clearContents(const CellRange& range); // values and formulas; styles stay
 
-    // The value, computed for a formula; a cell covered by a merge reads empty.
+    // The value, computed for a formula; a cell covered by a merge reads empty. A formula
+    // this layer cannot compute reads as the value the file stored for it. Throws
+    // OfficeError for a cell of a legacy .xls book that holds a formula, whose value that
+    // format does not give.
     CellValue value(int row, int col) const;
     // The value as a number (0 when it is none), as VB's Val of the value would mostly give.
     double number(int row, int col) const;
@@ -60,6 +73,9 @@ public:
     QString formula(int row, int col) const;
     // Rows and columns that hold a value or a formula; nullopt for an empty sheet.
     std::optional<CellRange> usedRange() const;
+    // Throws OfficeError naming the first cell of range (row by row) whose value cannot be
+    // read (a formula of a legacy .xls book); an import checks its range before it starts.
+    void requireValues(const CellRange& range) const;
 
     // --- Styles ----------------------------------------------------------------------
     const CellStyle& style(int row, int col) const;
@@ -92,7 +108,7 @@ public:
     std::optional<CellRange> mergeAt(int row, int col) const;
     // Inside a merge but not its top-left cell.
     bool isCovered(int row, int col) const;
-    const std::vector<CellRange>& merges() const { return merges_; }
+    const std::vector<CellRange>& merges() const { return merges_.all(); }
 
     // --- Rows and columns ------------------------------------------------------------
     double rowHeight(int row) const; // points
@@ -108,6 +124,11 @@ public:
     bool isColumnHidden(int col) const;
     double defaultColumnWidth() const { return defaultColumnWidth_; }
     void setDefaultColumnWidth(double width) { defaultColumnWidth_ = width; }
+    // Grouping levels 0..7 of the outline, and whether a group is folded at this line.
+    void setRowOutline(int row, int level, bool collapsed = false);
+    int rowOutlineLevel(int row) const;
+    void setColumnOutline(int col, int level, bool collapsed = false);
+    int columnOutlineLevel(int col) const;
     // Widths that fit the shown texts of the columns (merged areas over several columns
     // do not count), as AutoFit does.
     void autoFitColumns(int firstCol, int lastCol);
@@ -118,73 +139,114 @@ public:
     void insertColumns(int at, int count = 1);
     void deleteColumns(int at, int count = 1);
     // Range.Insert shifting right: the cells of the range's rows from its left column on
-    // move right by the range's width.
+    // move right by the range's width. Merges reaching into those rows from outside are
+    // undone, so no two merges ever overlap.
     void insertCellsShiftRight(const CellRange& range);
     // Copy and paste everything: values, formulas (relative references follow), styles,
-    // merges inside the range, and the heights when whole rows are copied.
+    // merges inside the range, notes and links, and the heights when whole rows are copied.
     void copyRange(const CellRange& source, Sheet& target, int targetRow, int targetCol) const;
     void copyRows(int firstRow, int lastRow, Sheet& target, int targetRow) const;
 
-    // --- Printing ----------------------------------------------------------------------
+    // --- Printing and showing ------------------------------------------------------------
     PageSetup& pageSetup() { return page_; }
     const PageSetup& pageSetup() const { return page_; }
     void addPageBreakBefore(int row) { page_.rowBreaks.insert(row); }
+    SheetView& view() { return view_; }
+    const SheetView& view() const { return view_; }
+    // Rules for typed input, notes and links, kept where the cells go.
+    std::vector<DataValidation>& validations() { return validations_; }
+    const std::vector<DataValidation>& validations() const { return validations_; }
+    std::vector<CellComment>& comments() { return comments_; }
+    const std::vector<CellComment>& comments() const { return comments_; }
+    std::vector<CellLink>& links() { return links_; }
+    const std::vector<CellLink>& links() const { return links_; }
+    // The range of the filter buttons, if the sheet has them.
+    std::optional<CellRange>& autoFilter() { return autoFilter_; }
+    const std::optional<CellRange>& autoFilter() const { return autoFilter_; }
 
     // --- Whole-sheet access for the reader and writer ----------------------------------
     struct Cell {
+        Cell() = default;
+        Cell(const Cell& other);
+        Cell& operator=(const Cell& other);
+        Cell(Cell&&) noexcept = default;
+        Cell& operator=(Cell&&) noexcept = default;
+
+        int col = 0;
+        std::uint32_t style = 0;
         CellValue value; // for a formula: its last computed or stored result
-        std::optional<Formula> formula;
+        std::unique_ptr<Formula> formula;
+    };
+    struct Row {
+        int row = 0;
+        double height = -1; // points; negative when not set
+        bool hidden = false;
+        bool collapsed = false;
+        std::uint8_t outlineLevel = 0;
+        std::vector<Cell> cells; // by column
+    };
+    struct Column {
+        float width = -1; // characters; negative when not set
+        bool hidden = false;
+        bool collapsed = false;
+        std::uint8_t outlineLevel = 0;
         std::uint32_t style = 0;
     };
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The last row and column that hold anything (cells, heights, widths); 0 when none.
+    int rowCount() const { return rows_.empty() ? 0 : rows_.back().row; }
     int columnCount() const { return static_cast<int>(cols_.size()); }
-    // Cells of a row from column 1; shorter than the sheet's width when its tail is empty.
+    // The stored rows, by row number, each with its stored cells by column.
+    const std::vector<Row>& rows() const { return rows_; }
+    // The stored cells of a row, by column; empty when the row stores none.
     const std::vector<Cell>& rowCells(int row) const;
+    const Cell* findCell(int row, int col) const;
     Cell& cellAt(int row, int col); // makes the cell when missing
+    std::size_t storedCellCount() const;
     std::uint32_t columnStyle(int col) const;
     void setColumnStyle(int col, std::uint32_t styleId);
+    const Column* columnAt(int col) const;
     StylePool& styles() const { return *styles_; }
-    // Computes and keeps every formula's value; the writer calls it before saving.
-    void recalculate();
+    // Replaces the merges at once (a file's); those touching an earlier one are dropped.
+    void setMerges(std::vector<CellRange> merges);
+    Workbook& workbook() const { return *book_; }
 
 private:
     friend class Workbook;
-    Sheet(QString name, Workbook* book, std::shared_ptr<StylePool> styles);
-    Sheet(const Sheet& other); // for Workbook::copySheet
+    friend class CalcEngine;
+    friend class SheetLoader;
+    Sheet(QString name, int id, Workbook* book, std::shared_ptr<StylePool> styles);
+    Sheet(const Sheet& other, int id); // for Workbook::copySheet
     Sheet& operator=(const Sheet&) = delete;
 
-    struct Row {
-        std::vector<Cell> cells;
-        double height = -1;
-        bool hidden = false;
-    };
-    struct Column {
-        double width = -1;
-        bool hidden = false;
-        std::uint32_t style = 0;
-    };
-    using Memo = std::unordered_map<std::uint64_t, CellValue>;
-
     Row& rowAt(int row);
-    Column& columnAt(int col);
-    const Cell* findCell(int row, int col) const;
+    Row* findRow(int row);
+    const Row* findRow(int row) const;
+    Cell* findCellMutable(int row, int col);
+    Column& columnAtMutable(int col);
     void setFormulaImpl(int row, int col, const QString& text, Formula::Syntax syntax);
-    CellValue evaluate(int row, int col, Memo& memo, int depth) const;
-    void forEachFormula(const std::function<void(Formula&)>& f);
-    void mergesChanged() { coverIndex_.reset(); }
+    // Every formula of the workbook with the id of the sheet it lives on.
+    void forEachBookFormula(const std::function<void(Formula&, int owner)>& f);
+    void changed() const;
+    [[noreturn]] void fail(const QString& message) const;
     void shiftPageRows(int at, int count, bool insert);
+    void moveAnnotations(bool rows, int at, int count, bool insert);
+    void dropCellContents(const CellRange& range, bool keepTopLeft);
 
     QString name_;
+    int id_;
     Workbook* book_;
     std::shared_ptr<StylePool> styles_;
     std::vector<Row> rows_;
     std::vector<Column> cols_;
-    std::vector<CellRange> merges_;
+    MergeIndex merges_;
     PageSetup page_;
+    SheetView view_;
+    std::vector<DataValidation> validations_;
+    std::vector<CellComment> comments_;
+    std::vector<CellLink> links_;
+    std::optional<CellRange> autoFilter_;
     double defaultRowHeight_ = 12.75;
     double defaultColumnWidth_ = 8.43;
-    // Covered cell -> index of its merge; rebuilt on demand after merges change.
-    mutable std::unique_ptr<std::unordered_map<std::uint64_t, int>> coverIndex_;
 };
 
 } // namespace office

@@ -1,12 +1,13 @@
 #include "office/workbookwriter.h"
 
+#include "office/calcengine.h"
 #include "office/officeerror.h"
+#include "office/xlsxwriting.h"
 #include "office/zippackage.h"
 
 #include <QFile>
 
-#include <xlsxwriter.h>
-
+#include <cmath>
 #include <unordered_map>
 
 namespace office {
@@ -45,17 +46,41 @@ public:
     Writer(Workbook& book, lxw_workbook* wb) : book_(book), wb_(wb) {}
 
     void run() {
+        book_.calc().recalculate();
+        // The sheet shown first must be visible.
+        int active = book_.activeSheetIndex();
+        if (book_.sheet(active).view().visibility != SheetView::Visibility::Visible) {
+            for (int i = 0; i < book_.sheetCount(); ++i) {
+                if (book_.sheet(i).view().visibility == SheetView::Visibility::Visible) {
+                    active = i;
+                    break;
+                }
+            }
+        }
+        std::vector<lxw_worksheet*> sheets;
         for (int i = 0; i < book_.sheetCount(); ++i) {
-            Sheet& sheet = book_.sheet(i);
+            const Sheet& sheet = book_.sheet(i);
             lxw_worksheet* ws = workbook_add_worksheet(wb_, sheet.name().toUtf8().constData());
             if (!ws)
                 throw OfficeError(
                     QStringLiteral("Недопустимое имя листа \"%1\".").arg(sheet.name()));
-            writeSheet(sheet, ws);
-            if (i == book_.activeSheetIndex())
-                worksheet_activate(ws);
+            sheets.push_back(ws);
         }
+        for (int i = 0; i < book_.sheetCount(); ++i) {
+            Sheet& sheet = book_.sheet(i);
+            marked_ = false;
+            writeSheet(sheet, sheets[i]);
+            if (marked_)
+                patched_.push_back(i);
+            if (i == active)
+                worksheet_activate(sheets[i]);
+            else if (sheet.view().visibility != SheetView::Visibility::Visible)
+                worksheet_hide(sheets[i]);
+        }
+        xlsx::writeDefinedNames(book_, wb_);
     }
+
+    const std::vector<int>& patchedSheets() const { return patched_; }
 
 private:
     lxw_format* format(std::uint32_t id) {
@@ -63,7 +88,9 @@ private:
             return it->second;
         const CellStyle& s = book_.stylePool()->at(id);
         lxw_format* f = workbook_add_format(wb_);
-        format_set_font_name(f, s.fontName.toUtf8().constData());
+        if (!f)
+            throw std::bad_alloc();
+        format_set_font_name(f, xlsx::xmlText(s.fontName).constData());
         format_set_font_size(f, s.fontSize);
         if (s.bold)
             format_set_bold(f);
@@ -88,8 +115,12 @@ private:
             format_set_rotation(f, static_cast<int16_t>(std::clamp(s.rotation, -90, 90)));
         if (s.wrap)
             format_set_text_wrap(f);
+        if (s.shrinkToFit)
+            format_set_shrink(f);
+        if (s.indent > 0)
+            format_set_indent(f, static_cast<std::uint8_t>(std::clamp(s.indent, 0, 15)));
         if (s.numberFormat != QStringLiteral("General") && !s.numberFormat.isEmpty())
-            format_set_num_format(f, s.numberFormat.toUtf8().constData());
+            format_set_num_format(f, xlsx::xmlText(s.numberFormat).constData());
         format_set_left(f, lxwBorder(s.left));
         format_set_right(f, lxwBorder(s.right));
         format_set_top(f, lxwBorder(s.top));
@@ -110,132 +141,152 @@ private:
 
     static void check(lxw_error e, const Sheet& sheet, int row, int col) {
         if (e != LXW_NO_ERROR)
-            throw OfficeError(
-                QStringLiteral("Ячейка %1 листа \"%2\" не записана: %3.")
-                    .arg(cellName(row, col), sheet.name(), QString::fromUtf8(lxw_strerror(e))));
+            xlsx::check(
+                e, QStringLiteral("ячейка %1 листа \"%2\"").arg(cellName(row, col), sheet.name()));
+    }
+
+    void writeColumns(const Sheet& sheet, lxw_worksheet* ws) {
+        // Neighbouring columns that look alike are written as one span.
+        const int count = sheet.columnCount();
+        int first = 1;
+        while (first <= count) {
+            const Sheet::Column& c = *sheet.columnAt(first);
+            int last = first;
+            while (last < count) {
+                const Sheet::Column& n = *sheet.columnAt(last + 1);
+                if (n.width != c.width || n.hidden != c.hidden || n.style != c.style ||
+                    n.outlineLevel != c.outlineLevel || n.collapsed != c.collapsed)
+                    break;
+                ++last;
+            }
+            const bool plain =
+                c.width < 0 && !c.hidden && c.style == 0 && c.outlineLevel == 0 && !c.collapsed;
+            if (!plain) {
+                lxw_row_col_options opt{};
+                opt.hidden = c.hidden;
+                opt.level = c.outlineLevel;
+                opt.collapsed = c.collapsed;
+                check(worksheet_set_column_opt(ws, static_cast<lxw_col_t>(first - 1),
+                                               static_cast<lxw_col_t>(last - 1),
+                                               c.width >= 0 ? c.width : sheet.defaultColumnWidth(),
+                                               c.style ? format(c.style) : nullptr, &opt),
+                      sheet, 1, first);
+            }
+            first = last + 1;
+        }
+    }
+
+    void writeMerges(const Sheet& sheet, lxw_worksheet* ws) {
+        // libxlsxwriter fills every covered cell of a merge with a blank, which for a merge
+        // over the whole sheet never ends; the merge itself is all the file needs, so it is
+        // handed over directly. The covered cells the model holds are written with the rest.
+        const auto& merges = sheet.merges();
+        if (merges.size() > 65535)
+            throw OfficeError(QStringLiteral("На листе \"%1\" больше 65535 объединённых "
+                                             "областей.")
+                                  .arg(sheet.name()));
+        for (const CellRange& m : merges) {
+            auto* range = static_cast<lxw_merged_range*>(calloc(1, sizeof(lxw_merged_range)));
+            if (!range)
+                throw std::bad_alloc();
+            range->first_row = static_cast<lxw_row_t>(m.top - 1);
+            range->last_row = static_cast<lxw_row_t>(m.bottom - 1);
+            range->first_col = static_cast<lxw_col_t>(m.left - 1);
+            range->last_col = static_cast<lxw_col_t>(m.right - 1);
+            STAILQ_INSERT_TAIL(ws->merged_ranges, range, list_pointers);
+            ++ws->merged_range_count;
+        }
     }
 
     void writeSheet(Sheet& sheet, lxw_worksheet* ws) {
-        sheet.recalculate();
         worksheet_set_default_row(ws, sheet.defaultRowHeight(), 0);
-        const auto used = sheet.usedRange();
-        const int widthColumns = std::max(sheet.columnCount(), used ? used->right : 0);
-        for (int c = 1; c <= widthColumns; ++c) {
-            lxw_row_col_options opt{};
-            opt.hidden = sheet.isColumnHidden(c);
-            const std::uint32_t cs = sheet.columnStyle(c);
-            worksheet_set_column_opt(ws, static_cast<lxw_col_t>(c - 1),
-                                     static_cast<lxw_col_t>(c - 1), sheet.columnWidth(c),
-                                     cs ? format(cs) : nullptr, &opt);
-        }
-        for (int r = 1; r <= sheet.rowCount(); ++r) {
-            if (!sheet.hasCustomHeight(r) && !sheet.isRowHidden(r))
+        writeColumns(sheet, ws);
+        for (const Sheet::Row& r : sheet.rows()) {
+            if (r.height < 0 && !r.hidden && r.outlineLevel == 0 && !r.collapsed)
                 continue;
             lxw_row_col_options opt{};
-            opt.hidden = sheet.isRowHidden(r);
-            worksheet_set_row_opt(ws, static_cast<lxw_row_t>(r - 1), sheet.rowHeight(r), nullptr,
-                                  &opt);
+            opt.hidden = r.hidden;
+            opt.level = r.outlineLevel;
+            opt.collapsed = r.collapsed;
+            check(worksheet_set_row_opt(ws, static_cast<lxw_row_t>(r.row - 1),
+                                        r.height >= 0 ? r.height : sheet.defaultRowHeight(),
+                                        nullptr, &opt),
+                  sheet, r.row, 1);
         }
-        for (const CellRange& m : sheet.merges()) {
-            check(worksheet_merge_range(ws, m.top - 1, m.left - 1, m.bottom - 1, m.right - 1, "",
-                                        format(sheet.cellAt(m.top, m.left).style)),
-                  sheet, m.top, m.left);
+        writeMerges(sheet, ws);
+        // Links first: libxlsxwriter writes a link with a text, which the cell then replaces.
+        xlsx::writeSheetFeatures(sheet, ws);
+        for (const Sheet::Row& r : sheet.rows()) {
+            for (const Sheet::Cell& c : r.cells)
+                writeCell(sheet, ws, r.row, c);
         }
-        for (int r = 1; r <= sheet.rowCount(); ++r) {
-            const auto& cells = sheet.rowCells(r);
-            for (int c = 1; c <= static_cast<int>(cells.size()); ++c)
-                writeCell(sheet, ws, r, c, cells[c - 1]);
-        }
-        writePage(sheet, ws);
     }
 
-    void writeCell(const Sheet& sheet, lxw_worksheet* ws, int r, int c, const Sheet::Cell& cell) {
+    void writeMarked(const Sheet& sheet, lxw_worksheet* ws, int r, int c, const QByteArray& formula,
+                     lxw_format* f, const CellValue& result) {
+        const QByteArray mark = xlsx::resultMark(result);
+        check(worksheet_write_formula_str(ws, static_cast<lxw_row_t>(r - 1),
+                                          static_cast<lxw_col_t>(c - 1), formula.constData(), f,
+                                          mark.constData()),
+              sheet, r, c);
+        marked_ = true;
+    }
+
+    void writeCell(const Sheet& sheet, lxw_worksheet* ws, int r, const Sheet::Cell& cell) {
+        const int c = cell.col;
         const auto row = static_cast<lxw_row_t>(r - 1);
         const auto col = static_cast<lxw_col_t>(c - 1);
-        const bool covered = sheet.isCovered(r, c);
-        lxw_format* f = format(cell.style);
-        if (covered || (isEmpty(cell.value) && !cell.formula)) {
-            if (cell.style != 0)
+        lxw_format* f = cell.style != 0 ? format(cell.style) : nullptr;
+        const bool lost =
+            cell.formula && cell.formula->isOpaque() && cell.formula->toA1().isEmpty();
+        if (sheet.isCovered(r, c) || (isEmpty(cell.value) && (!cell.formula || lost))) {
+            if (f)
                 check(worksheet_write_blank(ws, row, col, f), sheet, r, c);
             return;
         }
-        if (cell.formula) {
-            const QByteArray text = (u'=' + cell.formula->toA1()).toUtf8();
-            if (const QString* s = std::get_if<QString>(&cell.value)) {
+        const CellValue& v = cell.value;
+        if (cell.formula && !lost) {
+            const QByteArray text = xlsx::xmlText(u'=' + cell.formula->toA1(&book_));
+            if (const QString* s = std::get_if<QString>(&v)) {
                 check(worksheet_write_formula_str(ws, row, col, text.constData(), f,
-                                                  s->toUtf8().constData()),
+                                                  xlsx::xmlText(s->left(32767), true).constData()),
                       sheet, r, c);
-            } else {
-                double v = 0;
-                if (const double* d = std::get_if<double>(&cell.value))
-                    v = *d;
-                else if (const bool* b = std::get_if<bool>(&cell.value))
-                    v = *b ? 1 : 0;
-                check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v), sheet, r,
+            } else if (const double* d = std::get_if<double>(&v); d && std::isfinite(*d)) {
+                check(worksheet_write_formula_num(ws, row, col, text.constData(), f, *d), sheet, r,
                       c);
+            } else if (isEmpty(v)) {
+                check(worksheet_write_formula_num(ws, row, col, text.constData(), f, 0), sheet, r,
+                      c);
+            } else {
+                // An error or a truth value: written as such, never as 0 or as text.
+                writeMarked(sheet, ws, r, c, text, f,
+                            std::holds_alternative<double>(v)
+                                ? CellValue(ErrorValue{QStringLiteral("#NUM!")})
+                                : v);
             }
             return;
         }
-        if (const double* d = std::get_if<double>(&cell.value)) {
-            check(worksheet_write_number(ws, row, col, *d, f), sheet, r, c);
-        } else if (const QString* s = std::get_if<QString>(&cell.value)) {
+        if (const double* d = std::get_if<double>(&v)) {
+            if (std::isfinite(*d))
+                check(worksheet_write_number(ws, row, col, *d, f), sheet, r, c);
+            else
+                writeMarked(sheet, ws, r, c, "=#NUM!", f, ErrorValue{QStringLiteral("#NUM!")});
+        } else if (const QString* s = std::get_if<QString>(&v)) {
             // The file format holds at most 32767 characters in a cell.
             check(worksheet_write_string(ws, row, col, s->left(32767).toUtf8().constData(), f),
                   sheet, r, c);
-        } else if (const bool* b = std::get_if<bool>(&cell.value)) {
+        } else if (const bool* b = std::get_if<bool>(&v)) {
             check(worksheet_write_boolean(ws, row, col, *b, f), sheet, r, c);
-        } else if (const ErrorValue* e = std::get_if<ErrorValue>(&cell.value)) {
-            check(worksheet_write_formula_num(ws, row, col, ('=' + e->code).toUtf8().constData(), f,
-                                              0),
-                  sheet, r, c);
-        }
-    }
-
-    static void writePage(const Sheet& sheet, lxw_worksheet* ws) {
-        const PageSetup& p = sheet.pageSetup();
-        if (p.orientation == PageSetup::Orientation::Landscape)
-            worksheet_set_landscape(ws);
-        else if (p.orientation == PageSetup::Orientation::Portrait)
-            worksheet_set_portrait(ws);
-        if (p.paperSize > 0 && p.paperSize < 256)
-            worksheet_set_paper(ws, static_cast<std::uint8_t>(p.paperSize));
-        worksheet_set_margins(ws, p.marginLeft, p.marginRight, p.marginTop, p.marginBottom);
-        if (p.fitToPage)
-            worksheet_fit_to_pages(ws, static_cast<std::uint16_t>(p.fitToWidth),
-                                   static_cast<std::uint16_t>(p.fitToHeight));
-        else if (p.scale >= 10 && p.scale <= 400 && p.scale != 100)
-            worksheet_set_print_scale(ws, static_cast<std::uint16_t>(p.scale));
-        if (p.centerHorizontally)
-            worksheet_center_horizontally(ws);
-        if (p.centerVertically)
-            worksheet_center_vertically(ws);
-        lxw_header_footer_options hOpt{};
-        hOpt.margin = p.marginHeader > 0 ? p.marginHeader : 0.3;
-        lxw_header_footer_options fOpt{};
-        fOpt.margin = p.marginFooter > 0 ? p.marginFooter : 0.3;
-        if (!p.header.isEmpty())
-            worksheet_set_header_opt(ws, p.header.toUtf8().constData(), &hOpt);
-        if (!p.footer.isEmpty())
-            worksheet_set_footer_opt(ws, p.footer.toUtf8().constData(), &fOpt);
-        if (p.titleFirstRow > 0)
-            worksheet_repeat_rows(ws, p.titleFirstRow - 1, p.titleLastRow - 1);
-        if (p.printArea)
-            worksheet_print_area(ws, p.printArea->top - 1, p.printArea->left - 1,
-                                 p.printArea->bottom - 1, p.printArea->right - 1);
-        std::vector<lxw_row_t> breaks;
-        for (int row : p.rowBreaks) {
-            if (row > 1 && breaks.size() < 1023)
-                breaks.push_back(static_cast<lxw_row_t>(row - 1));
-        }
-        if (!breaks.empty()) {
-            breaks.push_back(0);
-            worksheet_set_h_pagebreaks(ws, breaks.data());
+        } else if (const ErrorValue* e = std::get_if<ErrorValue>(&v)) {
+            writeMarked(sheet, ws, r, c, ('=' + e->code).toUtf8(), f, v);
         }
     }
 
     Workbook& book_;
     lxw_workbook* wb_;
     std::unordered_map<std::uint32_t, lxw_format*> formats_;
+    std::vector<int> patched_;
+    bool marked_ = false;
 };
 
 } // namespace
@@ -247,15 +298,16 @@ void XlsxWriter::save(Workbook& book, const QString& path) {
         lxw_workbook* wb = workbook_new_opt(name.constData(), &options);
         if (!wb)
             throw OfficeError(QStringLiteral("Не удалось создать книгу."));
+        Writer writer(book, wb);
         try {
-            Writer(book, wb).run();
+            writer.run();
         } catch (...) {
-            workbook_close(wb); // frees the workbook; the temporary file is removed above us
+            lxw_workbook_free(wb); // nothing is written; the temporary file is removed above us
             throw;
         }
-        const lxw_error e = workbook_close(wb);
-        if (e != LXW_NO_ERROR)
-            throw OfficeError(QString::fromUtf8(lxw_strerror(e)));
+        xlsx::check(workbook_close(wb), QStringLiteral("книга"));
+        if (!writer.patchedSheets().empty())
+            xlsx::patchResults(temp, writer.patchedSheets());
     });
 }
 

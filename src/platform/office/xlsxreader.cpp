@@ -1,532 +1,379 @@
-// Reading .xlsx/.xltx packages into the workbook model.
+// Reading .xlsx/.xltx packages into the workbook model: the package, the workbook part,
+// its names and the shared strings. Sheets and styles have files of their own.
+#include "office/xlsxreader.h"
+
+#include "office/calcengine.h"
 #include "office/officeerror.h"
 #include "office/workbookreader.h"
-#include "office/zippackage.h"
+#include "office/xlsxwriting.h"
+#include "office/xmlpart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-
-#include <pugixml.hpp>
-
-#include <cmath>
-#include <cstring>
 
 namespace office {
 
 namespace {
 
-// Element and attribute names without their namespace prefix: producers differ in prefixes.
-const char* localName(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+ZipPackage::Limits packageLimits() {
+    ZipPackage::Limits limits;
+    limits.maxEntries = 10000;
+    limits.maxEntrySize = XlsxLimits::kLargePart;
+    limits.maxTotalSize = XlsxLimits::kTotal;
+    return limits;
 }
 
-pugi::xml_node child(pugi::xml_node node, const char* name) {
-    for (pugi::xml_node c : node.children()) {
-        if (std::strcmp(localName(c.name()), name) == 0)
-            return c;
+// "worksheets/sheet1.xml" seen from "xl/workbook.xml" is "xl/worksheets/sheet1.xml".
+QString resolveTarget(const QString& part, const QString& target) {
+    if (target.startsWith(u'/'))
+        return QDir::cleanPath(target.mid(1));
+    const QString base = part.left(part.lastIndexOf(u'/') + 1);
+    return QDir::cleanPath(base + target);
+}
+
+} // namespace
+
+XlsxContext::XlsxContext(const QString& path)
+    : zip(path, packageLimits()), file(QFileInfo(path).fileName()) {
+    book.setFileName(file);
+}
+
+QByteArray XlsxContext::smallPart(const QString& part) {
+    if (!zip.contains(part))
+        return QByteArray();
+    return zip.read(part, XlsxLimits::kSmallPart);
+}
+
+std::unique_ptr<ZipReader::Stream> XlsxContext::largePart(const QString& part) {
+    auto stream = zip.open(part, XlsxLimits::kLargePart);
+    if (stream) {
+        auto utf8 = std::make_shared<xml::Utf8Check>();
+        bool first = true;
+        stream->setCheck([utf8, first](const char* data, qint64 size) mutable {
+            // A UTF-16 part (with its mark) is left to the XML reader.
+            if (first && size >= 2 &&
+                ((data[0] == '\xFF' && data[1] == '\xFE') ||
+                 (data[0] == '\xFE' && data[1] == '\xFF')))
+                utf8.reset();
+            first = false;
+            return !utf8 || utf8->feed(data, size);
+        });
     }
-    return {};
+    return stream;
 }
 
-template <typename F> void eachChild(pugi::xml_node node, const char* name, F&& f) {
-    for (pugi::xml_node c : node.children()) {
-        if (std::strcmp(localName(c.name()), name) == 0)
-            f(c);
-    }
+void XlsxContext::finishStream(const XmlStream& xml, const ZipReader::Stream& stream,
+                               const QString& part) {
+    if (stream.failure() == QLatin1String("size"))
+        tooLarge();
+    if (stream.failure() == QLatin1String("content"))
+        xml::checkEncoding(QByteArray("\xFF"), file, part); // throws the encoding message
+    if (xml.failed())
+        damaged(part);
 }
 
-pugi::xml_attribute attr(pugi::xml_node node, const char* name) {
-    for (pugi::xml_attribute a : node.attributes()) {
-        if (std::strcmp(localName(a.name()), name) == 0)
-            return a;
-    }
-    return {};
+XmlStream::Source XlsxContext::source(ZipReader::Stream& stream) {
+    return [&stream](char* buffer, int size) {
+        const qint64 got = stream.read(buffer, size);
+        return got < 0 ? -1 : static_cast<int>(got);
+    };
 }
 
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
+bool flagValue(const char* value, bool otherwise) {
+    if (!value || !*value)
+        return otherwise;
+    return std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0;
 }
 
-// All text of an element's <t> descendants, leaving out phonetic runs.
-QString textOf(pugi::xml_node node) {
-    QString out;
-    for (pugi::xml_node c : node.children()) {
-        const char* n = localName(c.name());
-        if (std::strcmp(n, "t") == 0)
-            out += qs(c.text().get());
-        else if (std::strcmp(n, "rPh") != 0 && c.type() == pugi::node_element)
-            out += textOf(c);
-    }
+int intValue(const char* value, int otherwise) {
+    bool ok = false;
+    const int v = value ? QByteArrayView(value).trimmed().toInt(&ok) : 0;
+    return ok ? v : otherwise;
+}
+
+double realValue(const char* value, double otherwise) {
+    bool ok = false;
+    const double v = value ? QByteArrayView(value).trimmed().toDouble(&ok) : 0;
+    return ok && std::isfinite(v) ? v : otherwise;
+}
+
+QHash<QString, XlsxRelation> XlsxContext::relations(const QString& part) {
+    const int slash = part.lastIndexOf(u'/');
+    const QString relsPath = part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+                             QStringLiteral(".rels");
+    QHash<QString, XlsxRelation> out;
+    const QByteArray data = smallPart(relsPath);
+    if (data.isEmpty())
+        return out;
+    pugi::xml_document doc;
+    xml::load(doc, data, file, relsPath);
+    xml::eachChild(doc.document_element(), "Relationship", [&](pugi::xml_node r) {
+        XlsxRelation rel;
+        rel.type = xml::qs(r.attribute("Type").value()).section(u'/', -1);
+        rel.external = std::strcmp(r.attribute("TargetMode").value(), "External") == 0;
+        const QString target = xml::qs(r.attribute("Target").value());
+        rel.target = rel.external ? target : resolveTarget(part, target);
+        out.insert(xml::qs(r.attribute("Id").value()), rel);
+    });
     return out;
 }
 
+void XlsxContext::countCell() {
+    if (++cells_ > XlsxLimits::kCells)
+        tooLarge();
+}
+
+void XlsxContext::countFormula() {
+    if (++formulas_ > XlsxLimits::kFormulas)
+        tooLarge();
+}
+
+void XlsxContext::countText(qsizetype chars) {
+    textChars_ += chars;
+    if (textChars_ > XlsxLimits::kTextChars)
+        tooLarge();
+}
+
+void XlsxContext::tooLarge() const {
+    throw OfficeError(QStringLiteral("Книга \"%1\" слишком велика: в ней больше данных, чем "
+                                     "программа может прочитать.")
+                          .arg(file));
+}
+
+void XlsxContext::damaged(const QString& part) const {
+    throw OfficeError(QStringLiteral("Книга \"%1\" повреждена (часть \"%2\").").arg(file, part));
+}
+
+void XlsxContext::notWorkbook() const {
+    throw OfficeError(QStringLiteral("Файл \"%1\" не является книгой Excel.").arg(file));
+}
+
+void XlsxContext::lost(const Sheet* sheet, const QString& what) {
+    book.noteLost(sheet ? QStringLiteral("лист \"%1\": %2").arg(sheet->name(), what) : what);
+}
+
+namespace {
+
 class XlsxParser {
 public:
-    explicit XlsxParser(const QString& path) : path_(path) {}
+    explicit XlsxParser(const QString& path) : ctx_(path) {}
 
     Workbook run() {
-        package_ = ZipPackage::read(path_);
-        const QString workbookPath = mainPart();
-        if (workbookPath.isEmpty() || !package_.contains(workbookPath))
-            throw notWorkbook();
+        const QString workbookPart = mainPart();
+        if (workbookPart.isEmpty() || !ctx_.zip.contains(workbookPart))
+            ctx_.notWorkbook();
         pugi::xml_document wb;
-        load(wb, workbookPath);
-        const QString base = workbookPath.left(workbookPath.lastIndexOf(u'/') + 1);
-        const QHash<QString, QString> rels = relationships(workbookPath, base);
-        readSharedStrings(rels);
-        readStyles(rels);
-
-        Workbook book;
-        book.sheet(0).setName(QStringLiteral("__пусто__"));
-        book.stylePool()->setDefault(styles_.empty() ? CellStyle{} : styles_[0]);
-        xfIds_.clear();
-        for (const CellStyle& s : styles_)
-            xfIds_.push_back(book.stylePool()->intern(s));
+        xml::load(wb, ctx_.smallPart(workbookPart), ctx_.file, workbookPart);
+        const QHash<QString, XlsxRelation> rels = ctx_.relations(workbookPart);
+        QString stringsPart;
+        QString stylesPart;
+        QString themePart;
+        for (const XlsxRelation& r : rels) {
+            if (r.type == QLatin1String("sharedStrings"))
+                stringsPart = r.target;
+            else if (r.type == QLatin1String("styles"))
+                stylesPart = r.target;
+            else if (r.type == QLatin1String("theme"))
+                themePart = r.target;
+        }
+        readSharedStrings(stringsPart);
+        readXlsxStyles(ctx_, stylesPart, themePart);
 
         pugi::xml_node root = wb.document_element();
-        QStringList names;
-        eachChild(child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
-            const QString name = qs(s.attribute("name").value());
-            const QString target = rels.value(qs(attr(s, "id").value()));
-            if (target.isEmpty() || !package_.contains(target))
-                return; // a chart sheet or a missing part: not a worksheet
-            Sheet& sheet = book.addSheet(name);
-            names.append(name);
-            readSheet(sheet, target);
+        ctx_.date1904 = xml::attr(xml::child(root, "workbookPr"), "date1904").as_bool();
+        Workbook& book = ctx_.book;
+        book.sheet(0).setName(QStringLiteral("__пусто__"));
+        // Every sheet first, so that formulas can refer to sheets further on.
+        std::vector<std::pair<Sheet*, QString>> sheets;
+        xml::eachChild(xml::child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
+            const QString name = xml::qs(s.attribute("name").value());
+            const auto rel = rels.value(xml::qs(xml::attr(s, "id").value()));
+            if (rel.type != QLatin1String("worksheet") || !ctx_.zip.contains(rel.target)) {
+                ctx_.lost(nullptr, QStringLiteral("лист диаграммы или макросов \"%1\"").arg(name));
+                sheets.emplace_back(nullptr, QString());
+                return;
+            }
+            if (static_cast<int>(sheets.size()) >= XlsxLimits::kSheets)
+                ctx_.tooLarge();
+            Sheet* sheet = nullptr;
+            try {
+                sheet = &book.addSheet(name);
+            } catch (const OfficeError&) {
+                ctx_.damaged(workbookPart); // a name no sheet may have, or one taken twice
+            }
+            const QString state = xml::qs(s.attribute("state").value());
+            if (state == QLatin1String("hidden"))
+                sheet->view().visibility = SheetView::Visibility::Hidden;
+            else if (state == QLatin1String("veryHidden"))
+                sheet->view().visibility = SheetView::Visibility::VeryHidden;
+            sheets.emplace_back(sheet, rel.target);
         });
-        if (names.isEmpty())
-            throw notWorkbook();
+        if (book.sheetCount() == 1)
+            ctx_.notWorkbook();
         book.removeSheet(0); // the blank sheet a new workbook starts with
-        readDefinedNames(root, book, names);
-        const int active =
-            child(child(root, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
-        if (active >= 0 && active < book.sheetCount())
-            book.setActiveSheet(active);
-        return book;
+        for (const auto& [sheet, part] : sheets) {
+            if (sheet)
+                readXlsxSheet(ctx_, *sheet, part);
+        }
+        readDefinedNames(root, sheets);
+        const int active = xml::child(xml::child(root, "bookViews"), "workbookView")
+                               .attribute("activeTab")
+                               .as_int(0);
+        if (active >= 0 && active < static_cast<int>(sheets.size()) && sheets[active].first)
+            book.setActiveSheet(book.indexOf(sheets[active].first->name()));
+        // Some writers put an empty element there: only a lock or a password protects.
+        for (pugi::xml_attribute a : xml::child(root, "workbookProtection").attributes()) {
+            const QString name = xml::qs(xml::localName(a.name()));
+            if ((name.startsWith(QLatin1String("lock")) && a.as_bool()) ||
+                name.contains(QLatin1String("assword")) || name.contains(QLatin1String("Hash")))
+                ctx_.lost(nullptr, QStringLiteral("защита книги"));
+        }
+        if (xml::child(root, "pivotCaches"))
+            ctx_.lost(nullptr, QStringLiteral("сводные таблицы"));
+        for (const QString& name : ctx_.zip.names()) {
+            if (name.endsWith(QLatin1String("vbaProject.bin")))
+                ctx_.lost(nullptr, QStringLiteral("макросы"));
+        }
+        book.calc().acceptStoredValues();
+        return std::move(book);
     }
 
 private:
-    OfficeError notWorkbook() const {
-        return OfficeError(QStringLiteral("Файл \"%1\" не является книгой Excel.")
-                               .arg(QFileInfo(path_).fileName()));
-    }
-
-    void load(pugi::xml_document& doc, const QString& part) {
-        const QByteArray data = package_.entry(part);
-        const pugi::xml_parse_result ok =
-            doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                            pugi::parse_default | pugi::parse_ws_pcdata_single);
-        if (!ok)
-            throw OfficeError(QStringLiteral("Книга \"%1\" повреждена (%2).")
-                                  .arg(QFileInfo(path_).fileName(), part));
-    }
-
     QString mainPart() {
-        if (!package_.contains(QStringLiteral("_rels/.rels")))
-            return package_.contains(QStringLiteral("xl/workbook.xml"))
+        if (!ctx_.zip.contains(QStringLiteral("_rels/.rels")))
+            return ctx_.zip.contains(QStringLiteral("xl/workbook.xml"))
                        ? QStringLiteral("xl/workbook.xml")
                        : QString();
-        const QHash<QString, QString> rels = relationships(QString(), QString(), true);
-        return rels.value(QStringLiteral("officeDocument"));
-    }
-
-    // Relationship id -> part name; with byType, the type's last word -> part name.
-    QHash<QString, QString> relationships(const QString& part, const QString& base,
-                                          bool byType = false) {
-        const QString relsPath =
-            part.isEmpty()
-                ? QStringLiteral("_rels/.rels")
-                : base + QStringLiteral("_rels/") + part.mid(base.size()) + QStringLiteral(".rels");
-        QHash<QString, QString> out;
-        if (!package_.contains(relsPath))
-            return out;
+        const QByteArray data = ctx_.smallPart(QStringLiteral("_rels/.rels"));
         pugi::xml_document doc;
-        load(doc, relsPath);
-        eachChild(doc.document_element(), "Relationship", [&](pugi::xml_node r) {
-            QString target = qs(r.attribute("Target").value());
-            if (target.startsWith(u'/'))
-                target = target.mid(1);
-            else
-                target = base + target;
-            const QString type = qs(r.attribute("Type").value());
-            const QString k = byType ? type.section(u'/', -1) : qs(r.attribute("Id").value());
-            out.insert(k, target);
-            if (!byType)
-                typeTargets_.insert(type.section(u'/', -1), target);
+        xml::load(doc, data, ctx_.file, QStringLiteral("_rels/.rels"));
+        QString main;
+        xml::eachChild(doc.document_element(), "Relationship", [&](pugi::xml_node r) {
+            if (xml::qs(r.attribute("Type").value()).endsWith(QLatin1String("/officeDocument"))) {
+                const QString target = xml::qs(r.attribute("Target").value());
+                main = QDir::cleanPath(target.startsWith(u'/') ? target.mid(1) : target);
+            }
         });
-        return out;
+        return main;
     }
 
-    void readSharedStrings(const QHash<QString, QString>&) {
-        const QString part = typeTargets_.value(QStringLiteral("sharedStrings"));
-        if (part.isEmpty() || !package_.contains(part))
+    // <sst><si><t>..</t></si><si><r><rPr/><t>..</t></r></si>...; read as a stream.
+    void readSharedStrings(const QString& part) {
+        auto stream = part.isEmpty() ? nullptr : ctx_.largePart(part);
+        if (!stream)
             return;
-        pugi::xml_document doc;
-        load(doc, part);
-        eachChild(doc.document_element(), "si",
-                  [&](pugi::xml_node si) { strings_.append(textOf(si)); });
-    }
-
-    static std::uint32_t color(pugi::xml_node c) {
-        const QString rgb = qs(c.attribute("rgb").value());
-        if (rgb.size() < 6)
-            return 0;
-        return rgb.right(6).toUInt(nullptr, 16);
-    }
-
-    static BorderLine borderLine(const QString& s) {
-        static const QHash<QString, BorderLine> map = {
-            {QStringLiteral("thin"), BorderLine::Thin},
-            {QStringLiteral("medium"), BorderLine::Medium},
-            {QStringLiteral("thick"), BorderLine::Thick},
-            {QStringLiteral("dashed"), BorderLine::Dashed},
-            {QStringLiteral("mediumDashed"), BorderLine::Dashed},
-            {QStringLiteral("dotted"), BorderLine::Dotted},
-            {QStringLiteral("double"), BorderLine::Double},
-            {QStringLiteral("hair"), BorderLine::Hair}};
-        return map.value(s, BorderLine::None);
-    }
-
-    static QString builtinFormat(int id) {
-        static const QHash<int, QString> map = {{0, QStringLiteral("General")},
-                                                {1, QStringLiteral("0")},
-                                                {2, QStringLiteral("0.00")},
-                                                {3, QStringLiteral("#,##0")},
-                                                {4, QStringLiteral("#,##0.00")},
-                                                {9, QStringLiteral("0%")},
-                                                {10, QStringLiteral("0.00%")},
-                                                {11, QStringLiteral("0.00E+00")},
-                                                {12, QStringLiteral("# ?/?")},
-                                                {13, QStringLiteral("# ?\?/?\?")},
-                                                {14, QStringLiteral("dd.mm.yyyy")},
-                                                {15, QStringLiteral("d-mmm-yy")},
-                                                {16, QStringLiteral("d-mmm")},
-                                                {17, QStringLiteral("mmm-yy")},
-                                                {18, QStringLiteral("h:mm AM/PM")},
-                                                {19, QStringLiteral("h:mm:ss AM/PM")},
-                                                {20, QStringLiteral("h:mm")},
-                                                {21, QStringLiteral("h:mm:ss")},
-                                                {22, QStringLiteral("dd.mm.yyyy h:mm")},
-                                                {45, QStringLiteral("mm:ss")},
-                                                {46, QStringLiteral("[h]:mm:ss")},
-                                                {47, QStringLiteral("mm:ss.0")},
-                                                {48, QStringLiteral("##0.0E+0")},
-                                                {49, QStringLiteral("@")}};
-        return map.value(id, QStringLiteral("General"));
-    }
-
-    void readStyles(const QHash<QString, QString>&) {
-        const QString part = typeTargets_.value(QStringLiteral("styles"));
-        if (part.isEmpty() || !package_.contains(part))
-            return;
-        pugi::xml_document doc;
-        load(doc, part);
-        pugi::xml_node root = doc.document_element();
-        QHash<int, QString> formats;
-        eachChild(child(root, "numFmts"), "numFmt", [&](pugi::xml_node n) {
-            formats.insert(n.attribute("numFmtId").as_int(), qs(n.attribute("formatCode").value()));
-        });
-        std::vector<CellStyle> fonts;
-        eachChild(child(root, "fonts"), "font", [&](pugi::xml_node f) {
-            CellStyle s;
-            if (auto n = child(f, "name"))
-                s.fontName = qs(n.attribute("val").value());
-            if (auto n = child(f, "sz"))
-                s.fontSize = n.attribute("val").as_double(10);
-            auto flag = [&](const char* name) {
-                pugi::xml_node n = child(f, name);
-                return n && n.attribute("val").as_bool(true);
-            };
-            s.bold = flag("b");
-            s.italic = flag("i");
-            if (auto u = child(f, "u"))
-                s.underline = std::strcmp(u.attribute("val").as_string("single"), "none") != 0;
-            if (auto c = child(f, "color"))
-                s.fontColor = color(c);
-            fonts.push_back(s);
-        });
-        std::vector<std::uint32_t> fills;
-        eachChild(child(root, "fills"), "fill", [&](pugi::xml_node f) {
-            pugi::xml_node p = child(f, "patternFill");
-            const bool solid = std::strcmp(p.attribute("patternType").value(), "solid") == 0;
-            fills.push_back(solid ? color(child(p, "fgColor")) : 0xFFFFFFFF);
-        });
-        std::vector<CellStyle> borders;
-        eachChild(child(root, "borders"), "border", [&](pugi::xml_node b) {
-            CellStyle s;
-            auto side = [&](const char* name) {
-                return borderLine(qs(child(b, name).attribute("style").value()));
-            };
-            s.left = side("left");
-            s.right = side("right");
-            s.top = side("top");
-            s.bottom = side("bottom");
-            s.diagonal = side("diagonal");
-            s.diagonalUp = b.attribute("diagonalUp").as_bool();
-            s.diagonalDown = b.attribute("diagonalDown").as_bool();
-            borders.push_back(s);
-        });
-        eachChild(child(root, "cellXfs"), "xf", [&](pugi::xml_node xf) {
-            CellStyle s;
-            const auto fontId = xf.attribute("fontId").as_uint();
-            if (fontId < fonts.size())
-                s = fonts[fontId];
-            const auto borderId = xf.attribute("borderId").as_uint();
-            if (borderId < borders.size()) {
-                const CellStyle& b = borders[borderId];
-                s.left = b.left;
-                s.right = b.right;
-                s.top = b.top;
-                s.bottom = b.bottom;
-                s.diagonal = b.diagonal;
-                s.diagonalUp = b.diagonalUp;
-                s.diagonalDown = b.diagonalDown;
-            }
-            const auto fillId = xf.attribute("fillId").as_uint();
-            if (fillId < fills.size())
-                s.fillColor = fills[fillId];
-            const int numFmt = xf.attribute("numFmtId").as_int();
-            s.numberFormat =
-                formats.contains(numFmt) ? formats.value(numFmt) : builtinFormat(numFmt);
-            if (pugi::xml_node a = child(xf, "alignment")) {
-                static const QHash<QString, HAlign> h = {
-                    {QStringLiteral("left"), HAlign::Left},
-                    {QStringLiteral("center"), HAlign::Center},
-                    {QStringLiteral("right"), HAlign::Right},
-                    {QStringLiteral("fill"), HAlign::Fill},
-                    {QStringLiteral("justify"), HAlign::Justify},
-                    {QStringLiteral("centerContinuous"), HAlign::CenterAcross},
-                    {QStringLiteral("distributed"), HAlign::Justify}};
-                static const QHash<QString, VAlign> v = {
-                    {QStringLiteral("top"), VAlign::Top},
-                    {QStringLiteral("center"), VAlign::Center},
-                    {QStringLiteral("justify"), VAlign::Justify},
-                    {QStringLiteral("distributed"), VAlign::Justify}};
-                s.hAlign = h.value(qs(a.attribute("horizontal").value()), HAlign::General);
-                s.vAlign = v.value(qs(a.attribute("vertical").value()), VAlign::Bottom);
-                const int rot = a.attribute("textRotation").as_int();
-                // The file counts 91..180 as downward angles; the model uses -1..-90.
-                s.rotation = rot > 90 && rot <= 180 ? 90 - rot : rot;
-                s.wrap = a.attribute("wrapText").as_bool();
-            }
-            styles_.push_back(s);
-        });
-    }
-
-    std::uint32_t styleOf(pugi::xml_attribute s) const {
-        const auto i = s ? s.as_uint() : 0u;
-        return i < xfIds_.size() ? xfIds_[i] : 0;
-    }
-
-    static bool parseRef(const char* text, int& row, int& col) {
-        return parseCellName(qs(text), row, col);
-    }
-
-    // The file's widths include the cell padding; the model keeps the characters shown.
-    static double shownWidth(double fileWidth) {
-        const double pixels = std::trunc(fileWidth * 7 + 0.5);
-        if (pixels <= 12)
-            return pixels / 12;
-        return std::trunc((pixels - 5) / 7 * 100 + 0.5) / 100;
-    }
-
-    static std::optional<CellRange> parseRange(const QString& text) {
-        const QStringList parts = QString(text).remove(u'$').split(u':');
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (parts.isEmpty() || !parseCellName(parts[0], r1, c1))
-            return std::nullopt;
-        if (parts.size() == 1)
-            return CellRange::cell(r1, c1);
-        if (!parseCellName(parts[1], r2, c2))
-            return std::nullopt;
-        return CellRange::of(r1, c1, r2, c2);
-    }
-
-    void readSheet(Sheet& sheet, const QString& part) {
-        pugi::xml_document doc;
-        load(doc, part);
-        pugi::xml_node root = doc.document_element();
-        if (pugi::xml_node f = child(root, "sheetFormatPr")) {
-            if (auto h = f.attribute("defaultRowHeight"))
-                sheet.setDefaultRowHeight(h.as_double());
-            if (auto w = f.attribute("defaultColWidth"))
-                sheet.setDefaultColumnWidth(shownWidth(w.as_double()));
-        }
-        eachChild(child(root, "cols"), "col", [&](pugi::xml_node c) {
-            const int lo = std::max(1, c.attribute("min").as_int(1));
-            const int hi = std::min(kMaxColumns, c.attribute("max").as_int(lo));
-            // A last <col> often spans to column 16384 only to set a style; keep it short.
-            const int last = std::min(hi, lo + 1024);
-            for (int i = lo; i <= last; ++i) {
-                if (c.attribute("width") && c.attribute("customWidth").as_bool(true))
-                    sheet.setColumnWidth(i, shownWidth(c.attribute("width").as_double()));
-                if (c.attribute("hidden").as_bool())
-                    sheet.setColumnHidden(i, true);
-                if (c.attribute("style"))
-                    sheet.setColumnStyle(i, styleOf(c.attribute("style")));
-            }
-        });
-        struct Shared {
-            Formula formula;
-            int row;
-            int col;
-        };
-        QHash<int, Shared> shared;
-        int rowNo = 0;
-        eachChild(child(root, "sheetData"), "row", [&](pugi::xml_node r) {
-            rowNo = r.attribute("r").as_int(rowNo + 1);
-            if (rowNo < 1 || rowNo > kMaxRows)
-                throw notWorkbook();
-            if (r.attribute("ht") && r.attribute("customHeight").as_bool())
-                sheet.setRowHeight(rowNo, r.attribute("ht").as_double());
-            if (r.attribute("hidden").as_bool())
-                sheet.setRowHidden(rowNo, true);
-            int colNo = 0;
-            eachChild(r, "c", [&](pugi::xml_node c) {
-                int row = rowNo;
-                if (c.attribute("r")) {
-                    if (!parseRef(c.attribute("r").value(), row, colNo))
-                        throw notWorkbook();
-                } else {
-                    ++colNo;
+        XmlStream xml(XlsxContext::source(*stream));
+        QString current;
+        int phonetic = 0;
+        bool inItem = false;
+        for (auto token = xml.next(); token != XmlStream::Finished && token != XmlStream::Failed;
+             token = xml.next()) {
+            if (token == XmlStream::Start) {
+                if (xml.is("si")) {
+                    inItem = true;
+                    current.clear();
+                } else if (xml.is("rPh")) {
+                    ++phonetic;
+                } else if (xml.is("t") && inItem && phonetic == 0) {
+                    current += xml.text();
+                } else if (xml.is("rPr")) {
+                    ctx_.lost(nullptr, QStringLiteral("оформление части текста в ячейке"));
                 }
-                readCell(sheet, c, rowNo, colNo, shared);
-            });
-        });
-        eachChild(child(root, "mergeCells"), "mergeCell", [&](pugi::xml_node m) {
-            if (const auto range = parseRange(qs(m.attribute("ref").value())))
-                sheet.merge(*range);
-        });
-        readPage(sheet, root);
+            } else if (token == XmlStream::End) {
+                if (xml.is("rPh")) {
+                    --phonetic;
+                } else if (xml.is("si")) {
+                    inItem = false;
+                    if (ctx_.strings.size() >= XlsxLimits::kStrings)
+                        ctx_.tooLarge();
+                    ctx_.countText(current.size());
+                    ctx_.strings.append(xlsx::unescapeXmlText(current));
+                }
+            }
+        }
+        ctx_.finishStream(xml, *stream, part);
     }
 
-    template <typename SharedMap>
-    void readCell(Sheet& sheet, pugi::xml_node c, int row, int col, SharedMap& shared) {
-        Sheet::Cell& cell = sheet.cellAt(row, col);
-        cell.style = styleOf(c.attribute("s"));
-        const std::string type = c.attribute("t").value();
-        pugi::xml_node v = child(c, "v");
-        const QString raw = qs(v.text().get());
-        if (type == "s") {
-            const int i = raw.toInt();
-            if (i >= 0 && i < strings_.size() && !strings_[i].isEmpty())
-                cell.value = strings_[i];
-        } else if (type == "inlineStr") {
-            const QString t = textOf(child(c, "is"));
-            if (!t.isEmpty())
-                cell.value = t;
-        } else if (type == "str") {
-            cell.value = raw;
-        } else if (type == "b") {
-            cell.value = raw == QStringLiteral("1");
-        } else if (type == "e") {
-            cell.value = ErrorValue{raw};
-        } else if (v) {
-            bool ok = false;
-            const double d = raw.toDouble(&ok);
-            if (ok)
-                cell.value = d;
-        }
-        pugi::xml_node f = child(c, "f");
-        if (!f)
-            return;
-        const QString text = qs(f.text().get());
-        const bool isShared = std::strcmp(f.attribute("t").value(), "shared") == 0;
-        const int si = f.attribute("si").as_int(-1);
-        if (isShared && text.isEmpty()) {
-            auto it = shared.find(si);
-            if (it == shared.end())
-                return;
-            Formula copy = it->formula;
-            copy.translate(row - it->row, col - it->col);
-            cell.formula = std::move(copy);
-            return;
-        }
-        if (text.isEmpty())
-            return;
-        try {
-            cell.formula = Formula::parse(text, Formula::Syntax::English, row, col);
-        } catch (const OfficeError&) {
-            cell.formula = Formula::opaque(text);
-        }
-        if (isShared)
-            shared.insert(si, {*cell.formula, row, col});
-    }
-
-    void readPage(Sheet& sheet, pugi::xml_node root) {
-        PageSetup& p = sheet.pageSetup();
-        if (pugi::xml_node o = child(root, "printOptions")) {
-            p.centerHorizontally = o.attribute("horizontalCentered").as_bool();
-            p.centerVertically = o.attribute("verticalCentered").as_bool();
-        }
-        if (pugi::xml_node m = child(root, "pageMargins")) {
-            p.marginLeft = m.attribute("left").as_double(-1);
-            p.marginRight = m.attribute("right").as_double(-1);
-            p.marginTop = m.attribute("top").as_double(-1);
-            p.marginBottom = m.attribute("bottom").as_double(-1);
-            p.marginHeader = m.attribute("header").as_double(-1);
-            p.marginFooter = m.attribute("footer").as_double(-1);
-        }
-        if (pugi::xml_node s = child(root, "pageSetup")) {
-            p.paperSize = s.attribute("paperSize").as_int(0);
-            p.scale = s.attribute("scale").as_int(100);
-            p.fitToWidth = s.attribute("fitToWidth").as_int(1);
-            p.fitToHeight = s.attribute("fitToHeight").as_int(1);
-            const std::string o = s.attribute("orientation").value();
-            p.orientation = o == "landscape"  ? PageSetup::Orientation::Landscape
-                            : o == "portrait" ? PageSetup::Orientation::Portrait
-                                              : PageSetup::Orientation::Default;
-        }
-        p.fitToPage = attr(child(child(root, "sheetPr"), "pageSetUpPr"), "fitToPage").as_bool();
-        if (pugi::xml_node hf = child(root, "headerFooter")) {
-            p.header = qs(child(hf, "oddHeader").text().get());
-            p.footer = qs(child(hf, "oddFooter").text().get());
-        }
-        eachChild(child(root, "rowBreaks"), "brk", [&](pugi::xml_node b) {
-            const int id = b.attribute("id").as_int();
-            if (id > 0 && id < kMaxRows)
-                p.rowBreaks.insert(id + 1);
-        });
-    }
-
-    void readDefinedNames(pugi::xml_node root, Workbook& book, const QStringList& names) {
-        eachChild(child(root, "definedNames"), "definedName", [&](pugi::xml_node d) {
-            const QString name = qs(d.attribute("name").value());
+    void readDefinedNames(pugi::xml_node root,
+                          const std::vector<std::pair<Sheet*, QString>>& sheets) {
+        Workbook& book = ctx_.book;
+        int count = 0;
+        xml::eachChild(xml::child(root, "definedNames"), "definedName", [&](pugi::xml_node d) {
+            if (++count > XlsxLimits::kItems)
+                ctx_.tooLarge();
+            const QString name = xml::qs(d.attribute("name").value());
+            const QString text = xml::qs(d.text().get());
             const int local = d.attribute("localSheetId").as_int(-1);
-            if (local < 0 || local >= names.size())
+            Sheet* sheet = local >= 0 && local < static_cast<int>(sheets.size())
+                               ? sheets[local].first
+                               : nullptr;
+            if (local >= 0 && !sheet)
+                return; // a name of a sheet that was not read
+            if (name == QLatin1String("_xlnm.Print_Titles")) {
+                readPrintTitles(*sheet, text);
                 return;
-            Sheet* sheet = book.findSheet(names[local]);
-            // "Лист1!$5:$6" or "'Лист 1'!$A$1:$H$20": the part after the last "!".
-            const QString ref = qs(d.text().get()).section(u',', 0, 0).section(u'!', -1);
-            if (name == QStringLiteral("_xlnm.Print_Titles")) {
-                const QStringList rows = QString(ref).remove(u'$').split(u':');
-                bool ok1 = false, ok2 = false;
-                const int first = rows.value(0).toInt(&ok1);
-                const int last = rows.value(1).toInt(&ok2);
-                if (ok1 && ok2) {
-                    sheet->pageSetup().titleFirstRow = first;
-                    sheet->pageSetup().titleLastRow = last;
-                }
-            } else if (name == QStringLiteral("_xlnm.Print_Area")) {
-                sheet->pageSetup().printArea = parseRange(ref);
             }
+            if (name == QLatin1String("_xlnm.Print_Area")) {
+                // "Лист1!$A$1:$H$20": the part after the last "!".
+                const QString ref = text.section(u',', 0, 0).section(u'!', -1).remove(u'$');
+                const QStringList ends = ref.split(u':');
+                int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                if (ends.size() == 2 && parseCellName(ends[0], r1, c1) &&
+                    parseCellName(ends[1], r2, c2))
+                    sheet->pageSetup().printArea = CellRange::of(r1, c1, r2, c2);
+                return;
+            }
+            if (name.startsWith(QLatin1String("_xlnm."))) {
+                if (name != QLatin1String("_xlnm._FilterDatabase"))
+                    ctx_.lost(sheet, QStringLiteral("служебное имя %1").arg(name));
+                return;
+            }
+            if (!xlsx::isValidDefinedName(name)) {
+                ctx_.lost(sheet, QStringLiteral("имя \"%1\", недопустимое для книги").arg(name));
+                return;
+            }
+            DefinedName n;
+            n.name = name;
+            n.sheet = sheet ? sheet->id() : 0;
+            n.hidden = d.attribute("hidden").as_bool();
+            try {
+                n.refersTo = Formula::parse(text, Formula::Syntax::English, 1, 1, &book);
+            } catch (const OfficeError&) {
+                n.refersTo = Formula::opaque(text);
+            }
+            if (n.hidden)
+                ctx_.lost(sheet, QStringLiteral("скрытое имя %1").arg(name));
+            book.definedNames().push_back(std::move(n));
         });
     }
 
-    QString path_;
-    ZipPackage package_;
-    QStringList strings_;
-    std::vector<CellStyle> styles_;
-    std::vector<std::uint32_t> xfIds_;
-    QHash<QString, QString> typeTargets_;
+    static void readPrintTitles(Sheet& sheet, const QString& text) {
+        // "Лист1!$5:$6", perhaps with columns before it: "Лист1!$A:$B,Лист1!$5:$6".
+        for (const QString& part : text.split(u',')) {
+            const QStringList rows = part.section(u'!', -1).remove(u'$').split(u':');
+            bool ok1 = false, ok2 = false;
+            const int first = rows.value(0).toInt(&ok1);
+            const int last = rows.value(1).toInt(&ok2);
+            if (ok1 && ok2 && first >= 1 && last >= first && last <= kMaxRows) {
+                sheet.pageSetup().titleFirstRow = first;
+                sheet.pageSetup().titleLastRow = last;
+            }
+        }
+    }
+
+    XlsxContext ctx_;
 };
 
 } // namespace
 
 Workbook WorkbookReader::readXlsx(const QString& path) {
-    return XlsxParser(path).run();
+    try {
+        return XlsxParser(path).run();
+    } catch (const std::bad_alloc&) {
+        throw OfficeError(QStringLiteral("Книга \"%1\" слишком велика для чтения.")
+                              .arg(QFileInfo(path).fileName()));
+    }
 }
 
 Workbook WorkbookReader::read(const QString& path) {

@@ -24,10 +24,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-QString fileName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
 } // namespace
 
 QString ZipPackage::decodeCp866(const QByteArray& raw) {
@@ -68,51 +64,127 @@ bool ZipPackage::isSafeName(const QString& name, bool baseNamesOnly) {
     return !baseNamesOnly || parts.size() == 1;
 }
 
-ZipPackage ZipPackage::read(const QString& path, const Limits& limits) {
+ZipReader::ZipReader(const QString& path, const ZipPackage::Limits& limits)
+    : fileName_(QFileInfo(path).fileName()), limits_(limits) {
     if (!QFileInfo(path).isFile())
-        throw OfficeError(QStringLiteral("Файл \"%1\" не найден.").arg(fileName(path)));
+        throw OfficeError(QStringLiteral("Файл \"%1\" не найден.").arg(fileName_));
     int err = 0;
-    ZipHandle z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!z)
+    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!zip_)
         throw OfficeError(
-            QStringLiteral("Файл \"%1\" повреждён или не является архивом.").arg(fileName(path)));
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-    if (count > limits.maxEntries)
-        throw OfficeError(
-            QStringLiteral("В архиве \"%1\" слишком много файлов.").arg(fileName(path)));
+            QStringLiteral("Файл \"%1\" повреждён или не является архивом.").arg(fileName_));
+    const zip_int64_t count = zip_get_num_entries(zip_, 0);
+    if (count > limits.maxEntries) {
+        zip_discard(zip_);
+        throw OfficeError(QStringLiteral("В архиве \"%1\" слишком много файлов.").arg(fileName_));
+    }
+    try {
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(zip_, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+                damaged();
+            const QByteArray raw(st.name);
+            // Names are UTF-8 when they decode as such; otherwise the DOS code page.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString name = utf8(raw);
+            if (utf8.hasError())
+                name = ZipPackage::decodeCp866(raw);
+            if (!ZipPackage::isSafeName(name, limits.baseNamesOnly))
+                throw OfficeError(
+                    QStringLiteral("Архив \"%1\" содержит недопустимое имя файла \"%2\".")
+                        .arg(fileName_, name));
+            if (name.endsWith(u'/') || index_.contains(name))
+                continue;
+            index_.insert(name, i);
+            names_.append(name);
+        }
+    } catch (...) {
+        zip_discard(zip_);
+        throw;
+    }
+}
+
+ZipReader::~ZipReader() {
+    zip_discard(zip_);
+}
+
+void ZipReader::damaged() const {
+    throw OfficeError(QStringLiteral("Архив \"%1\" повреждён.").arg(fileName_));
+}
+
+void ZipReader::tooLarge(const QString& entry) const {
+    throw OfficeError(QStringLiteral("Файл \"%1\" слишком велик после распаковки (часть \"%2\").")
+                          .arg(fileName_, entry));
+}
+
+std::unique_ptr<ZipReader::Stream> ZipReader::open(const QString& name, qint64 maxSize) {
+    const auto it = index_.constFind(name);
+    if (it == index_.constEnd())
+        return nullptr;
+    zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(*it), 0);
+    if (!f)
+        damaged();
+    auto stream = std::make_unique<Stream>(*this, f, name, maxSize);
+    stream->open(QIODevice::ReadOnly);
+    return stream;
+}
+
+QByteArray ZipReader::read(const QString& name, qint64 maxSize) {
+    auto stream = open(name, maxSize);
+    if (!stream)
+        return QByteArray();
+    QByteArray data;
+    char chunk[64 * 1024];
+    while (true) {
+        const qint64 got = stream->read(chunk, sizeof chunk);
+        if (got < 0 || !stream->failure().isEmpty()) {
+            if (stream->failure() == QLatin1String("size"))
+                tooLarge(name);
+            damaged();
+        }
+        if (got == 0)
+            break;
+        data.append(chunk, static_cast<qsizetype>(got));
+    }
+    return data;
+}
+
+ZipReader::Stream::Stream(ZipReader& reader, zip_file* file, const QString& name, qint64 maxSize)
+    : reader_(reader), file_(file), name_(name), maxSize_(maxSize) {}
+
+ZipReader::Stream::~Stream() {
+    zip_fclose(file_);
+}
+
+qint64 ZipReader::Stream::readData(char* data, qint64 maxSize) {
+    if (!failure_.isEmpty())
+        return -1;
+    const zip_int64_t got = zip_fread(file_, data, static_cast<zip_uint64_t>(maxSize));
+    if (got < 0) {
+        failure_ = QStringLiteral("damaged");
+        return -1;
+    }
+    read_ += got;
+    reader_.total_ += got;
+    if (read_ > maxSize_ || read_ > reader_.limits_.maxEntrySize ||
+        reader_.total_ > reader_.limits_.maxTotalSize) {
+        failure_ = QStringLiteral("size");
+        return -1;
+    }
+    if (check_ && !check_(data, got)) {
+        failure_ = QStringLiteral("content");
+        return -1;
+    }
+    return got;
+}
+
+ZipPackage ZipPackage::read(const QString& path, const Limits& limits) {
+    ZipReader zip(path, limits);
     ZipPackage package;
-    qint64 total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            throw OfficeError(QStringLiteral("Архив \"%1\" повреждён.").arg(fileName(path)));
-        const QByteArray raw(st.name);
-        // Names are UTF-8 when they decode as such; otherwise the DOS code page.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString name = utf8(raw);
-        if (utf8.hasError())
-            name = decodeCp866(raw);
-        if (!isSafeName(name, limits.baseNamesOnly))
-            throw OfficeError(QStringLiteral("Архив \"%1\" содержит недопустимое имя файла \"%2\".")
-                                  .arg(fileName(path), name));
-        if (name.endsWith(u'/'))
-            continue;
-        const qint64 size = static_cast<qint64>(st.size);
-        total += size;
-        if (size > limits.maxEntrySize || total > limits.maxTotalSize)
-            throw OfficeError(
-                QStringLiteral("Архив \"%1\" слишком велик после распаковки.").arg(fileName(path)));
-        QByteArray data(static_cast<qsizetype>(size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(z.get(), i, 0);
-        const zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
-        if (f)
-            zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(st.size))
-            throw OfficeError(QStringLiteral("Архив \"%1\" повреждён.").arg(fileName(path)));
-        if (!package.entries_.count(name))
-            package.order_.append(name);
-        package.entries_[name] = std::move(data);
+    for (const QString& name : zip.names()) {
+        package.order_.append(name);
+        package.entries_[name] = zip.read(name, limits.maxEntrySize);
     }
     return package;
 }

@@ -68,6 +68,54 @@ TEST_F(DocxTest, MarkersAreFilledInBodyTextBoxesAndHeaders) {
     EXPECT_TRUE(QString::fromUtf8(z.entry("word/header1.xml")).contains("Детский сад"));
 }
 
+// A document of its own body text only, for the cases below.
+QByteArray bodyOnly(const QByteArray& body) {
+    return R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
+           body + "</w:body></w:document>";
+}
+
+TEST_F(DocxTest, ManyMarkersInOneParagraphAreFilledInOnePass) {
+    const int count = 20000;
+    // Half of them split over two runs, as the word processor splits text.
+    QByteArray runs;
+    for (int i = 0; i < count / 2; ++i)
+        runs += "<w:r><w:t>&lt;Кол</w:t></w:r><w:r><w:t>&gt; &lt;Кол&gt; </w:t></w:r>";
+    ZipPackage z;
+    z.setEntry("word/document.xml", bodyOnly("<w:p>" + runs + "</w:p>"));
+    z.write(path("акт.docx"));
+    DocxTemplate doc = DocxTemplate::open(path("акт.docx"));
+    EXPECT_EQ(doc.fill({{QStringLiteral("<Кол>"), QStringLiteral("5")}}), count);
+    doc.save(path("акт готов.docx"));
+    const QString text = DocxTemplate::open(path("акт готов.docx")).text();
+    EXPECT_EQ(text, QStringLiteral("5 ").repeated(count));
+}
+
+TEST_F(DocxTest, DeeplyNestedAndWronglyEncodedDocumentsEndWell) {
+    const int depth = 60000; // as deep as a part within the size limit can go
+    ZipPackage deep;
+    deep.setEntry("word/document.xml",
+                  bodyOnly(QByteArray("<w:sdt><w:sdtContent>").repeated(depth) +
+                           "<w:p><w:r><w:t>&lt;ДОО&gt;</w:t></w:r></w:p>" +
+                           QByteArray("</w:sdtContent></w:sdt>").repeated(depth)));
+    deep.write(path("глубокий.docx"));
+    DocxTemplate doc = DocxTemplate::open(path("глубокий.docx"));
+    EXPECT_EQ(doc.fill({{QStringLiteral("<ДОО>"), QStringLiteral("Детский сад")}}), 1);
+    doc.save(path("глубокий готов.docx"));
+    EXPECT_EQ(DocxTemplate::open(path("глубокий готов.docx")).text(), "Детский сад");
+
+    ZipPackage cp1251;
+    cp1251.setEntry("word/document.xml",
+                    bodyOnly("<w:p><w:r><w:t>\xcc\xe5\xed\xfe</w:t></w:r></w:p>"));
+    cp1251.write(path("кодировка.docx"));
+    try {
+        DocxTemplate::open(path("кодировка.docx"));
+        ADD_FAILURE() << "opened";
+    } catch (const OfficeError& e) {
+        EXPECT_TRUE(e.message().contains("\"кодировка.docx\"")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("UTF-8")) << e.message().toStdString();
+    }
+}
+
 TEST_F(DocxTest, BadTemplatesAreRefused) {
     ZipPackage workbook;
     workbook.setEntry("xl/workbook.xml", "<workbook/>");

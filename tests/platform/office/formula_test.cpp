@@ -39,7 +39,9 @@ TEST(Formula, LocalR1C1TextsBecomeEnglishA1) {
 }
 
 TEST(Formula, UnreadableTextIsAnError) {
-    for (const char* bad : {"=СУММ(R1C1;", "=R1C1 +", "=1 @ 2", "=\"open", "="}) {
+    // A known function with the wrong number of arguments is refused when it is typed.
+    for (const char* bad : {"=СУММ(R1C1;", "=R1C1 +", "=1 @ 2", "=\"open", "=", "=ЦЕЛОЕ()",
+                            "=ОКРУГЛ(R3C1)", "=ABS(1;2)"}) {
         EXPECT_THROW(Formula::parse(QString::fromUtf8(bad), Formula::Syntax::Local, 1, 1),
                      OfficeError)
             << bad;
@@ -66,6 +68,52 @@ TEST(Formula, ComputedValues) {
     EXPECT_DOUBLE_EQ(s.number(1, 5), 33.18);
     EXPECT_EQ(s.text(1, 6), "да");
     EXPECT_TRUE(std::holds_alternative<ErrorValue>(s.value(1, 7)));
+}
+
+struct OneCase {
+    const char* formula;
+    CellValue expected;
+};
+
+// Functions of fixed arity applied to a blank, a text, a number and a number typed as text
+// (R1C1 blank, R2C1 "текст", R3C1 2,675, R4C1 "-3,7"): each argument is counted before
+// use and read the way the spreadsheet reads a single value.
+TEST(Formula, FixedArityFunctionsOnBlankTextAndNumberCells) {
+    const CellValue notANumber = ErrorValue{"#VALUE!"};
+    const OneCase cases[] = {
+        {"=ЦЕЛОЕ(R1C1)", 0.0},
+        {"=ЦЕЛОЕ(R2C1)", notANumber},
+        {"=ЦЕЛОЕ(R3C1)", 2.0},
+        {"=ЦЕЛОЕ(R4C1)", -4.0},
+        {"=ABS(R1C1)", 0.0},
+        {"=ABS(R2C1)", notANumber},
+        {"=ABS(R4C1)", 3.7},
+        {"=ОКРУГЛ(R1C1;2)", 0.0},
+        {"=ОКРУГЛ(R2C1;2)", notANumber},
+        {"=ОКРУГЛ(R3C1;2)", 2.68},
+        {"=ОКРУГЛ(R3C1;R1C1)", 3.0}, // blank digits: none
+        {"=ОКРУГЛ(R3C1;R2C1)", notANumber},
+        {"=ОКРУГЛВВЕРХ(R1C1;1)", 0.0},
+        {"=ОКРУГЛВВЕРХ(R3C1;1)", 2.7},
+        {"=ОКРУГЛВНИЗ(R2C1;1)", notANumber},
+        {"=ОКРУГЛВНИЗ(R4C1;0)", -3.0},
+        {"=ЦЕЛОЕ(R1C1:R3C1)", notANumber}, // a block is no single number
+    };
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    s.setValue(2, 1, QStringLiteral("текст"));
+    s.setValue(3, 1, 2.675);
+    s.setValue(4, 1, QStringLiteral("-3,7"));
+    for (const OneCase& c : cases) {
+        s.setFormulaLocal(1, 5, QString::fromUtf8(c.formula));
+        const CellValue v = s.value(1, 5);
+        if (const double* d = std::get_if<double>(&c.expected)) {
+            ASSERT_TRUE(std::holds_alternative<double>(v)) << c.formula;
+            EXPECT_NEAR(std::get<double>(v), *d, 1e-12) << c.formula;
+        } else {
+            EXPECT_EQ(v, c.expected) << c.formula;
+        }
+    }
 }
 
 struct Edit {
