@@ -9,6 +9,7 @@
 #include "core/dispatcher.h"
 #include "core/globals.h"
 #include "core/windowregistry.h"
+#include "support/updatecheck.h"
 
 #include <QAction>
 #include <QLabel>
@@ -99,6 +100,7 @@ void frmMain::registerHandlers() {
     on("mnuNovCard", [this] { mnuNovCard_Click(); });
     on("mnuToolsLock", [this] { mnuToolsLock_Click(); });
     on("mnuToolsOptions", [this] { mnuToolsOptions_Click(); });
+    on("mnuObnova", [this] { support::CheckForUpdates(this); });
     on("mnuAvtPrich", [this] {
         core::WriteLog(QStringLiteral("Открытие параметров заказа"));
         showModalClass(QStringLiteral("frmAvtPrich"), false);
