@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace support {
@@ -45,7 +46,9 @@ FrmObnova::FrmObnova(const UpdateWindowRequest& request, QWidget* parent)
             [](const QUrl& url) { OpenWebPage(url.toString()); });
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
-    Text2->setFixedHeight(Twips(this, 735));
+    // Room for the notice's three lines.
+    Text2->setFixedHeight(Text2->fontMetrics().lineSpacing() * 3 +
+                          2 * (Text2->frameWidth() + int(Text2->document()->documentMargin())) + 2);
     Text2->hide();
     Ok->setObjectName(QStringLiteral("Ok"));
     Ok->setDefault(true);

@@ -71,6 +71,12 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, b
     return box;
 }
 
+QLabel* note(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLineEdit* textBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -82,15 +88,28 @@ QLineEdit* textBox(QWidget* parent, const char* name) {
 frmParameters::frmParameters(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmParameters"));
     setWindowTitle(QStringLiteral("Параметры"));
+    // The old forms' 8-point type, for which the frames' widths were made.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     build();
     Form_Load();
 }
 
 QGroupBox* frmParameters::frame(const QString& caption) {
     auto* box = new QGroupBox(caption, this);
-    box->setMinimumWidth(Twips(this, 4575));
-    new QVBoxLayout(box);
+    box->setFixedWidth(Twips(this, 4575));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(Twips(this, 90), Twips(this, 45), Twips(this, 90), Twips(this, 45));
+    layout->setSpacing(Twips(this, 45));
     return box;
+}
+
+void frmParameters::wrapCaptions() {
+    // What a frame leaves for a caption beside the box's indicator.
+    const int width = Twips(this, 4575) - Twips(this, 750);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->setText(WrapToWidth(box->text(), box, width));
 }
 
 void frmParameters::build() {
@@ -194,8 +213,7 @@ void frmParameters::build() {
     auto* vat = new QFormLayout;
     vat->addRow(QStringLiteral("НДС, %"), Text1);
     static_cast<QVBoxLayout*>(f->layout())->addLayout(vat);
-    f->layout()->addWidget(
-        new QLabel(QStringLiteral("Ставка НДС начисляется на стоимость товара"), f));
+    f->layout()->addWidget(note(QStringLiteral("Ставка НДС начисляется на стоимость товара"), f));
     left->addWidget(f);
     left->addStretch();
 
@@ -206,7 +224,7 @@ void frmParameters::build() {
     auto* markup = new QFormLayout;
     markup->addRow(QStringLiteral("Наценка, %"), Text7);
     static_cast<QVBoxLayout*>(f->layout())->addLayout(markup);
-    f->layout()->addWidget(new QLabel(QStringLiteral("Наценка начисляется на стоимость блюда"), f));
+    f->layout()->addWidget(note(QStringLiteral("Наценка начисляется на стоимость блюда"), f));
     right->addWidget(f);
     f = frame(QStringLiteral("План-меню и технологические карты:"));
     for (QCheckBox* box : {Check9, Check10, Check13, Check7, Check14, Check15})
@@ -216,11 +234,9 @@ void frmParameters::build() {
     auto* update = new QFormLayout;
     update->addRow(QStringLiteral("Сервер"), Text2);
     update->addRow(QStringLiteral("Таймаут"), Text3);
-    auto* note = new QLabel(QStringLiteral("Авторизация для сервиса автообновления (Логин  Пароль "
-                                           "заполняются обязательно):"),
-                            f);
-    note->setWordWrap(true);
-    update->addRow(note);
+    update->addRow(note(QStringLiteral("Авторизация для сервиса автообновления (Логин  Пароль "
+                                       "заполняются обязательно):"),
+                        f));
     update->addRow(QStringLiteral("Логин"), Text4);
     update->addRow(QStringLiteral("Пароль"), Text5);
     static_cast<QVBoxLayout*>(f->layout())->addLayout(update);
@@ -236,6 +252,7 @@ void frmParameters::build() {
     auto* columns = new QHBoxLayout(this);
     columns->addLayout(left);
     columns->addLayout(right);
+    wrapCaptions();
 
     connect(Check3, &QCheckBox::toggled, this, &frmParameters::Check3_Click);
     connect(Check8, &QCheckBox::toggled, this, &frmParameters::Check8_Click);

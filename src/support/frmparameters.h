@@ -53,6 +53,7 @@ private:
     void Check8_Click();
     void Check11_Click();
     QGroupBox* frame(const QString& caption);
+    void wrapCaptions();
 };
 
 } // namespace support

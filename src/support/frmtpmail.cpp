@@ -125,6 +125,7 @@ void frmTPmail::build() {
         Command1[std::size_t(i)] = new QPushButton(QStringLiteral("..."), this);
         Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1") + index);
         Command1[std::size_t(i)]->setAutoDefault(false);
+        Command1[std::size_t(i)]->setFixedWidth(Twips(this, 450));
         Command2[std::size_t(i)] = new QToolButton(this);
         Command2[std::size_t(i)]->setObjectName(QStringLiteral("Command2") + index);
         Command2[std::size_t(i)]->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));

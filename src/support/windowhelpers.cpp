@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <atomic>
@@ -21,6 +22,23 @@ MainWindowLink& mainWindowLink() {
 int Twips(const QWidget* widget, int twips) {
     const int dpi = widget ? widget->logicalDpiX() : 96;
     return qRound(twips * double(dpi > 0 ? dpi : 96) / 1440.0);
+}
+
+QString WrapToWidth(const QString& text, const QWidget* widget, int width) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void RunOffInterfaceThread(const std::function<void()>& work) {

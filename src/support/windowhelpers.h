@@ -14,6 +14,10 @@ namespace support {
 // Screen pixels for a length given in twips (1440 to the inch).
 int Twips(const QWidget* widget, int twips);
 
+// The text broken into lines at blanks so that each line fits the width in the widget's
+// font, as the old forms showed long captions of check boxes in narrow frames.
+QString WrapToWidth(const QString& text, const QWidget* widget, int width);
+
 // Runs the work on a thread of its own and returns when it is done; the interface keeps
 // answering meanwhile. An exception of the work is thrown again here.
 void RunOffInterfaceThread(const std::function<void()>& work);
