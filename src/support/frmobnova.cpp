@@ -20,6 +20,16 @@ UpdateWindowValues& updateWindowValues() {
     return values;
 }
 
+void ShowRemotePage(const QString& address, QWidget* owner) {
+    UpdateWindowValues& values = updateWindowValues();
+    values.RemoteAccessMode = true;
+    values.RemotePageAddress = address;
+    auto* window = new FrmObnova(UpdateWindowRequest{true, address, QString()}, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    values.RemoteAccessMode = false;
+}
+
 namespace {
 
 UpdateWindowRequest requestFromValues() {

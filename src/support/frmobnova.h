@@ -18,6 +18,10 @@ struct UpdateWindowValues {
 };
 UpdateWindowValues& updateWindowValues();
 
+// Shows the window in remote-access mode for the page, without waiting for it, as the
+// remote-support commands do; the window deletes itself when closed.
+void ShowRemotePage(const QString& address, QWidget* owner = nullptr);
+
 // What one update window shows, fixed when it is made.
 struct UpdateWindowRequest {
     bool remoteAccess = false;

@@ -12,6 +12,7 @@
 #include "net/httpget.h"
 #include "prompt/prompt.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
@@ -43,6 +44,10 @@ QString decodeAnswer(const QByteArray& body, const QString& contentType) {
 } // namespace
 
 void CheckForUpdates(QWidget* owner) {
+    // The interface answers while the list is fetched: a second request waits for the first.
+    static bool running = false;
+    if (running)
+        return;
     const QString address = UpdateListAddress();
     if (address.isEmpty()) {
         prompt::information(QStringLiteral("Адрес списка изменений программы не задан. Укажите "
@@ -53,7 +58,12 @@ void CheckForUpdates(QWidget* owner) {
     core::ShowStatusText(QStringLiteral("Идет получение списка изменений программы..."));
     const int seconds = timeoutSeconds();
     net::HttpResult answer;
+    const QPointer<QWidget> ownerAlive(owner);
+    running = true;
     RunOffInterfaceThread([&] { answer = net::httpGet(address, seconds); });
+    running = false;
+    if (owner && !ownerAlive)
+        return; // the main window closed meanwhile
     core::ShowStatusText(QStringLiteral("Готово"));
     if (!answer.ok) {
         prompt::warning(QStringLiteral("Не удалось получить список изменений программы с адреса ") +

@@ -131,14 +131,20 @@ TEST_F(UpdateWindowTest, NormalModeAnswersThroughChangedFlag) {
 }
 
 TEST_F(UpdateWindowTest, RemoteModeOffersThePageToTheBrowser) {
-    support::updateWindowValues() = {true, QStringLiteral("https://snedara.ru/help?a=1&b=2"), {}};
     support::RegisterWindows();
+    support::updateWindowValues() = {true, QStringLiteral("https://snedara.ru/a"), {}};
     std::unique_ptr<QWidget> made(core::CreateWindowOfClass(QStringLiteral("FrmObnova")));
-    auto* w = dynamic_cast<support::FrmObnova*>(made.get());
+    core::ForgetLoadedWindow(made.get());
+    ASSERT_TRUE(dynamic_cast<support::FrmObnova*>(made.get()));
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("Удаленный доступ"));
+
+    support::ShowRemotePage(QStringLiteral("https://snedara.ru/help?a=1&b=2"));
+    EXPECT_FALSE(support::updateWindowValues().RemoteAccessMode) << "cleared once shown";
+    support::FrmObnova* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<support::FrmObnova*>(t); found && found->isVisible())
+            w = found;
     ASSERT_TRUE(w);
-    core::ForgetLoadedWindow(w);
-    support::updateWindowValues() = {};
-    w->show();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Удаленный доступ"));
     EXPECT_TRUE(w->Ok->isHidden());
     EXPECT_TRUE(w->Text2->isHidden());
@@ -146,10 +152,11 @@ TEST_F(UpdateWindowTest, RemoteModeOffersThePageToTheBrowser) {
     core::globals().ChangedFlag = 7;
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_EQ(core::globals().ChangedFlag, 7) << "Enter does not answer the hidden button";
-    const QString html = w->WebBrowser1->toHtml();
-    EXPECT_TRUE(html.contains(QStringLiteral("https://snedara.ru/help?a=1&amp;b=2")));
+    EXPECT_TRUE(
+        w->WebBrowser1->toHtml().contains(QStringLiteral("https://snedara.ru/help?a=1&amp;b=2")));
     emit w->WebBrowser1->anchorClicked(QUrl(QStringLiteral("https://snedara.ru/help?a=1&b=2")));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://snedara.ru/help?a=1&b=2")});
+    w->close();
 }
 
 // Runs the check and answers the modal update window, when one opens, with the button.
