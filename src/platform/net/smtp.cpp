@@ -96,9 +96,9 @@ bool connectionFailure(CURLcode rc) {
 
 } // namespace
 
-QByteArray encodeHeaderText(const QString& text) {
-    if (isPlainAscii(text))
-        return text.toLatin1();
+namespace {
+
+QByteArray encodedWords(const QString& text) {
     // 45 bytes give 60 characters of base64: with "=?UTF-8?B?" and "?=" a word of 72.
     QByteArray out;
     for (const QByteArray& piece : utf8Pieces(text, 45)) {
@@ -107,6 +107,28 @@ QByteArray encodeHeaderText(const QString& text) {
         out += "=?UTF-8?B?" + piece.toBase64() + "?=";
     }
     return out;
+}
+
+// A file name as a quoted parameter: encoded whenever it is not plain ASCII or holds a
+// character that would end or escape the quotes.
+QByteArray quotedFileName(const QString& name) {
+    const bool plain =
+        isPlainAscii(name) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\\'));
+    return '"' + (plain ? name.toLatin1() : encodedWords(name).replace("\r\n ", " ")) + '"';
+}
+
+// An address as it stands in the envelope and the headers: no line break can enter them.
+QByteArray addressOf(const QString& address) {
+    QString a = address.trimmed();
+    a.remove(QLatin1Char('\r'));
+    a.remove(QLatin1Char('\n'));
+    return a.toUtf8();
+}
+
+} // namespace
+
+QByteArray encodeHeaderText(const QString& text) {
+    return isPlainAscii(text) ? text.toLatin1() : encodedWords(text);
 }
 
 EncodedText encodeBody(const QString& body) {
@@ -135,15 +157,17 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message) {
         QStringLiteral("smtps://%1:%2/snedara").arg(host).arg(account.port).toUtf8();
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
-    const QByteArray from = QByteArrayLiteral("<") + message.from.toUtf8() + '>';
+    const QByteArray sender = addressOf(message.from);
+    const QByteArray recipient = addressOf(message.to);
+    const QByteArray from = "<" + sender + '>';
     const QByteArray caFile = account.caFile.toUtf8();
     Slist recipients;
-    append(recipients, QByteArrayLiteral("<") + message.to.toUtf8() + '>');
+    append(recipients, "<" + recipient + '>');
 
     Slist headers;
     append(headers, "Date: " + dateHeader() + " +0000");
-    append(headers, "From: " + message.from.toUtf8());
-    append(headers, "To: " + message.to.toUtf8());
+    append(headers, "From: " + sender);
+    append(headers, "To: " + recipient);
     append(headers, "Subject: " + encodeHeaderText(message.subject));
     append(headers,
            "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@snedara>");
@@ -159,12 +183,12 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_data(part, attachment.content.constData(), size_t(attachment.content.size()));
         curl_mime_encoder(part, "base64");
-        const QByteArray name = encodeHeaderText(attachment.fileName).replace("\r\n ", " ");
+        const QByteArray name = quotedFileName(attachment.fileName);
         curl_slist* own = nullptr;
         own = curl_slist_append(
-            own, ("Content-Type: application/octet-stream; name=\"" + name + "\"").constData());
-        own = curl_slist_append(own, ("Content-Disposition: attachment; filename=\"" + name +
-                                      "\"; filename*=" + extendedParameter(attachment.fileName))
+            own, ("Content-Type: application/octet-stream; name=" + name).constData());
+        own = curl_slist_append(own, ("Content-Disposition: attachment; filename=" + name +
+                                      "; filename*=" + extendedParameter(attachment.fileName))
                                          .constData());
         curl_mime_headers(part, own, 1);
     }

@@ -118,6 +118,7 @@ protected:
             {QStringLiteral("Акт списания.xlsx"), QByteArray("\x00\x01 bytes", 8)});
         m.attachments.push_back(
             {QStringLiteral("logger"), QByteArray("01.02.2025 (10:00:00): Вход")});
+        m.attachments.push_back({QStringLiteral("menu \"final\".txt"), QByteArray("q")});
         return m;
     }
 };
@@ -137,12 +138,13 @@ TEST_F(SmtpTest, LetterArrivesWhole) {
     const ReceivedMail mail = ReceivedMail::parse(got.data);
     EXPECT_EQ(decodeHeaderText(mail.headers.value("subject")), QStringLiteral("Снедара: вопрос"));
     EXPECT_EQ(mail.headers.value("to"), "support@example.test");
-    ASSERT_EQ(mail.parts.size(), 3u);
+    ASSERT_EQ(mail.parts.size(), 4u);
     EXPECT_EQ(mail.parts[0].headers.value("content-type"), "text/plain; charset=koi8-r");
     EXPECT_EQ(QStringDecoder("KOI8-R").decode(mail.parts[0].content),
               QStringLiteral("Строка один\r\nСтрока два"));
-    const QString names[] = {QStringLiteral("Акт списания.xlsx"), QStringLiteral("logger")};
-    for (int i = 0; i < 2; ++i) {
+    const QString names[] = {QStringLiteral("Акт списания.xlsx"), QStringLiteral("logger"),
+                             QStringLiteral("menu \"final\".txt")};
+    for (int i = 0; i < 3; ++i) {
         const MailPart& part = mail.parts[std::size_t(i) + 1];
         const QByteArray disposition = part.headers.value("content-disposition");
         const qsizetype start = disposition.indexOf("filename=\"") + 10;
