@@ -7,6 +7,7 @@
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
+#include "support/mainwindowlink.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
 
@@ -47,8 +48,6 @@ public:
 
 void RegisterPlaceholderWindows() {
     const std::pair<const char*, const char*> windows[] = {
-        {"frmParameters", "Параметры"},
-        {"frmTPmail", "Письмо в техническую поддержку"},
         {"frmHASSP", "Документы по организации ХАССП"},
         {"frmAbout", "О программе"},
     };
@@ -72,6 +71,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     // Long work anywhere in the program reports its progress in the first panel.
     core::SetStatusTextSink([this](const QString& value) { setStatusText(value); });
     registerHandlers();
+    support::mainWindowLink() = {
+        [this](bool on) { ВключениеВыключениеСклада(on); },
+        [this](const QString& name, bool enabled) { setEnabled(name, enabled); }};
     core::AddLoadedWindow(this);
     installWindowHost();
     MDIForm_Load();
@@ -79,6 +81,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
 
 frmMain::~frmMain() {
     core::SetStatusTextSink({});
+    support::mainWindowLink() = {};
     core::ForgetLoadedWindow(this);
     core::ClearWindowHost();
 }

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
+#include "support/updatecheck.h"
 
 #include <QAction>
 #include <QLabel>
@@ -104,6 +105,7 @@ void frmMain::registerHandlers() {
     on("mnuNovCard", [this] { mnuNovCard_Click(); });
     on("mnuToolsLock", [this] { mnuToolsLock_Click(); });
     on("mnuToolsOptions", [this] { mnuToolsOptions_Click(); });
+    on("mnuObnova", [this] { support::CheckForUpdates(this); });
     on("mnuAvtPrich", [this] {
         core::WriteLog(QStringLiteral("Открытие параметров заказа"));
         showModalClass(QStringLiteral("frmAvtPrich"), false);

@@ -13,6 +13,7 @@
 #include "core/windowregistry.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/updaterfile.h"
 #include "vb/vb.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ void frmMain::MDIForm_Load() {
     item(QStringLiteral("mnuOtchDetodni"))->setText(QStringLiteral("Отчет по человекодням"));
     // 4
     RestoreMainWindowPlacement(this);
+    support::ApplyUpdaterFile();
     // 6
     find.FindSwitchingSection = 0;
     // 7

@@ -7,6 +7,7 @@
 #include "planmenu/windows.h"
 #include "refbooks/windows.h"
 #include "stock/windows.h"
+#include "support/windows.h"
 
 namespace mainwindow {
 
@@ -16,6 +17,7 @@ void RegisterAllWindows() {
     planmenu::RegisterWindows();
     menureq::RegisterWindows();
     stock::RegisterWindows();
+    support::RegisterWindows();
     RegisterPlaceholderWindows();
 }
 

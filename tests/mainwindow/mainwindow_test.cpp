@@ -16,6 +16,8 @@
 #include "refbooks/frmsprav.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/frmparameters.h"
+#include "support/protectedpassword.h"
 #include "support/tempdatafolder.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -591,6 +594,47 @@ TEST_F(MainWindowTest, FindNextOnAnEmptyBookWithoutSectionsSaysSo) {
     dialog->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
     EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Справочник пуст! Поиск невозможен.")});
     EXPECT_EQ(prompts->messages().front().icon, prompt::Icon::Warning);
+}
+
+TEST_F(MainWindowTest, SettingsUpdaterAndUpdateCheckReachTheMainWindow) {
+    // An updater left waiting replaces the old one as the main window loads.
+    QDir().mkpath(folder.file(QStringLiteral("WinSys")));
+    for (const auto& [name, text] :
+         {std::pair{"WinSys/Update.exe", "new"}, {"Update.exe", "old"}}) {
+        QFile f(folder.file(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    load();
+    QFile updater(folder.file(QStringLiteral("Update.exe")));
+    ASSERT_TRUE(updater.open(QIODevice::ReadOnly));
+    EXPECT_EQ(updater.readAll(), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("WinSys"))));
+
+    // The settings window's OK turns the food norms and the stock functions off.
+    settings::SaveSetting(settings::SectionSettings, QStringLiteral("Логин"), QStringLiteral("s"));
+    settings::SaveSetting(settings::SectionSettings, QStringLiteral("Пароль"),
+                          support::EncryptPassword(QStringLiteral("p")));
+    EXPECT_TRUE(item("mnuNorms")->isEnabled());
+    EXPECT_TRUE(main->Toolbar11()->isVisible());
+    QTimer::singleShot(0, [] {
+        if (auto* w = qobject_cast<support::frmParameters*>(QApplication::activeModalWidget())) {
+            w->Check2->setChecked(false);
+            w->Check3->setChecked(false);
+            w->OKButton->click();
+        }
+    });
+    main->Click(QStringLiteral("mnuToolsOptions"));
+    EXPECT_FALSE(item("mnuNorms")->isEnabled());
+    EXPECT_FALSE(item("keyPl")->isEnabled());
+    EXPECT_FALSE(main->Toolbar11()->isVisible());
+    EXPECT_EQ(core::CurrentDatabase()->scalar(QStringLiteral("SELECT VestSkl FROM INF")).toInt(),
+              0);
+
+    // Without an address of the list of changes the update command says so.
+    main->Click(QStringLiteral("mnuObnova"));
+    ASSERT_FALSE(prompts->texts().isEmpty());
+    EXPECT_TRUE(prompts->texts().last().contains(QStringLiteral("\"Сервер\"")));
 }
 
 TEST_F(MainWindowTest, UnloadStoresTheSettingsAndEmptiesTheWorkingTables) {

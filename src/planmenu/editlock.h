@@ -1,0 +1,12 @@
+#pragma once
+
+// The plan-menu editing lock: the per-user setting "zapretPlM" of section "User" (default
+// "0"), written by the settings window as "0" or "1". The one reader and writer of it.
+namespace planmenu {
+
+// The lock as the plan-menu's commands read it: on when the stored text equals 1 as a
+// number, and also when it is not a number.
+bool PlanMenuEditLocked();
+void SetPlanMenuEditLock(bool locked);
+
+} // namespace planmenu

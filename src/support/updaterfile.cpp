@@ -1,0 +1,34 @@
+#include "support/updaterfile.h"
+
+#include "settings/datafolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace support {
+
+void ApplyUpdaterFile() {
+    const QString waitingFolder = settings::dataPath(QStringLiteral("WinSys"));
+    if (!QFileInfo(waitingFolder).isDir())
+        return;
+    const QString waiting = QDir(waitingFolder).filePath(QStringLiteral("Update.exe"));
+    const QString updater = settings::dataPath(QStringLiteral("Update.exe"));
+    if (QFileInfo(waiting).isFile()) {
+        const QString temporary = updater + QStringLiteral(".new");
+        QFile::remove(temporary);
+        // The old updater is replaced in one step, so that it is never left half-written.
+        const bool copied = QFile::copy(waiting, temporary);
+        const bool renamed = copied && std::rename(QFile::encodeName(temporary).constData(),
+                                                   QFile::encodeName(updater).constData()) == 0;
+        if (!renamed) {
+            QFile::remove(temporary);
+            return;
+        }
+    }
+    QDir(waitingFolder).removeRecursively();
+}
+
+} // namespace support
