@@ -1,11 +1,10 @@
 #include "cardcost.h"
 
+#include "boundset.h"
 #include "core/dbhelpers.h"
 #include "core/statustext.h"
 #include "db/transaction.h"
-#include "nestedcardcycle.h"
 #include "prompt/prompt.h"
-#include "vb/clock.h"
 
 namespace calc {
 
@@ -31,25 +30,30 @@ QString recalcQuestion(const QString& categoryName) {
 } // namespace
 
 CardCostCalculator::CardCostCalculator(db::Database& database)
-    : m_db(database), m_settings(KitchenSettings::read(database)), m_book(database),
-      m_products(ReadProductInfo(database)), m_today(vb::Clock::today()) {
-    if (m_settings.seasonal)
-        m_seasons.emplace(database);
+    : m_own(std::make_unique<Calculation>(database)), m_calc(*m_own) {}
+
+void CardCostCalculator::prepare(std::int64_t cardId) {
+    if (!m_plainCosts.contains(cardId))
+        m_calc.prepareCards({cardId});
 }
 
 double CardCostCalculator::rawTotal(std::int64_t cardId, NestingPath& path) {
-    NestingStep step(path, cardId);
+    NestingStep step(path, cardId, m_calc.report());
+    if (!step)
+        return 0;
+    const bool seasonal = m_calc.settings().seasonal;
     double total = 0;
-    const auto& lines = m_book.lines(cardId);
+    const auto& lines = m_calc.recipes().lines(cardId);
     for (const auto& line : lines) {
         if (line.isCard)
             continue;
-        const auto product = m_products.find(line.itemId);
-        if (product == m_products.end())
+        const ProductInfo* product = m_calc.product(line.itemId);
+        if (!product)
             continue;
-        const double pricePerGram = PlannedPricePerGram(product->second, false).value_or(0.0);
-        const double gross =
-            m_seasons ? m_seasons->brutto(m_today, line.itemId, line.brutto) : line.brutto;
+        const double pricePerGram = PlannedPricePerGram(*product, false).value_or(0.0);
+        const double gross = seasonal
+                                 ? m_calc.seasonalBrutto(m_calc.today(), line.itemId, line.brutto)
+                                 : line.brutto;
         total += gross * pricePerGram;
     }
     for (const auto& line : lines) {
@@ -65,33 +69,56 @@ double CardCostCalculator::costWithoutMarkup(std::int64_t cardId, NestingPath& p
     const auto known = m_plainCosts.find(cardId);
     if (known != m_plainCosts.end())
         return known->second;
+    const int cyclesBefore = m_calc.report().cyclesMet();
     const double rounded = RoundCost(rawTotal(cardId, path));
-    m_plainCosts.emplace(cardId, rounded);
+    // A cost that met a loop depends on where the walk entered it: never kept.
+    if (m_calc.report().cyclesMet() == cyclesBefore)
+        m_plainCosts.emplace(cardId, rounded);
     return rounded;
 }
 
 double CardCostCalculator::cost(std::int64_t cardId, bool withoutMarkup) {
+    prepare(cardId);
     NestingPath path;
-    if (withoutMarkup || !m_settings.markupOn)
+    if (withoutMarkup || !m_calc.settings().markupOn)
         return costWithoutMarkup(cardId, path);
     const double total = rawTotal(cardId, path);
-    const double percent =
-        MarkupPercent(m_db.scalar(QStringLiteral("SELECT nacenka FROM card_recipes WHERE id=?"),
-                                  {idValue(cardId)}),
-                      m_settings);
+    const double percent = m_calc.markupPercent(cardId);
     return RoundCost(total + total * percent / 100);
 }
 
-void CardCostCalculator::store(std::int64_t cardId) {
-    m_db.execute(QStringLiteral("UPDATE card_recipes SET cost=? WHERE id=?"),
-                 {db::Value(RoundCost(cost(cardId))), idValue(cardId)});
+int CardCostCalculator::store(const std::vector<std::int64_t>& cardIds,
+                              const std::function<void(int done)>& progress) {
+    m_calc.prepareCards(cardIds);
+    if (m_calc.settings().markupOn)
+        m_calc.loadMarkups(cardIds);
+    JsonRows costs;
+    int written = 0;
+    int done = 0;
+    for (const auto cardId : cardIds) {
+        const int cyclesBefore = m_calc.report().cyclesMet();
+        const double value = RoundCost(cost(cardId));
+        if (m_calc.report().cyclesMet() == cyclesBefore) {
+            costs.add({idValue(cardId), value});
+            ++written;
+        }
+        if (progress)
+            progress(++done);
+    }
+    if (costs.isEmpty())
+        return 0;
+    m_calc.database().execute(
+        QStringLiteral("WITH v AS (SELECT value->>0 AS id, value->>1 AS cost FROM json_each(?)) "
+                       "UPDATE card_recipes SET cost=v.cost FROM v WHERE card_recipes.id=v.id"),
+        {costs.value()});
+    return written;
 }
 
 double CalcCardCost(std::int64_t cardId, bool withoutMarkup) {
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
+    if (!core::CurrentDatabase())
         return 0;
-    return CardCostCalculator(*database).cost(cardId, withoutMarkup);
+    return WithOwnCalculation(
+        [&](Calculation& calc) { return CardCostCalculator(calc).cost(cardId, withoutMarkup); });
 }
 
 void RecalcCategoryCosts(std::int64_t categoryId) {
@@ -112,28 +139,24 @@ void RecalcCategoryCosts(std::int64_t categoryId) {
     else
         return;
 
-    CardCostCalculator calculator(*database);
-    calculator.preloadAll();
-    CycleReport cycles;
-    int done = 0;
+    std::vector<std::int64_t> ids;
+    for (const auto& card : cards)
+        ids.push_back(card.at(0).toInt64());
+    Calculation calc(*database);
+    CardCostCalculator calculator(calc);
+    if (answer == prompt::Answer::No)
+        calculator.preloadAll();
     {
         db::Transaction transaction(*database);
-        for (const auto& card : cards) {
-            try {
-                calculator.store(card.at(0).toInt64());
-            } catch (const NestedCardCycle& cycle) {
-                cycles.add(cycle);
-            }
-            ++done;
+        calculator.store(ids, [&](int done) {
             core::ShowStatusText(QStringLiteral("Пересчитана стоимость карт ") +
                                  QString::number(done) + QStringLiteral(" из ") +
-                                 QString::number(cards.size()));
-        }
+                                 QString::number(ids.size()));
+        });
         transaction.commit();
     }
-    if (!cycles.isEmpty())
-        prompt::warning(cycles.texts().join(QLatin1Char('\n')));
-    if (done > 0) {
+    calc.report().showNew();
+    if (!ids.empty()) {
         prompt::information(QStringLiteral("Пересчет выполнен."));
         core::ShowStatusText(QStringLiteral("Готово."));
     }

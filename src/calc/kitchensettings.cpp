@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "vb/vb.h"
 
+#include <cmath>
+
 namespace calc {
 
 namespace {
@@ -37,6 +39,20 @@ double RoundHalfEven(double value, int digits) {
     constexpr int kMeaningfulDecimals = 9;
     if (digits >= kMeaningfulDecimals)
         return vb::Round(value, digits);
+    // Far from a half the direction is plain, and the quotient of the whole number of
+    // units by the power of ten is the double nearest to the decimal result, as the
+    // decimal rounding below gives it. Only values near a half take the decimal way.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (digits >= 0 && std::isfinite(value)) {
+        const double scale = kPowers[digits];
+        const double units = std::fabs(value) * scale;
+        const double fraction = units - std::floor(units);
+        const double margin = scale * 1e-9 + units * 1e-15;
+        if (units < 1e15 && std::fabs(fraction - 0.5) > margin) {
+            const double whole = std::floor(units + 0.5);
+            return std::copysign(whole / scale, value);
+        }
+    }
     return vb::Round(vb::Round(value, kMeaningfulDecimals), digits);
 }
 

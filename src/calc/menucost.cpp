@@ -1,15 +1,7 @@
 #include "menucost.h"
 
 #include "core/dbhelpers.h"
-#include "kitchensettings.h"
-#include "prices.h"
-#include "productinfo.h"
 #include "quantities.h"
-#include "seasonal.h"
-#include "vb/clock.h"
-
-#include <optional>
-#include <unordered_map>
 
 namespace calc {
 
@@ -30,7 +22,8 @@ struct DishPlacement {
 std::vector<DishPlacement> dishesInScope(db::Database& database, std::int64_t id,
                                          std::int64_t eaterTypeId, MenuScope scope,
                                          std::int64_t groupId, std::int64_t cardId) {
-    QString sql = QStringLiteral("SELECT p.id_card_recipes, o.output1 FROM plan_menu AS p "
+    QString sql = QStringLiteral("SELECT p.id_card_recipes AS card, o.output1 AS grams "
+                                 "FROM plan_menu AS p "
                                  "JOIN output AS o ON o.id_card_recipe=p.id_card_recipes "
                                  "AND o.id_type_eating=? ");
     db::Params params{idValue(eaterTypeId)};
@@ -69,69 +62,74 @@ struct MenuLine {
     std::int64_t dishId;
 };
 
-} // namespace
-
-MenuCost CalcMenuCost(std::int64_t id, std::int64_t eaterTypeId, MenuScope scope,
-                      std::int64_t groupId, bool withoutMarkup, std::int64_t cardId) {
-    MenuCost result;
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
-        return result;
-    const auto dishes = dishesInScope(*database, id, eaterTypeId, scope, groupId, cardId);
-    if (dishes.empty())
-        return result;
-
-    // Recipe lines have no index on their card: one pass over them all beats a pass per
-    // dish and nested card.
-    RecipeBook book(*database);
-    book.preloadAll();
+// The product lines of the dishes for one portion each: a dish's own lines (whether or
+// not the product row exists) and the lines of its nested cards, expanded at the nested
+// line's net weight.
+std::vector<MenuLine> menuLines(Calculation& calc, const std::vector<DishPlacement>& dishes) {
+    std::vector<std::int64_t> cards;
+    for (const auto& dish : dishes)
+        cards.push_back(dish.cardId);
+    calc.prepareCards(cards);
     std::vector<MenuLine> lines;
+    std::vector<ExpandedLine> nested;
     for (const auto& dish : dishes) {
-        for (const auto& line : book.lines(dish.cardId)) {
+        NestingPath path;
+        NestingStep step(path, dish.cardId, calc.report());
+        for (const auto& line : calc.recipes().lines(dish.cardId)) {
             if (!line.isCard) {
                 lines.push_back(
                     {line.itemId, RoundHalfEven(line.brutto * dish.portion / 100, 2), dish.cardId});
             } else if (line.itemExists && line.itemId != dish.cardId) {
-                const double weight = RoundHalfEven(line.netto * dish.portion / 100, 2);
-                for (const auto& nested : ExpandCardLines(book, line.itemId, weight, dish.cardId))
-                    lines.push_back({nested.productId, nested.brutto, dish.cardId});
+                nested.clear();
+                AppendExpandedLines(calc, path, line.itemId,
+                                    RoundHalfEven(line.netto * dish.portion / 100, 2), dish.cardId,
+                                    nested);
+                for (const auto& n : nested)
+                    lines.push_back({n.productId, n.brutto, dish.cardId});
             }
         }
     }
+    return lines;
+}
 
-    const QDate today = vb::Clock::today();
-    const auto settings = KitchenSettings::read(*database);
-    const auto products = ReadProductInfo(*database);
-    const auto lastPrices = LastDeliveryPricesPerGram(*database, today);
-    std::optional<SeasonalLosses> seasons;
-    if (settings.seasonal)
-        seasons.emplace(*database);
-    const bool markup = settings.markupOn && !withoutMarkup;
-    std::unordered_map<std::int64_t, double> dishMarkups;
-    auto markupOf = [&](std::int64_t dishId) {
-        auto found = dishMarkups.find(dishId);
-        if (found == dishMarkups.end()) {
-            const double percent = MarkupPercent(
-                database->scalar(QStringLiteral("SELECT nacenka FROM card_recipes WHERE id=?"),
-                                 {idValue(dishId)}),
-                settings);
-            found = dishMarkups.emplace(dishId, percent / 100).first;
-        }
-        return found->second;
-    };
+} // namespace
+
+MenuCost CalcMenuCost(Calculation& calc, std::int64_t id, std::int64_t eaterTypeId, MenuScope scope,
+                      std::int64_t groupId, bool withoutMarkup, std::int64_t cardId) {
+    MenuCost result;
+    const auto dishes = dishesInScope(calc.database(), id, eaterTypeId, scope, groupId, cardId);
+    if (dishes.empty())
+        return result;
+    const auto lines = menuLines(calc, dishes);
+
+    const QDate& today = calc.today();
+    std::vector<std::int64_t> products;
+    std::vector<std::int64_t> dishIds;
+    for (const auto& line : lines) {
+        products.push_back(line.productId);
+        dishIds.push_back(line.dishId);
+    }
+    calc.loadProducts(products);
+    calc.loadLastDeliveryPrices(today, products);
+    const bool seasonal = calc.settings().seasonal;
+    const bool markup = calc.settings().markupOn && !withoutMarkup;
+    if (markup)
+        calc.loadMarkups(dishIds);
 
     for (const auto& line : lines) {
+        const ProductInfo* product = calc.product(line.productId);
+        const auto perGram = product ? PlannedPricePerGram(*product, true) : std::nullopt;
+        // Without seasonal losses a product that has no planned price per gram is passed
+        // over; with them it still counts its last delivery, at a planned cost of 0.
+        if (!perGram && !seasonal)
+            continue;
         const double gross =
-            seasons ? seasons->brutto(today, line.productId, line.gross) : line.gross;
-        const auto last = lastPrices.find(line.productId);
-        const double lastCost = last != lastPrices.end() ? last->second * gross : 0.0;
-        double plannedCost = 0;
-        const auto product = products.find(line.productId);
-        if (product != products.end())
-            if (const auto perGram = PlannedPricePerGram(product->second, true))
-                plannedCost = RoundCost(*perGram * gross);
+            seasonal ? calc.seasonalBrutto(today, line.productId, line.gross) : line.gross;
+        const auto last = calc.lastDeliveryPrice(today, line.productId);
+        const double lastCost = last ? *last * gross : 0.0;
+        const double plannedCost = perGram ? RoundCost(*perGram * gross) : 0.0;
         if (markup) {
-            const double m = markupOf(line.dishId);
+            const double m = calc.markupPercent(line.dishId) / 100;
             result.lastDelivery += RoundCost(lastCost + lastCost * m);
             result.planned += RoundCost(plannedCost + plannedCost * m);
         } else {
@@ -140,6 +138,15 @@ MenuCost CalcMenuCost(std::int64_t id, std::int64_t eaterTypeId, MenuScope scope
         }
     }
     return result;
+}
+
+MenuCost CalcMenuCost(std::int64_t id, std::int64_t eaterTypeId, MenuScope scope,
+                      std::int64_t groupId, bool withoutMarkup, std::int64_t cardId) {
+    if (!core::CurrentDatabase())
+        return {};
+    return WithOwnCalculation([&](Calculation& calc) {
+        return CalcMenuCost(calc, id, eaterTypeId, scope, groupId, withoutMarkup, cardId);
+    });
 }
 
 } // namespace calc

@@ -4,6 +4,8 @@
 
 namespace calc {
 
+class Calculation;
+
 // Which dishes of a plan-menu a menu cost covers.
 enum class MenuScope {
     MenuType = 1, // every dish of every planned day of a menu type
@@ -22,7 +24,15 @@ struct MenuCost {
 // expanded, with the dish's markup unless withoutMarkup (callers set it when markup is
 // off) and seasonal gross weights when the option is on. id is a menu type for
 // MenuScope::MenuType, else a planned day. groupId is a meal or a dish category, as the
-// menu type of the day groups its plan-menu. Throws NestedCardCycle.
+// menu type of the day groups its plan-menu. Without seasonal losses a product without a
+// planned price per gram (no unit, or a factor of 0) adds to neither cost; with them it
+// adds its last-delivery cost. A loop of nested cards is noted in the calculation's
+// report and the line that closes it left out. An analysis that prices many days and
+// types of eaters passes one calculation to every call.
+MenuCost CalcMenuCost(Calculation& calc, std::int64_t id, std::int64_t eaterTypeId, MenuScope scope,
+                      std::int64_t groupId, bool withoutMarkup, std::int64_t cardId = 0);
+// The same on a calculation of its own, whose report is shown; nothing without an open
+// database.
 MenuCost CalcMenuCost(std::int64_t id, std::int64_t eaterTypeId, MenuScope scope,
                       std::int64_t groupId, bool withoutMarkup, std::int64_t cardId = 0);
 

@@ -2,10 +2,8 @@
 
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
-#include "kitchensettings.h"
 
 #include <algorithm>
-#include <map>
 
 namespace calc {
 
@@ -23,14 +21,22 @@ double reduced(double amount, double lossPercent) {
 
 std::vector<CardVitamin> ReadCardVitamins(db::Database& database) {
     std::vector<CardVitamin> vitamins;
-    for (const auto& row : database.query(
-             QStringLiteral("SELECT id, shname FROM vitamin WHERE ispCard=-1 ORDER BY id")))
+    for (const auto& row : database.query(QStringLiteral(
+             "SELECT id AS id, shname AS shname FROM vitamin WHERE ispCard=-1 ORDER BY id")))
         vitamins.push_back({row.at(0).toInt64(), row.at(1).toString()});
     return vitamins;
 }
 
+NutritionCalculator::NutritionCalculator(Calculation& calc)
+    : m_calc(calc), m_vitamins(ReadCardVitamins(calc.database())),
+      m_cards([this](const auto& idSet, auto& into) { readCards(idSet, into); }),
+      m_products([this](const auto& idSet, auto& into) { readProducts(idSet, into); }) {}
+
 NutritionCalculator::NutritionCalculator(db::Database& database)
-    : m_db(database), m_vitamins(ReadCardVitamins(database)), m_book(database) {}
+    : m_own(std::make_unique<Calculation>(database)), m_calc(*m_own),
+      m_vitamins(ReadCardVitamins(database)),
+      m_cards([this](const auto& idSet, auto& into) { readCards(idSet, into); }),
+      m_products([this](const auto& idSet, auto& into) { readProducts(idSet, into); }) {}
 
 int NutritionCalculator::vitaminIndex(std::int64_t vitaminId) const {
     for (std::size_t i = 0; i < m_vitamins.size(); ++i)
@@ -39,98 +45,90 @@ int NutritionCalculator::vitaminIndex(std::int64_t vitaminId) const {
     return -1;
 }
 
+void NutritionCalculator::readCards(const std::optional<db::Value>& idSet,
+                                    std::unordered_map<std::int64_t, CardRow>& into) {
+    db::Database& database = m_calc.database();
+    db::Params params;
+    const QString sql = QStringLiteral("SELECT id AS id, vih AS vih, pr_fat AS fat, "
+                                       "pr_protein AS protein, pr_carbohyd AS carbohyd, "
+                                       "pr_calories AS calories FROM card_recipes WHERE 1=1") +
+                        IdFilter(QStringLiteral("id"), idSet, params);
+    for (const auto& row : database.query(sql, params))
+        into[row.at(0).toInt64()] = {row.at(1),
+                                     row.at(2).toDouble(),
+                                     row.at(3).toDouble(),
+                                     row.at(4).toDouble(),
+                                     row.at(5).toDouble(),
+                                     std::vector<db::Value>(m_vitamins.size())};
+    if (m_vitamins.empty())
+        return;
+    // The first row of a card and vitamin counts.
+    params.clear();
+    const QString lossesSql =
+        QStringLiteral("SELECT id_card_recipes AS card, id_vitamin AS "
+                       "vitamin, kolpr AS kolpr FROM card_vitamin WHERE 1=1") +
+        IdFilter(QStringLiteral("id_card_recipes"), idSet, params) +
+        QStringLiteral(" ORDER BY IDcv DESC");
+    for (const auto& row : database.query(lossesSql, params)) {
+        const int i = vitaminIndex(row.at(1).toInt64());
+        const auto card = into.find(row.at(0).toInt64());
+        if (i >= 0 && card != into.end())
+            card->second.vitamins[static_cast<std::size_t>(i)] = row.at(2);
+    }
+}
+
+void NutritionCalculator::readProducts(const std::optional<db::Value>& idSet,
+                                       std::unordered_map<std::int64_t, Composition>& into) {
+    db::Database& database = m_calc.database();
+    db::Params params;
+    const QString sql = QStringLiteral("SELECT id AS id, fat AS fat, protein AS protein, "
+                                       "carbohyd AS carbohyd, calories AS calories, procNe AS "
+                                       "inedible FROM products WHERE 1=1") +
+                        IdFilter(QStringLiteral("id"), idSet, params);
+    for (const auto& row : database.query(sql, params))
+        into[row.at(0).toInt64()] = {
+            row.at(1).toDouble(), row.at(2).toDouble(),
+            row.at(3).toDouble(), row.at(4).toDouble(),
+            row.at(5).toDouble(), std::vector<std::optional<double>>(m_vitamins.size())};
+    if (m_vitamins.empty())
+        return;
+    params.clear();
+    const QString contentSql = QStringLiteral("SELECT id_product AS product, id_vitamin AS "
+                                              "vitamin, quantity AS quantity "
+                                              "FROM vitamin_quantity WHERE 1=1") +
+                               IdFilter(QStringLiteral("id_product"), idSet, params) +
+                               QStringLiteral(" ORDER BY id DESC");
+    for (const auto& row : database.query(contentSql, params)) {
+        const int i = vitaminIndex(row.at(1).toInt64());
+        const auto product = into.find(row.at(0).toInt64());
+        if (i >= 0 && product != into.end())
+            product->second.vitamins[static_cast<std::size_t>(i)] = row.at(2).toDouble();
+    }
+}
+
 void NutritionCalculator::preloadAll() {
-    m_book.preloadAll();
-    m_losses.clear();
-    m_products.clear();
-    const auto emptyVitamins = std::vector<db::Value>(m_vitamins.size());
-    for (const auto& row : m_db.query(QStringLiteral(
-             "SELECT id, pr_fat, pr_protein, pr_carbohyd, pr_calories FROM card_recipes")))
-        m_losses[row.at(0).toInt64()] = {row.at(1).toDouble(), row.at(2).toDouble(),
-                                         row.at(3).toDouble(), row.at(4).toDouble(), emptyVitamins};
-    // The first row of a card and vitamin counts, as it does for a single card.
-    for (const auto& row : m_db.query(QStringLiteral(
-             "SELECT id_card_recipes, id_vitamin, kolpr FROM card_vitamin ORDER BY IDcv DESC"))) {
-        const int i = vitaminIndex(row.at(1).toInt64());
-        const auto losses = m_losses.find(row.at(0).toInt64());
-        if (i >= 0 && losses != m_losses.end())
-            losses->second.vitamins[static_cast<std::size_t>(i)] = row.at(2);
-    }
-    for (const auto& row : m_db.query(
-             QStringLiteral("SELECT id, fat, protein, carbohyd, calories, procNe FROM products"))) {
-        Composition c{row.at(1).toDouble(), row.at(2).toDouble(),
-                      row.at(3).toDouble(), row.at(4).toDouble(),
-                      row.at(5).toDouble(), std::vector<std::optional<double>>(m_vitamins.size())};
-        m_products[row.at(0).toInt64()] = std::move(c);
-    }
-    for (const auto& row : m_db.query(QStringLiteral(
-             "SELECT id_product, id_vitamin, quantity FROM vitamin_quantity ORDER BY id DESC"))) {
-        const int i = vitaminIndex(row.at(1).toInt64());
-        const auto product = m_products.find(row.at(0).toInt64());
-        if (i >= 0 && product != m_products.end() && product->second)
-            product->second->vitamins[static_cast<std::size_t>(i)] = row.at(2).toDouble();
-    }
-    m_all = true;
+    m_calc.recipes().preloadAll();
+    m_cards.loadAll();
+    m_products.loadAll();
 }
 
-const NutritionCalculator::Losses& NutritionCalculator::lossesOf(std::int64_t cardId) {
-    auto found = m_losses.find(cardId);
-    if (found != m_losses.end())
-        return found->second;
-    Losses losses;
-    losses.vitamins.resize(m_vitamins.size());
-    if (!m_all) {
-        if (const auto row = m_db.queryFirst(
-                QStringLiteral("SELECT pr_fat, pr_protein, pr_carbohyd, pr_calories "
-                               "FROM card_recipes WHERE id=?"),
-                {idValue(cardId)}))
-            losses = {row->at(0).toDouble(), row->at(1).toDouble(), row->at(2).toDouble(),
-                      row->at(3).toDouble(), losses.vitamins};
-        for (const auto& row :
-             m_db.query(QStringLiteral("SELECT id_vitamin, kolpr FROM card_vitamin "
-                                       "WHERE id_card_recipes=? ORDER BY IDcv DESC"),
-                        {idValue(cardId)})) {
-            const int i = vitaminIndex(row.at(0).toInt64());
-            if (i >= 0)
-                losses.vitamins[static_cast<std::size_t>(i)] = row.at(1);
-        }
-    }
-    return m_losses.emplace(cardId, std::move(losses)).first->second;
+void NutritionCalculator::load(std::int64_t cardId) {
+    const auto cards = m_calc.recipes().loadTrees({cardId});
+    m_cards.load(cards);
+    std::vector<std::int64_t> products;
+    for (const auto card : cards)
+        for (const auto& line : m_calc.recipes().lines(card))
+            if (!line.isCard)
+                products.push_back(line.itemId);
+    m_products.load(products);
 }
 
-const NutritionCalculator::Composition* NutritionCalculator::compositionOf(std::int64_t productId) {
-    auto found = m_products.find(productId);
-    if (found == m_products.end()) {
-        std::optional<Composition> composition;
-        if (!m_all) {
-            if (const auto row = m_db.queryFirst(
-                    QStringLiteral("SELECT fat, protein, carbohyd, calories, procNe "
-                                   "FROM products WHERE id=?"),
-                    {idValue(productId)})) {
-                composition = Composition{
-                    row->at(0).toDouble(), row->at(1).toDouble(),
-                    row->at(2).toDouble(), row->at(3).toDouble(),
-                    row->at(4).toDouble(), std::vector<std::optional<double>>(m_vitamins.size())};
-                for (const auto& q :
-                     m_db.query(QStringLiteral("SELECT id_vitamin, quantity FROM vitamin_quantity "
-                                               "WHERE id_product=? ORDER BY id DESC"),
-                                {idValue(productId)})) {
-                    const int i = vitaminIndex(q.at(0).toInt64());
-                    if (i >= 0)
-                        composition->vitamins[static_cast<std::size_t>(i)] = q.at(1).toDouble();
-                }
-            }
-        }
-        found = m_products.emplace(productId, std::move(composition)).first;
-    }
-    return found->second ? &*found->second : nullptr;
-}
-
-void NutritionCalculator::collect(
-    std::int64_t cardId, std::optional<double> weight, NestingPath& path,
-    std::unordered_map<std::int64_t, std::vector<WeightedProduct>>& byCard) {
-    NestingStep step(path, cardId);
-    const auto& lines = m_book.lines(cardId);
+void NutritionCalculator::collect(std::int64_t cardId, std::optional<double> weight,
+                                  NestingPath& path, ProductsByCard& byCard) {
+    NestingStep step(path, cardId, m_calc.report());
+    if (!step)
+        return;
+    const auto& lines = m_calc.recipes().lines(cardId);
     for (const auto& line : lines) {
         if (line.isCard || !line.itemExists)
             continue;
@@ -148,20 +146,21 @@ void NutritionCalculator::collect(
 }
 
 NutritionTotals NutritionCalculator::compute(std::int64_t cardId) {
-    std::unordered_map<std::int64_t, std::vector<WeightedProduct>> byCard;
+    load(cardId);
+    ProductsByCard byCard;
     NestingPath path;
     collect(cardId, std::nullopt, path, byCard);
 
     const std::size_t n = m_vitamins.size();
     NutritionTotals totals;
     totals.vitamins.assign(n, 0.0);
-    const std::map<std::int64_t, std::vector<WeightedProduct>> ordered(byCard.begin(),
-                                                                       byCard.end());
-    for (const auto& [ownerId, products] : ordered) {
+    std::vector<double> s(n);
+    const CardRow none{db::Value(), 0, 0, 0, 0, std::vector<db::Value>(n)};
+    for (const auto& [ownerId, products] : byCard) {
         double f = 0, p = 0, c = 0, k = 0;
-        std::vector<double> s(n, 0.0);
+        std::fill(s.begin(), s.end(), 0.0);
         for (const auto& product : products) {
-            const Composition* composition = compositionOf(product.productId);
+            const Composition* composition = m_products.find(product.productId);
             if (!composition)
                 continue;
             const double edible = (100 - composition->inedible) / 100;
@@ -174,7 +173,8 @@ NutritionTotals NutritionCalculator::compute(std::int64_t cardId) {
                 if (const auto& q = composition->vitamins[i])
                     s[i] = RoundHalfEven(s[i] + *q * share, 4);
         }
-        const Losses& losses = lossesOf(ownerId);
+        const CardRow* card = m_cards.find(ownerId);
+        const CardRow& losses = card ? *card : none;
         totals.fat = RoundHalfEven(totals.fat + reduced(f, losses.fat), 2);
         totals.protein = RoundHalfEven(totals.protein + reduced(p, losses.protein), 2);
         totals.carbohyd = RoundHalfEven(totals.carbohyd + reduced(c, losses.carbohyd), 2);
@@ -187,16 +187,17 @@ NutritionTotals NutritionCalculator::compute(std::int64_t cardId) {
 }
 
 NutritionCalculator::CardComposition NutritionCalculator::prepare(std::int64_t cardId) {
+    const int cyclesBefore = m_calc.report().cyclesMet();
     const NutritionTotals totals = compute(cardId);
     CardComposition c;
     c.cardId = cardId;
+    c.complete = m_calc.report().cyclesMet() == cyclesBefore;
     c.vitamins = totals.vitamins;
-    const auto card = m_db.queryFirst(QStringLiteral("SELECT vih FROM card_recipes WHERE id=?"),
-                                      {idValue(cardId)});
-    c.cardExists = card.has_value();
+    const CardRow* card = m_cards.find(cardId);
+    c.cardExists = card != nullptr;
     if (!c.cardExists)
         return c;
-    const db::Value vih = card->at(0);
+    const db::Value& vih = card->weight;
     c.weight = vih.isNull() || vih.toString().isEmpty() ? 100.0 : vih.toDouble();
     auto inWeight = [&](double per100) { return RoundHalfEven(per100 * c.weight / 100, 2); };
     c.fat = RoundHalfEven(totals.fat, 2);
@@ -210,51 +211,55 @@ NutritionCalculator::CardComposition NutritionCalculator::prepare(std::int64_t c
     for (const double amount : totals.vitamins)
         c.vitaminsVih.push_back(inWeight(amount));
     // The losses in cooking are the cook's entries: they survive the rewrite.
-    c.keptLosses = lossesOf(cardId).vitamins;
+    c.keptLosses = card->vitamins;
     return c;
 }
 
 void NutritionCalculator::write(const std::vector<CardComposition>& cards) {
-    std::vector<const CardComposition*> present;
+    JsonRows values;
+    JsonRows vitaminRows;
+    std::vector<std::int64_t> written;
     for (const auto& c : cards) {
-        if (!c.cardExists)
+        if (!c.cardExists || !c.complete)
             continue;
-        present.push_back(&c);
-        m_db.execute(
-            QStringLiteral("UPDATE card_recipes SET fat=?, protein=?, carbohyd=?, calories=?, "
-                           "fat_vih=?, protein_vih=?, carbohyd_vih=?, calories_vih=? WHERE id=?"),
-            {c.fat, c.protein, c.carbohyd, c.calories, c.fatVih, c.proteinVih, c.carbohydVih,
-             c.caloriesVih, idValue(c.cardId)});
-    }
-    if (m_vitamins.empty() || present.empty())
-        return;
-    // The vitamin rows carry no index on their card: remove those of many cards with one
-    // pass over the table.
-    constexpr std::size_t kChunk = 5000;
-    for (std::size_t from = 0; from < present.size(); from += kChunk) {
-        const std::size_t to = std::min(present.size(), from + kChunk);
-        QStringList marks;
-        db::Params ids;
-        for (std::size_t i = from; i < to; ++i) {
-            marks << QStringLiteral("?");
-            ids.push_back(idValue(present[i]->cardId));
-        }
-        m_db.execute(QStringLiteral("DELETE FROM card_vitamin WHERE id_card_recipes IN (") +
-                         marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                     ids);
-    }
-    const QString insertSql =
-        QStringLiteral("INSERT INTO card_vitamin (id_card_recipes, id_vitamin, kol, kol_vih, vih, "
-                       "kolpr) VALUES (?,?,?,?,?,?)");
-    for (const CardComposition* c : present)
+        written.push_back(c.cardId);
+        values.add({idValue(c.cardId), c.fat, c.protein, c.carbohyd, c.calories, c.fatVih,
+                    c.proteinVih, c.carbohydVih, c.caloriesVih});
         for (std::size_t i = 0; i < m_vitamins.size(); ++i)
-            m_db.execute(insertSql, {idValue(c->cardId), idValue(m_vitamins[i].id), c->vitamins[i],
-                                     c->vitaminsVih[i], c->weight, c->keptLosses[i]});
+            vitaminRows.add({idValue(c.cardId), idValue(m_vitamins[i].id), c.vitamins[i],
+                             c.vitaminsVih[i], c.weight, c.keptLosses[i]});
+    }
+    if (written.empty())
+        return;
+    db::Database& database = m_calc.database();
+    database.execute(
+        QStringLiteral("WITH v AS (SELECT value->>0 AS id, value->>1 AS fat, value->>2 AS "
+                       "protein, value->>3 AS carbohyd, value->>4 AS calories, value->>5 AS "
+                       "fat_vih, value->>6 AS protein_vih, value->>7 AS carbohyd_vih, "
+                       "value->>8 AS calories_vih FROM json_each(?)) "
+                       "UPDATE card_recipes SET fat=v.fat, protein=v.protein, "
+                       "carbohyd=v.carbohyd, calories=v.calories, fat_vih=v.fat_vih, "
+                       "protein_vih=v.protein_vih, carbohyd_vih=v.carbohyd_vih, "
+                       "calories_vih=v.calories_vih FROM v WHERE card_recipes.id=v.id"),
+        {values.value()});
+    if (m_vitamins.empty())
+        return;
+    // Through the index on the vitamin row's card.
+    database.execute(QStringLiteral("DELETE FROM card_vitamin WHERE id_card_recipes IN "
+                                    "(SELECT value FROM json_each(?))"),
+                     {IdSet(written)});
+    database.execute(QStringLiteral("INSERT INTO card_vitamin (id_card_recipes, id_vitamin, kol, "
+                                    "kol_vih, vih, kolpr) SELECT value->>0, value->>1, "
+                                    "value->>2, value->>3, value->>4, value->>5 "
+                                    "FROM json_each(?)"),
+                     {vitaminRows.value()});
 }
 
 std::vector<double> NutritionCalculator::store(std::int64_t cardId, bool fillResult) {
     const CardComposition c = prepare(cardId);
-    db::Transaction transaction(m_db);
+    if (!c.complete)
+        return {};
+    db::Transaction transaction(m_calc.database());
     write({c});
     transaction.commit();
     std::vector<double> result;
@@ -271,32 +276,27 @@ std::vector<double> NutritionCalculator::store(std::int64_t cardId, bool fillRes
 }
 
 std::vector<double> CalcCardNutrition(std::int64_t cardId, bool fillResult) {
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
+    if (!core::CurrentDatabase())
         return {};
-    return NutritionCalculator(*database).store(cardId, fillResult);
+    return WithOwnCalculation(
+        [&](Calculation& calc) { return NutritionCalculator(calc).store(cardId, fillResult); });
 }
 
 QStringList RecalcAllCardsNutrition() {
-    CycleReport cycles;
     db::Database* database = core::CurrentDatabase();
     if (!database)
         return {};
-    NutritionCalculator calculator(*database);
+    Calculation calc(*database);
+    NutritionCalculator calculator(calc);
     calculator.preloadAll();
     std::vector<NutritionCalculator::CardComposition> cards;
     for (const auto& card :
-         database->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id"))) {
-        try {
-            cards.push_back(calculator.prepare(card.at(0).toInt64()));
-        } catch (const NestedCardCycle& cycle) {
-            cycles.add(cycle);
-        }
-    }
+         database->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id")))
+        cards.push_back(calculator.prepare(card.at(0).toInt64()));
     db::Transaction transaction(*database);
     calculator.write(cards);
     transaction.commit();
-    return cycles.texts();
+    return calc.report().texts();
 }
 
 } // namespace calc

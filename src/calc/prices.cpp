@@ -1,10 +1,7 @@
 #include "prices.h"
 
-#include "core/dbhelpers.h"
-#include "kitchensettings.h"
-#include "productinfo.h"
+#include "idcache.h"
 #include "quantities.h"
-#include "seasonal.h"
 
 namespace calc {
 
@@ -14,136 +11,162 @@ db::Value idValue(std::int64_t id) {
     return db::Value(static_cast<long long>(id));
 }
 
-// The batches that count as delivered, each with its date.
-const QString kDeliveredBatches = QStringLiteral(
-    "WITH batch AS ("
-    " SELECT s.id_product AS pid, s.cost/e.koef AS price,"
-    "  CASE WHEN s.status=-1 THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10)"
-    "  ELSE substr(r.rdate,1,10) END AS bdate"
-    " FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
-    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
-    " WHERE (s.status=-1 OR r.status=-1)%1),"
-    " latest AS (SELECT pid, max(bdate) AS dd FROM batch WHERE bdate<=? GROUP BY pid) "
-    "SELECT b.pid AS pid, max(b.price) AS price FROM batch AS b JOIN latest AS l ON l.pid=b.pid "
-    "AND b.bdate=l.dd "
-    "WHERE b.price IS NOT NULL GROUP BY b.pid");
+// The batches that count as delivered up to a day, each with its price per gram and its
+// day as a number (yyyymmdd), so that the latest of each product is found in one pass.
+const QString kDeliveredBatches =
+    QStringLiteral("SELECT pid AS pid, price AS price, bday AS bday FROM ("
+                   " SELECT s.id_product AS pid, s.cost/e.koef AS price,"
+                   "  CAST(replace(CASE WHEN s.status=-1"
+                   "   THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10)"
+                   "   ELSE substr(r.rdate,1,10) END,'-','') AS INTEGER) AS bday"
+                   " FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
+                   " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
+                   " WHERE (s.status=-1 OR r.status=-1)%1) "
+                   "WHERE bday<=?");
 
 struct CostLine {
     std::int64_t productId;
     double gross; // grams
 };
 
-db::Database& currentDatabase() {
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
-        throw db::Error(db::errors::NotOpen, QStringLiteral("База данных не открыта."));
-    return *database;
-}
-
-std::vector<CostLine> cardLines(db::Database& database, std::int64_t cardId, double weight) {
-    RecipeBook book(database);
+std::vector<CostLine> cardLines(Calculation& calc, std::int64_t cardId, double weight) {
     std::vector<CostLine> lines;
-    for (const auto& line : ExpandCardLines(book, cardId, weight, cardId))
+    for (const auto& line : ExpandCard(calc, cardId, weight, cardId))
         lines.push_back({line.productId, line.brutto});
     return lines;
 }
 
-std::vector<CostLine> requirementLines(db::Database& database, std::int64_t cardId,
+std::vector<CostLine> requirementLines(Calculation& calc, std::int64_t cardId,
                                        const RequirementSource& source) {
     const QString sql =
         source.workingCopy
-            ? QStringLiteral("SELECT DISTINCT id_product, id_type_eating, id_card, output, kol "
-                             "FROM menutr_point1 WHERE IDM1=? AND id_card=? AND id_type_eating=?")
-            : QStringLiteral("SELECT DISTINCT id_product, id_type_eating, id_card, output, kol "
-                             "FROM menutr_point WHERE IDM=? AND id_card=? AND id_type_eating=?");
+            ? QStringLiteral("SELECT DISTINCT id_product, id_type_eating, id_card, output, "
+                             "kol AS bruttto FROM menutr_point1 "
+                             "WHERE IDM1=? AND id_card=? AND id_type_eating=?")
+            : QStringLiteral("SELECT DISTINCT id_product, id_type_eating, id_card, output, "
+                             "kol AS bruttto FROM menutr_point "
+                             "WHERE IDM=? AND id_card=? AND id_type_eating=?");
     std::vector<CostLine> lines;
-    for (const auto& row : database.query(
-             sql, {idValue(source.requirementId), idValue(cardId), idValue(source.eaterTypeId)}))
+    std::vector<std::int64_t> products;
+    for (const auto& row : calc.database().query(
+             sql, {idValue(source.requirementId), idValue(cardId), idValue(source.eaterTypeId)})) {
         lines.push_back({row.at(0).toInt64(), row.at(4).toDouble()});
+        products.push_back(lines.back().productId);
+    }
+    calc.loadProducts(products);
     return lines;
+}
+
+std::vector<std::int64_t> productsOf(const std::vector<CostLine>& lines) {
+    std::vector<std::int64_t> ids;
+    ids.reserve(lines.size());
+    for (const auto& line : lines)
+        ids.push_back(line.productId);
+    return ids;
 }
 
 } // namespace
 
+void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
+                            const std::optional<db::Value>& idSet,
+                            std::unordered_map<std::int64_t, double>& into) {
+    db::Params params;
+    const QString filter = IdFilter(QStringLiteral("s.id_product"), idSet, params);
+    params.push_back(db::Value(date.year() * 10000 + date.month() * 100 + date.day()));
+    struct Latest {
+        std::int64_t day;
+        std::optional<double> price; // the highest of the day's batches that have one
+    };
+    std::unordered_map<std::int64_t, Latest> latest;
+    for (const auto& row : database.query(kDeliveredBatches.arg(filter), params)) {
+        const std::int64_t day = row.at(2).toInt64();
+        const std::optional<double> price =
+            row.at(1).isNull() ? std::nullopt : std::optional(row.at(1).toDouble());
+        auto [found, added] = latest.try_emplace(row.at(0).toInt64(), Latest{day, price});
+        Latest& known = found->second;
+        if (added)
+            continue;
+        if (day > known.day)
+            known = {day, price};
+        else if (day == known.day && price && (!known.price || *price > *known.price))
+            known.price = price;
+    }
+    for (const auto& [product, batch] : latest)
+        if (batch.price)
+            into.insert_or_assign(product, *batch.price);
+}
+
 std::unordered_map<std::int64_t, double>
 LastDeliveryPricesPerGram(db::Database& database, const QDate& date,
                           const std::vector<std::int64_t>& productIds) {
-    db::Params params;
-    QString filter;
-    if (!productIds.empty()) {
-        QStringList marks;
-        for (const auto id : productIds) {
-            marks << QStringLiteral("?");
-            params.push_back(idValue(id));
-        }
-        filter = QStringLiteral(" AND s.id_product IN (") + marks.join(QLatin1Char(',')) +
-                 QLatin1Char(')');
-    }
-    params.push_back(db::Value::fromDate(date));
     std::unordered_map<std::int64_t, double> prices;
-    for (const auto& row : database.query(kDeliveredBatches.arg(filter), params))
-        prices.emplace(row.at(0).toInt64(), row.at(1).toDouble());
+    ReadLastDeliveryPrices(database, date,
+                           productIds.empty() ? std::nullopt : std::optional(IdSet(productIds)),
+                           prices);
     return prices;
 }
 
-double CalcRequirementLineCost(std::int64_t cardId, double portionWeight, bool seasonal,
-                               const QDate& date, const RequirementSource* source) {
-    db::Database& database = currentDatabase();
-    const auto lines = source ? requirementLines(database, cardId, *source)
-                              : cardLines(database, cardId, portionWeight);
-    std::vector<std::int64_t> ids;
-    for (const auto& line : lines)
-        ids.push_back(line.productId);
-    const auto products = ReadProductInfo(database, ids);
-    const bool useSeasons = seasonal && KitchenSettings::read(database).seasonal;
-    std::optional<SeasonalLosses> seasons;
-    if (useSeasons)
-        seasons.emplace(database);
+double CalcRequirementLineCost(Calculation& calc, std::int64_t cardId, double portionWeight,
+                               bool seasonal, const QDate& date, const RequirementSource* source) {
+    const auto lines =
+        source ? requirementLines(calc, cardId, *source) : cardLines(calc, cardId, portionWeight);
     double total = 0;
+    if (seasonal && calc.settings().seasonal) {
+        for (const auto& line : lines) {
+            const ProductInfo* product = calc.product(line.productId);
+            if (!product || !product->unitFactor || product->plannedPrice.isNull() ||
+                *product->unitFactor == 0)
+                continue;
+            const double units = line.gross / *product->unitFactor;
+            total +=
+                product->plannedPrice.toDouble() * calc.seasonalBrutto(date, line.productId, units);
+        }
+        return total;
+    }
     for (const auto& line : lines) {
-        const auto product = products.find(line.productId);
-        if (product == products.end())
+        const ProductInfo* product = calc.product(line.productId);
+        if (!product)
             continue;
-        const auto pricePerGram = PlannedPricePerGram(product->second, false);
-        if (!pricePerGram)
-            continue;
-        const double gross =
-            seasons ? seasons->brutto(date, line.productId, line.gross) : line.gross;
-        total += RoundCost(*pricePerGram * gross);
+        if (const auto pricePerGram = PlannedPricePerGram(*product, false))
+            total += RoundCost(*pricePerGram * line.gross);
     }
     return RoundCost(total);
 }
 
-double PriceByLastDelivery(std::int64_t cardId, double portionWeight, const QDate& date,
-                           bool withoutMarkup) {
-    db::Database& database = currentDatabase();
-    const auto lines = cardLines(database, cardId, portionWeight);
-    std::vector<std::int64_t> ids;
-    for (const auto& line : lines)
-        ids.push_back(line.productId);
-    if (ids.empty())
+double CalcRequirementLineCost(std::int64_t cardId, double portionWeight, bool seasonal,
+                               const QDate& date, const RequirementSource* source) {
+    return WithOwnCalculation([&](Calculation& calc) {
+        return CalcRequirementLineCost(calc, cardId, portionWeight, seasonal, date, source);
+    });
+}
+
+double PriceByLastDelivery(Calculation& calc, std::int64_t cardId, double portionWeight,
+                           const QDate& date, bool withoutMarkup) {
+    const auto lines = cardLines(calc, cardId, portionWeight);
+    if (lines.empty())
         return 0;
-    const auto prices = LastDeliveryPricesPerGram(database, date, ids);
-    const auto settings = KitchenSettings::read(database);
-    std::optional<SeasonalLosses> seasons;
-    if (settings.seasonal)
-        seasons.emplace(database);
+    calc.loadLastDeliveryPrices(date, productsOf(lines));
+    const bool seasonal = calc.settings().seasonal;
     double total = 0;
     for (const auto& line : lines) {
-        const auto price = prices.find(line.productId);
-        if (price == prices.end())
+        const auto price = calc.lastDeliveryPrice(date, line.productId);
+        if (!price)
             continue;
         const double gross =
-            seasons ? seasons->brutto(date, line.productId, line.gross) : line.gross;
-        total += RoundCost(price->second * gross);
+            seasonal ? calc.seasonalBrutto(date, line.productId, line.gross) : line.gross;
+        total += RoundCost(*price * gross);
     }
-    if (!settings.markupOn || withoutMarkup)
+    if (!calc.settings().markupOn || withoutMarkup)
         return total;
-    const double percent =
-        MarkupPercent(database.scalar(QStringLiteral("SELECT nacenka FROM card_recipes WHERE id=?"),
-                                      {idValue(cardId)}),
-                      settings);
+    const double percent = calc.markupPercent(cardId);
     return RoundCost(total + total * percent / 100);
+}
+
+double PriceByLastDelivery(std::int64_t cardId, double portionWeight, const QDate& date,
+                           bool withoutMarkup) {
+    return WithOwnCalculation([&](Calculation& calc) {
+        return PriceByLastDelivery(calc, cardId, portionWeight, date, withoutMarkup);
+    });
 }
 
 } // namespace calc

@@ -1,26 +1,17 @@
 #include "productinfo.h"
 
-#include <algorithm>
+#include "idcache.h"
 
 namespace calc {
 
-ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids) {
-    QString sql = QStringLiteral("SELECT p.id, p.pname, p.rule_okr, p.plpris, e.koef "
-                                 "FROM products AS p LEFT JOIN ed_izmer AS e "
-                                 "ON e.id=p.id_ed_izmer");
+void ReadProductInfoInto(db::Database& database, const std::optional<db::Value>& idSet,
+                         ProductInfoMap& into) {
     db::Params params;
-    if (!ids.empty()) {
-        std::vector<std::int64_t> unique = ids;
-        std::sort(unique.begin(), unique.end());
-        unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-        QStringList marks;
-        for (const auto id : unique) {
-            marks << QStringLiteral("?");
-            params.emplace_back(static_cast<long long>(id));
-        }
-        sql += QStringLiteral(" WHERE p.id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    ProductInfoMap map;
+    const QString sql = QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS rule, "
+                                       "p.plpris AS price, e.koef AS koef, e.ename AS unit "
+                                       "FROM products AS p LEFT JOIN ed_izmer AS e "
+                                       "ON e.id=p.id_ed_izmer WHERE 1=1") +
+                        IdFilter(QStringLiteral("p.id"), idSet, params);
     for (const auto& row : database.query(sql, params)) {
         ProductInfo info;
         info.name = row.at(1).toString();
@@ -28,8 +19,14 @@ ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::in
         info.plannedPrice = row.at(3);
         if (!row.at(4).isNull())
             info.unitFactor = row.at(4).toDouble();
-        map.emplace(row.at(0).toInt64(), std::move(info));
+        info.unitName = row.at(5).toString();
+        into.insert_or_assign(row.at(0).toInt64(), std::move(info));
     }
+}
+
+ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids) {
+    ProductInfoMap map;
+    ReadProductInfoInto(database, ids.empty() ? std::nullopt : std::optional(IdSet(ids)), map);
     return map;
 }
 

@@ -17,15 +17,20 @@ struct ProductInfo {
     db::Value ruleOkr;
     db::Value plannedPrice;           // plpris per unit, may be empty
     std::optional<double> unitFactor; // koef: grams in one unit; empty without a unit
+    QString unitName;
 };
 
 using ProductInfoMap = std::unordered_map<std::int64_t, ProductInfo>;
 
-// The named products (every product when ids is empty) that exist.
+// The named products (every product when ids is empty) that exist; the ids travel as one
+// bound value, however many they are.
 ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids = {});
+// The same for a set made by IdSet, or every product without one.
+void ReadProductInfoInto(db::Database& database, const std::optional<db::Value>& idSet,
+                         ProductInfoMap& into);
 
 // The planned price per gram, or nothing when it cannot be formed (no unit, no factor or a
-// factor of 0). An empty planned price counts 0 when orEmptyAsZero, else gives nothing.
+// factor of 0). An empty planned price counts 0 when emptyPriceAsZero, else gives nothing.
 std::optional<double> PlannedPricePerGram(const ProductInfo& product, bool emptyPriceAsZero);
 
 } // namespace calc

@@ -1,10 +1,6 @@
 #include "quantities.h"
 
-#include "core/dbhelpers.h"
 #include "db/sqlfunctions.h"
-#include "kitchensettings.h"
-#include "nestedcardcycle.h"
-#include "productinfo.h"
 
 #include <algorithm>
 #include <map>
@@ -17,17 +13,53 @@ db::Value idValue(std::int64_t id) {
     return db::Value(static_cast<long long>(id));
 }
 
-db::Database& currentDatabase() {
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
-        throw db::Error(db::errors::NotOpen, QStringLiteral("База данных не открыта."));
-    return *database;
+// The nested-card walk of the per-portion builders: the nested dish's weight is handed
+// down as it is, without rounding.
+template <class Visit>
+void walkPortion(Calculation& calc, NestingPath& path, std::int64_t cardId, double portion,
+                 double total, const Visit& visitProductLine) {
+    NestingStep step(path, cardId, calc.report());
+    if (!step)
+        return;
+    const auto& lines = calc.recipes().lines(cardId);
+    for (const auto& line : lines)
+        if (!line.isCard && line.itemExists)
+            visitProductLine(line, portion, total);
+    for (const auto& line : lines) {
+        if (!line.isCard || !line.itemExists || line.itemId == cardId)
+            continue;
+        walkPortion(calc, path, line.itemId, line.netto * portion / 100, line.netto * total / 100,
+                    visitProductLine);
+    }
 }
 
-void expandInto(RecipeBook& book, NestingPath& path, std::int64_t cardId, double weight,
-                std::int64_t topCardId, std::vector<ExpandedLine>& out) {
-    NestingStep step(path, cardId);
-    const auto& lines = book.lines(cardId);
+// The dishes to walk, each with its portion and its eaters.
+struct Dish {
+    std::int64_t cardId;
+    double portion;
+    std::int64_t eaters;
+};
+
+std::vector<Dish> readDishes(Calculation& calc, const QString& sql, const db::Params& params) {
+    std::vector<Dish> dishes;
+    std::vector<std::int64_t> cards;
+    for (const auto& row : calc.database().query(sql, params)) {
+        dishes.push_back(
+            {row.at(0).toInt64(), row.at(1).toDouble(), row.count() > 2 ? row.at(2).toInt64() : 0});
+        cards.push_back(dishes.back().cardId);
+    }
+    calc.prepareCards(cards);
+    return dishes;
+}
+
+} // namespace
+
+void AppendExpandedLines(Calculation& calc, NestingPath& path, std::int64_t cardId, double weight,
+                         std::int64_t topCardId, std::vector<ExpandedLine>& out) {
+    NestingStep step(path, cardId, calc.report());
+    if (!step)
+        return;
+    const auto& lines = calc.recipes().lines(cardId);
     for (const auto& line : lines) {
         if (line.isCard || !line.itemExists)
             continue;
@@ -36,112 +68,58 @@ void expandInto(RecipeBook& book, NestingPath& path, std::int64_t cardId, double
         row.productId = line.itemId;
         row.brutto = RoundHalfEven(line.brutto * weight / 100, 2);
         row.netto = RoundHalfEven(line.netto * weight / 100, 2);
+        if (const ProductInfo* product = calc.product(line.itemId))
+            row.ruleOkr = product->ruleOkr;
         row.topCardId = topCardId;
         row.ownerCardId = cardId;
-        out.push_back(row);
+        out.push_back(std::move(row));
     }
     for (const auto& line : lines) {
         if (!line.isCard || !line.itemExists || line.itemId == cardId)
             continue;
-        expandInto(book, path, line.itemId, RoundHalfEven(line.netto * weight / 100, 2), topCardId,
-                   out);
+        AppendExpandedLines(calc, path, line.itemId, RoundHalfEven(line.netto * weight / 100, 2),
+                            topCardId, out);
     }
 }
 
-// The nested-card walk of the per-portion builders: the nested dish's weight is handed
-// down as it is, without rounding.
-template <class Visit>
-void walkPortion(RecipeBook& book, NestingPath& path, std::int64_t cardId, double portion,
-                 double total, const Visit& visitProductLine) {
-    NestingStep step(path, cardId);
-    const auto& lines = book.lines(cardId);
-    for (const auto& line : lines)
-        if (!line.isCard && line.itemExists)
-            visitProductLine(line, portion, total);
-    for (const auto& line : lines) {
-        if (!line.isCard || !line.itemExists || line.itemId == cardId)
-            continue;
-        walkPortion(book, path, line.itemId, line.netto * portion / 100, line.netto * total / 100,
-                    visitProductLine);
-    }
-}
-
-QString dayFilter(const std::vector<std::int64_t>& dayIds, db::Params& params) {
-    QStringList marks;
-    for (const auto id : dayIds) {
-        marks << QStringLiteral("?");
-        params.push_back(idValue(id));
-    }
-    return QStringLiteral("pm.id_day IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-} // namespace
-
-std::vector<ExpandedLine> ExpandCardLines(RecipeBook& book, std::int64_t cardId, double weight,
-                                          std::int64_t topCardId) {
+std::vector<ExpandedLine> ExpandCard(Calculation& calc, std::int64_t cardId, double weight,
+                                     std::int64_t topCardId) {
+    calc.prepareCards({cardId});
     std::vector<ExpandedLine> lines;
     NestingPath path;
-    expandInto(book, path, cardId, weight, topCardId, lines);
+    AppendExpandedLines(calc, path, cardId, weight, topCardId, lines);
     return lines;
 }
 
-std::vector<ExpandedLine> ExpandCard(RecipeBook& book, std::int64_t cardId, double weight,
-                                     std::int64_t topCardId) {
-    auto lines = ExpandCardLines(book, cardId, weight, topCardId);
-    if (lines.empty())
-        return lines;
-    std::vector<std::int64_t> ids;
-    for (const auto& line : lines)
-        ids.push_back(line.productId);
-    const auto products = ReadProductInfo(book.database(), ids);
-    for (auto& line : lines) {
-        const auto found = products.find(line.productId);
-        if (found != products.end())
-            line.ruleOkr = found->second.ruleOkr;
-    }
-    return lines;
-}
-
-std::vector<ProductQuantity> CardOutputProducts(std::int64_t cardId, std::int64_t eaterTypeId,
-                                                double eaters) {
-    db::Database& database = currentDatabase();
-    const auto output = database.queryFirst(
-        QStringLiteral("SELECT output1 FROM output WHERE id_card_recipe=? AND id_type_eating=?"),
-        {idValue(cardId), idValue(eaterTypeId)});
-    if (!output)
+std::vector<ProductQuantity> CardOutputProducts(Calculation& calc, std::int64_t cardId,
+                                                std::int64_t eaterTypeId, double eaters) {
+    const auto portion = calc.output(cardId, eaterTypeId);
+    if (!portion)
         return {};
-    const double portion = output->at(0).toDouble();
-    RecipeBook book(database);
-    struct Found {
-        std::int64_t productId;
-        double brutto, netto, portion, total;
-    };
-    std::vector<Found> found;
-    NestingPath path;
-    walkPortion(book, path, cardId, portion, portion * eaters,
-                [&](const RecipeLine& line, double p, double t) {
-                    found.push_back({line.itemId, line.brutto, line.netto, p, t});
-                });
-    std::vector<std::int64_t> ids;
-    for (const auto& f : found)
-        ids.push_back(f.productId);
-    const auto products = ReadProductInfo(database, ids);
+    calc.prepareCards({cardId});
     std::map<std::int64_t, ProductQuantity> sums;
-    for (const auto& f : found) {
-        const auto product = products.find(f.productId);
-        if (product == products.end() || !product->second.unitFactor)
-            continue;
-        const double koef = *product->second.unitFactor;
-        auto& sum = sums[f.productId];
-        sum.productId = f.productId;
-        sum.name = product->second.name;
-        sum.ruleOkr = product->second.ruleOkr;
-        sum.grossPerPortion += f.brutto * f.portion / 100;
-        sum.grossTotal += f.brutto * f.total / koef / 100;
-        sum.netPerPortion += f.netto * f.portion / 100;
-        sum.netTotal += f.netto * f.total / koef / 100;
-    }
+    NestingPath path;
+    walkPortion(calc, path, cardId, *portion, *portion * eaters,
+                [&](const RecipeLine& line, double p, double t) {
+                    const ProductInfo* product = calc.product(line.itemId);
+                    if (!product || !product->unitFactor)
+                        return;
+                    const double koef = *product->unitFactor;
+                    if (koef == 0) {
+                        calc.report().addZeroFactor(product->name, product->unitName);
+                        return;
+                    }
+                    auto& sum = sums[line.itemId];
+                    sum.productId = line.itemId;
+                    sum.name = product->name;
+                    sum.ruleOkr = product->ruleOkr;
+                    sum.grossPerPortion += line.brutto * p / 100;
+                    sum.grossTotal += line.brutto * t / koef / 100;
+                    sum.netPerPortion += line.netto * p / 100;
+                    sum.netTotal += line.netto * t / koef / 100;
+                });
     std::vector<ProductQuantity> result;
+    result.reserve(sums.size());
     for (auto& [id, sum] : sums)
         result.push_back(std::move(sum));
     std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
@@ -150,74 +128,79 @@ std::vector<ProductQuantity> CardOutputProducts(std::int64_t cardId, std::int64_
     return result;
 }
 
-std::vector<PlanMenuProductRow> PlanMenuProducts(const std::vector<std::int64_t>& dayIds,
+std::vector<ProductQuantity> CardOutputProducts(std::int64_t cardId, std::int64_t eaterTypeId,
+                                                double eaters) {
+    return WithOwnCalculation(
+        [&](Calculation& calc) { return CardOutputProducts(calc, cardId, eaterTypeId, eaters); });
+}
+
+std::vector<PlanMenuProductRow> PlanMenuProducts(Calculation& calc,
+                                                 const std::vector<std::int64_t>& dayIds,
                                                  std::int64_t eaterTypeId, std::int64_t eaters) {
     std::vector<PlanMenuProductRow> rows;
     if (dayIds.empty())
         return rows;
-    db::Database& database = currentDatabase();
-    db::Params params{idValue(eaterTypeId)};
-    const QString filter = dayFilter(dayIds, params);
-    const auto dishes =
-        database.query(QStringLiteral("SELECT pm.id_card_recipes, o.output1 FROM plan_menu AS pm "
-                                      "JOIN type_eating AS t ON t.id=? AND ifnull(t.status,0)<>0 "
-                                      "JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes "
-                                      "AND o.id_type_eating=t.id WHERE ") +
-                           filter + QStringLiteral(" ORDER BY pm.id"),
-                       params);
-    RecipeBook book(database);
-    book.preloadAll(); // many dishes: one pass over the unindexed recipe lines
+    const auto dishes = readDishes(
+        calc,
+        QStringLiteral("SELECT pm.id_card_recipes AS card, o.output1 AS grams "
+                       "FROM plan_menu AS pm "
+                       "JOIN type_eating AS t ON t.id=? AND ifnull(t.status,0)<>0 "
+                       "JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes "
+                       "AND o.id_type_eating=t.id "
+                       "WHERE pm.id_day IN (SELECT value FROM json_each(?)) ORDER BY pm.id"),
+        {idValue(eaterTypeId), IdSet(dayIds)});
     for (const auto& dish : dishes) {
-        const std::int64_t dishId = dish.at(0).toInt64();
-        const double portion = dish.at(1).toDouble();
         NestingPath path;
-        walkPortion(book, path, dishId, portion, portion,
+        walkPortion(calc, path, dish.cardId, dish.portion, dish.portion,
                     [&](const RecipeLine& line, double p, double) {
+                        const ProductInfo* product = calc.product(line.itemId);
                         rows.push_back({line.itemId, line.brutto * p / 100, eaterTypeId,
-                                        line.cardId, eaters, db::Value()});
+                                        line.cardId, eaters,
+                                        product ? product->ruleOkr : db::Value()});
                     });
     }
-    std::vector<std::int64_t> ids;
-    for (const auto& row : rows)
-        ids.push_back(row.productId);
-    const auto products = ReadProductInfo(database, ids);
-    for (auto& row : rows)
-        row.ruleOkr = products.at(row.productId).ruleOkr;
+    return rows;
+}
+
+std::vector<PlanMenuProductRow> PlanMenuProducts(const std::vector<std::int64_t>& dayIds,
+                                                 std::int64_t eaterTypeId, std::int64_t eaters) {
+    return WithOwnCalculation(
+        [&](Calculation& calc) { return PlanMenuProducts(calc, dayIds, eaterTypeId, eaters); });
+}
+
+std::vector<DayMenuProductRow> DayMenuProducts(Calculation& calc, std::int64_t dayMenuId,
+                                               std::int64_t eaterTypeId) {
+    const auto dishes =
+        readDishes(calc,
+                   QStringLiteral("SELECT dmp.id_card_recipe AS card, o.output1 AS grams, "
+                                  "qe.quantity AS eaters FROM day_menu_point AS dmp "
+                                  "JOIN quantity_eating AS qe ON qe.id_day_menu_point=dmp.id "
+                                  "AND qe.id_type_eating=? AND qe.quantity>0 "
+                                  "JOIN type_eating AS t ON t.id=qe.id_type_eating "
+                                  "AND ifnull(t.status,0)<>0 "
+                                  "JOIN output AS o ON o.id_card_recipe=dmp.id_card_recipe "
+                                  "AND o.id_type_eating=t.id "
+                                  "WHERE dmp.id_day_menu=? ORDER BY dmp.id, qe.id"),
+                   {idValue(eaterTypeId), idValue(dayMenuId)});
+    std::vector<DayMenuProductRow> rows;
+    for (const auto& dish : dishes) {
+        NestingPath path;
+        walkPortion(calc, path, dish.cardId, dish.portion, dish.portion,
+                    [&](const RecipeLine& line, double p, double) {
+                        DayMenuProductRow row{
+                            line.itemId, line.brutto * p / 100, line.netto * p / 100, eaterTypeId,
+                            line.cardId, std::nullopt,          dish.eaters};
+                        if (line.cardId == dish.cardId)
+                            row.dishGross = row.grossPerPortion;
+                        rows.push_back(row);
+                    });
+    }
     return rows;
 }
 
 std::vector<DayMenuProductRow> DayMenuProducts(std::int64_t dayMenuId, std::int64_t eaterTypeId) {
-    db::Database& database = currentDatabase();
-    const auto dishes =
-        database.query(QStringLiteral("SELECT dmp.id_card_recipe, o.output1, qe.quantity "
-                                      "FROM day_menu_point AS dmp "
-                                      "JOIN quantity_eating AS qe ON qe.id_day_menu_point=dmp.id "
-                                      "AND qe.id_type_eating=? AND qe.quantity>0 "
-                                      "JOIN type_eating AS t ON t.id=qe.id_type_eating "
-                                      "AND ifnull(t.status,0)<>0 "
-                                      "JOIN output AS o ON o.id_card_recipe=dmp.id_card_recipe "
-                                      "AND o.id_type_eating=t.id "
-                                      "WHERE dmp.id_day_menu=? ORDER BY dmp.id, qe.id"),
-                       {idValue(eaterTypeId), idValue(dayMenuId)});
-    std::vector<DayMenuProductRow> rows;
-    RecipeBook book(database);
-    book.preloadAll(); // many dishes: one pass over the unindexed recipe lines
-    for (const auto& dish : dishes) {
-        const std::int64_t dishId = dish.at(0).toInt64();
-        const double portion = dish.at(1).toDouble();
-        const std::int64_t eaters = dish.at(2).toInt64();
-        NestingPath path;
-        walkPortion(
-            book, path, dishId, portion, portion, [&](const RecipeLine& line, double p, double) {
-                DayMenuProductRow row{line.itemId, line.brutto * p / 100, line.netto * p / 100,
-                                      eaterTypeId, line.cardId,           std::nullopt,
-                                      eaters};
-                if (line.cardId == dishId)
-                    row.dishGross = row.grossPerPortion;
-                rows.push_back(row);
-            });
-    }
-    return rows;
+    return WithOwnCalculation(
+        [&](Calculation& calc) { return DayMenuProducts(calc, dayMenuId, eaterTypeId); });
 }
 
 } // namespace calc

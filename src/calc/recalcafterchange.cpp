@@ -3,7 +3,6 @@
 #include "cardcost.h"
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
-#include "nestedcardcycle.h"
 #include "nutrition.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
@@ -31,6 +30,7 @@ std::vector<double> AskRecalcCard(const QString& cardName, std::int64_t cardId, 
     db::Database* database = core::CurrentDatabase();
     if (!database || offerSwitchedOff())
         return result;
+    Calculation calc(*database);
     const QString compositionQuestion =
         QStringLiteral("Вы изменили рецептуру. Пересчитать пищевую ценность технологической "
                        "карты ") +
@@ -39,23 +39,24 @@ std::vector<double> AskRecalcCard(const QString& cardName, std::int64_t cardId, 
         QStringLiteral(" продукта  из справочника ") + quoted(QStringLiteral("Продукты")) +
         QStringLiteral(", а также с учетом ") +
         quoted(QStringLiteral("Потери при тепловой обработке, %")) + QStringLiteral("?");
-    try {
-        if (prompt::ask(compositionQuestion, prompt::Answer::No))
-            result = NutritionCalculator(*database).store(cardId, fillResult);
-
-        if (core::CountRows(QStringLiteral("SELECT id FROM products WHERE plpris<>0")) == 0)
-            return result;
-        const QString costQuestion =
-            QStringLiteral("Вы изменили рецептуру, пересчитать стоимость технологической карты ") +
-            quoted(cardName) + QStringLiteral("?");
-        if (!prompt::ask(costQuestion, prompt::Answer::No))
-            return result;
-        db::Transaction transaction(*database);
-        CardCostCalculator(*database).store(cardId);
-        transaction.commit();
-    } catch (const NestedCardCycle& cycle) {
-        prompt::warning(cycle.text());
+    if (prompt::ask(compositionQuestion, prompt::Answer::No)) {
+        result = NutritionCalculator(calc).store(cardId, fillResult);
+        calc.report().showNew();
     }
+
+    if (core::CountRows(QStringLiteral("SELECT id FROM products WHERE plpris<>0")) == 0)
+        return result;
+    const QString costQuestion =
+        QStringLiteral("Вы изменили рецептуру, пересчитать стоимость технологической карты ") +
+        quoted(cardName) + QStringLiteral("?");
+    if (!prompt::ask(costQuestion, prompt::Answer::No))
+        return result;
+    {
+        db::Transaction transaction(*database);
+        CardCostCalculator(calc).store(cardId);
+        transaction.commit();
+    }
+    calc.report().showNew();
     return result;
 }
 

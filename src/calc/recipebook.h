@@ -1,9 +1,8 @@
 #pragma once
 
-#include "db/database.h"
+#include "idcache.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace calc {
@@ -20,14 +19,17 @@ struct RecipeLine {
     bool itemExists = false; // the product row, or the nested card's row, is present
 };
 
-// The recipe lines of cards, read once per card (or all at once for work on every card)
-// and kept for the life of the object.
+// The recipe lines of cards, read when first needed (the lines of many cards with one
+// statement, through the index on the line's card) and kept for the life of the object.
 class RecipeBook {
 public:
-    explicit RecipeBook(db::Database& database) : m_db(database) {}
+    explicit RecipeBook(db::Database& database);
 
-    // Reads the lines of every card with one statement.
-    void preloadAll();
+    // Reads the lines of every card with one statement (for work on all cards).
+    void preloadAll() { m_lines.loadAll(); }
+    // Reads the lines of the cards and of every card nested in them, one statement per
+    // level of nesting; answers the cards of those trees, each once.
+    std::vector<std::int64_t> loadTrees(const std::vector<std::int64_t>& cardIds);
     // The card's countable lines in the order of their ids.
     const std::vector<RecipeLine>& lines(std::int64_t cardId);
 
@@ -35,8 +37,7 @@ public:
 
 private:
     db::Database& m_db;
-    bool m_all = false;
-    std::unordered_map<std::int64_t, std::vector<RecipeLine>> m_lines;
+    IdCache<std::vector<RecipeLine>> m_lines;
 };
 
 } // namespace calc

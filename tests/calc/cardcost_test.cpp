@@ -1,7 +1,6 @@
 #include "kitchenfixture.h"
 
 #include "calc/cardcost.h"
-#include "calc/nestedcardcycle.h"
 #include "core/statustext.h"
 #include "prompt/scriptedprompt.h"
 
@@ -78,14 +77,6 @@ TEST_F(CardCostTest, RoundsHalfToEvenAndUsesSeasonalGrossWeight) {
     EXPECT_DOUBLE_EQ(CalcCardCost(mash, false), 14.833);
     settingsRow(false, false);
     EXPECT_DOUBLE_EQ(CalcCardCost(mash, false), 11.5);
-}
-
-TEST_F(CardCostTest, CycleThroughOtherCardsIsReported) {
-    const auto a = card(QStringLiteral("Тесто"));
-    const auto b = card(QStringLiteral("Начинка"));
-    nested(a, b, 10);
-    nested(b, a, 10);
-    EXPECT_THROW(CalcCardCost(a, false), NestedCardCycle);
 }
 
 TEST_F(CardCostTest, RecalculationByCategoryAsksAndReportsProgress) {

@@ -1,5 +1,6 @@
 #include "kitchenfixture.h"
 
+#include "calc/calculation.h"
 #include "calc/menucost.h"
 
 using namespace calc;
@@ -69,11 +70,17 @@ TEST_F(MenuCostTest, ScopesWithoutMarkup) {
         {"one dish", day1, MenuScope::Dish, 2, tea, 0, 1.4},
         {"empty scope", day1, MenuScope::Group, 9, 0, 0, 0},
     };
+    // Each case on a calculation of its own, then all on one shared calculation, as an
+    // analysis makes its many calls: the figures are the same.
+    Calculation shared(database());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto cost = CalcMenuCost(c.id, eaters, c.scope, c.group, true, c.cardId);
         EXPECT_NEAR(cost.lastDelivery, c.lastDelivery, 1e-9);
         EXPECT_NEAR(cost.planned, c.planned, 1e-9);
+        const auto again = CalcMenuCost(shared, c.id, eaters, c.scope, c.group, true, c.cardId);
+        EXPECT_EQ(again.lastDelivery, cost.lastDelivery);
+        EXPECT_EQ(again.planned, cost.planned);
     }
     const auto none = CalcMenuCost(day1, eaterType(), MenuScope::Day, 0, true);
     EXPECT_EQ(none.lastDelivery, 0);
@@ -90,15 +97,36 @@ TEST_F(MenuCostTest, DishMarkupCoversItsNestedCardsInBothCosts) {
     EXPECT_NEAR(plain.lastDelivery, 30.6, 1e-9);
 }
 
-TEST_F(MenuCostTest, ProductWithoutUnitFactorStillCostsItsDelivery) {
-    const auto lemon = product(QStringLiteral("Лимон"), std::nullopt, 100);
-    batch(lemon, receipt(QDate(2026, 3, 2), true), 200, unit(1000));
-    line(tea, lemon, 5, 5); // 10 g at 0.2
-    for (bool seasonal : {false, true}) {
-        settingsRow(seasonal, false);
+TEST_F(MenuCostTest, ProductWithoutPlannedPricePerGramCountsOnlyWithSeasonality) {
+    // A lemon delivered at 0.2 per gram, 10 g in the tea, with a planned price but no way
+    // to form it per gram: no unit, or a unit whose factor is 0.
+    const auto r = receipt(QDate(2026, 3, 2), true);
+    const auto noUnit = product(QStringLiteral("Лимон"), std::nullopt, 100);
+    const auto zeroUnit = product(QStringLiteral("Лайм"), unit(0), 100);
+    struct Case {
+        const char* what;
+        std::int64_t lemon;
+        bool seasonal;
+        double lastDelivery, planned;
+    };
+    const std::vector<Case> cases{
+        {"no unit, no seasonality: adds to neither cost", noUnit, false, 0, 1.4},
+        {"no unit, seasonality: its delivery counts", noUnit, true, 2, 1.4},
+        {"factor 0, no seasonality: adds to neither cost", zeroUnit, false, 0, 1.4},
+        {"factor 0, seasonality: its delivery counts", zeroUnit, true, 2, 1.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        database().execute(QStringLiteral("DELETE FROM recipes WHERE id_card_recipes=? AND "
+                                          "id_product<>(SELECT id FROM products WHERE "
+                                          "pname='Сахар')"),
+                           {tea});
+        batch(c.lemon, r, 200, unit(1000));
+        line(tea, c.lemon, 5, 5);
+        settingsRow(c.seasonal, false);
         const auto cost = CalcMenuCost(day1, eaters, MenuScope::Dish, 2, true, tea);
-        EXPECT_NEAR(cost.lastDelivery, 2, 1e-9);
-        EXPECT_NEAR(cost.planned, 1.4, 1e-9);
+        EXPECT_NEAR(cost.lastDelivery, c.lastDelivery, 1e-9);
+        EXPECT_NEAR(cost.planned, c.planned, 1e-9);
     }
 }
 

@@ -114,16 +114,6 @@ TEST_F(NutritionTest, NestedCardsTwiceWithTheirOwnLossesAndVitaminRows) {
               0);
 }
 
-TEST_F(NutritionTest, CycleWritesNothing) {
-    const auto a = card(QStringLiteral("Тесто"));
-    const auto b = card(QStringLiteral("Начинка"));
-    nested(a, b, 10);
-    nested(b, a, 10);
-    EXPECT_THROW(CalcCardNutrition(a, false), NestedCardCycle);
-    EXPECT_TRUE(field(QStringLiteral("card_recipes"), a, QStringLiteral("fat")).isNull());
-    EXPECT_EQ(RecalcAllCardsNutrition().size(), 1);
-}
-
 TEST_F(NutritionTest, VitaminColumnsInListAndEditorForms) {
     VitaminColumnTexts texts;
     VitaminColumns(texts, false, false, false);

@@ -1,7 +1,10 @@
 #include "kitchenfixture.h"
 
+#include "calc/calculation.h"
 #include "calc/documentsum.h"
 #include "calc/prices.h"
+#include "calc/quantities.h"
+#include "db/transaction.h"
 
 using namespace calc;
 
@@ -90,6 +93,79 @@ TEST_F(PricesTest, RequirementLineCostFromCardAndFromRequirementLines) {
     // 100 g milk at 0.055 = 5.5; 12.345 g sugar at 0.07 = 0.86415 -> 0.864.
     EXPECT_DOUBLE_EQ(CalcRequirementLineCost(porridge, 0, true, QDate(2026, 3, 15), &source),
                      6.364);
+    // With seasonal losses on, neither line nor sum is rounded: 55 x 0.1 + 70 x 0.012345.
+    settingsRow(true, false);
+    EXPECT_NEAR(CalcRequirementLineCost(porridge, 0, true, QDate(2026, 3, 15), &source), 6.36415,
+                1e-12);
+}
+
+TEST_F(PricesTest, SeasonalRequirementLineCostWorksOnTheProductsOwnUnit) {
+    const auto kg = unit(1000);
+    const auto potato = product(QStringLiteral("Картофель"), kg, 45.2);
+    season(potato, 7, 7, 20); // the lowest loss
+    season(potato, 0, 1, 35);
+    season(potato, 2, 6, 40);
+    const auto badUnit = product(QStringLiteral("Дрожжи"), unit(0), 10);
+    const auto mash = card(QStringLiteral("Пюре"));
+    line(mash, potato, 200, 150); // 500 g in a 250 g portion
+    line(mash, milk, 30.5, 30.5); // 76.25 g, no seasonal periods
+    line(mash, badUnit, 4, 4);    // a factor of 0: left out
+    line(mash, salt, 1, 1);
+    database().execute(QStringLiteral("UPDATE products SET plpris=NULL WHERE id=?"), {salt});
+    struct Case {
+        const char* what;
+        bool option, flag;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        // 0.5 kg at 35 % in January: 80 x 0.5 / 65 = 0.615 -> 0.62 kg at 45.2 = 28.024;
+        // milk 0.07625 l at 55 = 4.19375; the sum is not rounded.
+        {"seasonal", true, true, 32.21775},
+        // 500 g at 0.0452 = 22.6; 76.25 g at 0.055 = 4.19375 -> 4.194.
+        {"option off", false, true, 26.794},
+        {"flag clear", true, false, 26.794},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settingsRow(c.option, false);
+        EXPECT_NEAR(CalcRequirementLineCost(mash, 250, c.flag, QDate(2026, 1, 20)), c.expected,
+                    1e-12);
+    }
+}
+
+// A card whose expansion has 300,000 lines: 300 products under three levels of ten nested
+// lines each. Every product is read and priced with one bound value for the whole set.
+TEST_F(PricesTest, HugeExpansionIsCountedWhole) {
+    const auto kg = unit(1000);
+    std::int64_t below = 0;
+    {
+        db::Transaction transaction(database());
+        const auto r = receipt(QDate(2026, 3, 1), true);
+        below = card(QStringLiteral("Ассорти"));
+        for (int i = 0; i < 300; ++i) {
+            const auto p = product(QStringLiteral("Специя %1").arg(i), kg, 1000);
+            batch(p, r, 1000, kg);
+            line(below, p, 1, 1);
+        }
+        for (int level = 1; level <= 3; ++level) {
+            const auto above = card(QStringLiteral("Уровень %1").arg(level));
+            for (int i = 0; i < 10; ++i)
+                nested(above, below, 10);
+            below = above;
+        }
+        transaction.commit();
+    }
+    const auto eaters = eaterType();
+    output(below, eaters, 1000);
+    // 1,000 g of the top dish hand 100, 10 and 1 g down: each line is 0.01 g at 1 per gram.
+    Calculation calc(database());
+    EXPECT_EQ(ExpandCard(calc, below, 1000, below).size(), 300000u);
+    EXPECT_NEAR(PriceByLastDelivery(calc, below, 1000, QDate(2026, 3, 15), true), 3000, 1e-6);
+    EXPECT_NEAR(CalcRequirementLineCost(calc, below, 1000, false, QDate(2026, 3, 15)), 3000, 1e-6);
+    const auto products = CardOutputProducts(calc, below, eaters, 1);
+    ASSERT_EQ(products.size(), 300u);
+    EXPECT_NEAR(products.front().grossPerPortion, 10, 1e-9); // 1,000 lines of 0.01 g
+    EXPECT_TRUE(calc.report().isEmpty());
 }
 
 TEST_F(PricesTest, DocumentSums) {

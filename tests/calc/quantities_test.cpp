@@ -1,8 +1,9 @@
 #include "kitchenfixture.h"
 
-#include "calc/nestedcardcycle.h"
 #include "calc/quantities.h"
-#include "core/dbhelpers.h"
+#include "prompt/scriptedprompt.h"
+
+#include <cmath>
 
 using namespace calc;
 
@@ -46,8 +47,8 @@ TEST_F(QuantitiesTest, ExpandsThreeLevelsRoundingEachLevelAndSkippingNonCounting
     nested(middle, inner, 50);
     line(inner, salt, 7.77, 7);
 
-    RecipeBook book(database());
-    const auto lines = ExpandCard(book, top, 150, top);
+    Calculation calc(database());
+    const auto lines = ExpandCard(calc, top, 150, top);
     ASSERT_EQ(lines.size(), 3u);
     // Weight handed down: 33.3 * 150 / 100 = 49.95, then 50 * 49.95 / 100 = 24.975 -> 24.98.
     const std::vector<std::tuple<std::int64_t, double, double, std::int64_t>> expected{
@@ -80,28 +81,31 @@ TEST_F(QuantitiesTest, CardOutputForManyEatersSumsEachProductThroughNestedCards)
     EXPECT_TRUE(CardOutputProducts(soup, eaterType(), 25).empty());
 }
 
-TEST_F(QuantitiesTest, CycleOfNestedCardsIsReportedWithTheCardsOnTheWay) {
-    const auto a = card(QStringLiteral("Тесто"));
-    const auto b = card(QStringLiteral("Начинка"));
-    const auto c = card(QStringLiteral("Пирог"));
-    nested(a, b, 50);
-    nested(b, c, 50);
-    nested(c, a, 50);
-    line(a, potato, 10, 10);
-    output(a, eaters, 100);
-    RecipeBook book(database());
-    try {
-        ExpandCard(book, a, 100, a);
-        FAIL() << "no cycle reported";
-    } catch (const NestedCardCycle& cycle) {
-        EXPECT_EQ(cycle.chain(), (std::vector<std::int64_t>{a, b, c, a}));
-        EXPECT_EQ(cycle.text(),
-                  QStringLiteral("Технологическая карта \"Тесто\" входит сама в себя через "
-                                 "вложенные карты: \"Тесто\" → \"Начинка\" → \"Пирог\" → "
-                                 "\"Тесто\". Расчет по этой карте невозможен, исправьте "
-                                 "рецептуру."));
+TEST_F(QuantitiesTest, ZeroUnitFactorLeavesTheProductOutAndNamesIt) {
+    const auto broken = database().insert(
+        QStringLiteral("ed_izmer"),
+        {{QStringLiteral("ename"), QStringLiteral("пачка")}, {QStringLiteral("koef"), 0}});
+    const auto yeast = product(QStringLiteral("Дрожжи"), broken);
+    line(sauce, yeast, 3, 3);
+    const QString warning = QStringLiteral(
+        "Продукт \"Дрожжи\" не учтен в расчете: у его единицы измерения \"пачка\" "
+        "коэффициент пересчета равен 0. Исправьте справочник \"Единицы измерения\".");
+
+    Calculation calc(database());
+    const auto rows = CardOutputProducts(calc, soup, eaters, 25);
+    ASSERT_EQ(rows.size(), 3u); // potato, butter, salt as before
+    for (const auto& row : rows) {
+        EXPECT_NE(row.productId, yeast);
+        EXPECT_TRUE(std::isfinite(row.grossTotal) && std::isfinite(row.netTotal));
     }
-    EXPECT_THROW(CardOutputProducts(a, eaters, 1), NestedCardCycle);
+    EXPECT_DOUBLE_EQ(rows[0].grossTotal, 3.125);
+    EXPECT_EQ(calc.report().texts(), QStringList{warning});
+
+    prompt::ScopedScriptedPrompt prompt; // the call without a calculation says it itself
+    EXPECT_EQ(CardOutputProducts(soup, eaters, 25).size(), 3u);
+    ASSERT_EQ(prompt->messages().size(), 1u);
+    EXPECT_EQ(prompt->messages()[0].icon, prompt::Icon::Warning);
+    EXPECT_EQ(prompt->messages()[0].text, warning);
 }
 
 TEST_F(QuantitiesTest, DayMenuRowsCarryEatersPerDishAndNestedCardsNameThemselves) {

@@ -72,6 +72,24 @@ TEST_F(RecalcAfterChangeTest, WithoutPlannedPricesOnlyTheFirstQuestion) {
     EXPECT_EQ(m_prompt->texts(), QStringList{compositionQuestion(name)});
 }
 
+TEST_F(RecalcAfterChangeTest, CardInALoopIsWarnedOfAndStillAskedItsCost) {
+    database().execute(QStringLiteral("UPDATE products SET plpris=100"));
+    const auto sauce = card(QStringLiteral("Соус"));
+    nested(dish, sauce, 10);
+    nested(sauce, dish, 10);
+    answer({prompt::Answer::Yes, prompt::Answer::Yes});
+    EXPECT_TRUE(AskRecalcCard(name, dish, true).empty());
+    const QString loop = QStringLiteral(
+        "Технологическая карта \"Сырники \"по-домашнему\"\" входит сама в себя через вложенные "
+        "карты: \"Сырники \"по-домашнему\"\" → \"Соус\" → \"Сырники \"по-домашнему\"\". "
+        "Расчет по этой карте невозможен, исправьте рецептуру.");
+    // The warning follows the step that met the loop; the same loop is not told twice.
+    EXPECT_EQ(m_prompt->texts(),
+              (QStringList{compositionQuestion(name), loop, costQuestion(name)}));
+    EXPECT_TRUE(stored("fat").isNull());
+    EXPECT_TRUE(stored("cost").isNull());
+}
+
 TEST_F(RecalcAfterChangeTest, SwitchedOffAsksNothing) {
     database().execute(QStringLiteral("UPDATE products SET plpris=100"));
     settings::SaveSetting(settings::SectionUser, QStringLiteral("ispAvtRas"), QStringLiteral("0"));
