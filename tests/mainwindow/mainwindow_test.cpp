@@ -290,10 +290,10 @@ TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
     item("mnuDS1")->trigger();
 
     item("mnuProducts1")->trigger();
-    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
     QStringList received;
-    QObject::connect(list, &core::PlaceholderWindow::commandRun,
+    QObject::connect(list, &refbooks::frmSprav::commandRun,
                      [&received](const QString& c) { received << c; });
     item("mnuFilePrint")->trigger();
     item("mnuViewRefresh")->trigger();
@@ -301,9 +301,11 @@ TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
          {"mnuDS0", "mnuDS1", "mnuDS2", "mnuDS3", "mnuDS4", "mnuCutPM", "mnuPastePM"})
         main->Click(QString::fromLatin1(name));
     main->tbToolBar()->findChild<QAction*>(QStringLiteral("Print"))->trigger();
-    // The reference book has no cut and paste buttons: those two are lost.
-    EXPECT_EQ(received, (QStringList{"bPrint_Click", "ref", "keyFind", "keyAdd", "keyEdit",
-                                     "keyCopy", "keyDel", "bPrint_Click"}));
+    // The reference book has no cut and paste buttons: those two are lost; with no line
+    // chosen there is nothing to open.
+    EXPECT_EQ(received,
+              (QStringList{"bPrint_Click", "AddRecord", "EditRecordChecks Спр",
+                           "CopyRecordChecks Спр", "DeleteSelectedRows Спр", "bPrint_Click"}));
 }
 
 TEST_F(MainWindowTest, ClipboardCommandsTakeTheFocusedControlsWholeText) {
@@ -338,7 +340,9 @@ TEST_F(MainWindowTest, ToolbarsRunTheirMenuCommandsAndOnlyTheMainOneLogs) {
               QStringLiteral("Кнопка тулбара Технологические карты"));
 
     const int lines = static_cast<int>(logLines().size());
-    main->findChild<QAction*>(QStringLiteral("keySep"))->trigger();
+    main->findChild<QMenu*>(QStringLiteral("SpravCardsMenu"))
+        ->findChild<QAction*>(QStringLiteral("keySep"))
+        ->trigger();
     main->tbToolBar()->findChild<QAction*>(QStringLiteral("keyVed"))->trigger();
     EXPECT_EQ(logLines().size(), lines + 2); // two log lines, no window
     EXPECT_EQ(core::TaggedMode(activeChild()), 32);
@@ -464,15 +468,15 @@ TEST_F(MainWindowTest, AnErrorInACommandOrAWindowsButtonIsReportedAndTheProgramG
 
     // A window's own toolbar button that fails.
     item("mnuProducts1")->trigger();
-    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
-    QObject::connect(list, &core::PlaceholderWindow::commandRun, [](const QString& c) {
-        if (c == QLatin1String("keyDel"))
+    QObject::connect(list, &refbooks::frmSprav::commandRun, [](const QString& c) {
+        if (c == QLatin1String("DeleteSelectedRows Спр"))
             throw std::runtime_error("no such row");
     });
     list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->trigger();
-    EXPECT_EQ(prompts->texts().last(),
-              QStringLiteral("Произошла непредвиденная ошибка. 0 no such row"));
+    EXPECT_EQ(prompts->texts().last().toStdString(),
+              "Произошла непредвиденная ошибка. 0 no such row");
 
     // The program goes on: the next command opens its window.
     item("mnuEdIzmer")->trigger();
