@@ -273,7 +273,7 @@ private:
         const int number = recipe > 0 && recipe <= 32767 ? static_cast<int>(recipe) : 0;
         const QString suffix = number != 0 ? QStringLiteral(" (%1)").arg(number) : QString();
         const QString cardNumber = CellText(l.unit);
-        if (!l.prod.startsWith(QLatin1String("   или")))
+        if (!l.prod.startsWith(QStringLiteral("   или")))
             return CardWord(l.prod) + QStringLiteral("№") + cardNumber + suffix + QLatin1Char(':');
         return QStringLiteral("   или ") + CardWord(l.prod.mid(7)) + QStringLiteral("№") +
                cardNumber + suffix;

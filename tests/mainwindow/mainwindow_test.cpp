@@ -471,12 +471,12 @@ TEST_F(MainWindowTest, AnErrorInACommandOrAWindowsButtonIsReportedAndTheProgramG
     auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
     QObject::connect(list, &refbooks::frmSprav::commandRun, [](const QString& c) {
-        if (c == QLatin1String("DeleteSelectedRows Спр"))
+        if (c == QStringLiteral("DeleteSelectedRows Спр"))
             throw std::runtime_error("no such row");
     });
     list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->trigger();
-    EXPECT_EQ(prompts->texts().last().toStdString(),
-              "Произошла непредвиденная ошибка. 0 no such row");
+    EXPECT_EQ(prompts->texts().last(),
+              QStringLiteral("Произошла непредвиденная ошибка. 0 no such row"));
 
     // The program goes on: the next command opens its window.
     item("mnuEdIzmer")->trigger();
