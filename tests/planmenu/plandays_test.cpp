@@ -34,8 +34,9 @@ TEST_F(PlanDaysTest, TheAnswerGivesTheNumberOfDaysOrAWarning) {
         const QStringList texts = m_prompts->texts();
         ASSERT_GE(texts.size(), 1);
         EXPECT_EQ(m_prompts->messages().size(), message ? 2u : 1u);
-        if (message)
+        if (message) {
             EXPECT_EQ(texts.last(), QString::fromUtf8(message));
+        }
     }
 }
 

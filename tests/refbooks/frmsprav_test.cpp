@@ -131,7 +131,7 @@ TEST_F(WindowTest, TypingInTheFilterChoosesTheFirstEntryThatBeginsWithIt) {
     QLineEdit* edit = products.filter()->lineEdit();
     ASSERT_NE(edit, nullptr);
     edit->clear();
-    for (const QString letter : {QStringLiteral("о"), QStringLiteral("в")}) {
+    for (const QString& letter : {QStringLiteral("о"), QStringLiteral("в")}) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
         QApplication::sendEvent(edit, &press);
     }
