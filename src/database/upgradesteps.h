@@ -23,6 +23,7 @@ void AddMissingColumns(db::Database& db);
 void FixPlanMenuEnergyShares(db::Database& db);
 void EnsureColumnTypes(db::Database& db);
 void IndexIdColumns(db::Database& db);
+void CreateAddedIndexes(db::Database& db);
 void StampVersion(db::Database& db, bool databaseIsNewer);
 
 // Shared pieces of the steps.

@@ -35,14 +35,15 @@ struct Line {
 // stands with the first product, so that it is listed once) and nested-card lines. Bound:
 // [type of eater], card, first product, [type of eater], card.
 QString LinesSql(bool oneEaterType, bool onlyPlainProducts) {
-    const QString eater = oneEaterType ? QStringLiteral(" AND t.id=?") : QString();
+    // The card's outputs are found through the card; its type of eater only filters them.
+    const QString eater = oneEaterType ? QStringLiteral(" AND +o.id_type_eating=?") : QString();
     const QString plain =
         onlyPlainProducts ? QStringLiteral(" AND r.isVariant=0 AND r.isComment=0") : QString();
     const QString head = QStringLiteral(
         "SELECT o.id, r.id, t.id, r.comment, r.isVariant, r.isComment, r.isCard, r.brutto, "
         "r.netto, o.output1, r.id_MainCard, %1, p.fat, p.protein, p.carbohyd, p.calories, p.id "
         "FROM type_eating AS t, output AS o, recipes AS r, %2 "
-        "WHERE NOT t.status=0 AND t.id=o.id_type_eating%3 AND o.id_card_recipe=? "
+        "WHERE NOT t.status=0 AND t.id=+o.id_type_eating%3 AND o.id_card_recipe=? "
         "AND r.id_card_recipes=o.id_card_recipe AND ");
     return head.arg(QStringLiteral("p.pname, e.ename"),
                     QStringLiteral("products AS p, ed_izmer AS e"), eater) +
@@ -236,19 +237,18 @@ private:
             });
     }
 
+    // The last-delivery prices come from the calculation's own reading, which the costs of
+    // nested cards and outputs share.
     void loadPrices(const std::vector<std::int64_t>& products) {
-        if (products.empty())
-            return;
-        for (const auto& [product, perGram] :
-             calc::LastDeliveryPricesPerGram(m_db, m_calc.today(), products))
-            m_prices.insert(product, calc::RoundHalfEven(perGram, m_digits));
+        if (!products.empty())
+            m_calc.loadLastDeliveryPrices(m_calc.today(), products);
     }
 
-    std::optional<double> priceOf(const Line& l) const {
+    std::optional<double> priceOf(const Line& l) {
         if (l.card || l.comment)
             return std::nullopt;
-        const auto it = m_prices.constFind(l.pid);
-        return it == m_prices.constEnd() ? std::nullopt : std::optional(*it);
+        const auto price = m_calc.lastDeliveryPrice(m_calc.today(), l.pid);
+        return price ? std::optional(calc::RoundHalfEven(*price, m_digits)) : std::nullopt;
     }
 
     void title(std::int64_t tid) {
@@ -389,11 +389,11 @@ private:
                 return order < 0;
             return !a.card && b.card;
         });
-        std::vector<std::int64_t> missing;
+        std::vector<std::int64_t> products;
         for (const Line& l : lines)
-            if (!l.card && !m_prices.contains(l.pid))
-                missing.push_back(l.pid);
-        loadPrices(missing);
+            if (!l.card)
+                products.push_back(l.pid);
+        loadPrices(products);
         int done = 0;
         for (const Line& l : lines) {
             if (++done > 32001)
@@ -529,7 +529,6 @@ private:
     FilledRows m_rows;
     int m_digits;
     std::int64_t m_firstProduct = 0;
-    QHash<std::int64_t, double> m_prices;
     QHash<QPair<std::int64_t, QString>, db::Value> m_vitamins;
     std::optional<std::vector<db::Value>> m_cardVitamins;
 };

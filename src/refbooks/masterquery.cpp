@@ -53,16 +53,15 @@ Query StockRemainders(const MasterQueryInputs& in) {
         return {};
     const stock::BatchRemaindersSql remainders =
         stock::BatchRemaindersCte(*in.filterId, in.periodStart);
-    return {QStringLiteral("WITH ") + remainders.cte +
-                QStringLiteral(
-                    " SELECT p.*, s.ename AS ename, s.ost AS ost, s.id_ed_izmer AS "
-                    "[s.id_ed_izmer], s.id_product AS id_product FROM (SELECT e.ename AS ename, "
-                    "round(sum(o.ostatok),3) AS ost, st.id_ed_izmer AS id_ed_izmer, "
-                    "st.id_product AS id_product FROM batch_remainder AS o, storage AS st, "
-                    "ed_izmer AS e WHERE o.id=st.id AND st.id_ed_izmer=e.id "
-                    "GROUP BY e.id, st.id_product, e.ename, st.id_ed_izmer) AS s, products AS p "
-                    "WHERE p.id=s.id_product"),
-            remainders.params};
+    return {
+        QStringLiteral("WITH ") + remainders.cte +
+            QStringLiteral(" SELECT p.*, e.ename AS ename, g.ost AS ost, g.id_ed_izmer AS "
+                           "[s.id_ed_izmer], g.id_product AS id_product FROM (SELECT id_product, "
+                           "id_ed_izmer, round(sum(ostatok),3) AS ost FROM batch_remainder "
+                           "GROUP BY id_product, id_ed_izmer) AS g "
+                           "JOIN ed_izmer AS e ON e.id=g.id_ed_izmer "
+                           "JOIN products AS p ON p.id=g.id_product"),
+        remainders.params};
 }
 
 } // namespace

@@ -30,13 +30,16 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         out.params.push_back(id(*filter.unitId));
     }
     // Each batch's expenses and write-offs are summed through the indexes on their batch,
-    // so that one product's batches cost a few lookups and a whole storage one pass.
+    // so that one product's batches cost a few lookups and a whole storage one pass; the
+    // remainders are made once, whatever the statement that reads them does with them.
     out.cte = QStringLiteral(
-                  "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity FROM storage AS s "
+                  "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
+                  "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
                   "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE s.IDSS=? "
                   "AND iif(s.status=-1,s.status,r.status)=-1 "
                   "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?%1), "
-                  "batch_remainder AS (SELECT b.id AS id, ifnull(b.quantity,0)"
+                  "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
+                  "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
                   "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
                   "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
                   "AND d.ddate<?2),0),0)"

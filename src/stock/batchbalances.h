@@ -24,8 +24,9 @@ struct BatchFilter {
 };
 
 // The remainders as common table expressions for a statement of the caller's: the text goes
-// after WITH and ends with the expression "batch_remainder" (columns id, ostatok: the
-// batch's key and its remainder); its values are bound before the caller's own.
+// after WITH and ends with the expression "batch_remainder" (columns id, id_product,
+// id_ed_izmer, quantity and ostatok: the batch's key, product, unit, quantity received and
+// remainder); its values are bound before the caller's own.
 struct BatchRemaindersSql {
     QString cte;
     db::Params params;

@@ -79,3 +79,27 @@ TEST_F(BatchBalancesTest, ANarrowedReadKeepsOneProductInOneUnit) {
 }
 
 } // namespace
+
+#include "core/dbhelpers.h"
+#include "database/createorupgrade.h"
+#include "db/schemainfo.h"
+
+namespace {
+
+TEST_F(BatchBalancesTest, AFileWithoutTheIndexOfExpensesByBatchGetsItWhenOpened) {
+    const auto hasIndex = [this] {
+        for (const auto& i : db::tableIndexes(db(), QStringLiteral("expense")))
+            if (i.name == QLatin1String("id_storage_docum"))
+                return i.fields == QStringList({"id_storage", "id_expence_docum", "quantity"});
+        return false;
+    };
+    EXPECT_TRUE(hasIndex());
+    db().execute(QStringLiteral("DROP INDEX expense_id_storage_docum"));
+    const QString path = db().path();
+    core::CloseDatabase();
+    EXPECT_TRUE(database::CreateOrUpgradeDatabase(path, false));
+    core::SetCurrentDatabase(db::Database::open(path));
+    EXPECT_TRUE(hasIndex());
+}
+
+} // namespace
