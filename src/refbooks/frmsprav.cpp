@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QTimer>
@@ -77,6 +78,8 @@ void frmSprav::buildControls() {
         list->installEventFilter(this);
     }
     m_filter->installEventFilter(this);
+    // The frame follows the buttons whenever the toolbar lays them out anew.
+    m_toolbar->installEventFilter(this);
     connect(m_master->header(), &QHeaderView::sectionClicked, this, [this](int section) {
         core::RunGuarded(QStringLiteral("Спр_ColumnClick"),
                          [this, section] { Спр_ColumnClick(section + 1); });
@@ -177,7 +180,9 @@ void frmSprav::Form_Load() {
 
     const int dpi = Dpi(this);
     const ToolbarOfMode bar = ToolbarForMode(m_mode);
-    resize(TwipsToPixels(13500, dpi), TwipsToPixels(bar.windowHeight.value_or(6500), dpi));
+    m_designedSize =
+        QSize(TwipsToPixels(13500, dpi), TwipsToPixels(bar.windowHeight.value_or(6500), dpi));
+    resize(m_designedSize);
     Form_Activate();
 }
 
@@ -218,14 +223,15 @@ void frmSprav::placeFrame() {
     if (!bar.frameLeft)
         return;
     const int dpi = Dpi(this);
-    m_toolbar->adjustSize();
+    if (m_toolbar->layout())
+        m_toolbar->layout()->activate();
     int afterButtons = 0;
     for (QAction* a : m_toolbar->actions()) {
         if (!a->isVisible() || a->objectName() == QLatin1String("keyPl") ||
             a->objectName() == QLatin1String("keySepAll") ||
             a->objectName() == QLatin1String("keySepUD"))
             continue;
-        if (QWidget* w = m_toolbar->widgetForAction(a); w && w->isVisible())
+        if (QWidget* w = m_toolbar->widgetForAction(a); w && !w->isHidden())
             afterButtons = std::max(afterButtons, w->geometry().right() + 6);
     }
     const int left = std::max(TwipsToPixels(*bar.frameLeft, dpi), afterButtons);

@@ -102,6 +102,8 @@ public:
 
     // Places the lists and sizes their columns for the window's present size.
     void Form_Resize();
+    // The size the mode's layout gives a new window.
+    QSize sizeHint() const override { return m_designedSize; }
 
 signals:
     // The name of a command handed on: a toolbar key or an action's name.
@@ -178,6 +180,7 @@ private:
     core::ListView* m_master = nullptr;
     core::ListView* m_detail = nullptr;
     QPointer<QMdiSubWindow> m_sub;
+    QSize m_designedSize;
 };
 
 } // namespace refbooks

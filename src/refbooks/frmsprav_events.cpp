@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QToolBar>
 
 namespace refbooks {
 
@@ -293,6 +295,12 @@ void frmSprav::ВключитьВитаминыВсе() {
 }
 
 bool frmSprav::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == static_cast<QObject*>(m_toolbar)) {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
+            event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { placeFrame(); });
+        return false;
+    }
     const bool master = watched == m_master || watched == m_master->viewport();
     const bool detail = watched == m_detail || watched == m_detail->viewport();
     if (watched == m_filter && event->type() == QEvent::KeyPress) {

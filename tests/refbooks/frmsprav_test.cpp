@@ -386,6 +386,56 @@ TEST_F(WindowTest, PrintingAnEmptyBookSaysSo) {
     EXPECT_EQ(core::globals().RecordId, kg);
 }
 
+TEST_F(WindowTest, ProductsGoToTheProductAnotherWindowAsksFor) {
+    const auto kg = unit(QStringLiteral("кг"), 1000);
+    product(QStringLiteral("Говядина"), group(QStringLiteral("Мясо")), kg);
+    const auto veg = group(QStringLiteral("Овощи"));
+    product(QStringLiteral("Морковь"), veg, kg);
+    const auto beet = product(QStringLiteral("Свекла"), veg, kg);
+    core::Globals& g = core::globals();
+    g.RefreshOnActivate = -1;
+    g.FocusProductId = beet;
+    g.FocusProductGroupId = veg;
+    auto& products = open(12);
+    activateLater(products);
+    g.RefreshOnActivate = 0;
+    EXPECT_EQ(products.filter()->currentText(), QStringLiteral("Овощи"));
+    ASSERT_GE(products.masterList()->currentRow(), 0);
+    EXPECT_EQ(products.masterList()->text(products.masterList()->currentRow(), 1),
+              QStringLiteral("Свекла"));
+}
+
+TEST_F(WindowTest, ANewCardChoosesItsCategoryAndThenItsRow) {
+    const auto soups = category(QStringLiteral("Супы"));
+    const auto mains = category(QStringLiteral("Вторые блюда"));
+    card(QStringLiteral("Борщ"), soups);
+    card(QStringLiteral("Котлета"), mains);
+    const auto fresh = card(QStringLiteral("Гуляш"), mains);
+    core::Globals& g = core::globals();
+    g.SelectNewCardCategory = -1;
+    g.NewCardId = fresh;
+    auto& outputs = open(5);
+    EXPECT_EQ(outputs.filter()->currentText(), QStringLiteral("Вторые блюда"));
+    g.SelectNewCardCategory = 0;
+    g.SelectNewCardRow = -1;
+    activateLater(outputs);
+    EXPECT_EQ(outputs.masterList()->text(outputs.masterList()->currentRow(), 3),
+              QStringLiteral("Гуляш"));
+    EXPECT_EQ(g.SelectNewCardRow, 0);
+}
+
+TEST_F(WindowTest, AnActivationReselectsTheRowsTheUserClickedLast) {
+    for (const char* name : {"Мясо", "Овощи", "Фрукты"})
+        group(QString::fromUtf8(name));
+    auto& groups = open(10);
+    activateLater(groups);
+    groups.masterList()->selectRow(2);
+    groups.Спр_Click();
+    groups.masterList()->selectRow(0);
+    activateLater(groups);
+    EXPECT_EQ(groups.masterList()->currentRow(), 2);
+}
+
 TEST(ListKeys, KeysGiveTheCommandsOfTheirListAndMode) {
     using refbooks::CommandForKey;
     using refbooks::ListCommand;
