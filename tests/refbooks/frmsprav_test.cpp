@@ -436,6 +436,18 @@ TEST_F(WindowTest, AnActivationReselectsTheRowsTheUserClickedLast) {
     EXPECT_EQ(groups.masterList()->currentRow(), 2);
 }
 
+TEST_F(WindowTest, ClosingTheWindowUnloadsTheSharedEditors) {
+    core::RegisterWindowClass(QStringLiteral("frmSD1"), [] { return new QWidget; });
+    core::RegisterWindowClass(QStringLiteral("frmPFSch"), [] { return new QWidget; });
+    QPointer<QWidget> editor = core::CreateWindowOfClass(QStringLiteral("frmSD1"));
+    QPointer<QWidget> document = core::CreateWindowOfClass(QStringLiteral("frmPFSch"));
+    auto* units = new frmSprav(core::OpenRequest(core::WindowMode::Units));
+    units->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(document.isNull());
+}
+
 TEST(ListKeys, KeysGiveTheCommandsOfTheirListAndMode) {
     using refbooks::CommandForKey;
     using refbooks::ListCommand;
