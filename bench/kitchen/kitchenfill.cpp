@@ -81,13 +81,22 @@ private:
     void products() {
         const auto bases = names::baseProducts();
         const auto grades = names::productGrades();
+        const std::int64_t groupBase =
+            NextKey(m_db, QStringLiteral("product_group"), QStringLiteral("id"));
+        {
+            BulkInsert groups(m_db, QStringLiteral("product_group"),
+                              {QStringLiteral("id"), QStringLiteral("pname")});
+            const auto names = names::productGroups();
+            for (std::size_t g = 0; g < names.size(); ++g)
+                groups.add({groupBase + static_cast<long long>(g), names[g]});
+        }
         std::int64_t id = NextKey(m_db, QStringLiteral("products"), QStringLiteral("id"));
-        BulkInsert rows(m_db, QStringLiteral("products"),
-                        {QStringLiteral("id"), QStringLiteral("pname"),
-                         QStringLiteral("id_ed_izmer"), QStringLiteral("plpris"),
-                         QStringLiteral("fat"), QStringLiteral("protein"),
-                         QStringLiteral("carbohyd"), QStringLiteral("calories"),
-                         QStringLiteral("procNe"), QStringLiteral("rule_okr")});
+        BulkInsert rows(
+            m_db, QStringLiteral("products"),
+            {QStringLiteral("id"), QStringLiteral("pname"), QStringLiteral("id_ed_izmer"),
+             QStringLiteral("plpris"), QStringLiteral("fat"), QStringLiteral("protein"),
+             QStringLiteral("carbohyd"), QStringLiteral("calories"), QStringLiteral("procNe"),
+             QStringLiteral("rule_okr"), QStringLiteral("id_product_group")});
         for (int i = 0; i < m_size.products; ++i, ++id) {
             const auto& base = bases[static_cast<std::size_t>(i) % bases.size()];
             const int round = i / static_cast<int>(bases.size());
@@ -100,7 +109,8 @@ private:
             // A planned price is kept for most products; a few have none yet.
             const Cell planned = m_dice.chance(0.95) ? Cell(price) : Cell();
             rows.add({id, name, unitId(base.unit), planned, base.fat, base.protein, base.carbohyd,
-                      base.calories, base.inedible, base.unit == names::Piece ? 0 : 3});
+                      base.calories, base.inedible, base.unit == names::Piece ? 0 : 3,
+                      groupBase + names::productGroupOf(static_cast<std::size_t>(i))});
             m_products.push_back({id, &base, price});
         }
     }
@@ -195,17 +205,32 @@ private:
         const auto categories = names::categories();
         const int plain = m_size.cards - m_size.nestingCards;
         const int perLevel = std::max(1, m_size.nestingCards / std::max(1, m_size.nestingDepth));
+        // Every card belongs to the file's own recipe collection and to a kind of cooking.
+        const Cell collection(
+            m_db.scalar(QStringLiteral("SELECT min(id) FROM receptur")).toInt64());
+        const std::int64_t cookingBase =
+            NextKey(m_db, QStringLiteral("type_culinary"), QStringLiteral("id"));
+        const char* cookings[] = {"Варка", "Жарка", "Тушение", "Запекание",
+                                  "Без тепловой обработки"};
+        {
+            BulkInsert kinds(m_db, QStringLiteral("type_culinary"),
+                             {QStringLiteral("id"), QStringLiteral("cname")});
+            for (std::size_t k = 0; k < std::size(cookings); ++k)
+                kinds.add({cookingBase + static_cast<long long>(k), cookings[k]});
+        }
         std::int64_t id = NextKey(m_db, QStringLiteral("card_recipes"), QStringLiteral("id"));
-        BulkInsert head(
-            m_db, QStringLiteral("card_recipes"),
-            {QStringLiteral("id"), QStringLiteral("cname"), QStringLiteral("id_type_meal"),
-             QStringLiteral("pr_fat"), QStringLiteral("pr_protein"), QStringLiteral("pr_carbohyd"),
-             QStringLiteral("pr_calories"), QStringLiteral("vih"), QStringLiteral("nacenka")});
+        BulkInsert head(m_db, QStringLiteral("card_recipes"),
+                        {QStringLiteral("id"), QStringLiteral("cname"),
+                         QStringLiteral("id_type_meal"), QStringLiteral("pr_fat"),
+                         QStringLiteral("pr_protein"), QStringLiteral("pr_carbohyd"),
+                         QStringLiteral("pr_calories"), QStringLiteral("vih"),
+                         QStringLiteral("nacenka"), QStringLiteral("id_receptur"),
+                         QStringLiteral("id_type_culinary"), QStringLiteral("number")});
         BulkInsert lines(m_db, QStringLiteral("recipes"),
                          {QStringLiteral("id_card_recipes"), QStringLiteral("id_product"),
                           QStringLiteral("brutto"), QStringLiteral("netto"),
                           QStringLiteral("isCard"), QStringLiteral("isComment"),
-                          QStringLiteral("isVariant")});
+                          QStringLiteral("isVariant"), QStringLiteral("comment")});
         BulkInsert outputs(m_db, QStringLiteral("output"),
                            {QStringLiteral("id_card_recipe"), QStringLiteral("id_type_eating"),
                             QStringLiteral("output1")});
@@ -223,7 +248,11 @@ private:
             const int vih = m_dice.pick(0, 3);
             head.add({id, name, m_categoryBase + category, m_dice.grams(0, 20), m_dice.grams(0, 20),
                       m_dice.grams(0, 15), m_dice.grams(0, 20),
-                      vih == 0 ? Cell() : Cell(100 + 50 * vih), c % 5 == 0 ? Cell(10.0) : Cell()});
+                      vih == 0 ? Cell() : Cell(100 + 50 * vih), c % 5 == 0 ? Cell(10.0) : Cell(),
+                      collection,
+                      cookingBase +
+                          static_cast<long long>(c) % static_cast<long long>(std::size(cookings)),
+                      QString::number(c + 1)});
             const int nestedLines = level == 0 ? 0 : 2;
             const int productLines = std::max(
                 1, m_dice.pick(m_size.linesPerCard - 5, m_size.linesPerCard + 5) - nestedLines);
@@ -232,20 +261,20 @@ private:
                     m_dice.pick(0, static_cast<int>(m_products.size()) - 1))];
                 const double brutto = m_dice.grams(0.5, 9);
                 const double netto = std::round(brutto * (100 - product.base->inedible) / 10) / 10;
-                lines.add({id, product.id, brutto, netto, 0, 0, 0});
+                lines.add({id, product.id, brutto, netto, 0, 0, 0, Cell()});
             }
             for (int n = 0; n < nestedLines; ++n) {
                 const auto& below =
                     level == 1 ? m_plainCards : m_levels[static_cast<std::size_t>(level - 2)];
                 const auto nestedId = below[static_cast<std::size_t>(
                     m_dice.pick(0, static_cast<int>(below.size()) - 1))];
-                lines.add({id, nestedId, 0, m_dice.grams(10, 40), -1, 0, 0});
+                lines.add({id, nestedId, 0, m_dice.grams(10, 40), -1, 0, 0, Cell()});
             }
             if (c % 5 == 0)
-                lines.add({id, m_products.front().id, 0, 0, 0, -1, 0}); // "Подавать горячим"
+                lines.add({id, m_products.front().id, 0, 0, 0, -1, 0, "Подавать горячим"});
             if (c % 7 == 0)
-                lines.add(
-                    {id, m_products.back().id, m_dice.grams(1, 5), m_dice.grams(1, 4), 0, 0, -1});
+                lines.add({id, m_products.back().id, m_dice.grams(1, 5), m_dice.grams(1, 4), 0, 0,
+                           -1, Cell()});
             for (const auto& [eaterId, factor] : m_eaters)
                 outputs.add({id, eaterId, static_cast<int>(std::lround(kind.portion * factor))});
             losses.add({id, m_vitaminC, m_dice.grams(20, 60)});
@@ -264,6 +293,7 @@ private:
     // Two plan-menu types of planDays days, five meals of dishesPerPlanDay / 5 dishes.
     void planMenus() {
         std::int64_t dayId = NextKey(m_db, QStringLiteral("days"), QStringLiteral("id"));
+        m_planDayBase = dayId;
         BulkInsert days(
             m_db, QStringLiteral("days"),
             {QStringLiteral("id"), QStringLiteral("dname"), QStringLiteral("id_type_menu")});
@@ -300,23 +330,32 @@ private:
                 workdays.push_back(d);
         const int openings = m_size.batches / 100;
         const int received = m_size.batches - openings;
+        // The first storage of a new file takes most batches; every fifth goes to a second.
+        const std::int64_t mainStore =
+            m_db.scalar(QStringLiteral("SELECT min(IDSS) FROM storages")).toInt64();
+        const std::int64_t secondStore =
+            m_db.insert(QStringLiteral("storages"),
+                        {{QStringLiteral("name"), QStringLiteral("Овощехранилище")}});
+        const auto storeOf = [&](std::int64_t batch) {
+            return batch % 5 == 0 ? secondStore : mainStore;
+        };
         std::int64_t receiptId = NextKey(m_db, QStringLiteral("receipt"), QStringLiteral("id"));
         std::int64_t batchId = NextKey(m_db, QStringLiteral("storage"), QStringLiteral("id"));
         BulkInsert receipts(m_db, QStringLiteral("receipt"),
                             {QStringLiteral("id"), QStringLiteral("№docum"),
                              QStringLiteral("id_supplier"), QStringLiteral("rdate"),
                              QStringLiteral("status")});
-        BulkInsert batches(m_db, QStringLiteral("storage"),
-                           {QStringLiteral("id"), QStringLiteral("id_product"),
-                            QStringLiteral("quantity"), QStringLiteral("date_realization"),
-                            QStringLiteral("id_receipt"), QStringLiteral("cost"),
-                            QStringLiteral("id_ed_izmer"), QStringLiteral("nds"),
-                            QStringLiteral("status"), QStringLiteral("rddate")});
+        BulkInsert batches(
+            m_db, QStringLiteral("storage"),
+            {QStringLiteral("id"), QStringLiteral("id_product"), QStringLiteral("quantity"),
+             QStringLiteral("date_realization"), QStringLiteral("id_receipt"),
+             QStringLiteral("cost"), QStringLiteral("id_ed_izmer"), QStringLiteral("nds"),
+             QStringLiteral("status"), QStringLiteral("rddate"), QStringLiteral("IDSS")});
         for (int i = 0; i < openings; ++i, ++batchId) {
             const auto& product = randomProduct();
             batches.add({batchId, product.id, m_dice.grams(1, 40), isoDate(m_first.addDays(30)),
                          Cell(), inflated(product, m_first), unitId(product.base->unit), 10, -1,
-                         i % 10 == 0 ? Cell() : Cell(isoDate(m_first))});
+                         i % 10 == 0 ? Cell() : Cell(isoDate(m_first)), storeOf(batchId)});
             m_posted.push_back({batchId, m_first});
         }
         const auto count = static_cast<long long>(workdays.size());
@@ -341,7 +380,7 @@ private:
                              isoDate(date.addDays(m_dice.pick(5, 180))), receiptId,
                              inGrams ? std::round(price / 10) / 100 : price,
                              inGrams ? unitId(names::Gram) : unitId(product.base->unit),
-                             m_dice.chance(0.7) ? 10 : 20, 0, Cell()});
+                             m_dice.chance(0.7) ? 10 : 20, 0, Cell(), storeOf(batchId)});
                 if (posted)
                     m_posted.push_back({batchId, date});
             }
@@ -403,7 +442,8 @@ private:
             NextKey(m_db, QStringLiteral("day_menu_point"), QStringLiteral("id"));
         BulkInsert menus(m_db, QStringLiteral("day_menu"),
                          {QStringLiteral("id"), QStringLiteral("ddate"), QStringLiteral("status"),
-                          QStringLiteral("id_type_menu")});
+                          QStringLiteral("id_type_menu"), QStringLiteral("idd_tm"),
+                          QStringLiteral("nom")});
         BulkInsert points(m_db, QStringLiteral("day_menu_point"),
                           {QStringLiteral("id"), QStringLiteral("id_card_recipe"),
                            QStringLiteral("id_day_menu"), QStringLiteral("id_eating")});
@@ -412,7 +452,12 @@ private:
                            QStringLiteral("quantity")});
         for (QDate date = m_today.addYears(-m_size.years).addDays(1); date <= m_today;
              date = date.addDays(1), ++menuId) {
-            menus.add({menuId, isoDate(date), -1, m_menuBase});
+            // Each day menu is made from the planned day of the cycle that falls on it.
+            const long long cycleDay =
+                m_planDayBase + m_first.daysTo(date) % std::max(1, m_size.planMenuDays);
+            menus.add({menuId, isoDate(date), -1, m_menuBase,
+                       QStringLiteral("%1*%2").arg(m_menuBase).arg(cycleDay),
+                       QString::number(date.dayOfYear())});
             for (int k = 0; k < m_size.dishesPerDayMenu; ++k, ++pointId) {
                 points.add({pointId, randomDish().id, menuId, m_mealBase + k % 5});
                 for (const auto& [eaterId, factor] : m_eaters)
@@ -431,7 +476,7 @@ private:
     Dice m_dice;
     QDate m_today, m_first;
     std::int64_t m_unitBase = 0, m_categoryBase = 0, m_mealBase = 0, m_menuBase = 0,
-                 m_supplierBase = 0, m_vitaminC = 0;
+                 m_supplierBase = 0, m_vitaminC = 0, m_planDayBase = 0;
     std::vector<Product> m_products;
     std::vector<std::pair<std::int64_t, double>> m_eaters; // id, portion factor
     std::vector<Card> m_cards;

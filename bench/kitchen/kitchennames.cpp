@@ -129,9 +129,26 @@ constexpr Vitamin kVitamins[] = {
 
 } // namespace
 
+constexpr const char* kProductGroups[] = {
+    "Овощи и зелень", "Фрукты", "Мясо и рыба", "Молочные продукты",
+    "Крупы и мука",   "Хлеб",   "Бакалея"};
+
+// The group of each base product, in the order of kBaseProducts.
+constexpr int kGroupOfBase[] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 6, 3,
+                                4, 4, 4, 4, 4, 4, 4, 5, 5, 6, 6, 6, 6, 1, 1, 1, 0, 6, 1, 6, 6, 6};
+static_assert(std::size(kGroupOfBase) == std::size(kBaseProducts));
+
 std::span<const BaseProduct> baseProducts() {
     return kBaseProducts;
 }
+std::span<const char* const> productGroups() {
+    return kProductGroups;
+}
+
+int productGroupOf(std::size_t baseProduct) {
+    return kGroupOfBase[baseProduct % std::size(kGroupOfBase)];
+}
+
 std::span<const char* const> productGrades() {
     return kGrades;
 }

@@ -24,6 +24,9 @@ struct BaseProduct {
 };
 std::span<const BaseProduct> baseProducts();
 std::span<const char* const> productGrades();
+// The product groups, and the group of each base product by its place in baseProducts().
+std::span<const char* const> productGroups();
+int productGroupOf(std::size_t baseProduct);
 
 struct Category {
     const char* name;

@@ -13,6 +13,19 @@ QIcon ToolbarKeyIcon(const QString& key) {
         {QStringLiteral("keyDel"), QStringLiteral("edit-delete")},
         {QStringLiteral("keyCut"), QStringLiteral("edit-cut")},
         {QStringLiteral("keyPaste"), QStringLiteral("edit-paste")},
+        {QStringLiteral("keyCopy1"), QStringLiteral("edit-copy")},
+        {QStringLiteral("keyDelAll"), QStringLiteral("edit-clear-all")},
+        {QStringLiteral("keyImp"), QStringLiteral("document-import")},
+        {QStringLiteral("keyExp"), QStringLiteral("document-export")},
+        {QStringLiteral("PrintV"), QStringLiteral("document-print")},
+        {QStringLiteral("PrintV1"), QStringLiteral("document-print")},
+        {QStringLiteral("keyUp"), QStringLiteral("go-up")},
+        {QStringLiteral("keyDown"), QStringLiteral("go-down")},
+        {QStringLiteral("keyVich"), QStringLiteral("view-list-details")},
+        {QStringLiteral("keyAvtoJ1"), QStringLiteral("tools-wizard")},
+        {QStringLiteral("keyStoimBl"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("keyper"), QStringLiteral("view-refresh")},
+        {QStringLiteral("keyVvesti"), QStringLiteral("document-new")},
     };
     const auto it = names.constFind(key);
     return it == names.constEnd() ? QIcon() : QIcon::fromTheme(*it);

@@ -46,6 +46,16 @@ struct Globals : OpenWindowValues {
     int PasswordSetMode = 0;
     int SanpinEdition = 0;
     int StatementRequestCount = 0;
+
+    // Left by the windows for one another: -1 while a list window's activation handles its
+    // list's click; -1 in SelectNewCardCategory, then in SelectNewCardRow, while the record
+    // editor opens the outputs and recipes of the new card NewCardId; -1 when planned days
+    // were just made.
+    int ActivationInProgress = 0;
+    int SelectNewCardCategory = 0;
+    int SelectNewCardRow = 0;
+    std::int64_t NewCardId = 0;
+    int PlanDaysCreated = 0;
 };
 
 Globals& globals();

@@ -155,6 +155,12 @@ QString ListModel::key(int row) const {
                : QString();
 }
 
+int ListModel::rowKind(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size())
+               ? m_rows[static_cast<std::size_t>(row)].kind
+               : 0;
+}
+
 int ListModel::rowOfKey(const QString& key) const {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].key == key)
@@ -274,6 +280,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return r.sortKey;
     case TotalsRowRole:
         return r.totals;
+    case RowKindRole:
+        return r.kind;
     default:
         return {};
     }

@@ -11,10 +11,11 @@
 namespace core {
 
 // Data roles of every list: the row's key (for instance "57R"), the sort key the last sort
-// gave the row, and whether the row is a totals row.
+// gave the row, whether the row is a totals row, and what kind of row its window made it.
 constexpr int ItemKeyRole = Qt::UserRole;
 constexpr int SortKeyRole = Qt::UserRole + 1;
 constexpr int TotalsRowRole = Qt::UserRole + 2;
+constexpr int RowKindRole = Qt::UserRole + 3;
 
 // What a column holds, for sorting by it.
 enum ColumnKind { TextColumn = 0, NumberColumn = 1, DateColumn = 2, WeekdayColumn = 3 };
@@ -41,6 +42,9 @@ struct ListRow {
     QString sortKey;
     bool totals = false;
     bool marked = false;
+    // What the row stands for, in the numbers of the window that fills the list (for
+    // instance what opening the row opens); 0 unless the window says.
+    int kind = 0;
     std::vector<CellLook> looks; // empty until a cell gets a look of its own
 };
 
@@ -79,6 +83,7 @@ public:
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
     QString key(int row) const;
+    int rowKind(int row) const;
     // The first row with the key, or -1.
     int rowOfKey(const QString& key) const;
 

@@ -183,7 +183,7 @@ bool openAndUpgrade(const QString& path) {
         detail::FixPlanMenuEnergyShares(*file);
         detail::EnsureColumnTypes(*file);
         detail::IndexIdColumns(*file);
-        detail::IndexNameColumns(*file);
+        detail::CreateAddedIndexes(*file);
         detail::StampVersion(*file, databaseIsNewer);
         return true;
     } catch (const OpenAborted&) {

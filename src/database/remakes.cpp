@@ -147,25 +147,6 @@ void IndexIdColumns(db::Database& db) {
     });
 }
 
-void IndexNameColumns(db::Database& db) {
-    // Names are compared through the Unicode collation; without an index every lookup of a
-    // product or a card by its name reads the whole table.
-    static const char* const columns[][2] = {
-        {"products", "pname"}, {"card_recipes", "cname"}, {"product_group", "pname"},
-        {"vitamin", "shname"}, {"ed_izmer", "ename"},     {"type_eating", "shname"},
-    };
-    Attempt(db, [&] {
-        for (const auto& entry : columns) {
-            const QString table = QString::fromLatin1(entry[0]);
-            const QString column = QString::fromLatin1(entry[1]);
-            Attempt(db, [&] {
-                db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                               .arg(q(db::indexSqlName(table, column)), q(table), q(column)));
-            });
-        }
-    });
-}
-
 void StampVersion(db::Database& db, bool databaseIsNewer) {
     if (databaseIsNewer)
         return;

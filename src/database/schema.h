@@ -96,6 +96,14 @@ struct RequiredColumn {
 // Document sums and costs that must be Double, then long texts that must be Memo.
 const std::vector<RequiredColumn>& RequiredColumnTypes();
 
+// An index later versions added to a table, made when a file lacks it. The checks of the
+// creation list do not ask for it, so that older files open and get it.
+struct AddedIndex {
+    QString table;
+    IndexDefinition index;
+};
+const std::vector<AddedIndex>& AddedIndexList();
+
 // SQL text made from a declaration.
 // CREATE TABLE for the definition; a field declared twice is made once.
 QString CreateTableStatement(const TableDefinition& def);

@@ -23,8 +23,7 @@ void AddMissingColumns(db::Database& db);
 void FixPlanMenuEnergyShares(db::Database& db);
 void EnsureColumnTypes(db::Database& db);
 void IndexIdColumns(db::Database& db);
-// Indexes on the name columns that imports and lists look rows up by.
-void IndexNameColumns(db::Database& db);
+void CreateAddedIndexes(db::Database& db);
 void StampVersion(db::Database& db, bool databaseIsNewer);
 
 // Shared pieces of the steps.

@@ -169,10 +169,12 @@ TEST_F(MainWindowTest, EveryModeItemOpensItsModeOnce) {
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(core::TaggedMode(child), mode);
         EXPECT_EQ(child->objectName(), mode == 6 ? "frmPM" : "frmSprav");
-        EXPECT_EQ(logLines().last(),
-                  QStringLiteral("Открытие окна ") +
-                      core::globals().Modes.PluralCaptions[static_cast<std::size_t>(mode)] +
-                      QStringLiteral(" (%1)").arg(mode));
+        // The window logs its opening (the bare test file's missing books may add lines
+        // of their own after it).
+        EXPECT_TRUE(logLines().contains(
+            QStringLiteral("Открытие окна ") +
+            core::globals().Modes.PluralCaptions[static_cast<std::size_t>(mode)] +
+            QStringLiteral(" (%1)").arg(mode)));
     }
     // Items that share a mode share its window.
     EXPECT_EQ(children().size(), static_cast<int>(std::size(items)) - 2);
@@ -305,10 +307,10 @@ TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
     item("mnuDS1")->trigger();
 
     item("mnuProducts1")->trigger();
-    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
     QStringList received;
-    QObject::connect(list, &core::PlaceholderWindow::commandRun,
+    QObject::connect(list, &refbooks::frmSprav::commandRun,
                      [&received](const QString& c) { received << c; });
     item("mnuFilePrint")->trigger();
     item("mnuViewRefresh")->trigger();
@@ -316,9 +318,11 @@ TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
          {"mnuDS0", "mnuDS1", "mnuDS2", "mnuDS3", "mnuDS4", "mnuCutPM", "mnuPastePM"})
         main->Click(QString::fromLatin1(name));
     main->tbToolBar()->findChild<QAction*>(QStringLiteral("Print"))->trigger();
-    // The reference book has no cut and paste buttons: those two are lost.
-    EXPECT_EQ(received, (QStringList{"bPrint_Click", "ref", "keyFind", "keyAdd", "keyEdit",
-                                     "keyCopy", "keyDel", "bPrint_Click"}));
+    // The reference book has no cut and paste buttons: those two are lost; with no line
+    // chosen there is nothing to open.
+    EXPECT_EQ(received,
+              (QStringList{"bPrint_Click", "AddRecord", "EditRecordChecks Спр",
+                           "CopyRecordChecks Спр", "DeleteSelectedRows Спр", "bPrint_Click"}));
 }
 
 TEST_F(MainWindowTest, ClipboardCommandsTakeTheFocusedControlsWholeText) {
@@ -348,12 +352,12 @@ TEST_F(MainWindowTest, ToolbarsRunTheirMenuCommandsAndOnlyTheMainOneLogs) {
 
     main->findChild<QAction*>(QStringLiteral("keyTex"))->trigger();
     EXPECT_EQ(core::TaggedMode(activeChild()), 32);
-    const QStringList afterTex = logLines();
-    EXPECT_EQ(afterTex.at(afterTex.size() - 2),
-              QStringLiteral("Кнопка тулбара Технологические карты"));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Кнопка тулбара Технологические карты")));
 
     const int lines = static_cast<int>(logLines().size());
-    main->findChild<QAction*>(QStringLiteral("keySep"))->trigger();
+    main->findChild<QMenu*>(QStringLiteral("SpravCardsMenu"))
+        ->findChild<QAction*>(QStringLiteral("keySep"))
+        ->trigger();
     main->tbToolBar()->findChild<QAction*>(QStringLiteral("keyVed"))->trigger();
     EXPECT_EQ(logLines().size(), lines + 2); // two log lines, no window
     EXPECT_EQ(core::TaggedMode(activeChild()), 32);
@@ -475,10 +479,10 @@ TEST_F(MainWindowTest, AnErrorInACommandOrAWindowsButtonIsReportedAndTheProgramG
 
     // A window's own toolbar button that fails.
     item("mnuProducts1")->trigger();
-    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
-    QObject::connect(list, &core::PlaceholderWindow::commandRun, [](const QString& c) {
-        if (c == QLatin1String("keyDel"))
+    QObject::connect(list, &refbooks::frmSprav::commandRun, [](const QString& c) {
+        if (c == QStringLiteral("DeleteSelectedRows Спр"))
             throw std::runtime_error("no such row");
     });
     list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->trigger();
@@ -550,9 +554,9 @@ TEST_F(MainWindowTest, ButtonsAndMenuItemsShowIconsThatSayWhatTheyDo) {
     EXPECT_FALSE(item("mnuFileExit")->icon().isNull());
     // A window's own buttons and the menu items that press them show the same icon.
     item("mnuProducts1")->trigger();
-    auto* list = dynamic_cast<core::PlaceholderWindow*>(activeChild());
+    auto* list = dynamic_cast<refbooks::frmSprav*>(activeChild());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->toolbar()->findChild<QAction*>(QStringLiteral("keyDel"))->icon().name(),
+    EXPECT_EQ(list->findChild<QAction*>(QStringLiteral("keyDel"))->icon().name(),
               QStringLiteral("edit-delete"));
     EXPECT_EQ(item("mnuDS4")->icon().name(), QStringLiteral("edit-delete"));
 }

@@ -1,0 +1,132 @@
+// The row sources of the reference-book window on the 10-year kitchen, against their
+// targets: the remainders of one storage at a date within 300 ms; the batches of one product
+// within 30 ms; a dish's composition with nested cards and costs within 50 ms; the products
+// of one group, and the cards of one category with their vitamin columns, within 150 ms;
+// one year of the day-menu journal within 100 ms.
+#include "calc/calculation.h"
+#include "core/dbhelpers.h"
+#include "kitchen/kitchen.h"
+#include "refbooks/detailrows.h"
+#include "refbooks/dishcomposition.h"
+#include "refbooks/masterquery.h"
+#include "refbooks/masterrows.h"
+#include "refbooks/modelayout.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace refbooks;
+
+db::Database& Db() {
+    return *core::CurrentDatabase();
+}
+
+std::int64_t Scalar(const QString& sql, const db::Params& params = {}) {
+    const db::Value v = Db().scalar(sql, params);
+    if (v.isNull())
+        std::abort();
+    return v.toInt64();
+}
+
+// The storage holding most batches.
+std::int64_t MainStorage() {
+    return Scalar(
+        QStringLiteral("SELECT IDSS FROM storage GROUP BY IDSS ORDER BY count(*) DESC LIMIT 1"));
+}
+
+void Rows(benchmark::State& state, int mode, const MasterQueryInputs& in) {
+    const auto layout = BuildModeLayout(mode, LayoutInputs::read());
+    for (auto _ : state) {
+        const FilledRows rows = FillMasterRows(Db(), layout, MasterQuery(layout, in));
+        benchmark::DoNotOptimize(rows.size());
+        state.counters["rows"] = rows.size();
+    }
+}
+
+void BM_RemaindersOfOneStorage(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    MasterQueryInputs in;
+    in.filterId = MainStorage();
+    in.periodStart = kitchen.today;
+    in.periodEnd = kitchen.today;
+    Rows(state, 19, in);
+}
+BENCHMARK(BM_RemaindersOfOneStorage)->Unit(benchmark::kMillisecond);
+
+void BM_BatchesOfOneProduct(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t store = MainStorage();
+    const auto row = Db().queryFirst(
+        QStringLiteral("SELECT id_product, id_ed_izmer FROM storage WHERE IDSS=? "
+                       "GROUP BY id_product, id_ed_izmer ORDER BY count(*) DESC LIMIT 1"),
+        {db::Value(static_cast<long long>(store))});
+    if (!row)
+        std::abort();
+    const auto layout = BuildModeLayout(19, LayoutInputs::read());
+    for (auto _ : state) {
+        const FilledRows rows = StockBatches(Db(), layout.detail, store, kitchen.today,
+                                             row->at(0).toInt64(), row->at(1).toInt64());
+        benchmark::DoNotOptimize(rows.size());
+        state.counters["rows"] = rows.size();
+    }
+}
+BENCHMARK(BM_BatchesOfOneProduct)->Unit(benchmark::kMillisecond);
+
+// A dish whose cards nest plain cards (level 1), or nest such dishes in turn (level 2).
+void BM_CompositionOfANestingDish(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dish =
+        kitchen.nestingLevels.at(static_cast<std::size_t>(state.range(0) - 1)).front();
+    const auto layout = BuildModeLayout(2, LayoutInputs::read());
+    for (auto _ : state) {
+        calc::Calculation calculation(Db());
+        const FilledRows rows = DishComposition(calculation, layout.detail, dish);
+        benchmark::DoNotOptimize(rows.size());
+        state.counters["rows"] = rows.size();
+    }
+}
+BENCHMARK(BM_CompositionOfANestingDish)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ProductsOfOneGroup(benchmark::State& state) {
+    benchkitchen::Open();
+    MasterQueryInputs in;
+    in.filterId = Scalar(QStringLiteral("SELECT id_product_group FROM products "
+                                        "GROUP BY id_product_group ORDER BY count(*) DESC "
+                                        "LIMIT 1"));
+    Rows(state, 12, in);
+}
+BENCHMARK(BM_ProductsOfOneGroup)->Unit(benchmark::kMillisecond);
+
+void BM_CardsOfOneCategoryWithVitamins(benchmark::State& state) {
+    benchkitchen::Open();
+    MasterQueryInputs in;
+    in.filterId = Scalar(QStringLiteral("SELECT id_type_meal FROM card_recipes "
+                                        "GROUP BY id_type_meal ORDER BY count(*) DESC LIMIT 1"));
+    Rows(state, 32, in);
+}
+BENCHMARK(BM_CardsOfOneCategoryWithVitamins)->Unit(benchmark::kMillisecond);
+
+void BM_OneYearOfDayMenus(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    MasterQueryInputs in;
+    in.periodStart = kitchen.today.addYears(-1).addDays(1);
+    in.periodEnd = kitchen.today;
+    Rows(state, 11, in);
+}
+BENCHMARK(BM_OneYearOfDayMenus)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv); // the database opening may speak through a message box
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::CloseDatabase();
+    return 0;
+}

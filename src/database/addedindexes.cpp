@@ -1,0 +1,51 @@
+// Indexes added after the creation list: made on every open where a file lacks them.
+#include "upgradesteps.h"
+
+#include "db/schemainfo.h"
+
+namespace database {
+
+const std::vector<AddedIndex>& AddedIndexList() {
+    // The remainder of a batch sums its expense lines by batch and posted document; with
+    // the quantity in the index the lines themselves are not read.
+    static const std::vector<AddedIndex> list = {
+        {QStringLiteral("expense"),
+         {QStringLiteral("id_storage_docum"),
+          QStringLiteral("+id_storage;+id_expence_docum;+quantity")}},
+        // Names are compared through the Unicode collation; without an index every lookup
+        // of a product or a card by its name (imports, lists) reads the whole table.
+        {QStringLiteral("products"), {QStringLiteral("pname"), QStringLiteral("+pname")}},
+        {QStringLiteral("card_recipes"), {QStringLiteral("cname"), QStringLiteral("+cname")}},
+        {QStringLiteral("product_group"), {QStringLiteral("pname"), QStringLiteral("+pname")}},
+        {QStringLiteral("vitamin"), {QStringLiteral("shname"), QStringLiteral("+shname")}},
+        {QStringLiteral("ed_izmer"), {QStringLiteral("ename"), QStringLiteral("+ename")}},
+        {QStringLiteral("type_eating"), {QStringLiteral("shname"), QStringLiteral("+shname")}},
+    };
+    return list;
+}
+
+namespace detail {
+
+void CreateAddedIndexes(db::Database& db) {
+    for (const AddedIndex& added : AddedIndexList()) {
+        Attempt(db, [&] {
+            const QString table = db::findTable(db, added.table);
+            if (table.isEmpty())
+                return;
+            for (const db::IndexInfo& i : db::tableIndexes(db, table))
+                if (i.name.compare(added.index.name, Qt::CaseInsensitive) == 0 ||
+                    i.name.compare(db::indexSqlName(table, added.index.name),
+                                   Qt::CaseInsensitive) == 0)
+                    return;
+            TableDefinition def;
+            def.name = table;
+            def.indexes = {added.index};
+            for (const QString& sql : IndexStatements(def))
+                db.execute(sql);
+        });
+    }
+}
+
+} // namespace detail
+
+} // namespace database

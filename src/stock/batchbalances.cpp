@@ -1,0 +1,70 @@
+#include "batchbalances.h"
+
+namespace stock {
+
+namespace {
+
+db::Value id(std::int64_t v) {
+    return db::Value(static_cast<long long>(v));
+}
+
+// Dates are kept as ISO text, a moment with its time after the day: everything before the
+// next day's start belongs to the day.
+db::Value dayEnd(const QDate& day) {
+    return db::Value::fromDate(day.addDays(1));
+}
+
+} // namespace
+
+BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
+                                      const BatchFilter& filter) {
+    BatchRemaindersSql out;
+    QString narrowing;
+    out.params = {id(storageId), dayEnd(day)};
+    if (filter.productId) {
+        narrowing += QStringLiteral(" AND s.id_product=?");
+        out.params.push_back(id(*filter.productId));
+    }
+    if (filter.unitId) {
+        narrowing += QStringLiteral(" AND s.id_ed_izmer=?");
+        out.params.push_back(id(*filter.unitId));
+    }
+    // Each batch's expenses and write-offs are summed through the indexes on their batch,
+    // so that one product's batches cost a few lookups and a whole storage one pass; the
+    // remainders are made once, whatever the statement that reads them does with them.
+    out.cte = QStringLiteral(
+                  "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
+                  "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
+                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE s.IDSS=? "
+                  "AND iif(s.status=-1,s.status,r.status)=-1 "
+                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?%1), "
+                  "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
+                  "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
+                  "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
+                  "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
+                  "AND d.ddate<?2),0),0)"
+                  "-max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p JOIN spisanie AS w "
+                  "ON w.id=p.id_spisanie WHERE p.id_storage=b.id AND w.status=-1 "
+                  "AND w.wdate<?2),0),0) AS ostatok FROM batch_counted AS b)")
+                  .arg(narrowing);
+    return out;
+}
+
+std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
+                                                   const QDate& day, const BatchFilter& filter) {
+    const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
+    std::vector<BatchRemainder> out;
+    database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
+                            QStringLiteral(" SELECT s.id AS id, s.id_product AS id_product, "
+                                           "s.id_ed_izmer AS id_ed_izmer, s.quantity AS quantity, "
+                                           "o.ostatok AS ostatok FROM batch_remainder AS o "
+                                           "JOIN storage AS s ON s.id=o.id ORDER BY s.id"),
+                        remainders.params, [&out](const db::Row& row) {
+                            out.push_back({row.at(0).toInt64(), row.at(1).toInt64(),
+                                           row.at(2).toInt64(), row.at(3).toDouble(),
+                                           row.at(4).toDouble()});
+                        });
+    return out;
+}
+
+} // namespace stock

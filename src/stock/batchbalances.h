@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What remains of the stock batches of one storage at the end of a day. A batch counts when it
+// is an opening balance (its own status -1, dated by its own date, 1 January 1990 when it has
+// none) or a line of a posted receipt (dated by the receipt), and its date is not after the
+// day. Its remainder is its quantity less its lines in posted expenses and in posted
+// write-offs dated up to the day; a missing or negative sum takes nothing off. Drafts never
+// count, neither as batches nor as expenses.
+namespace stock {
+
+// Narrows the batches to one product, and to one unit of it.
+struct BatchFilter {
+    std::optional<std::int64_t> productId;
+    std::optional<std::int64_t> unitId;
+};
+
+// The remainders as common table expressions for a statement of the caller's: the text goes
+// after WITH and ends with the expression "batch_remainder" (columns id, id_product,
+// id_ed_izmer, quantity and ostatok: the batch's key, product, unit, quantity received and
+// remainder); its values are bound before the caller's own.
+struct BatchRemaindersSql {
+    QString cte;
+    db::Params params;
+};
+BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
+                                      const BatchFilter& filter = {});
+
+struct BatchRemainder {
+    std::int64_t batchId = 0;
+    std::int64_t productId = 0;
+    std::int64_t unitId = 0;
+    double quantity = 0;  // as received
+    double remainder = 0; // at the end of the day
+};
+
+// The counted batches of the storage at the day, in the order of their keys.
+std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
+                                                   const QDate& day,
+                                                   const BatchFilter& filter = {});
+
+} // namespace stock
