@@ -20,18 +20,18 @@ protected:
     void SetUp() override {
         path = QDir(dir.path()).filePath(QStringLiteral("test.mdb"));
         database = Database::open(path, db::OpenMode::CreateNew);
-        database->execute(QStringLiteral("CREATE TABLE products (") +
-                          db::columnDefinition(QStringLiteral("id"), JetType::Long, 4,
-                                               db::attributes::Counter) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("pname"), JetType::Text, 10, 2) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("koef"), JetType::Double, 8, 1) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("iscard"), JetType::Boolean, 1, 1) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("made"), JetType::Date, 8, 1) +
-                          QStringLiteral(")"));
+        database->execute(
+            QStringLiteral("CREATE TABLE products (") +
+            db::columnDefinition(QStringLiteral("id"), JetType::Long, 4, db::attributes::Counter) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("pname"), JetType::Text, 10, 2) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("koef"), JetType::Double, 8, 1) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("iscard"), JetType::Boolean, 1, 1) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("made"), JetType::Date, 8, 1) +
+            QStringLiteral(")"));
         database->execute(QStringLiteral("CREATE INDEX ") +
                           db::indexSqlName(QStringLiteral("products"), QStringLiteral("pname")) +
                           QStringLiteral(" ON products (pname)"));
@@ -66,8 +66,7 @@ TEST_F(DatabaseTest, FileHeldByAnotherConnectionIsRefusedAtOnce) {
 }
 
 TEST_F(DatabaseTest, MissingOrForeignFilesAreRefused) {
-    EXPECT_THROW(Database::open(QDir(dir.path()).filePath(QStringLiteral("none.mdb"))),
-                 db::Error);
+    EXPECT_THROW(Database::open(QDir(dir.path()).filePath(QStringLiteral("none.mdb"))), db::Error);
     const QString foreign = QDir(dir.path()).filePath(QStringLiteral("foreign.mdb"));
     QFile f(foreign);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -103,8 +102,9 @@ TEST_F(DatabaseTest, InsertAnswersNewKeysThatAreNeverReused) {
                                Value(static_cast<long long>(first)),
                                {{QStringLiteral("pname"), QStringLiteral("Соль йод.")}}),
               1);
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT pname FROM products WHERE id = ?"),
-                               {Value(static_cast<long long>(first))})
+    EXPECT_EQ(database
+                  ->scalar(QStringLiteral("SELECT pname FROM products WHERE id = ?"),
+                           {Value(static_cast<long long>(first))})
                   .toString(),
               QStringLiteral("Соль йод."));
 }
@@ -156,10 +156,10 @@ TEST_F(DatabaseTest, DatesAreIsoTextThatSortsAsDates) {
                      {{QStringLiteral("made"), Value::fromDate(QDate(2024, 2, 10))}});
     EXPECT_EQ(column(QStringLiteral("SELECT made FROM products ORDER BY made")),
               (QStringList{QStringLiteral("2024-02-10"), QStringLiteral("2024-12-01")}));
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT made FROM products WHERE made BETWEEN ? "
-                                              "AND ?"),
-                               {Value::fromDate(QDate(2024, 1, 1)),
-                                Value::fromDate(QDate(2024, 3, 1))})
+    EXPECT_EQ(database
+                  ->scalar(QStringLiteral("SELECT made FROM products WHERE made BETWEEN ? "
+                                          "AND ?"),
+                           {Value::fromDate(QDate(2024, 1, 1)), Value::fromDate(QDate(2024, 3, 1))})
                   .toDate(),
               QDate(2024, 2, 10));
 }
@@ -184,15 +184,16 @@ TEST_F(DatabaseTest, CyrillicTextComparesWithoutRegardToCase) {
               Value(0));
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT upper('ёлка борщ')")),
               Value(QStringLiteral("ЁЛКА БОРЩ")));
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT lower('ЁЛКА')")), Value(QStringLiteral("ёлка")));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT lower('ЁЛКА')")),
+              Value(QStringLiteral("ёлка")));
     // "Ёж" stands with "Е", not after "Я".
     QStringList order =
         column(QStringLiteral("SELECT DISTINCT pname FROM products ORDER BY pname"));
     for (QString& s : order)
         s = s.toLower();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"),
-                                  QStringLiteral("еда"), QStringLiteral("ёж"),
-                                  QStringLiteral("яблоко")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"), QStringLiteral("еда"),
+                           QStringLiteral("ёж"), QStringLiteral("яблоко")}));
 }
 
 TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
@@ -225,6 +226,30 @@ TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), c.expected) << c.sql;
+}
+
+TEST_F(DatabaseTest, LikeKeepsItsRulesAndFinishesOnManyRuns) {
+    struct Case {
+        const char* sql;
+        int expected;
+    };
+    const Case cases[] = {
+        {"SELECT 'Сок 100%' LIKE '%100!%' ESCAPE '!'", 1},
+        {"SELECT 'Сок 1000' LIKE '%100!%' ESCAPE '!'", 0},
+        {"SELECT 'a_b' LIKE 'a!_b' ESCAPE '!'", 1},
+        {"SELECT 'axb' LIKE 'a!_b' ESCAPE '!'", 0},
+        {"SELECT 'abcbcd' LIKE '%bcd'", 1},
+        {"SELECT 'КАША' LIKE '_аш_'", 1},
+        {"SELECT '' LIKE '%'", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), Value(c.expected)) << c.sql;
+
+    // Each run of a find text typed by a user once multiplied the work by the row's length.
+    const QString row(3000, QLatin1Char('a'));
+    const QString runs = QStringLiteral("%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%b%");
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT ? LIKE ?"), {Value(row), Value(runs)}),
+              Value(0));
 }
 
 TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted) {
@@ -270,8 +295,7 @@ TEST_F(DatabaseTest, SchemaIsReadBackAsDeclared) {
 
 TEST_F(DatabaseTest, MalformedSqlAndWrongParameterCountsAreErrors) {
     EXPECT_THROW(database->query(QStringLiteral("SELEC * FROM products")), db::Error);
-    EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")),
-                 db::Error);
+    EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")), db::Error);
     EXPECT_THROW(database->query(QStringLiteral("SELECT 1; SELECT 2")), db::Error);
 }
 
