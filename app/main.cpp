@@ -7,6 +7,7 @@
 #include "database/initdatabase.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/windows.h"
+#include "prompt/messageboxprompt.h"
 #include "prompt/prompt.h"
 #include "settings/datafolder.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("snedara"));
     QApplication::setApplicationName(QStringLiteral("snedara"));
     prompt::installRussianTexts();
+    prompt::useMessageBoxes();
 
     QCommandLineParser parser;
     parser.addHelpOption();
