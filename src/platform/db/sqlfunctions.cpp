@@ -1,5 +1,7 @@
 #include "sqlfunctions.h"
 
+#include "sqltokens.h"
+
 #include "vb/vb.h"
 #include "vb/wildcard.h"
 
@@ -219,37 +221,16 @@ struct Function {
 } // namespace
 
 QString quoteKeywordFunctions(const QString& sql) {
-    static const QString keyword = QStringLiteral("isnull");
+    static const QLatin1String keyword("isnull");
     if (!sql.contains(keyword, Qt::CaseInsensitive))
         return sql;
-    QString out;
-    out.reserve(sql.size() + 8);
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) &&
-                   sql.mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0) {
-            int j = i + static_cast<int>(keyword.size());
-            while (j < sql.size() && sql[j].isSpace())
-                ++j;
-            if (j < sql.size() && sql[j] == QLatin1Char('(')) {
-                out += QLatin1Char('"') + keyword + QLatin1Char('"');
-                i += static_cast<int>(keyword.size()) - 1;
-                continue;
-            }
-        }
-        out += c;
-    }
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    QString out = sql;
+    // From the end, so that the positions of the tokens before stay right.
+    for (size_t k = tokens.size(); k-- > 0;)
+        if (tokens[k].isWord(keyword) && k + 1 < tokens.size() &&
+            tokens[k + 1].is(QLatin1Char('(')))
+            out.replace(tokens[k].start, tokens[k].length, QStringLiteral("\"isnull\""));
     return out;
 }
 
