@@ -279,6 +279,15 @@ TEST_F(DatabaseTest, StatementsAreKeptByTheirTextUntilTheSchemaChanges) {
                                               "NULL")),
               Value(1));
 
+    // The same text run again while its rows are being read gets a statement of its own.
+    QStringList pairs;
+    database->forEachRow(select, {}, [&](const db::Row& outer) {
+        for (const db::Row& inner : database->query(select))
+            pairs << outer.value("pname").toString() + inner.value("pname").toString();
+    });
+    ASSERT_EQ(pairs.size(), 9);
+    EXPECT_EQ(pairs.mid(0, 2), (QStringList{"СольСоль", "СольСахар"}));
+
     database->execute(QStringLiteral("ALTER TABLE products ADD COLUMN extra INTEGER"));
     EXPECT_EQ(database->cachedStatementCount(), 0);
     EXPECT_EQ(database->queryFirst(select)->count(), 6);

@@ -330,6 +330,15 @@ RowSet Database::query(const QString& sql, const Params& params) {
     return RowSet(cols, std::move(rows));
 }
 
+void Database::forEachRow(const QString& sql, const Params& params,
+                          const std::function<void(const Row&)>& visit) {
+    StatementUse use(*this, prepare(sql));
+    use.bind(params);
+    const auto cols = use.columns();
+    while (use.step())
+        visit(Row(cols, use.rowValues()));
+}
+
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {
     StatementUse use(*this, prepare(sql));
     use.bind(params);

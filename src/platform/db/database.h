@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -50,6 +51,10 @@ public:
     // Reads the whole result of one SELECT.
     RowSet query(const QString& sql, const Params& params = {});
     std::optional<Row> queryFirst(const QString& sql, const Params& params = {});
+    // Hands each row of one SELECT to visit as it is read, keeping none: for lists of many
+    // thousands of rows, which a whole result in memory would only slow down.
+    void forEachRow(const QString& sql, const Params& params,
+                    const std::function<void(const Row&)>& visit);
     // The first column of the first row, or Null when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
 
