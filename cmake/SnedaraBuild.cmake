@@ -75,7 +75,15 @@ function(_snedara_compile_usage target out_key out_definitions out_options out_i
     while(queue)
         list(POP_FRONT queue library)
         # Libraries linked privately by a static library bring nothing to compile with.
-        if(library MATCHES "^\\$<LINK_ONLY:" OR NOT TARGET "${library}" OR library IN_LIST seen)
+        if(library MATCHES "^\\$<LINK_ONLY:" OR library IN_LIST seen)
+            continue()
+        endif()
+        # A package's library this folder cannot see: what it brings is unknown.
+        if(NOT TARGET "${library}")
+            if(library MATCHES "::")
+                set(${out_key} "<unknown>" PARENT_SCOPE)
+                return()
+            endif()
             continue()
         endif()
         list(APPEND seen ${library})
@@ -114,6 +122,9 @@ endfunction()
 
 function(_snedara_share_precompiled_header target)
     _snedara_compile_usage(${target} key definitions options imported)
+    if(key STREQUAL "<unknown>")
+        return() # compiled with what cannot be told here: no shared header
+    endif()
     string(SHA1 key "${key}")
     get_property(owner GLOBAL PROPERTY snedara_pch_${key})
     if(NOT owner)
