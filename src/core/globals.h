@@ -38,6 +38,11 @@ struct Globals : OpenWindowValues {
     int RequirementExpenseDone = 0;
     // The menu-requirement editor the dispatcher loaded hidden.
     QPointer<QObject> HiddenRequirementForm;
+    // Left by the record editor: -1 in NewMenuTypeAdded from the reference-book window's Add
+    // of a menu type until the editor it opened closes; -1 in RequirementModified when the
+    // editor changed a line of the menu-requirement that opened it.
+    int NewMenuTypeAdded = 0;
+    int RequirementModified = 0;
 
     // Set by the main window's commands for the windows and analyses they start.
     int SearchMode = -1;
@@ -46,6 +51,16 @@ struct Globals : OpenWindowValues {
     int PasswordSetMode = 0;
     int SanpinEdition = 0;
     int StatementRequestCount = 0;
+
+    // Left by the windows for one another: -1 while a list window's activation handles its
+    // list's click; -1 in SelectNewCardCategory, then in SelectNewCardRow, while the record
+    // editor opens the outputs and recipes of the new card NewCardId; -1 when planned days
+    // were just made.
+    int ActivationInProgress = 0;
+    int SelectNewCardCategory = 0;
+    int SelectNewCardRow = 0;
+    std::int64_t NewCardId = 0;
+    int PlanDaysCreated = 0;
 };
 
 Globals& globals();

@@ -1,0 +1,75 @@
+#include "plandays.h"
+
+#include "core/dbhelpers.h"
+#include "core/globals.h"
+#include "db/transaction.h"
+#include "prompt/prompt.h"
+#include "vb/vb.h"
+
+#include <limits>
+
+namespace planmenu {
+
+namespace {
+
+db::Value idValue(std::int64_t v) {
+    return db::Value(static_cast<long long>(v));
+}
+
+// The number of days an answer asks for; 0 for one that names none (text, 0, negative or
+// more days than a day count holds).
+int DaysAsked(const QString& answer) {
+    const auto typed = vb::CDbl(answer);
+    const double number = typed ? *typed : vb::Val(answer);
+    if (!(number >= 1) || number > std::numeric_limits<std::int16_t>::max())
+        return 0;
+    return vb::CInt(number);
+}
+
+} // namespace
+
+void WritePlanDays(db::Database& database, std::int64_t menuTypeId, int count) {
+    db::Transaction transaction(database);
+    for (int day = 1; day <= count; ++day)
+        database.insert(QStringLiteral("days"),
+                        {{QStringLiteral("dname"), QStringLiteral("День ") + QString::number(day)},
+                         {QStringLiteral("id_type_menu"), idValue(menuTypeId)}});
+    transaction.commit();
+}
+
+bool CreatePlanDays(std::int64_t menuTypeId, int dayCount) {
+    db::Database* database = core::CurrentDatabase();
+    if (!database)
+        return false;
+    const long long existing =
+        core::LookupValue(QStringLiteral("select count(id) as v from days where id_type_menu=?"),
+                          QStringLiteral("v"), {idValue(menuTypeId)})
+            .toInt64();
+    if (existing > 0)
+        return false;
+    int count = dayCount;
+    if (count == 0) {
+        const QString name =
+            core::LookupValue(QStringLiteral("select tname from type_menu where id=?"),
+                              QStringLiteral("tname"), {idValue(menuTypeId)})
+                .toString();
+        const auto answer = prompt::input(
+            QStringLiteral("Введите количество дней, на которое Вы будете составлять план-меню "
+                           "\"%1\" (например, для 10-дневного меню введите 10).")
+                .arg(name),
+            core::ApplicationTitle(), QStringLiteral("10"));
+        if (!answer || answer->trimmed().isEmpty())
+            return false;
+        count = DaysAsked(*answer);
+        if (count <= 0) {
+            prompt::warning(QStringLiteral("Не введено количество дней!"));
+            return false;
+        }
+    }
+    if (count <= 0)
+        return false;
+    WritePlanDays(*database, menuTypeId, count);
+    return true;
+}
+
+} // namespace planmenu

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <cstdint>
+
+// The planned days of a type of menu: the days a plan-menu is made of.
+namespace planmenu {
+
+// Writes the days "День 1" to "День <count>" of the type of menu in one transaction.
+void WritePlanDays(db::Database& database, std::int64_t menuTypeId, int count);
+
+// Gives a type of menu that has no planned days yet its days: dayCount of them, or when
+// dayCount is 0 as many as the user types (10 offered); an answer that reads as no days
+// is warned about and nothing is made. Answers whether days were made (PlanDaysCreated).
+// Days are always made for an existing type: the caller does not call it without one.
+bool CreatePlanDays(std::int64_t menuTypeId, int dayCount);
+
+} // namespace planmenu
