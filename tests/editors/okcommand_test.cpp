@@ -287,3 +287,59 @@ TEST_F(OkCommandTest, TheFindDialogKeepsItsHistoryAndSearches) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OkCommandTest, ChecksComeInTheCommandsOrder) {
+    const std::int64_t kids = eaterType(QStringLiteral("1-4 кл."));
+    const std::int64_t camp = eaterType(QStringLiteral("Лагерь"), 0);
+    const std::int64_t milk = product(QStringLiteral("Молоко"), unit(QStringLiteral("л"), 1000));
+    const std::int64_t batchId = batch(milk, 10, receipt(QDate(2026, 3, 1), -1));
+    const std::int64_t document = expenseDocument(QDate(2026, 3, 15), 0);
+    insert(QStringLiteral("expense"), {{QStringLiteral("id_expence_docum"), Id(document)},
+                                       {QStringLiteral("id_storage"), Id(batchId)},
+                                       {QStringLiteral("id_type_eating"), Id(kids)},
+                                       {QStringLiteral("quantity"), 1}});
+    const auto line = [&](const QString& quantity, std::optional<std::int64_t> type) {
+        Editor e = editor(22);
+        e.request.DocumentId = document;
+        e.state.DocumentDate = QDate(2026, 3, 15);
+        pick(e, 0, QStringLiteral("Молоко"), batchId);
+        e.fields.list(3, {{QStringLiteral("1-4 кл."), kids}, {QStringLiteral("Лагерь"), camp}},
+                      type);
+        e.fields.text(2, quantity);
+        return e;
+    };
+    struct Case {
+        const char* name;
+        QString quantity;
+        std::optional<std::int64_t> type;
+        QString firstText;
+    };
+    const Case cases[] = {
+        {"the quantity before the fields", QStringLiteral("0"), std::nullopt,
+         QStringLiteral("Введите количество отличное от нуля.")},
+        {"the fields before the stock", QStringLiteral("50"), std::nullopt,
+         QStringLiteral(
+             "Необходимо обязательно выбрать строку в списке \"Тип довольствующихся\".")},
+        {"the stock before the type's allowance", QStringLiteral("50"), camp,
+         QStringLiteral("На складе не хватает продукта либо вы неправильно заполнили поле "
+                        "Количество! Доступно: 9 единиц продукта. Продолжить?")},
+        {"the allowance before the repeated batch", QStringLiteral("2"), camp,
+         QStringLiteral("Выбранный тип \"Лагерь\" не стоит на довольствии! Продолжить?")},
+        {"the repeated batch", QStringLiteral("2"), kids,
+         QStringLiteral("Продукт \"Молоко\" для типа довольствующихся \"1-4 кл.\" уже добавлен в "
+                        "текущем расходе. Измените введенное значение.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e = line(c.quantity, c.type);
+        prompts->clear();
+        prompts->queueAnswer(prompt::Answer::No);
+        EXPECT_EQ(ok(e), editors::OkResult::Refused);
+        ASSERT_FALSE(texts().isEmpty());
+        EXPECT_EQ(texts().first(), c.firstText);
+    }
+}
+
+} // namespace
