@@ -127,8 +127,9 @@ TEST_F(FieldChecksTest, ZeroPassesWhereTheModeAllowsIt) {
         prompts->clear();
         const Outcome o = check(e);
         EXPECT_EQ(o.step == Step::Next, c.passes) << o.texts.join(QLatin1Char('|')).toStdString();
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_EQ(o.focused, c.field);
+        }
     }
 }
 

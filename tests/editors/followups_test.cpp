@@ -210,12 +210,12 @@ TEST_F(FollowUpsTest, AnOutputIsCopiedToEveryTypeWithoutOne) {
 }
 
 TEST_F(FollowUpsTest, RecipeVariantsFollowALineInAndOutOfItsGroup) {
-    const std::int64_t kg = unit(QStringLiteral("кг"), 1000);
+    const std::int64_t kilogram = unit(QStringLiteral("кг"), 1000);
     const std::int64_t dish = card(QStringLiteral("Салат витаминный"));
     const auto line = [&](const QString& name, std::int64_t main) {
         return insert(QStringLiteral("recipes"),
                       {{QStringLiteral("id_card_recipes"), Id(dish)},
-                       {QStringLiteral("id_product"), Id(product(name, kg))},
+                       {QStringLiteral("id_product"), Id(product(name, kilogram))},
                        {QStringLiteral("brutto"), 10},
                        {QStringLiteral("netto"), 8},
                        {QStringLiteral("isVariant"), main != 0 ? -1 : 0},
@@ -299,10 +299,11 @@ TEST_F(FollowUpsTest, RecipeVariantsFollowALineInAndOutOfItsGroup) {
         ASSERT_EQ(ok(e), editors::OkResult::Saved) << texts().join(QLatin1Char('|')).toStdString();
         const QStringList shown = texts();
         ASSERT_EQ(shown.size(), c.answer ? 2 : 1);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(shown[0],
                       QStringLiteral("Сделать продукт основным для вариантов или "
                                      "отдельным? \"Да\" - основным, \"Нет\" - отдельным."));
+        }
         EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Вы изменили рецептуру.")));
         EXPECT_EQ(variants(), c.after);
     }

@@ -133,10 +133,11 @@ TEST_F(RulesTest, AChangedEaterCountIsCopiedOverTheDayOrTheMeal) {
         editors::SaveRun run(e.state, e.request, e.fields, db());
         editors::OfferEaterCountCopy(run);
         EXPECT_EQ(texts().size(), c.answer ? 1 : 0);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_TRUE(texts()[0].contains(c.grouping == 1
                                                 ? QStringLiteral("на всю категорию блюд")
                                                 : QStringLiteral("на весь прием пищи")));
+        }
         EXPECT_EQ(counts(), c.after);
     }
 }

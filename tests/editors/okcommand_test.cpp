@@ -80,7 +80,7 @@ TEST_F(OkCommandTest, AFailedStoreIsReportedWritesNothingAndKeepsTheEditorOpen) 
 
     prompts->clear();
     Editor tooLong = editor(37);
-    tooLong.fields.text(0, QString(300, QLatin1Char('ж')));
+    tooLong.fields.text(0, QString(300, QChar(u'ж')));
     EXPECT_EQ(ok(tooLong), editors::OkResult::Refused);
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, "
@@ -204,7 +204,7 @@ TEST_F(OkCommandTest, AnUnchangedRowIsNotStoredButItsFollowUpsRun) {
 }
 
 TEST_F(OkCommandTest, ANewTechnologicalCardAsksForItsOutputs) {
-    const std::int64_t kids = eaterType(QStringLiteral("1-4 кл."));
+    const std::int64_t pupils = eaterType(QStringLiteral("1-4 кл."));
     const std::int64_t staff = eaterType(QStringLiteral("Сотрудники"));
     const std::int64_t soups = category(QStringLiteral("Супы"));
     insert(QStringLiteral("card_recipes"),
@@ -256,7 +256,7 @@ TEST_F(OkCommandTest, ANewTechnologicalCardAsksForItsOutputs) {
                               {Id(g.RecordId)})
                       .toInt64(),
                   soups);
-        for (std::int64_t type : {kids, staff})
+        for (std::int64_t type : {pupils, staff})
             EXPECT_EQ(
                 db().scalar(QStringLiteral("SELECT output1 FROM output WHERE id_card_recipe=? AND "
                                            "id_type_eating=?"),
@@ -291,21 +291,21 @@ TEST_F(OkCommandTest, TheFindDialogKeepsItsHistoryAndSearches) {
 namespace {
 
 TEST_F(OkCommandTest, ChecksComeInTheCommandsOrder) {
-    const std::int64_t kids = eaterType(QStringLiteral("1-4 кл."));
+    const std::int64_t pupils = eaterType(QStringLiteral("1-4 кл."));
     const std::int64_t camp = eaterType(QStringLiteral("Лагерь"), 0);
     const std::int64_t milk = product(QStringLiteral("Молоко"), unit(QStringLiteral("л"), 1000));
     const std::int64_t batchId = batch(milk, 10, receipt(QDate(2026, 3, 1), -1));
     const std::int64_t document = expenseDocument(QDate(2026, 3, 15), 0);
     insert(QStringLiteral("expense"), {{QStringLiteral("id_expence_docum"), Id(document)},
                                        {QStringLiteral("id_storage"), Id(batchId)},
-                                       {QStringLiteral("id_type_eating"), Id(kids)},
+                                       {QStringLiteral("id_type_eating"), Id(pupils)},
                                        {QStringLiteral("quantity"), 1}});
     const auto line = [&](const QString& quantity, std::optional<std::int64_t> type) {
         Editor e = editor(22);
         e.request.DocumentId = document;
         e.state.DocumentDate = QDate(2026, 3, 15);
         pick(e, 0, QStringLiteral("Молоко"), batchId);
-        e.fields.list(3, {{QStringLiteral("1-4 кл."), kids}, {QStringLiteral("Лагерь"), camp}},
+        e.fields.list(3, {{QStringLiteral("1-4 кл."), pupils}, {QStringLiteral("Лагерь"), camp}},
                       type);
         e.fields.text(2, quantity);
         return e;
@@ -327,7 +327,7 @@ TEST_F(OkCommandTest, ChecksComeInTheCommandsOrder) {
                         "Количество! Доступно: 9 единиц продукта. Продолжить?")},
         {"the allowance before the repeated batch", QStringLiteral("2"), camp,
          QStringLiteral("Выбранный тип \"Лагерь\" не стоит на довольствии! Продолжить?")},
-        {"the repeated batch", QStringLiteral("2"), kids,
+        {"the repeated batch", QStringLiteral("2"), pupils,
          QStringLiteral("Продукт \"Молоко\" для типа довольствующихся \"1-4 кл.\" уже добавлен в "
                         "текущем расходе. Измените введенное значение.")},
     };

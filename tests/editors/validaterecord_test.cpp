@@ -14,7 +14,7 @@ protected:
     struct Case {
         const char* name;
         std::function<Editor()> make;
-        QString text; // empty: passes without a message
+        QString text{}; // empty: passes without a message
         int focus = -1;
     };
     void expectCases(const std::vector<Case>& cases) {
@@ -26,8 +26,9 @@ protected:
             const Step step = editors::ValidateRecord(run);
             EXPECT_EQ(step, c.text.isEmpty() ? Step::Next : Step::Stop);
             EXPECT_EQ(texts(), c.text.isEmpty() ? QStringList{} : QStringList{c.text});
-            if (!c.text.isEmpty())
+            if (!c.text.isEmpty()) {
                 EXPECT_EQ(e.fields.focused, c.focus);
+            }
         }
     }
     static QDateTime day(int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); }
