@@ -343,3 +343,55 @@ TEST_F(OkCommandTest, ChecksComeInTheCommandsOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OkCommandTest, AnUntouchedNewRowStoresNothingAndNothingFollowsForKeyZero) {
+    vitamin(QStringLiteral("C"));
+    const std::int64_t pupils = eaterType(QStringLiteral("1-4 кл."));
+    eaterType(QStringLiteral("Сотрудники"));
+    const std::int64_t cutlet = card(QStringLiteral("Котлета"));
+    insert(QStringLiteral("output"),
+           {{QStringLiteral("id_card_recipe"), Id(card(QStringLiteral("Чай")))},
+            {QStringLiteral("id_type_eating"), Id(pupils)}});
+    struct Case {
+        int mode;
+        std::function<void(Editor&)> fill;
+    };
+    const Case cases[] = {
+        {12, [](Editor& e) { e.fields.text(14, QStringLiteral("5")); }},
+        {11,
+         [&](Editor& e) {
+             pick(e, 2, QStringLiteral("1-4 кл."), pupils);
+             e.fields.text(3, QStringLiteral("20"));
+         }},
+        {5,
+         [&](Editor& e) {
+             pick(e, 0, QStringLiteral("Котлета"), cutlet);
+             pick(e, 1, QStringLiteral("1-4 кл."), pupils);
+             e.fields.text(2, QStringLiteral("90"));
+         }},
+        {3, [](Editor& e) { e.fields.text(1, QStringLiteral("ГПД")); }},
+    };
+    const auto rowsForNoRow = [this, cutlet] {
+        return count(
+            QStringLiteral("SELECT (SELECT count(*) FROM vitamin_quantity WHERE id_product=0)"
+                           "+(SELECT count(*) FROM quantity_eating WHERE id_day_menu_point=0)"
+                           "+(SELECT count(*) FROM output WHERE id_card_recipe=? OR "
+                           "id_type_eating=0)"),
+            {Id(cutlet)});
+    };
+    for (const Case& c : cases) {
+        Editor e = editor(c.mode);
+        e.state.Modified = false;
+        c.fill(e);
+        prompts->clear();
+        EXPECT_EQ(ok(e), editors::OkResult::Saved) << c.mode;
+        EXPECT_TRUE(texts().isEmpty()) << c.mode;
+        EXPECT_EQ(core::globals().RecordId, 0);
+        EXPECT_EQ(rowsForNoRow(), 0) << c.mode;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM type_eating")), 2);
+}
+
+} // namespace

@@ -194,6 +194,10 @@ TEST_F(ValidateTest, DistributionVolumesCostsNormsMenuTypesAndDishWeights) {
     insert(QStringLiteral("plstoim"),
            {{QStringLiteral("id_type_eating"), Id(kids)},
             {QStringLiteral("pldate"), db::Value::fromDate(QDate(2026, 3, 15))}});
+    const std::int64_t laterCost =
+        insert(QStringLiteral("plstoim"),
+               {{QStringLiteral("id_type_eating"), Id(kids)},
+                {QStringLiteral("pldate"), db::Value::fromDate(QDate(2026, 3, 16))}});
     const std::int64_t norms =
         insert(QStringLiteral("fnorms"), {{QStringLiteral("id_type_eating"), Id(kids)}});
     insert(QStringLiteral("quantity_eating"), {{QStringLiteral("id_type_eating"), Id(kids)}});
@@ -283,6 +287,23 @@ TEST_F(ValidateTest, DistributionVolumesCostsNormsMenuTypesAndDishWeights) {
          QStringLiteral(
              "Плановая стоимость на дату 15.03.2026 уже введена. Измените значение даты."),
          1},
+        {"an edited planned cost moved onto another's day",
+         [=, this] {
+             Editor e = editor(52, laterCost);
+             pick(e, 0, QStringLiteral("1-4 кл."), kids);
+             e.fields.moment(1, day(15));
+             return e;
+         },
+         QStringLiteral(
+             "Плановая стоимость на дату 15.03.2026 уже введена. Измените значение даты."),
+         1},
+        {"an edited planned cost kept on its day",
+         [=, this] {
+             Editor e = editor(52, laterCost);
+             pick(e, 0, QStringLiteral("1-4 кл."), kids);
+             e.fields.moment(1, day(16));
+             return e;
+         }},
         {"a second row of physiological norms",
          [=, this] {
              Editor e = editor(38);
