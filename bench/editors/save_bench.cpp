@@ -28,14 +28,13 @@ db::Database& Kitchen() {
 // The last expense line of the kitchen, edited in its document at the document's date.
 void BM_ExpenseLineAvailability(benchmark::State& state) {
     db::Database& database = Kitchen();
-    const auto line = database.queryFirst(QStringLiteral(
-        "SELECT e.id,e.id_storage,e.id_expence_docum,d.ddate FROM expense AS e JOIN "
-        "expence_docum AS d ON d.id=e.id_expence_docum ORDER BY e.id DESC LIMIT 1"));
+    const auto line = database.queryFirst(
+        QStringLiteral("SELECT e.id,e.id_storage,e.id_expence_docum,d.ddate FROM expense AS e JOIN "
+                       "expence_docum AS d ON d.id=e.id_expence_docum ORDER BY e.id DESC LIMIT 1"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(editors::AvailableForLine(database, 22, line->at(1).toInt64(),
-                                                           line->at(3).toDate(),
-                                                           line->at(0).toInt64(),
-                                                           line->at(2).toInt64()));
+        benchmark::DoNotOptimize(
+            editors::AvailableForLine(database, 22, line->at(1).toInt64(), line->at(3).toDate(),
+                                      line->at(0).toInt64(), line->at(2).toInt64()));
 }
 BENCHMARK(BM_ExpenseLineAvailability)->Unit(benchmark::kMillisecond);
 
@@ -73,14 +72,15 @@ void BM_NewEaterTypeCopy(benchmark::State& state) {
     db::Database& database = Kitchen();
     const std::int64_t source = benchkitchen::Open().eaterTypes.front();
     state.counters["outputs"] = static_cast<double>(
-        database.scalar(QStringLiteral("SELECT count(*) FROM output WHERE id_type_eating=?"),
-                        {Id(source)})
+        database
+            .scalar(QStringLiteral("SELECT count(*) FROM output WHERE id_type_eating=?"),
+                    {Id(source)})
             .toInt64());
     for (auto _ : state) {
         db::Transaction undone(database);
         const std::int64_t added = database.insert(
-            QStringLiteral("type_eating"), {{QStringLiteral("shname"), QStringLiteral("ГПД")},
-                                            {QStringLiteral("status"), -1}});
+            QStringLiteral("type_eating"),
+            {{QStringLiteral("shname"), QStringLiteral("ГПД")}, {QStringLiteral("status"), -1}});
         editors::CopyEaterTypeRows(database, source, added, {true, true});
     }
 }

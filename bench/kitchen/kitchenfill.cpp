@@ -438,16 +438,16 @@ private:
                              {QStringLiteral("id"), QStringLiteral("id_type_eating"),
                               QStringLiteral("id_product"), QStringLiteral("gname"),
                               QStringLiteral("norm")});
-        BulkInsert points(m_db, QStringLiteral("norms_point"),
-                          {QStringLiteral("id_norms"), QStringLiteral("id_eating"),
-                           QStringLiteral("kol")});
+        BulkInsert points(
+            m_db, QStringLiteral("norms_point"),
+            {QStringLiteral("id_norms"), QStringLiteral("id_eating"), QStringLiteral("kol")});
         BulkInsert physiological(m_db, QStringLiteral("fnorms"),
                                  {QStringLiteral("IDF"), QStringLiteral("id_type_eating"),
                                   QStringLiteral("nprotein"), QStringLiteral("nfat"),
                                   QStringLiteral("ncarbohyd"), QStringLiteral("ncalories")});
-        BulkInsert vitaminNorms(m_db, QStringLiteral("fnorms_vit"),
-                                {QStringLiteral("idf"), QStringLiteral("id_vitamin"),
-                                 QStringLiteral("kol")});
+        BulkInsert vitaminNorms(
+            m_db, QStringLiteral("fnorms_vit"),
+            {QStringLiteral("idf"), QStringLiteral("id_vitamin"), QStringLiteral("kol")});
         BulkInsert volumes(m_db, QStringLiteral("sobblud"),
                            {QStringLiteral("id_type_eating"), QStringLiteral("id_eating"),
                             QStringLiteral("objemMin"), QStringLiteral("objemMax"),
@@ -460,9 +460,8 @@ private:
                 for (int k = 0; k < meals; ++k)
                     points.add({normId, m_mealBase + k, std::round(norm / meals * 10) / 10});
             }
-            physiological.add({fnormId, eaterId, std::round(77 * factor),
-                               std::round(79 * factor), std::round(335 * factor),
-                               std::round(2350 * factor)});
+            physiological.add({fnormId, eaterId, std::round(77 * factor), std::round(79 * factor),
+                               std::round(335 * factor), std::round(2350 * factor)});
             for (int v = 0; v < vitaminCount; ++v)
                 vitaminNorms.add({fnormId, vitaminBase + v, std::round((1 + v) * 3 * factor)});
             ++fnormId;
