@@ -2,33 +2,23 @@
 
 #include "editorvalues.h"
 
+#include "stock/batchbalances.h"
+
 #include "vb/vb.h"
 
 namespace editors {
 
 std::optional<double> BatchBalanceAt(db::Database& database, std::int64_t batchId, const QDate& day,
                                      const BalanceExclusions& leaveOut) {
-    // Dates are ISO text, a moment with its time after the day: everything before the next
-    // day's start belongs to the day.
-    const db::Value dayEnd = db::Value::fromDate(day.addDays(1));
-    const auto row = database.queryFirst(
-        QStringLiteral(
-            "WITH batch_counted AS (SELECT s.id AS id, s.quantity AS quantity FROM storage AS s "
-            "JOIN storages AS ss ON ss.IDSS=s.IDSS LEFT JOIN receipt AS r ON r.id=s.id_receipt "
-            "WHERE s.id=?1 AND iif(s.status=-1,s.status,r.status)=-1 "
-            "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?2) "
-            "SELECT ifnull(b.quantity,0)"
-            "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
-            "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
-            "AND d.ddate<?2 AND e.id<>?3 AND e.id_expence_docum<>?5),0),0)"
-            "-max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p JOIN spisanie AS w "
-            "ON w.id=p.id_spisanie WHERE p.id_storage=b.id AND w.status=-1 "
-            "AND w.wdate<?2 AND p.id<>?4),0),0) AS ostatok FROM batch_counted AS b"),
-        {IdValue(batchId), dayEnd, IdValue(leaveOut.expenseLine), IdValue(leaveOut.writeOffLine),
-         IdValue(leaveOut.expenseDocument)});
-    if (!row)
+    stock::BatchFilter filter;
+    filter.batchId = batchId;
+    filter.leaveOutExpenseLine = leaveOut.expenseLine;
+    filter.leaveOutWriteOffLine = leaveOut.writeOffLine;
+    filter.leaveOutExpenseDocument = leaveOut.expenseDocument;
+    const auto batches = stock::CountedBatchRemainders(database, stock::AnyStorage, day, filter);
+    if (batches.empty())
         return std::nullopt;
-    return row->at(0).toDouble();
+    return batches.front().remainder;
 }
 
 std::optional<double> AvailableForLine(db::Database& database, int mode, std::int64_t batchId,
