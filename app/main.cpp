@@ -5,6 +5,7 @@
 #include "core/loginwindow.h"
 #include "core/splashwindow.h"
 #include "core/startup.h"
+#include "database/firstfillwindows.h"
 #include "database/initdatabase.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programicons.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
 
     // The windows the dispatcher and the menus open, by class.
     mainwindow::RegisterAllWindows();
+    // A new database asks its questionnaire and shows its progress.
+    database::InstallFirstFillWindows();
 
     QPointer<core::frmSplash> splash;
     mainwindow::frmMain* mainWindow = nullptr;

@@ -19,6 +19,10 @@ bool OpenInDesktop(const QString& path) {
     return current() ? current()(url) : QDesktopServices::openUrl(url);
 }
 
+bool OpenUrlInDesktop(const QUrl& url) {
+    return current() ? current()(url) : QDesktopServices::openUrl(url);
+}
+
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {
     DesktopOpener old = std::move(current());
     current() = std::move(opener);

@@ -12,6 +12,8 @@ namespace core {
 // folder); false when nothing could open it. Tests replace the opener, so that no program
 // starts while they run.
 bool OpenInDesktop(const QString& path);
+// Opens a web address in the desktop's browser through the same opener.
+bool OpenUrlInDesktop(const QUrl& url);
 
 // Replaces how paths are opened (nullptr restores the desktop's); returns the old opener.
 using DesktopOpener = std::function<bool(const QUrl&)>;

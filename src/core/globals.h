@@ -50,6 +50,15 @@ struct Globals : OpenWindowValues {
     int AnalysisFromWindow = 0;
     int PasswordSetMode = 0;
     int SanpinEdition = 0;
+    // The transition parameters dialog: the types of eaters to ask ("id||name" entries
+    // separated by "/*/") and the options of every row; after its OK, the answers.
+    QString TransitionRows;
+    QString TransitionOptions;
+    // Left by the login window (the user name and the password as typed) and the drive
+    // chooser (the drive chosen; set before it opens, it preselects that drive).
+    QString CurrentLogin;
+    QString EnteredPassword;
+    QString SelectedDrive;
     int StatementRequestCount = 0;
 
     // Left by the windows for one another: -1 while a list window's activation handles its

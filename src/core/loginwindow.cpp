@@ -1,55 +1,143 @@
 #include "loginwindow.h"
 
+#include "commandregistry.h"
 #include "globals.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
+#include "windowregistry.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace core {
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(ApplicationTitle());
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QPointer<frmLogin>& sharedLockWindow() {
+    static QPointer<frmLogin> window;
+    return window;
+}
+
+} // namespace
+
+PasswordDialog::PasswordDialog(const QString& caption, const QString& okCaption, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* label = new QLabel(QStringLiteral("Введите пароль:"), this);
     label->setObjectName(QStringLiteral("lblLabels"));
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("txtPassword"));
-    m_password->setEchoMode(QLineEdit::Password);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdOK = button(okCaption, "cmdOK", this);
+    cmdOK->setDefault(true);
+    cmdCancel = button(QStringLiteral("Отмена"), "cmdCancel", this);
+    cmdApply = button(QStringLiteral("Помощь"), "cmdApply", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addWidget(m_password);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    layout->addWidget(txtPassword);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(cmdApply, &QPushButton::clicked, this, [] { RunCommand(OpenUserManualCommand); });
+}
+
+void PasswordDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        RunCommand(OpenUserManualCommand);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PasswordDialog::retry() {
+    txtPassword->setFocus();
+    txtPassword->selectAll();
+}
+
+frmLogin::frmLogin(QWidget* parent)
+    : PasswordDialog(QStringLiteral("Проверка пароля"), QStringLiteral("OK"), parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(ApplicationTitle());
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 }
 
 void frmLogin::cmdOK_Click() {
+    if (globals().PasswordSetMode == 0)
+        checkPassword();
+    else
+        setPassword();
+}
+
+void frmLogin::checkPassword() {
     pas = settings::GetSetting(settings::SectionUser, QStringLiteral("Passw"));
-    if (m_password->text().trimmed() == pas) {
+    if (txtPassword->text().trimmed() == pas.trimmed()) {
         Ok = true;
-        accept();
+        hide();
         return;
     }
     prompt::critical(QStringLiteral("Неверный пароль, введите заново!"));
-    m_password->setFocus();
-    m_password->selectAll();
+    retry();
+}
+
+void frmLogin::setPassword() {
+    frmLogin2 confirmation(this);
+    if (confirmation.exec() == QDialog::Accepted)
+        pas = confirmation.confirmedText();
+    if (txtPassword->text().trimmed() != pas) {
+        prompt::critical(QStringLiteral("Повторный ввод неверен."));
+        retry();
+        return;
+    }
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("Passw"), pas);
+    prompt::information(QStringLiteral("Пароль ") +
+                        (pas.isEmpty() ? QStringLiteral("снят.") : QStringLiteral("установлен.")));
+    hide();
+    if (sharedLockWindow() == this)
+        sharedLockWindow() = nullptr;
+    deleteLater();
 }
 
 void frmLogin::cmdCancel_Click() {
     Ok = false;
-    reject();
+    hide();
+}
+
+frmLogin2::frmLogin2(QWidget* parent)
+    : PasswordDialog(QStringLiteral("Подтверждение пароля"), QStringLiteral("ОК"), parent) {
+    setObjectName(QStringLiteral("frmLogin2"));
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString frmLogin2::confirmedText() const {
+    return txtPassword->text().trimmed();
+}
+
+void SetLockPassword(QWidget* owner) {
+    QPointer<frmLogin>& window = sharedLockWindow();
+    if (!window)
+        window = new frmLogin(owner);
+    Globals& g = globals();
+    g.PasswordSetMode = -1;
+    ShowModal(window);
+    g.PasswordSetMode = 0;
 }
 
 } // namespace core

@@ -20,6 +20,10 @@ const std::vector<AddedIndex>& AddedIndexList() {
         {QStringLiteral("vitamin"), {QStringLiteral("shname"), QStringLiteral("+shname")}},
         {QStringLiteral("ed_izmer"), {QStringLiteral("ename"), QStringLiteral("+ename")}},
         {QStringLiteral("type_eating"), {QStringLiteral("shname"), QStringLiteral("+shname")}},
+        // A menu-requirement's links and lines are read by its key, and the check at
+        // start-up asks of every requirement whether both exist.
+        {QStringLiteral("MENUTM"), {QStringLiteral("IDM"), QStringLiteral("+IDM")}},
+        {QStringLiteral("MENUTR_POINT"), {QStringLiteral("IDM"), QStringLiteral("+IDM")}},
     };
     return list;
 }

@@ -41,6 +41,11 @@ void FRMBar::paintNow() {
     m_sincePaint.restart();
 }
 
+void FRMBar::showNow() {
+    show();
+    paintNow();
+}
+
 void FRMBar::refresh() {
     if (m_sincePaint.elapsed() >= RepaintIntervalMs)
         paintNow();

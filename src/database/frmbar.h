@@ -23,6 +23,9 @@ public:
     // The fill's step, shown by the bar; the fill sets it to 1 when it begins.
     int FillProgressStep = 1;
 
+    // Shows the window and paints it at once: the fill does not wait for the event loop.
+    void showNow();
+
     void refresh() override;
     void setLabelText(const QString& text) override;
     void nextStep() override;

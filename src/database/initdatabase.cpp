@@ -1,6 +1,7 @@
 #include "initdatabase.h"
 
 #include "createorupgrade.h"
+#include "firstfill.h"
 #include "newdatabasefile.h"
 
 #include "core/dbhelpers.h"
@@ -43,9 +44,8 @@ bool InitDatabase(QString& path, bool& /*flag*/) {
     if (RefuseUnusableFile(file))
         return false;
     if (needsNewFile(file)) {
-        // The first fill of a new database goes here, as the fill handed to the making of
-        // the file: the file takes its name only once the fill has been written.
-        if (!MakeNewDatabaseFile(file))
+        // The file takes its name only once the first fill has been written whole.
+        if (!MakeNewDatabaseFile(file, RunFirstFill))
             return false;
     } else if (!CreateOrUpgradeDatabase(file, false)) {
         return false;
@@ -57,11 +57,6 @@ bool InitDatabase(QString& path, bool& /*flag*/) {
         return false;
     }
     return true;
-}
-
-void CheckAndRepairDatabase(bool& /*quiet*/, bool& /*keepRecipeDuplicates*/) {
-    if (!core::globals().MainWindowLoaded)
-        return;
 }
 
 } // namespace database

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "databasecheck.h"
+
 #include <QString>
 
 namespace database {
@@ -9,9 +11,5 @@ namespace database {
 // missing file is created first. Answers false, after its own message, when the file
 // could not be created or opened.
 bool InitDatabase(QString& path, bool& flag);
-
-// The check run at start-up and from the menu; does nothing until the main window has
-// loaded once.
-void CheckAndRepairDatabase(bool& quiet, bool& keepRecipeDuplicates);
 
 } // namespace database

@@ -4,6 +4,7 @@
 
 #include "menutree.h"
 
+#include "core/progressbar.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
@@ -26,6 +27,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -70,6 +73,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     buildStatusBar();
     // Long work anywhere in the program reports its progress in the first panel.
     core::SetStatusTextSink([this](const QString& value) { setStatusText(value); });
+    core::SetProgressBarSink({[this](int minimum, int maximum) {
+                                  m_progress->setRange(minimum, std::max(minimum, maximum));
+                                  m_progress->show();
+                              },
+                              [this](int value) {
+                                  m_progress->setValue(
+                                      std::clamp(value, m_progress->minimum(), m_progress->maximum()));
+                              }});
     registerHandlers();
     support::mainWindowLink() = {
         [this](bool on) { ВключениеВыключениеСклада(on); },
@@ -81,6 +92,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
 
 frmMain::~frmMain() {
     core::SetStatusTextSink({});
+    core::SetProgressBarSink({});
     support::mainWindowLink() = {};
     core::ForgetLoadedWindow(this);
     core::ClearWindowHost();

@@ -93,6 +93,7 @@ private:
     void mnuNovCard_Click();
     void mnuToolsLock_Click();
     void mnuToolsOptions_Click();
+    void mnuProverka_Click();
     void siblingJournal(const QString& logLine);
 
     QMdiArea* m_mdi;

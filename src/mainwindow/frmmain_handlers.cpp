@@ -3,7 +3,10 @@
 #include "frmmain.h"
 #include "frmmain_internal.h"
 
+#include "assistant.h"
 #include "menutree.h"
+#include "remotesupport.h"
+#include "usermanual.h"
 
 #include "core/actionlog.h"
 #include "core/commandicons.h"
@@ -114,6 +117,12 @@ void frmMain::registerHandlers() {
         core::WriteLog(QStringLiteral("Письмо в ТП"));
         showModalClass(QStringLiteral("frmTPmail"), true);
     });
+    on("mnuHelpManual", [] { OpenUserManual(); });
+    on("mnuBrowser", [this] { OpenAssistant(*this, true); });
+    on("mnuProverka", [this] { mnuProverka_Click(); });
+    on("mnuAnyDesk", [] { mnuAnyDesk_Click(); });
+    on("mnuAA", [this] { mnuAA_Click(this); });
+    on("mnuSpravUD", [this] { mnuSpravUD_Click(this); });
     on("mnuHelpAbout", [this] {
         core::WriteLog(QStringLiteral("О программе"));
         showModalClass(QStringLiteral("frmAbout"), true);

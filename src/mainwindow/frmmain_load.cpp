@@ -2,6 +2,7 @@
 #include "frmmain.h"
 #include "frmmain_internal.h"
 
+#include "assistant.h"
 #include "menutree.h"
 #include "placement.h"
 
@@ -9,10 +10,12 @@
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/namelinebreaks.h"
 #include "core/settingsrow.h"
 #include "core/windowregistry.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "settings/datafolderresources.h"
 #include "support/updaterfile.h"
 #include "vb/vb.h"
 
@@ -107,9 +110,12 @@ void frmMain::MDIForm_Load() {
     for (const char* name :
          {"mnuDiet", "mnuFileBar25", "mnuUchetZhirov", "mnuVidZhir", "mnuTipZhar", "mnuFileBar24"})
         setVisible(text(name), false);
-    // 14: the assistant window comes with its own step; without its page file its
-    // command and button are hidden.
-    if (!QFileInfo::exists(g.AssistantPath)) {
+    // 14: the assistant's page and the manual shipped with the program, where the user
+    // has none of their own; without the page its command and button are hidden.
+    settings::installHelpFiles();
+    if (QFileInfo::exists(g.AssistantPath)) {
+        OpenAssistant(*this, false);
+    } else {
         setVisible(QStringLiteral("mnuBrowser"), false);
         setVisible(QStringLiteral("keyStart"), false);
     }
@@ -119,6 +125,8 @@ void frmMain::MDIForm_Load() {
     // 16
     if (g.DatabaseOpen) {
         ВключениеВыключениеСклада(options.VestSkl);
+        if (db::Database* database = core::CurrentDatabase())
+            core::RemoveNameLineBreaks(*database);
     }
     // 17
     setWindowTitle(title);

@@ -5,10 +5,14 @@
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/loginwindow.h"
 #include "core/settingsrow.h"
+#include "database/databasecheck.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
+
+#include <QProgressBar>
 
 #include <exception>
 #include <optional>
@@ -83,9 +87,16 @@ void frmMain::mnuNovCard_Click() {
 }
 
 void frmMain::mnuToolsLock_Click() {
-    core::globals().PasswordSetMode = -1;
-    showModalClass(QStringLiteral("frmLogin"), false);
-    core::globals().PasswordSetMode = 0;
+    core::SetLockPassword(this);
+}
+
+void frmMain::mnuProverka_Click() {
+    core::WriteLog(QStringLiteral("Проверка базы данных"));
+    bool silent = false;
+    bool skipRecipes = false;
+    database::CheckAndRepairDatabase(silent, skipRecipes);
+    ProgressBar1()->hide();
+    setStatusText(QStringLiteral("Проверка базы данных завершена."));
 }
 
 void frmMain::mnuToolsOptions_Click() {

@@ -1,6 +1,11 @@
 #include "windows.h"
 
 #include "frmmain.h"
+#include "usermanual.h"
+
+#include "core/aboutwindow.h"
+#include "core/loginwindow.h"
+#include "core/windowregistry.h"
 
 #include "editors/windows.h"
 #include "menureq/windows.h"
@@ -18,6 +23,10 @@ void RegisterAllWindows() {
     menureq::RegisterWindows();
     stock::RegisterWindows();
     support::RegisterWindows();
+    core::RegisterWindowClass(QStringLiteral("frmAbout"), [] { return new core::frmAbout; });
+    // The manual opens from windows that know nothing of the main window (the password
+    // windows at start-up among them).
+    core::RegisterCommand(core::OpenUserManualCommand, OpenUserManual);
     RegisterPlaceholderWindows();
 }
 

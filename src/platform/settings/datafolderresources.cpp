@@ -19,6 +19,25 @@ QString installedResourcesFolder() {
     return {};
 }
 
+namespace {
+
+bool copyInto(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to) || !QFile::copy(from, to))
+        return false;
+    // Installed files are read-only; the user's copy must not be.
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
+} // namespace
+
+bool copyMissingResourceFile(const QString& installedRoot, const QString& fileName) {
+    if (installedRoot.isEmpty())
+        return false;
+    const QString source = QDir(installedRoot).filePath(fileName);
+    return QFileInfo(source).isFile() && copyInto(source, dataPath(fileName));
+}
+
 int copyMissingResources(const QString& installedRoot, const QString& folderName) {
     if (installedRoot.isEmpty())
         return 0;
@@ -29,22 +48,20 @@ int copyMissingResources(const QString& installedRoot, const QString& folderName
     if (!QDir().mkpath(target.path()))
         return 0;
     int copied = 0;
-    for (const QString& name : source.entryList(QDir::Files)) {
-        const QString to = target.filePath(name);
-        if (QFileInfo::exists(to))
-            continue;
-        if (QFile::copy(source.filePath(name), to)) {
-            // Installed files are read-only; the user's copy must not be.
-            QFile::setPermissions(to,
-                                  QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    for (const QString& name : source.entryList(QDir::Files))
+        if (copyInto(source.filePath(name), target.filePath(name)))
             ++copied;
-        }
-    }
     return copied;
 }
 
 int installExamplePackages() {
     return copyMissingResources(installedResourcesFolder(), QStringLiteral("Примеры"));
+}
+
+int installHelpFiles() {
+    const QString root = installedResourcesFolder();
+    return copyMissingResources(root, QStringLiteral("Помощник")) +
+           (copyMissingResourceFile(root, QStringLiteral("Руководство пользователя.pdf")) ? 1 : 0);
 }
 
 } // namespace settings

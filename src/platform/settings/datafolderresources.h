@@ -15,7 +15,13 @@ QString installedResourcesFolder();
 // answers how many were copied. Files already there stay as they are.
 int copyMissingResources(const QString& installedRoot, const QString& folderName);
 
+// Copies one file of installedRoot into the data folder when it is missing there; answers
+// whether it was copied.
+bool copyMissingResourceFile(const QString& installedRoot, const QString& fileName);
+
 // The example reference-data packages of "Примеры".
 int installExamplePackages();
+// The assistant's pages of "Помощник" and the user manual "Руководство пользователя.pdf".
+int installHelpFiles();
 
 } // namespace settings
