@@ -77,8 +77,10 @@ struct OpenWindowValues {
     QString DayMenuLineCategory;
     std::int64_t SelectedLineRefId = 0;
     int RecalcSumOnOpen = 0;
-    // The mode whose caption the menu-requirement editor takes.
+    // The mode whose caption the menu-requirement editor takes, and the day menu of the
+    // requirement it opens.
     int RequirementWindowMode = 0;
+    std::int64_t RequirementDayMenuId = 0;
 
     // A line of a menu-requirement: its working copy, type of eater (0 all), dish, meal,
     // product and number of eaters.

@@ -29,24 +29,31 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         narrowing += QStringLiteral(" AND s.id_ed_izmer=?");
         out.params.push_back(id(*filter.unitId));
     }
+    QString excluded;
+    if (filter.excludedExpenseId) {
+        out.params.push_back(id(*filter.excludedExpenseId));
+        excluded = QStringLiteral(" AND d.id<>?%1").arg(out.params.size());
+    }
     // Each batch's expenses and write-offs are summed through the indexes on their batch,
     // so that one product's batches cost a few lookups and a whole storage one pass; the
     // remainders are made once, whatever the statement that reads them does with them.
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
                   "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
-                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE s.IDSS=? "
+                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE %2 "
                   "AND iif(s.status=-1,s.status,r.status)=-1 "
                   "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?%1), "
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
                   "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
                   "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
-                  "AND d.ddate<?2),0),0)"
+                  "AND d.ddate<?2%3),0),0)"
                   "-max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p JOIN spisanie AS w "
                   "ON w.id=p.id_spisanie WHERE p.id_storage=b.id AND w.status=-1 "
                   "AND w.wdate<?2),0),0) AS ostatok FROM batch_counted AS b)")
-                  .arg(narrowing);
+                  .arg(narrowing,
+                       filter.allStorages ? QStringLiteral("?1=?1") : QStringLiteral("s.IDSS=?1"),
+                       excluded);
     return out;
 }
 

@@ -17,10 +17,18 @@
 // count, neither as batches nor as expenses.
 namespace stock {
 
-// Narrows the batches to one product, and to one unit of it.
+// Narrows the batches to one product, and to one unit of it. With allStorages the storage
+// passed is not looked at; an excluded expense document takes nothing off (the balance before
+// that document was issued).
 struct BatchFilter {
+    BatchFilter() = default;
+    BatchFilter(std::optional<std::int64_t> product, std::optional<std::int64_t> unit = {})
+        : productId(product), unitId(unit) {}
+
     std::optional<std::int64_t> productId;
     std::optional<std::int64_t> unitId;
+    bool allStorages = false;
+    std::optional<std::int64_t> excludedExpenseId;
 };
 
 // The remainders as common table expressions for a statement of the caller's: the text goes
