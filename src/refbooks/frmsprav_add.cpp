@@ -35,8 +35,8 @@ struct EmptyFilterBook {
 
 const EmptyFilterBook kEmptyFilterBooks[] = {
     {8, "Справочник типов довольствующихся пуст или все типы не стоят на довольствии.",
-     "заполните и/или измените", "Типы довольствующихся", "нормы питания",
-     "типов довольствующихся", 3},
+     "заполните и/или измените", "Типы довольствующихся", "нормы питания", "типов довольствующихся",
+     3},
     {12, "Справочник групп продуктов пуст.", "заполните", "Группы продуктов",
      "справочник продуктов", "групп продуктов", 10},
     {31, "Справочник типов меню пуст.", "заполните", "Типы меню", "справочник плановых дней",
@@ -145,8 +145,9 @@ void frmSprav::ruleB() {
         if (b.mode != m_mode)
             continue;
         const QString question =
-            QString::fromUtf8(b.sentence) + QStringLiteral(" Сначала ") + QString::fromUtf8(b.verb) +
-            QStringLiteral(" справочник \"") + QString::fromUtf8(b.title) +
+            QString::fromUtf8(b.sentence) + QStringLiteral(" Сначала ") +
+            QString::fromUtf8(b.verb) + QStringLiteral(" справочник \"") +
+            QString::fromUtf8(b.title) +
             QStringLiteral("\", после чего можно будет создавать и/или редактировать ") +
             QString::fromUtf8(b.object) + QStringLiteral(". Открыть справочник ") +
             QString::fromUtf8(b.genitive) + QStringLiteral("?");

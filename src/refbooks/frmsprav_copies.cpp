@@ -57,10 +57,10 @@ void frmSprav::CopyReplacements() {
         prompt::warning(QStringLiteral("Нет строк для копирования!"));
         return;
     }
-    const auto target = chooseOne(Choice(6, QStringLiteral("Выберите продукт, в который копировать..."),
-                                         QStringLiteral("Выберите продукт:"),
-                                         ReferenceEntries(49, source)),
-                                  NoProductChosen());
+    const auto target =
+        chooseOne(Choice(6, QStringLiteral("Выберите продукт, в который копировать..."),
+                         QStringLiteral("Выберите продукт:"), ReferenceEntries(49, source)),
+                  NoProductChosen());
     if (!target)
         return;
     const int copied = refbooks::CopyReplacements(database, source, *target);
@@ -69,9 +69,10 @@ void frmSprav::CopyReplacements() {
     prompt::information(
         QStringLiteral("Копирование выполнено! Скопировано продуктов-заменителей - ") +
         QString::number(copied) + QLatin1Char('.'));
-    reselectFilter(sql::QuietValue(QStringLiteral("SELECT id_product_group FROM products WHERE id=?"),
-                                   {sql::Id(*target)})
-                       .toInt64());
+    reselectFilter(
+        sql::QuietValue(QStringLiteral("SELECT id_product_group FROM products WHERE id=?"),
+                        {sql::Id(*target)})
+            .toInt64());
     ref();
     if (const int row = reselectRow(m_master, *target); row >= 0)
         FillDetailList(row);
@@ -85,10 +86,10 @@ void frmSprav::CopyOutputs() {
                                   NoTypeChosen());
     if (!source)
         return;
-    const auto target = chooseOne(
-        Choice(6, QStringLiteral("Выберите тип довольствующегося куда копировать выходы"), frame,
-               OutputTargetTypes(database, *source)),
-        NoTypeChosen());
+    const auto target =
+        chooseOne(Choice(6, QStringLiteral("Выберите тип довольствующегося куда копировать выходы"),
+                         frame, OutputTargetTypes(database, *source)),
+                  NoTypeChosen());
     if (!target)
         return;
     if (core::CountRows(QStringLiteral("SELECT id FROM output WHERE id_type_eating=?"),
@@ -113,11 +114,11 @@ void frmSprav::CopyNorms(std::int64_t sourceTypeId) {
                         QStringLiteral("\" нет данных о нормах. Копирование невозможно."));
         return;
     }
-    const auto target = chooseOne(
-        Choice(6, QStringLiteral("Выберите тип довольствующегося куда копировать нормы"),
-               QStringLiteral("Выберите тип довольствующегося:"),
-               ReferenceEntries(51, sourceTypeId)),
-        NoTypeChosen());
+    const auto target =
+        chooseOne(Choice(6, QStringLiteral("Выберите тип довольствующегося куда копировать нормы"),
+                         QStringLiteral("Выберите тип довольствующегося:"),
+                         ReferenceEntries(51, sourceTypeId)),
+                  NoTypeChosen());
     if (!target)
         return;
     const bool replace =
@@ -144,10 +145,10 @@ void frmSprav::CopySeasonalLosses() {
                         QStringLiteral("\" нет данных о сезонности. Копирование невозможно."));
         return;
     }
-    const auto target = chooseOne(Choice(6, QStringLiteral("Выберите продукт, в который копировать..."),
-                                         QStringLiteral("Выберите продукт:"),
-                                         ReferenceEntries(49, source), false),
-                                  NoProductChosen());
+    const auto target =
+        chooseOne(Choice(6, QStringLiteral("Выберите продукт, в который копировать..."),
+                         QStringLiteral("Выберите продукт:"), ReferenceEntries(49, source), false),
+                  NoProductChosen());
     if (!target)
         return;
     const SeasonalCopy copied = refbooks::CopySeasonalLosses(database, source, *target);
@@ -208,9 +209,9 @@ void frmSprav::copyPlanDay() {
         return;
     }
     const std::int64_t type = filterId();
-    const int status = sql::QuietValue(QStringLiteral("SELECT status FROM type_menu WHERE id=?"),
-                                       {sql::Id(type)})
-                           .toInt();
+    const int status =
+        sql::QuietValue(QStringLiteral("SELECT status FROM type_menu WHERE id=?"), {sql::Id(type)})
+            .toInt();
     core::ListDialogState& st = core::listState();
     st.PlanMenuStatus = status;
     ListChoice menus = Choice(6, QStringLiteral("Выберите план-меню куда копировать"),

@@ -50,7 +50,7 @@ std::int64_t EditedRowFilter(int mode, const core::OpenWindowValues& v, std::int
         break;
     case 14:
         text = QStringLiteral("SELECT p.id_product_group FROM products AS p, vitamin_quantity AS q "
-                             "WHERE q.id_product=p.id AND q.id_product=?");
+                              "WHERE q.id_product=p.id AND q.id_product=?");
         key = v.SecondPresetId;
         break;
     case 19:
@@ -296,8 +296,9 @@ void frmSprav::EditRecordChecks(core::ListView* list) {
     if (list->rowCount() > 0 && row >= 0) {
         v.RecordId = keyOf(list, row);
         if (m_mode == 30 && (v.RecordId == 1 || v.RecordId == 2)) {
-            prompt::warning(QStringLiteral("Невозможно редактировать базовую единицу измерения \"") +
-                            list->text(row, 1) + QStringLiteral("\"!"));
+            prompt::warning(
+                QStringLiteral("Невозможно редактировать базовую единицу измерения \"") +
+                list->text(row, 1) + QStringLiteral("\"!"));
             return;
         }
         if (m_mode == 13 && v.RecordId >= 1 && v.RecordId <= 6) {
@@ -308,7 +309,8 @@ void frmSprav::EditRecordChecks(core::ListView* list) {
         }
         if (m_mode == 44)
             v.RequirementDayMenuId =
-                sql::QuietValue(QStringLiteral("SELECT id_day_menu FROM menutm WHERE idm=?"), {Id(v.RecordId)})
+                sql::QuietValue(QStringLiteral("SELECT id_day_menu FROM menutm WHERE idm=?"),
+                                {Id(v.RecordId)})
                     .toInt64();
         // The contents belong to the product chosen in the master list.
         if (m_mode == 14)
@@ -395,7 +397,8 @@ void frmSprav::CopyRecordChecks(core::ListView* list) {
     v.CopySourceId = v.RecordId;
     if (m_mode == 11)
         v.ChosenTypeId =
-            sql::QuietValue(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"), {Id(v.RecordId)})
+            sql::QuietValue(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
+                            {Id(v.RecordId)})
                 .toInt64();
     OpenRecordEditor(list);
 }
@@ -456,9 +459,9 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
     request.RecordId = saved;
     request.RequirementDayMenuId = dayMenuId;
     request.RequirementWindowMode = 50;
-    request.WorkingRequirementId =
-        saved != 0 ? menureq::OpenSavedRequirement(*database, dayMenuId, saved)
-                   : menureq::BuildRequirementFromDayMenu(*database, dayMenuId);
+    request.WorkingRequirementId = saved != 0
+                                       ? menureq::OpenSavedRequirement(*database, dayMenuId, saved)
+                                       : menureq::BuildRequirementFromDayMenu(*database, dayMenuId);
     if (m_mode == 11)
         // The day menu's products are to be issued again by this requirement.
         database->execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"),

@@ -141,8 +141,8 @@ void frmSprav::openIngredient() {
 }
 
 void frmSprav::recalcAndReselect() {
-    const std::int64_t dish = selectedRow(m_master) >= 0 ? keyOf(m_master, selectedRow(m_master))
-                                                         : m_next.ParentId;
+    const std::int64_t dish =
+        selectedRow(m_master) >= 0 ? keyOf(m_master, selectedRow(m_master)) : m_next.ParentId;
     m_next.ParentId = dish;
     sper();
     const int row = reselectRow(m_master, dish);

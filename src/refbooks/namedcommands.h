@@ -9,21 +9,41 @@
 // window for the prints made from the window's lists.
 namespace refbooks::commands {
 
-inline QString PrintReferenceBook() { return QStringLiteral("PrintReferenceBook"); }
-inline QString PrintDayMenu() { return QStringLiteral("PrintDayMenu"); }
-inline QString PrintVitaminJournal() { return QStringLiteral("PrintVitaminJournal"); }
-inline QString PrintTechCards() { return QStringLiteral("PrintTechCards"); }
-inline QString PrintTechCardsSecondForm() { return QStringLiteral("PrintTechCardsSecondForm"); }
-inline QString PrintFoodNormsAllTypes() { return QStringLiteral("PrintFoodNormsAllTypes"); }
-inline QString PrintFoodNormsOfType() { return QStringLiteral("PrintFoodNormsOfType"); }
+inline QString PrintReferenceBook() {
+    return QStringLiteral("PrintReferenceBook");
+}
+inline QString PrintDayMenu() {
+    return QStringLiteral("PrintDayMenu");
+}
+inline QString PrintVitaminJournal() {
+    return QStringLiteral("PrintVitaminJournal");
+}
+inline QString PrintTechCards() {
+    return QStringLiteral("PrintTechCards");
+}
+inline QString PrintTechCardsSecondForm() {
+    return QStringLiteral("PrintTechCardsSecondForm");
+}
+inline QString PrintFoodNormsAllTypes() {
+    return QStringLiteral("PrintFoodNormsAllTypes");
+}
+inline QString PrintFoodNormsOfType() {
+    return QStringLiteral("PrintFoodNormsOfType");
+}
 inline QString PrintCalculationCardPer100g() {
     return QStringLiteral("PrintCalculationCardPer100g");
 }
 inline QString PrintCalculationCardByOutputs() {
     return QStringLiteral("PrintCalculationCardByOutputs");
 }
-inline QString PrintDishComposition() { return QStringLiteral("PrintDishComposition"); }
-inline QString ImportTechCardsXml() { return QStringLiteral("ImportTechCardsXml"); }
-inline QString ImportReferenceRows() { return QStringLiteral("ImportReferenceRows"); }
+inline QString PrintDishComposition() {
+    return QStringLiteral("PrintDishComposition");
+}
+inline QString ImportTechCardsXml() {
+    return QStringLiteral("ImportTechCardsXml");
+}
+inline QString ImportReferenceRows() {
+    return QStringLiteral("ImportReferenceRows");
+}
 
 } // namespace refbooks::commands
