@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "editors/qstringprint.h"
 #include "prompt/scriptedprompt.h"
 #include "support/tempdatafolder.h"
 
