@@ -36,8 +36,8 @@ void frmSprav::DocumentActions() {
         }
         core::globals().ChangedFlag = -1;
         // The day menu is marked not issued only when its requirement's window opens.
-        openRequirement(key, 0);
-        ref();
+        if (openRequirement(key, 0))
+            ref();
         return;
     }
     if (m_mode != 28)

@@ -36,11 +36,17 @@ private:
 
 } // namespace
 
+namespace {
+
+const char* const kStoodIn[] = {"frmSD1", "frmPFSch", "FrmSprav2", "FrmProd", "frmHPos"};
+
+} // namespace
+
 void ActionTest::SetUp() {
     BookTest::SetUp();
     vb::Clock::setFixed(clock);
     refbooks::RegisterWindows();
-    for (const char* name : {"frmSD1", "frmPFSch", "FrmSprav2", "FrmProd", "frmHPos"}) {
+    for (const char* name : kStoodIn) {
         const QString cls = QString::fromLatin1(name);
         core::RegisterWindowClass(cls, [this, cls](const core::OpenRequest& request) {
             opened.push_back({cls, request});
@@ -84,6 +90,9 @@ void ActionTest::TearDown() {
         core::UnloadWindow(w);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The stand-ins answer to this test only.
+    for (const char* name : kStoodIn)
+        core::RegisterWindowClass(QString::fromLatin1(name), core::WindowFactory{});
     BookTest::TearDown();
 }
 
