@@ -9,6 +9,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programicons.h"
 #include "mainwindow/windows.h"
+#include "prompt/messageboxprompt.h"
 #include "prompt/prompt.h"
 #include "settings/datafolder.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("snedara"));
     QApplication::setDesktopFileName(QStringLiteral("snedara"));
     prompt::installRussianTexts();
+    prompt::useMessageBoxes();
     mainwindow::InstallProgramIcons();
 
     QCommandLineParser parser;

@@ -65,6 +65,7 @@ public:
         planMenus();
         stock();
         dayMenus();
+        norms();
     }
 
 private:
@@ -463,6 +464,55 @@ private:
                 for (const auto& [eaterId, factor] : m_eaters)
                     eaters.add({pointId, eaterId, m_dice.chance(0.15) ? 0 : m_dice.pick(5, 120)});
             }
+        }
+    }
+
+    // Every type of eaters' food norms (the first products, grouped by their base product,
+    // each shared over the meals), its physiological norms with a norm per vitamin, and the
+    // dish volumes of its meals. Written last, so that the rest of the kitchen stays as the
+    // seed made it before.
+    void norms() {
+        constexpr std::size_t normProducts = 150;
+        const auto meals = static_cast<int>(names::meals().size());
+        const auto vitaminCount = static_cast<int>(names::vitamins().size());
+        std::int64_t normId = NextKey(m_db, QStringLiteral("norms"), QStringLiteral("id"));
+        std::int64_t fnormId = NextKey(m_db, QStringLiteral("fnorms"), QStringLiteral("IDF"));
+        const std::int64_t vitaminBase =
+            NextKey(m_db, QStringLiteral("vitamin"), QStringLiteral("id")) - vitaminCount;
+        BulkInsert foodNorms(m_db, QStringLiteral("norms"),
+                             {QStringLiteral("id"), QStringLiteral("id_type_eating"),
+                              QStringLiteral("id_product"), QStringLiteral("gname"),
+                              QStringLiteral("norm")});
+        BulkInsert points(
+            m_db, QStringLiteral("norms_point"),
+            {QStringLiteral("id_norms"), QStringLiteral("id_eating"), QStringLiteral("kol")});
+        BulkInsert physiological(m_db, QStringLiteral("fnorms"),
+                                 {QStringLiteral("IDF"), QStringLiteral("id_type_eating"),
+                                  QStringLiteral("nprotein"), QStringLiteral("nfat"),
+                                  QStringLiteral("ncarbohyd"), QStringLiteral("ncalories")});
+        BulkInsert vitaminNorms(
+            m_db, QStringLiteral("fnorms_vit"),
+            {QStringLiteral("idf"), QStringLiteral("id_vitamin"), QStringLiteral("kol")});
+        BulkInsert volumes(m_db, QStringLiteral("sobblud"),
+                           {QStringLiteral("id_type_eating"), QStringLiteral("id_eating"),
+                            QStringLiteral("objemMin"), QStringLiteral("objemMax"),
+                            QStringLiteral("status")});
+        for (const auto& [eaterId, factor] : m_eaters) {
+            for (std::size_t p = 0; p < std::min(normProducts, m_products.size()); ++p, ++normId) {
+                const Product& product = m_products[p];
+                const double norm = std::round((20 + static_cast<double>(p % 10) * 15) * factor);
+                foodNorms.add({normId, eaterId, product.id, product.base->name, norm});
+                for (int k = 0; k < meals; ++k)
+                    points.add({normId, m_mealBase + k, std::round(norm / meals * 10) / 10});
+            }
+            physiological.add({fnormId, eaterId, std::round(77 * factor), std::round(79 * factor),
+                               std::round(335 * factor), std::round(2350 * factor)});
+            for (int v = 0; v < vitaminCount; ++v)
+                vitaminNorms.add({fnormId, vitaminBase + v, std::round((1 + v) * 3 * factor)});
+            ++fnormId;
+            for (int k = 0; k < meals; ++k)
+                volumes.add({eaterId, m_mealBase + k, std::round(400 * factor),
+                             std::round(600 * factor), -1});
         }
     }
 

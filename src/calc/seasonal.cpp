@@ -42,6 +42,15 @@ const std::array<DefaultPeriod, 2> kRootPeriods{{
 
 } // namespace
 
+bool SeasonalPeriodsMeet(std::int64_t firstMonthA, std::int64_t lastMonthA,
+                         std::int64_t firstMonthB, std::int64_t lastMonthB) {
+    for (int month = 0; month < 12; ++month)
+        if (periodContains(monthIndex(firstMonthA), monthIndex(lastMonthA), month) &&
+            periodContains(monthIndex(firstMonthB), monthIndex(lastMonthB), month))
+            return true;
+    return false;
+}
+
 SeasonalLosses::SeasonalLosses(db::Database& database) {
     load(database, QString(), {});
 }

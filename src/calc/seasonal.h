@@ -37,6 +37,12 @@ private:
 // One product's gross weight at a date by its seasonal losses.
 double SeasonalBrutto(const QDate& date, std::int64_t productId, double quantity);
 
+// Whether two periods of seasonal losses share a month, their months as stored (0 January
+// to 11 December), read as the calculation reads them: whole months, a period whose last
+// month comes before its first running over the year's end.
+bool SeasonalPeriodsMeet(std::int64_t firstMonthA, std::int64_t lastMonthA,
+                         std::int64_t firstMonthB, std::int64_t lastMonthB);
+
 // While the seasonal table is still empty, gives potatoes, carrots and beets their
 // default periods and asks the user to check them.
 void CheckSeasonalLosses();

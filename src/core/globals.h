@@ -38,6 +38,11 @@ struct Globals : OpenWindowValues {
     int RequirementExpenseDone = 0;
     // The menu-requirement editor the dispatcher loaded hidden.
     QPointer<QObject> HiddenRequirementForm;
+    // Left by the record editor: -1 in NewMenuTypeAdded from the reference-book window's Add
+    // of a menu type until the editor it opened closes; -1 in RequirementModified when the
+    // editor changed a line of the menu-requirement that opened it.
+    int NewMenuTypeAdded = 0;
+    int RequirementModified = 0;
 
     // Set by the main window's commands for the windows and analyses they start.
     int SearchMode = -1;

@@ -77,6 +77,8 @@ struct OpenWindowValues {
     QString DayMenuLineCategory;
     std::int64_t SelectedLineRefId = 0;
     int RecalcSumOnOpen = 0;
+    // The day menu whose dish lines the record editor edits (mode 11).
+    std::int64_t DayMenuId = 0;
     // The mode whose caption the menu-requirement editor takes, and the day menu of the
     // requirement it opens.
     int RequirementWindowMode = 0;

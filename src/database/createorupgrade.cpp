@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/version.h"
 #include "db/database.h"
+#include "db/fileaccess.h"
 #include "db/schemainfo.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
@@ -24,6 +25,36 @@ QString ExclusiveAccessMessage(const QString& path) {
                           "эту базу данных, после чего запустите программу ") +
            QLatin1Char('"') + core::ApplicationTitle() + QLatin1Char('"') +
            QStringLiteral(" заново.");
+}
+
+bool RefuseUnusableFile(const QString& path) {
+    const QString folder = db::folderOf(path);
+    const QString restart = QStringLiteral(", после чего запустите программу ") + QLatin1Char('"') +
+                            core::ApplicationTitle() + QLatin1Char('"') +
+                            QStringLiteral(" заново.");
+    switch (db::fileAccess(path)) {
+    case db::FileAccess::FolderMissing:
+        prompt::critical(QStringLiteral("Папка базы данных ") + folder +
+                         QStringLiteral(" не найдена. Проверьте путь к файлу базы данных") +
+                         restart);
+        return true;
+    case db::FileAccess::FolderReadOnly:
+        prompt::critical(QStringLiteral("Папка базы данных ") + folder +
+                         QStringLiteral(" доступна только для чтения. Разрешите запись в эту "
+                                        "папку") +
+                         restart);
+        return true;
+    case db::FileAccess::FileReadOnly:
+        prompt::critical(QStringLiteral("Файл базы данных ") + path +
+                         QStringLiteral(" доступен только для чтения. Разрешите запись в этот "
+                                        "файл") +
+                         restart);
+        return true;
+    case db::FileAccess::Missing:
+    case db::FileAccess::Writable:
+        break;
+    }
+    return false;
 }
 
 namespace {
@@ -79,7 +110,9 @@ bool checkVersion(db::Database& db) {
             core::VersionMajor * 1000000 + core::VersionMinor * 1000 + core::VersionRevision;
         if (recorded <= program)
             return false;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (e.isStorageFailure())
+            throw;
         return false;
     }
     prompt::information(QStringLiteral("Версия базы данных новее, чем версия программы. Для "
@@ -157,7 +190,9 @@ void checkCreationTables(db::Database& db) {
             DefineCreationTable(number, def);
             checkTable(db, tables, def);
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (e.isStorageFailure())
+            throw;
         refuse(unexpectedCheckFailure);
     }
 }
@@ -172,7 +207,8 @@ bool openAndUpgrade(const QString& path) {
     try {
         file = db::Database::open(path, db::OpenMode::OpenExisting);
     } catch (const db::Error&) {
-        prompt::warning(ExclusiveAccessMessage(path));
+        if (!RefuseUnusableFile(path))
+            prompt::warning(ExclusiveAccessMessage(path));
         return false;
     }
     try {
@@ -188,8 +224,15 @@ bool openAndUpgrade(const QString& path) {
         return true;
     } catch (const OpenAborted&) {
         return false;
-    } catch (const db::Error&) {
-        prompt::critical(unexpectedCheckFailure);
+    } catch (const db::Error& e) {
+        // A full disk or a failing file is told as such, never taken for a schema fault.
+        if (e.isStorageFailure())
+            prompt::critical(QStringLiteral("Не удалось прочитать или записать файл базы данных ") +
+                             path + QStringLiteral(". Ошибка: ") + QString::number(e.number()) +
+                             QLatin1Char(' ') + e.description() +
+                             QStringLiteral(" Продолжение работы с этим файлом невозможно."));
+        else
+            prompt::critical(unexpectedCheckFailure);
         return false;
     }
 }

@@ -39,13 +39,16 @@ QString FindColumn(db::Database& db, const QString& table, const QString& column
 db::Value FirstRowId(db::Database& db, const QString& table);
 
 // Runs a step whose failure is passed over: what it wrote is undone and the caller goes on.
+// A full disk or a failing file is never passed over: it ends the open with its message.
 template <class F> bool Attempt(db::Database& db, F&& step) {
     try {
         db::Transaction t(db);
         step();
         t.commit();
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (e.isStorageFailure())
+            throw;
         return false;
     }
 }

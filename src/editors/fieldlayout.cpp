@@ -35,6 +35,14 @@ int FieldLayout::FieldIndexByCaption(const QString& caption) const {
     return 0;
 }
 
+std::optional<int> FieldLayout::FieldWithCaption(const QString& caption) const {
+    const QString wanted = caption.toUpper();
+    for (int i = 0; i < count(); ++i)
+        if (FieldCaptions[static_cast<std::size_t>(i)].toUpper() == wanted)
+            return i;
+    return std::nullopt;
+}
+
 namespace {
 
 FieldRow fromDecl(const lt::FieldDecl& d, const LayoutContext& c) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The field layout of the record editor: which fields a mode shows, in which order, with
@@ -64,6 +65,8 @@ struct FieldLayout {
     void clear() { *this = FieldLayout{}; }
     // The first field whose caption equals the text, letter case ignored; 0 when none.
     int FieldIndexByCaption(const QString& caption) const;
+    // The same, nothing when no field has the caption.
+    std::optional<int> FieldWithCaption(const QString& caption) const;
 };
 
 // What the layouts that vary read, gathered before the layout is built.

@@ -4,10 +4,7 @@
 #include "frmsd1.h"
 #include "frmsd1_internal.h"
 
-#include "core/childwindowcommands.h"
-#include "core/findinreference.h"
 #include "core/globals.h"
-#include "core/windowregistry.h"
 #include "prompt/prompt.h"
 
 #include <QCheckBox>
@@ -119,43 +116,6 @@ void frmSD1::Form_Activate() {
         focus(Text1(3));
 }
 
-OkResult frmSD1::Ok_Click() {
-    if (!m_loaded || (m_unloading && EditorMode != 40))
-        return OkResult::Refused;
-    if (EditorMode == 40) {
-        // The next step of the search; the window stays beside the list.
-        core::FindState& s = core::findState();
-        QWidget* window = s.SearchWindow;
-        auto* target = dynamic_cast<core::FindTarget*>(window);
-        if (!window || !core::IsLoaded(window) || !target)
-            return OkResult::Refused;
-        const FieldCombo* field = Cm1(2);
-        const FieldCombo* direction = Cm1(3);
-        s.SearchText = text(0);
-        s.SearchOptions = {field ? static_cast<int>(field->currentData().toLongLong()) : 0,
-                           direction ? static_cast<int>(direction->currentData().toLongLong()) : 0,
-                           Ch1(5) && Ch1(5)->isChecked() ? 1 : 0,
-                           Ch1(4) && Ch1(4)->isChecked() ? 1 : 0};
-        core::ShowModeless(window);
-        core::GiveFocus(window);
-        core::FindInReference(target->findList(), target->findSections(), s.SearchText,
-                              s.SearchOptions[0], s.SearchOptions[1], s.SearchOptions[2],
-                              s.SearchOptions[3], s.FindPosition);
-        return OkResult::Refused;
-    }
-    const OkResult result = SaveRecord();
-    if (result == OkResult::Saved) {
-        core::globals().ChangedFlag = -1;
-        Modified = false;
-        unload(QDialog::Accepted);
-    }
-    return result;
-}
-
-OkResult frmSD1::SaveRecord() {
-    return OkResult::Saved;
-}
-
 void frmSD1::Cancel_Click() {
     if (!Modified) {
         ParentRow = {};
@@ -174,8 +134,10 @@ void frmSD1::Cancel_Click() {
 bool frmSD1::askToSave(bool closing) {
     switch (prompt::question(QStringLiteral("Сохранить изменения?"), prompt::Buttons::YesNoCancel,
                              std::nullopt, prompt::Icon::Warning)) {
-    case prompt::Answer::Yes:
-        return Ok_Click() == OkResult::Saved;
+    case prompt::Answer::Yes: {
+        const OkResult result = Ok_Click();
+        return result == OkResult::Saved || result == OkResult::ClosedUnsaved;
+    }
     case prompt::Answer::No:
         Modified = false;
         if (!closing)
@@ -188,8 +150,14 @@ bool frmSD1::askToSave(bool closing) {
 
 void frmSD1::unload(int result) {
     m_unloading = true;
+    forgetNewMenuType();
     EditedRow = {};
     done(result);
+}
+
+void frmSD1::forgetNewMenuType() {
+    if (EditorMode == 35)
+        core::globals().NewMenuTypeAdded = 0;
 }
 
 int frmSD1::exec() {
@@ -216,6 +184,7 @@ void frmSD1::reject() {
 void frmSD1::closeEvent(QCloseEvent* event) {
     if (m_unloading || !Modified || modeWithoutQuestion(EditorMode)) {
         m_unloading = true;
+        forgetNewMenuType();
         QDialog::closeEvent(event);
         return;
     }
@@ -227,6 +196,7 @@ void frmSD1::closeEvent(QCloseEvent* event) {
         return;
     }
     m_unloading = true;
+    forgetNewMenuType();
     if (isVisible())
         QDialog::closeEvent(event);
     else

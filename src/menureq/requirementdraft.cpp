@@ -50,12 +50,11 @@ int Digits(const calc::ProductInfo* product) {
 
 double ProductStockAtDate(db::Database& database, std::int64_t productId, const QDate& day,
                           std::int64_t storeId, std::int64_t excludedExpenseId) {
-    stock::BatchFilter filter;
-    filter.productId = productId;
-    filter.allStorages = storeId <= 0;
-    if (excludedExpenseId != -1)
-        filter.excludedExpenseId = excludedExpenseId;
-    const stock::BatchRemaindersSql remainders = stock::BatchRemaindersCte(storeId, day, filter);
+    stock::BatchFilter filter = stock::BatchFilter::ofProduct(productId);
+    if (excludedExpenseId > 0)
+        filter.leaveOutExpenseDocument = excludedExpenseId;
+    const stock::BatchRemaindersSql remainders =
+        stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
     const double grams =
         database
             .scalar(QStringLiteral("WITH ") + remainders.cte +

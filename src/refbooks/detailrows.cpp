@@ -256,10 +256,8 @@ FilledRows Replacements(db::Database& database, const ListLayout& detail, std::i
 
 FilledRows StockBatches(db::Database& database, const ListLayout& detail, std::int64_t storageId,
                         const QDate& day, std::int64_t productId, std::int64_t unitId) {
-    stock::BatchFilter filter;
-    filter.productId = productId;
-    filter.unitId = unitId;
-    const stock::BatchRemaindersSql remainders = stock::BatchRemaindersCte(storageId, day, filter);
+    const stock::BatchRemaindersSql remainders =
+        stock::BatchRemaindersCte(storageId, day, stock::BatchFilter::ofProduct(productId, unitId));
     const QString sqlText =
         QStringLiteral("WITH ") + remainders.cte +
         QStringLiteral(

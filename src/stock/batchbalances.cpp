@@ -19,41 +19,42 @@ db::Value dayEnd(const QDate& day) {
 BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
                                       const BatchFilter& filter) {
     BatchRemaindersSql out;
+    out.params = {dayEnd(day), id(filter.leaveOutExpenseLine), id(filter.leaveOutWriteOffLine),
+                  id(filter.leaveOutExpenseDocument)};
     QString narrowing;
-    out.params = {id(storageId), dayEnd(day)};
-    if (filter.productId) {
-        narrowing += QStringLiteral(" AND s.id_product=?");
-        out.params.push_back(id(*filter.productId));
-    }
-    if (filter.unitId) {
-        narrowing += QStringLiteral(" AND s.id_ed_izmer=?");
-        out.params.push_back(id(*filter.unitId));
-    }
-    QString excluded;
-    if (filter.excludedExpenseId) {
-        out.params.push_back(id(*filter.excludedExpenseId));
-        excluded = QStringLiteral(" AND d.id<>?%1").arg(out.params.size());
-    }
+    const auto narrow = [&](const QString& test, std::int64_t value) {
+        out.params.push_back(id(value));
+        narrowing += QStringLiteral(" AND %1?%2").arg(test).arg(out.params.size());
+    };
+    if (storageId != AnyStorage)
+        narrow(QStringLiteral("s.IDSS="), storageId);
+    else
+        narrowing +=
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
+    if (filter.productId)
+        narrow(QStringLiteral("s.id_product="), *filter.productId);
+    if (filter.unitId)
+        narrow(QStringLiteral("s.id_ed_izmer="), *filter.unitId);
+    if (filter.batchId)
+        narrow(QStringLiteral("s.id="), *filter.batchId);
     // Each batch's expenses and write-offs are summed through the indexes on their batch,
     // so that one product's batches cost a few lookups and a whole storage one pass; the
     // remainders are made once, whatever the statement that reads them does with them.
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
                   "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
-                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE %2 "
-                  "AND iif(s.status=-1,s.status,r.status)=-1 "
-                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?%1), "
+                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
+                  "iif(s.status=-1,s.status,r.status)=-1 "
+                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), "
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
                   "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
                   "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
-                  "AND d.ddate<?2%3),0),0)"
+                  "AND d.ddate<?1 AND e.id<>?2 AND e.id_expence_docum<>?4),0),0)"
                   "-max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p JOIN spisanie AS w "
                   "ON w.id=p.id_spisanie WHERE p.id_storage=b.id AND w.status=-1 "
-                  "AND w.wdate<?2),0),0) AS ostatok FROM batch_counted AS b)")
-                  .arg(narrowing,
-                       filter.allStorages ? QStringLiteral("?1=?1") : QStringLiteral("s.IDSS=?1"),
-                       excluded);
+                  "AND w.wdate<?1 AND p.id<>?3),0),0) AS ostatok FROM batch_counted AS b)")
+                  .arg(narrowing);
     return out;
 }
 

@@ -17,24 +17,33 @@
 // count, neither as batches nor as expenses.
 namespace stock {
 
-// Narrows the batches to one product, and to one unit of it. With allStorages the storage
-// passed is not looked at; an excluded expense document takes nothing off (the balance before
-// that document was issued).
+// Narrows the batches to one product, to one unit of it, or to one batch; and names lines
+// a remainder leaves out: a stored expense or write-off line being edited (0 for none), and
+// every line of one expense document, which its editor subtracts itself.
 struct BatchFilter {
-    BatchFilter() = default;
-    BatchFilter(std::optional<std::int64_t> product, std::optional<std::int64_t> unit = {})
-        : productId(product), unitId(unit) {}
-
     std::optional<std::int64_t> productId;
     std::optional<std::int64_t> unitId;
-    bool allStorages = false;
-    std::optional<std::int64_t> excludedExpenseId;
+    std::optional<std::int64_t> batchId;
+    std::int64_t leaveOutExpenseLine = 0;
+    std::int64_t leaveOutWriteOffLine = 0;
+    std::int64_t leaveOutExpenseDocument = 0;
+
+    static BatchFilter ofProduct(std::int64_t product, std::optional<std::int64_t> unit = {}) {
+        BatchFilter f;
+        f.productId = product;
+        f.unitId = unit;
+        return f;
+    }
 };
+
+// The batches of every storage that still exists, for a filter that names its batch.
+inline constexpr std::int64_t AnyStorage = 0;
 
 // The remainders as common table expressions for a statement of the caller's: the text goes
 // after WITH and ends with the expression "batch_remainder" (columns id, id_product,
 // id_ed_izmer, quantity and ostatok: the batch's key, product, unit, quantity received and
-// remainder); its values are bound before the caller's own.
+// remainder); its values are bound before the caller's own, so that a caller's plain "?"
+// placeholders follow them.
 struct BatchRemaindersSql {
     QString cte;
     db::Params params;

@@ -12,9 +12,7 @@
 namespace stock {
 
 std::vector<ExpiredBatch> ExpiredBatches(db::Database& database, const QDate& day) {
-    BatchFilter everywhere;
-    everywhere.allStorages = true;
-    const BatchRemaindersSql remainders = BatchRemaindersCte(0, day, everywhere);
+    const BatchRemaindersSql remainders = BatchRemaindersCte(AnyStorage, day, BatchFilter{});
     db::Params params = remainders.params;
     params.push_back(db::Value::fromDate(day));
     std::vector<ExpiredBatch> out;

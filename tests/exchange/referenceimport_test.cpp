@@ -177,7 +177,7 @@ TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
     EXPECT_EQ(importPackage(path), ImportOutcome::RolledBack);
     ASSERT_EQ(prompts->texts().size(), 1);
     EXPECT_TRUE(prompts->texts().first().startsWith(QStringLiteral(
-        "Не удалось загрузить справочные данные из пакета \"пакет.zip\". Ошибка: 1 ")));
+        "Не удалось загрузить справочные данные из пакета \"пакет.zip\". Ошибка: 40001 ")));
     EXPECT_TRUE(prompts->texts().first().endsWith(
         QStringLiteral("Изменения, внесенные при загрузке, отменены.")));
     database().execute(QStringLiteral("ALTER TABLE plan_menu_away RENAME TO plan_menu"));

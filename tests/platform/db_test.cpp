@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/jettypes.h"
 #include "db/schemainfo.h"
+#include "db/sqltokens.h"
 #include "db/transaction.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using db::Database;
 using db::JetType;
@@ -20,18 +23,18 @@ protected:
     void SetUp() override {
         path = QDir(dir.path()).filePath(QStringLiteral("test.mdb"));
         database = Database::open(path, db::OpenMode::CreateNew);
-        database->execute(QStringLiteral("CREATE TABLE products (") +
-                          db::columnDefinition(QStringLiteral("id"), JetType::Long, 4,
-                                               db::attributes::Counter) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("pname"), JetType::Text, 10, 2) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("koef"), JetType::Double, 8, 1) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("iscard"), JetType::Boolean, 1, 1) +
-                          QStringLiteral(", ") +
-                          db::columnDefinition(QStringLiteral("made"), JetType::Date, 8, 1) +
-                          QStringLiteral(")"));
+        database->execute(
+            QStringLiteral("CREATE TABLE products (") +
+            db::columnDefinition(QStringLiteral("id"), JetType::Long, 4, db::attributes::Counter) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("pname"), JetType::Text, 10, 2) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("koef"), JetType::Double, 8, 1) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("iscard"), JetType::Boolean, 1, 1) +
+            QStringLiteral(", ") +
+            db::columnDefinition(QStringLiteral("made"), JetType::Date, 8, 1) +
+            QStringLiteral(")"));
         database->execute(QStringLiteral("CREATE INDEX ") +
                           db::indexSqlName(QStringLiteral("products"), QStringLiteral("pname")) +
                           QStringLiteral(" ON products (pname)"));
@@ -66,14 +69,242 @@ TEST_F(DatabaseTest, FileHeldByAnotherConnectionIsRefusedAtOnce) {
 }
 
 TEST_F(DatabaseTest, MissingOrForeignFilesAreRefused) {
-    EXPECT_THROW(Database::open(QDir(dir.path()).filePath(QStringLiteral("none.mdb"))),
-                 db::Error);
+    EXPECT_THROW(Database::open(QDir(dir.path()).filePath(QStringLiteral("none.mdb"))), db::Error);
     const QString foreign = QDir(dir.path()).filePath(QStringLiteral("foreign.mdb"));
     QFile f(foreign);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_THROW(Database::open(foreign), db::Error);
+}
+
+TEST(DatabaseFile, FilesThatCannotBeWrittenAreRefusedInRussian) {
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("папка"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("base.mdb"));
+    Database::open(file, db::OpenMode::CreateNew).reset();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto folderReadOnly =
+        readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto folderWritable = folderReadOnly | QFileDevice::WriteOwner;
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QString path;
+        db::OpenMode mode;
+        QString description;
+    };
+    const Case cases[] = {
+        {"read-only file", [&] { QFile::setPermissions(file, readOnly); }, file,
+         db::OpenMode::OpenExisting,
+         QStringLiteral("Файл ") + file + QStringLiteral(" доступен только для чтения.")},
+        {"read-only folder",
+         [&] {
+             QFile::setPermissions(file, readOnly | QFileDevice::WriteOwner);
+             QFile::setPermissions(folder, folderReadOnly);
+         },
+         file, db::OpenMode::OpenExisting,
+         QStringLiteral("Папка ") + QDir::toNativeSeparators(folder) +
+             QStringLiteral(" доступна только для чтения.")},
+        {"new file in a read-only folder", [] {}, QDir(folder).filePath(QStringLiteral("new.mdb")),
+         db::OpenMode::CreateNew,
+         QStringLiteral("Папка ") + QDir::toNativeSeparators(folder) +
+             QStringLiteral(" доступна только для чтения.")},
+        {"missing folder", [&] { QFile::setPermissions(folder, folderWritable); },
+         QDir(folder).filePath(QStringLiteral("нет/new.mdb")), db::OpenMode::CreateNew,
+         QStringLiteral("Папка ") + QDir::toNativeSeparators(folder + QStringLiteral("/нет")) +
+             QStringLiteral(" не найдена.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        try {
+            Database::open(c.path, c.mode);
+            ADD_FAILURE() << "the file must be refused";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), c.description);
+            EXPECT_TRUE(e.isStorageFailure());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("new.mdb"))));
+    EXPECT_NO_THROW(Database::open(file));
+}
+
+TEST_F(DatabaseTest, EngineFailuresAreNumberedApartFromTheRuntime) {
+    // A full disk: the file may grow no further than it is now.
+    const int pages = database->scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    database->executeScript(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    try {
+        db::Transaction t(*database);
+        for (int i = 0; i < 1000; ++i)
+            addProduct(QString(10, QChar(0x0416)));
+        FAIL() << "the file must fill up";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::errors::EngineBase + SQLITE_FULL);
+        EXPECT_NE(e.number(), vb::errors::TypeMismatch);
+        EXPECT_TRUE(e.isStorageFailure());
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Недостаточно места на диске для записи в файл базы данных."));
+        ASSERT_TRUE(database->lastError());
+        EXPECT_EQ(database->lastError()->number(), e.number());
+    }
+    // A fault in a statement's text keeps the engine's description, which names it.
+    try {
+        database->query(QStringLiteral("SELECT nosuch FROM products"));
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.engineCode(), SQLITE_ERROR);
+        EXPECT_FALSE(e.isStorageFailure());
+        EXPECT_TRUE(e.description().contains(QStringLiteral("nosuch")));
+    }
+}
+
+TEST_F(DatabaseTest, DoubleQuotedTextIsANameAndFailsLoudly) {
+    addProduct(QStringLiteral("Борщ"));
+    EXPECT_THROW(database->query(QStringLiteral("SELECT id FROM products WHERE pname = \"Борщ\"")),
+                 db::Error);
+    EXPECT_THROW(
+        database->execute(QStringLiteral("CREATE TABLE t (a VARCHAR(5) CHECK (a <> \"x\"))")),
+        db::Error);
+    // Quoted names still work, and so does the call isnull(), which the layer quotes.
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE \"pname\" = "
+                                              "'Борщ' AND isnull(koef) = -1")),
+              Value(1));
+}
+
+TEST_F(DatabaseTest, DecimalCommaReachesNumericColumnsThroughEveryWritingStatement) {
+    struct Case {
+        const char* sql;
+        db::Params params;
+        int rows;   // rows the table then holds
+        Value koef; // of the first one
+        Value pname;
+    };
+    const Case cases[] = {
+        {"INSERT INTO products (pname, koef) VALUES (?, ?)", {"1,5", "1,5"}, 1, 1.5, "1,5"},
+        {"INSERT INTO \"products\" (\"koef\", pname) VALUES (?, 'x'), (?, 'y')",
+         {"2,5", "3"},
+         2,
+         2.5,
+         "x"},
+        {"INSERT OR REPLACE INTO products (koef) SELECT ? AS k", {" 0,25 "}, 1, 0.25, {}},
+        {"INSERT INTO products (koef) VALUES (?)", {""}, 1, {}, {}},
+        // Inside an expression the value stays text; round() reads the comma itself.
+        {"INSERT INTO products (koef) VALUES (round(?, 1))", {"7,25"}, 1, 7.2, {}},
+        // A condition compares with the text as given: nothing is copied.
+        {"INSERT INTO products (koef, pname) SELECT ?, ? FROM products WHERE koef = ?",
+         {"1,5", "1,5", "1,5"},
+         0,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        database->execute(QStringLiteral("DELETE FROM products"));
+        database->execute(QString::fromUtf8(c.sql), c.params);
+        const db::RowSet rows =
+            database->query(QStringLiteral("SELECT koef, pname FROM products ORDER BY id"));
+        ASSERT_EQ(rows.size(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(rows.first().at(0), c.koef);
+            EXPECT_EQ(rows.first().at(1), c.pname);
+        }
+    }
+    const auto id = addProduct(QStringLiteral("Мука"));
+    database->execute(QStringLiteral("UPDATE products SET pname = ?, koef = ? WHERE id = ?"),
+                      {"0,5", "12,75", Value(static_cast<long long>(id))});
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT koef FROM products WHERE id = ?"),
+                               {Value(static_cast<long long>(id))}),
+              Value(12.75));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT typeof(koef) || pname FROM products "
+                                              "WHERE id = ?"),
+                               {Value(static_cast<long long>(id))}),
+              Value(QStringLiteral("real0,5")));
+    try {
+        database->execute(QStringLiteral("UPDATE products AS p SET koef = ?"), {"много"});
+        FAIL() << "text that is no number must not reach a numeric column";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), vb::errors::TypeMismatch);
+    }
+}
+
+TEST(SqlTokens, FindWhereBoundValuesAreStored) {
+    struct Case {
+        const char* sql;
+        const char* expected; // table: columns of the "?" in order, "-" for none
+    };
+    const Case cases[] = {
+        {"INSERT INTO t (a, b) VALUES (?, ?)", "t: a b"},
+        {"insert or ignore into main.t ([a], \"b c\") values (?, 1), (2, ?)", "t: a b c"},
+        {"INSERT INTO t (a, b) VALUES (? + 1, (SELECT ?))", "t: - -"},
+        {"INSERT INTO t (a, b) SELECT ?, x FROM u WHERE y = ?", "t: a -"},
+        {"REPLACE INTO t (a) VALUES ('?', ?)", "t: -"},
+        {"UPDATE t SET a = ?, b = b + ? WHERE c = ? -- ?", "t: a - -"},
+        {"UPDATE t AS x SET \"№docum\" = ? WHERE id IN (SELECT id FROM u WHERE v = ?)",
+         "t: №docum -"},
+        {"UPDATE t SET (a, b) = (?, ?)", ""},
+        {"DELETE FROM t WHERE a = ?", ""},
+        {"INSERT INTO t (a) VALUES (?1)", ""},
+        {"INSERT INTO t (a) VALUES (:a)", ""},
+        {"INSERT INTO t VALUES (?)", ""},
+    };
+    for (const Case& c : cases) {
+        const auto targets = db::findWriteTargets(QString::fromUtf8(c.sql));
+        QString got;
+        if (targets) {
+            got = targets->table + QLatin1Char(':');
+            for (const QString& col : targets->columns)
+                got += QLatin1Char(' ') + (col.isEmpty() ? QStringLiteral("-") : col);
+        }
+        EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.sql;
+    }
+}
+
+TEST_F(DatabaseTest, StatementsAreKeptByTheirTextUntilTheSchemaChanges) {
+    const QString insert = QStringLiteral("INSERT INTO products (pname) VALUES (?)");
+    const QString select = QStringLiteral("SELECT * FROM products ORDER BY id");
+    database->execute(insert, {"Соль"});
+    const int before = database->cachedStatementCount();
+    database->execute(insert, {"Сахар"});
+    EXPECT_EQ(database->cachedStatementCount(), before);
+    // A result read only in part leaves nothing running: the table can be dropped after.
+    ASSERT_TRUE(database->queryFirst(select));
+    EXPECT_EQ(database->cachedStatementCount(), before + 1);
+    // A failing run leaves the statement ready for the next one, values cleared.
+    EXPECT_THROW(database->execute(insert, {"Слишком длинное имя"}), db::Error);
+    database->execute(insert, {Value()});
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products WHERE pname IS "
+                                              "NULL")),
+              Value(1));
+
+    // The same text run again while its rows are being read gets a statement of its own.
+    QStringList pairs;
+    database->forEachRow(select, {}, [&](const db::Row& outer) {
+        for (const db::Row& inner : database->query(select))
+            pairs << outer.value("pname").toString() + inner.value("pname").toString();
+    });
+    ASSERT_EQ(pairs.size(), 9);
+    EXPECT_EQ(pairs.mid(0, 2), (QStringList{"СольСоль", "СольСахар"}));
+
+    database->execute(QStringLiteral("ALTER TABLE products ADD COLUMN extra INTEGER"));
+    EXPECT_EQ(database->cachedStatementCount(), 0);
+    EXPECT_EQ(database->queryFirst(select)->count(), 6);
+    // Numeric columns are read anew too: the new one converts a decimal comma.
+    database->execute(QStringLiteral("UPDATE products SET extra = ?"), {"1,0"});
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT typeof(extra) FROM products")),
+              Value(QStringLiteral("integer")));
+    {
+        db::Transaction t(*database);
+        database->execute(QStringLiteral("ALTER TABLE products DROP COLUMN extra"));
+        database->execute(QStringLiteral("ALTER TABLE products ADD COLUMN extra VARCHAR(5)"));
+    } // rolled back: extra is numeric again
+    database->execute(QStringLiteral("UPDATE products SET extra = ?"), {"2,0"});
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT typeof(extra) FROM products")),
+              Value(QStringLiteral("integer")));
+    database->execute(QStringLiteral("DROP TABLE products"));
+    EXPECT_TRUE(db::tableNames(*database).isEmpty());
 }
 
 TEST_F(DatabaseTest, NullIsKeptApartFromEmptyTextAndZero) {
@@ -103,8 +334,9 @@ TEST_F(DatabaseTest, InsertAnswersNewKeysThatAreNeverReused) {
                                Value(static_cast<long long>(first)),
                                {{QStringLiteral("pname"), QStringLiteral("Соль йод.")}}),
               1);
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT pname FROM products WHERE id = ?"),
-                               {Value(static_cast<long long>(first))})
+    EXPECT_EQ(database
+                  ->scalar(QStringLiteral("SELECT pname FROM products WHERE id = ?"),
+                           {Value(static_cast<long long>(first))})
                   .toString(),
               QStringLiteral("Соль йод."));
 }
@@ -156,10 +388,10 @@ TEST_F(DatabaseTest, DatesAreIsoTextThatSortsAsDates) {
                      {{QStringLiteral("made"), Value::fromDate(QDate(2024, 2, 10))}});
     EXPECT_EQ(column(QStringLiteral("SELECT made FROM products ORDER BY made")),
               (QStringList{QStringLiteral("2024-02-10"), QStringLiteral("2024-12-01")}));
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT made FROM products WHERE made BETWEEN ? "
-                                              "AND ?"),
-                               {Value::fromDate(QDate(2024, 1, 1)),
-                                Value::fromDate(QDate(2024, 3, 1))})
+    EXPECT_EQ(database
+                  ->scalar(QStringLiteral("SELECT made FROM products WHERE made BETWEEN ? "
+                                          "AND ?"),
+                           {Value::fromDate(QDate(2024, 1, 1)), Value::fromDate(QDate(2024, 3, 1))})
                   .toDate(),
               QDate(2024, 2, 10));
 }
@@ -184,15 +416,16 @@ TEST_F(DatabaseTest, CyrillicTextComparesWithoutRegardToCase) {
               Value(0));
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT upper('ёлка борщ')")),
               Value(QStringLiteral("ЁЛКА БОРЩ")));
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT lower('ЁЛКА')")), Value(QStringLiteral("ёлка")));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT lower('ЁЛКА')")),
+              Value(QStringLiteral("ёлка")));
     // "Ёж" stands with "Е", not after "Я".
     QStringList order =
         column(QStringLiteral("SELECT DISTINCT pname FROM products ORDER BY pname"));
     for (QString& s : order)
         s = s.toLower();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"),
-                                  QStringLiteral("еда"), QStringLiteral("ёж"),
-                                  QStringLiteral("яблоко")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"), QStringLiteral("еда"),
+                           QStringLiteral("ёж"), QStringLiteral("яблоко")}));
 }
 
 TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
@@ -225,6 +458,30 @@ TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), c.expected) << c.sql;
+}
+
+TEST_F(DatabaseTest, LikeKeepsItsRulesAndFinishesOnManyRuns) {
+    struct Case {
+        const char* sql;
+        int expected;
+    };
+    const Case cases[] = {
+        {"SELECT 'Сок 100%' LIKE '%100!%' ESCAPE '!'", 1},
+        {"SELECT 'Сок 1000' LIKE '%100!%' ESCAPE '!'", 0},
+        {"SELECT 'a_b' LIKE 'a!_b' ESCAPE '!'", 1},
+        {"SELECT 'axb' LIKE 'a!_b' ESCAPE '!'", 0},
+        {"SELECT 'abcbcd' LIKE '%bcd'", 1},
+        {"SELECT 'КАША' LIKE '_аш_'", 1},
+        {"SELECT '' LIKE '%'", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), Value(c.expected)) << c.sql;
+
+    // Each run of a find text typed by a user once multiplied the work by the row's length.
+    const QString row(3000, QLatin1Char('a'));
+    const QString runs = QStringLiteral("%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%a%b%");
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT ? LIKE ?"), {Value(row), Value(runs)}),
+              Value(0));
 }
 
 TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted) {
@@ -270,8 +527,7 @@ TEST_F(DatabaseTest, SchemaIsReadBackAsDeclared) {
 
 TEST_F(DatabaseTest, MalformedSqlAndWrongParameterCountsAreErrors) {
     EXPECT_THROW(database->query(QStringLiteral("SELEC * FROM products")), db::Error);
-    EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")),
-                 db::Error);
+    EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")), db::Error);
     EXPECT_THROW(database->query(QStringLiteral("SELECT 1; SELECT 2")), db::Error);
 }
 

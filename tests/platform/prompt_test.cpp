@@ -31,6 +31,16 @@ TEST(Prompt, ScriptedPromptRecordsTextsAndAnswersFromItsQueue) {
     EXPECT_EQ(scripted->messages()[2].title, QStringLiteral("Снедара"));
 }
 
+TEST(Prompt, WithoutAnInstalledPromptQuestionsTakeTheirDefault) {
+    auto previous = prompt::install(nullptr);
+    EXPECT_EQ(prompt::question(QStringLiteral("Сохранить?"), prompt::Buttons::YesNoCancel,
+                               prompt::Answer::Cancel),
+              prompt::Answer::Cancel);
+    EXPECT_TRUE(prompt::ask(QStringLiteral("Продолжить?")));
+    EXPECT_EQ(prompt::input(QStringLiteral("Введите:")), std::nullopt);
+    prompt::install(std::move(previous));
+}
+
 TEST(Prompt, MessageBoxShowsTheTitleButtonsAndDefault) {
     prompt::MessageBoxPrompt boxes;
     QString title;

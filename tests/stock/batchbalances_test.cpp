@@ -73,9 +73,9 @@ TEST_F(BatchBalancesTest, ANarrowedReadKeepsOneProductInOneUnit) {
     const auto inKg = batch(carrot, r, store, kg, 1, 45);
     batch(carrot, r, store, g, 500, 0.05);
     batch(beet, r, store, kg, 2, 30);
-    EXPECT_EQ(remainders(QDate(2026, 3, 2), {carrot, kg}),
+    EXPECT_EQ(remainders(QDate(2026, 3, 2), stock::BatchFilter::ofProduct(carrot, kg)),
               (std::map<std::int64_t, double>{{inKg, 1}}));
-    EXPECT_EQ(remainders(QDate(2026, 3, 2), {carrot, std::nullopt}).size(), 2u);
+    EXPECT_EQ(remainders(QDate(2026, 3, 2), stock::BatchFilter::ofProduct(carrot)).size(), 2u);
 }
 
 } // namespace

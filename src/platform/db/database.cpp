@@ -1,7 +1,10 @@
 #include "database.h"
 
+#include "engineerror.h"
+#include "fileaccess.h"
 #include "jettypes.h"
 #include "sqlfunctions.h"
+#include "sqltokens.h"
 #include "vb/vb.h"
 
 #include <QFileInfo>
@@ -12,93 +15,92 @@ namespace db {
 
 namespace {
 
-QString engineMessage(sqlite3* h) {
-    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("Нет открытой базы данных");
-}
+// More texts than this are not kept prepared: statements built with changing names would
+// otherwise pile up.
+constexpr int statementCacheLimit = 200;
 
-// Translates an engine failure into the number and text the program reports.
-Error makeError(sqlite3* h, int rc) {
-    const QString msg = engineMessage(h);
-    if ((rc & 0xff) == SQLITE_CONSTRAINT && msg.contains(QLatin1String("size_"))) {
-        QString field = msg.section(QStringLiteral("size_"), 1);
-        return Error(
-            errors::FieldTooLong,
-            QStringLiteral("Поле '%1' слишком мало для принимаемого объема данных.").arg(field));
-    }
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return Error(errors::ExclusiveDenied, QStringLiteral("Файл уже используется: ") + msg);
-    return Error(rc, msg);
+[[noreturn]] void refuse(int engineCode, const QString& text) {
+    throw Error::fromEngine(engineCode, text);
 }
 
 } // namespace
 
+// One prepared statement, kept by its text while its connection lives.
 class Database::Statement {
 public:
-    Statement(sqlite3* h, const QString& sql) : m_h(h) {
-        const QByteArray utf8 = quoteKeywordFunctions(sql).toUtf8();
-        const char* tail = nullptr;
-        const int rc =
-            sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, &tail);
-        if (rc != SQLITE_OK)
-            throw makeError(h, rc);
-        if (!m_stmt)
-            throw Error(SQLITE_MISUSE, QStringLiteral("Пустой текст запроса"));
-        if (tail && QByteArray(tail).trimmed().replace(';', "").trimmed().size() > 0) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw Error(SQLITE_MISUSE, QStringLiteral("Запрос содержит несколько инструкций"));
-        }
+    ~Statement() { sqlite3_finalize(stmt); }
+    sqlite3_stmt* stmt = nullptr;
+    bool changesSchema = false;          // creates, alters or drops, or rolls back
+    std::optional<WriteTargets> targets; // where bound values go, for statements that write
+    bool inUse = false;
+};
+
+// A statement while it runs: its values bound, its rows stepped through. Whatever happens,
+// the statement is reset and its values cleared afterwards, so that it holds no lock and can
+// be used again.
+class Database::StatementUse {
+public:
+    StatementUse(Database& db, std::shared_ptr<Statement> st) : m_db(db), m_st(std::move(st)) {
+        m_st->inUse = true;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~StatementUse() {
+        sqlite3_reset(m_st->stmt);
+        sqlite3_clear_bindings(m_st->stmt);
+        m_st->inUse = false;
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
 
     void bind(const Params& params) {
-        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        const int expected = sqlite3_bind_parameter_count(m_st->stmt);
         if (expected != static_cast<int>(params.size()))
-            throw Error(SQLITE_RANGE, QStringLiteral("Ожидалось параметров: %1, передано: %2")
-                                          .arg(expected)
-                                          .arg(params.size()));
+            m_db.fail(Error::fromEngine(SQLITE_RANGE,
+                                        QStringLiteral("Ожидалось параметров: %1, передано: %2")
+                                            .arg(expected)
+                                            .arg(params.size())));
         for (int i = 0; i < expected; ++i)
             bindOne(i + 1, params[static_cast<size_t>(i)]);
     }
 
     // Steps once; answers true while a row is available.
     bool step() {
-        const int rc = sqlite3_step(m_stmt);
+        const int rc = sqlite3_step(m_st->stmt);
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw makeError(m_h, rc);
+        m_db.fail(rc);
     }
 
     std::shared_ptr<const Columns> columns() const {
         QStringList names;
-        const int n = sqlite3_column_count(m_stmt);
+        const int n = sqlite3_column_count(m_st->stmt);
         for (int i = 0; i < n; ++i)
-            names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+            names << QString::fromUtf8(sqlite3_column_name(m_st->stmt, i));
         return std::make_shared<Columns>(names);
     }
 
     std::vector<Value> rowValues() const {
-        const int n = sqlite3_column_count(m_stmt);
+        sqlite3_stmt* s = m_st->stmt;
+        const int n = sqlite3_column_count(s);
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(m_stmt, i)) {
+            switch (sqlite3_column_type(s, i)) {
             case SQLITE_INTEGER:
-                values.emplace_back(static_cast<long long>(sqlite3_column_int64(m_stmt, i)));
+                values.emplace_back(static_cast<long long>(sqlite3_column_int64(s, i)));
                 break;
             case SQLITE_FLOAT:
-                values.emplace_back(sqlite3_column_double(m_stmt, i));
+                values.emplace_back(sqlite3_column_double(s, i));
                 break;
             case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-                values.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                values.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(s, i)));
                 break;
             }
             case SQLITE_BLOB: {
-                const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-                values.emplace_back(QByteArray(blob, sqlite3_column_bytes(m_stmt, i)));
+                const auto* blob = static_cast<const char*>(sqlite3_column_blob(s, i));
+                values.emplace_back(QByteArray(blob, sqlite3_column_bytes(s, i)));
                 break;
             }
             default:
@@ -110,59 +112,85 @@ public:
 
 private:
     void bindOne(int index, const Value& v) {
+        sqlite3_stmt* s = m_st->stmt;
         int rc = SQLITE_OK;
         switch (v.type()) {
         case Value::Type::Null:
-            rc = sqlite3_bind_null(m_stmt, index);
+            rc = sqlite3_bind_null(s, index);
             break;
         case Value::Type::Integer:
-            rc = sqlite3_bind_int64(m_stmt, index, v.toInt64());
+            rc = sqlite3_bind_int64(s, index, v.toInt64());
             break;
         case Value::Type::Real:
-            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+            rc = sqlite3_bind_double(s, index, v.toDouble());
             break;
         case Value::Type::Text: {
             const QByteArray utf8 = v.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()),
+            rc = sqlite3_bind_text(s, index, utf8.constData(), static_cast<int>(utf8.size()),
                                    SQLITE_TRANSIENT);
             break;
         }
         case Value::Type::Blob: {
             const QByteArray blob = v.toBlob();
-            rc = sqlite3_bind_blob(m_stmt, index, blob.constData(), static_cast<int>(blob.size()),
+            rc = sqlite3_bind_blob(s, index, blob.constData(), static_cast<int>(blob.size()),
                                    SQLITE_TRANSIENT);
             break;
         }
         }
         if (rc != SQLITE_OK)
-            throw makeError(m_h, rc);
+            m_db.fail(rc);
     }
 
-    sqlite3* m_h;
-    sqlite3_stmt* m_stmt = nullptr;
+    Database& m_db;
+    std::shared_ptr<Statement> m_st;
 };
 
 std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
-    const bool exists = QFileInfo::exists(path);
-    if (mode == OpenMode::OpenExisting && !exists)
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("Файл не найден: ") + path);
-    if (mode == OpenMode::CreateNew && exists)
-        throw Error(SQLITE_CANTOPEN, QStringLiteral("База данных уже существует: ") + path);
+    const QString folder = folderOf(path);
+    switch (fileAccess(path)) {
+    case FileAccess::FolderMissing:
+        refuse(SQLITE_CANTOPEN, QStringLiteral("Папка ") + folder + QStringLiteral(" не найдена."));
+    case FileAccess::FolderReadOnly:
+        refuse(SQLITE_READONLY,
+               QStringLiteral("Папка ") + folder + QStringLiteral(" доступна только для чтения."));
+    case FileAccess::FileReadOnly:
+        refuse(SQLITE_READONLY,
+               QStringLiteral("Файл ") + path + QStringLiteral(" доступен только для чтения."));
+    case FileAccess::Missing:
+        if (mode == OpenMode::OpenExisting)
+            refuse(SQLITE_CANTOPEN, QStringLiteral("Файл не найден: ") + path);
+        break;
+    case FileAccess::Writable:
+        if (mode == OpenMode::CreateNew)
+            refuse(SQLITE_CANTOPEN, QStringLiteral("База данных уже существует: ") + path);
+        break;
+    }
 
     sqlite3* h = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::CreateNew)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &h, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        Error e = makeError(h, rc);
+        const Error e = detail::engineError(h, rc);
         sqlite3_close(h);
         throw e;
     }
+    // Whatever the engine opened, it must be able to write it.
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        sqlite3_close(h);
+        refuse(SQLITE_READONLY,
+               QStringLiteral("Файл ") + path + QStringLiteral(" доступен только для чтения."));
+    }
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, 0);
+    // "..." names a column or a table, never a text: a literal written the old engine's way
+    // fails at once instead of quietly comparing a column with itself.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     std::unique_ptr<Database> db(new Database(h, path));
+    sqlite3_set_authorizer(h, &Database::authorize, db.get());
     registerSqlFunctions(h);
     db->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL; "
                                      "PRAGMA foreign_keys=OFF;"));
@@ -176,57 +204,147 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
 Database::Database(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
 
 Database::~Database() {
+    m_statements.clear();
     sqlite3_close_v2(m_handle);
 }
 
-void Database::fail(int rc) const {
-    throw makeError(m_handle, rc);
+void Database::fail(int rc) {
+    fail(detail::engineError(m_handle, rc));
+}
+
+void Database::fail(const Error& e) {
+    m_lastError = e;
+    throw e;
+}
+
+// Notes statements that change what the cached column lists and statements describe. A
+// rollback counts: it may undo a change of the schema.
+int Database::authorize(void* self, int action, const char* what, const char*, const char*,
+                        const char*) {
+    bool changes = false;
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        changes = true;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        changes = what && qstrcmp(what, "ROLLBACK") == 0;
+        break;
+    default:
+        break;
+    }
+    if (changes)
+        static_cast<Database*>(self)->m_schemaTouched = true;
+    return SQLITE_OK;
+}
+
+std::shared_ptr<Database::Statement> Database::prepare(const QString& sql) {
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.constEnd() && !(*found)->inUse)
+        return *found;
+
+    auto st = std::make_shared<Statement>();
+    const QByteArray utf8 = quoteKeywordFunctions(sql).toUtf8();
+    const char* tail = nullptr;
+    m_schemaTouched = false;
+    const int rc = sqlite3_prepare_v3(m_handle, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st->stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!st->stmt)
+        fail(Error::fromEngine(SQLITE_MISUSE, QStringLiteral("Пустой текст запроса")));
+    if (tail && QByteArray(tail).trimmed().replace(';', "").trimmed().size() > 0)
+        fail(Error::fromEngine(SQLITE_MISUSE,
+                               QStringLiteral("Запрос содержит несколько инструкций")));
+    st->changesSchema = m_schemaTouched;
+    if (!sqlite3_stmt_readonly(st->stmt))
+        st->targets = findWriteTargets(sql);
+
+    // A statement that changes the schema is not kept: it would be forgotten right after.
+    // A text already running (a statement used inside its own run) gets a copy for once.
+    if (!st->changesSchema && found == m_statements.constEnd()) {
+        if (m_statements.size() >= statementCacheLimit)
+            m_statements.removeIf([](const auto& entry) { return !entry.value()->inUse; });
+        m_statements.insert(sql, st);
+    }
+    return st;
+}
+
+void Database::forgetSchema() {
+    m_columnCache.clear();
+    m_statements.removeIf([](const auto& entry) { return !entry.value()->inUse; });
 }
 
 int Database::execute(const QString& sql, const Params& params) {
-    Statement st(m_handle, sql);
-    st.bind(params);
-    while (st.step()) {
+    const std::shared_ptr<Statement> st = prepare(sql);
+    {
+        StatementUse use(*this, st);
+        use.bind(st->targets ? coerceWrites(*st, params) : params);
+        while (use.step()) {
+        }
     }
-    noteSchemaChange(sql);
+    if (st->changesSchema)
+        forgetSchema();
     return sqlite3_changes(m_handle);
 }
 
 void Database::executeScript(const QString& sql) {
     char* err = nullptr;
+    m_schemaTouched = false;
     const int rc = sqlite3_exec(m_handle, quoteKeywordFunctions(sql).toUtf8().constData(), nullptr,
                                 nullptr, &err);
     sqlite3_free(err);
+    if (m_schemaTouched)
+        forgetSchema();
     if (rc != SQLITE_OK)
         fail(rc);
-    noteSchemaChange(sql);
 }
 
 RowSet Database::query(const QString& sql, const Params& params) {
-    Statement st(m_handle, sql);
-    st.bind(params);
-    auto cols = st.columns();
+    StatementUse use(*this, prepare(sql));
+    use.bind(params);
+    auto cols = use.columns();
     std::vector<Row> rows;
-    while (st.step())
-        rows.emplace_back(cols, st.rowValues());
+    while (use.step())
+        rows.emplace_back(cols, use.rowValues());
     return RowSet(cols, std::move(rows));
 }
 
 void Database::forEachRow(const QString& sql, const Params& params,
                           const std::function<void(const Row&)>& visit) {
-    Statement st(m_handle, sql);
-    st.bind(params);
-    const auto cols = st.columns();
-    while (st.step())
-        visit(Row(cols, st.rowValues()));
+    StatementUse use(*this, prepare(sql));
+    use.bind(params);
+    const auto cols = use.columns();
+    while (use.step())
+        visit(Row(cols, use.rowValues()));
 }
 
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {
-    Statement st(m_handle, sql);
-    st.bind(params);
-    if (!st.step())
+    StatementUse use(*this, prepare(sql));
+    use.bind(params);
+    if (!use.step())
         return std::nullopt;
-    return Row(st.columns(), st.rowValues());
+    return Row(use.columns(), use.rowValues());
 }
 
 Value Database::scalar(const QString& sql, const Params& params) {
@@ -256,6 +374,15 @@ const std::vector<std::pair<QString, bool>>& Database::numericColumns(const QStr
     return *m_columnCache.insert(key, cols);
 }
 
+Params Database::coerceWrites(const Statement& st, const Params& params) {
+    Params out = params;
+    const std::vector<QString>& columns = st.targets->columns;
+    for (size_t i = 0; i < out.size() && i < columns.size(); ++i)
+        if (!columns[i].isEmpty())
+            out[i] = coerceForColumn(st.targets->table, columns[i], out[i]);
+    return out;
+}
+
 Value Database::coerceForColumn(const QString& table, const QString& field, const Value& v) {
     if (!v.isText())
         return v;
@@ -267,7 +394,8 @@ Value Database::coerceForColumn(const QString& table, const QString& field, cons
             return {};
         const auto number = vb::CDbl(text);
         if (!number)
-            throw Error(13, QStringLiteral("Несоответствие типа данных в поле ") + field);
+            fail(Error(vb::errors::TypeMismatch,
+                       QStringLiteral("Несоответствие типа данных в поле ") + field));
         return Value(*number);
     }
     return v;
@@ -280,7 +408,7 @@ std::int64_t Database::insert(const QString& table, const Fields& fields) {
     for (const auto& [name, value] : fields) {
         names << quoteIdentifier(name);
         marks << QStringLiteral("?");
-        params.push_back(coerceForColumn(table, name, value));
+        params.push_back(value);
     }
     const QString sql =
         fields.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
@@ -299,7 +427,7 @@ int Database::update(const QString& table, const QString& keyField, const Value&
     Params params;
     for (const auto& [name, value] : fields) {
         sets << quoteIdentifier(name) + QStringLiteral(" = ?");
-        params.push_back(coerceForColumn(table, name, value));
+        params.push_back(value);
     }
     params.push_back(key);
     return execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
@@ -314,14 +442,6 @@ std::int64_t Database::lastInsertId() const {
 
 bool Database::inTransaction() const {
     return sqlite3_get_autocommit(m_handle) == 0;
-}
-
-void Database::noteSchemaChange(const QString& sql) {
-    const QString head = sql.trimmed().left(6).toUpper();
-    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
-        head.startsWith(QLatin1String("DROP")) ||
-        sql.contains(QLatin1String("ALTER TABLE"), Qt::CaseInsensitive))
-        m_columnCache.clear();
 }
 
 } // namespace db

@@ -23,13 +23,14 @@ using Params = std::vector<Value>;
 using Fields = std::vector<std::pair<QString, Value>>;
 
 enum class OpenMode {
-    OpenExisting, // the file must exist
+    OpenExisting, // the file must exist, and the file and its folder must be writable
     CreateNew,    // the file must not exist yet; it is made empty
 };
 
 // One database file, opened for exclusive use: a file that another connection holds is
-// refused at once. Every statement takes its values as bound parameters. Failures are
-// thrown as db::Error carrying the engine's number and description.
+// refused at once, and so is a file that could be read but not written. Every statement
+// takes its values as bound parameters; "..." is a name, never a text (double-quoted
+// literals are turned off). Failures are thrown as db::Error.
 class Database {
 public:
     static std::unique_ptr<Database> open(const QString& path,
@@ -40,7 +41,10 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Runs one statement; returns the number of rows it changed.
+    // Runs one statement; returns the number of rows it changed. A text with a decimal
+    // comma bound straight into a numeric column (INSERT ... VALUES, INSERT ... SELECT,
+    // UPDATE ... SET) is converted to a number first; text that is no number there is a
+    // type mismatch (13).
     int execute(const QString& sql, const Params& params = {});
     // Runs several statements separated by ";"; no parameters.
     void executeScript(const QString& sql);
@@ -54,8 +58,7 @@ public:
     // The first column of the first row, or Null when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
 
-    // Adds one row and answers its new key. Text with a decimal comma bound to a numeric
-    // column is converted to a number first.
+    // Adds one row and answers its new key.
     std::int64_t insert(const QString& table, const Fields& fields);
     // Changes the row whose keyField equals key; answers the number of rows changed.
     int update(const QString& table, const QString& keyField, const Value& key,
@@ -65,19 +68,35 @@ public:
     bool inTransaction() const;
 
     // Column names of a table with whether each has numeric affinity; read once and kept
-    // until the schema changes through this object.
+    // until the schema changes.
     const std::vector<std::pair<QString, bool>>& numericColumns(const QString& table);
 
+    // The last failure this connection threw, for callers that pass failures over and must
+    // still report them; empty until one happened.
+    const std::optional<Error>& lastError() const { return m_lastError; }
+
+    // Prepared statements are kept by their text and used again; the count is for tests.
+    int cachedStatementCount() const { return static_cast<int>(m_statements.size()); }
+
 private:
-    Database(sqlite3* handle, QString path);
     class Statement;
-    [[noreturn]] void fail(int rc) const;
+    class StatementUse;
+    Database(sqlite3* handle, QString path);
+    [[noreturn]] void fail(int rc);
+    [[noreturn]] void fail(const Error& e);
+    std::shared_ptr<Statement> prepare(const QString& sql);
+    Params coerceWrites(const Statement& st, const Params& params);
     Value coerceForColumn(const QString& table, const QString& field, const Value& v);
-    void noteSchemaChange(const QString& sql);
+    void forgetSchema();
+    static int authorize(void* self, int action, const char*, const char*, const char*,
+                         const char*);
 
     sqlite3* m_handle;
     QString m_path;
     QHash<QString, std::vector<std::pair<QString, bool>>> m_columnCache;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+    bool m_schemaTouched = false;
+    std::optional<Error> m_lastError;
 };
 
 } // namespace db

@@ -30,10 +30,10 @@ std::vector<ColumnInfo> tableColumns(Database& db, const QString& table) {
             .toString();
     const bool autoIncrement =
         createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    const RowSet rows = db.query(
-        QStringLiteral("SELECT name AS name, type AS type, \"notnull\" AS nn, pk AS pk "
-                       "FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid"),
-        {Value(table)});
+    const RowSet rows =
+        db.query(QStringLiteral("SELECT name AS name, type AS type, \"notnull\" AS nn, pk AS pk "
+                                "FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid"),
+                 {Value(table)});
     for (const Row& r : rows) {
         ColumnInfo c;
         c.name = r.value(QStringLiteral("name")).toString();

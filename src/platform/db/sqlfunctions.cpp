@@ -1,6 +1,9 @@
 #include "sqlfunctions.h"
 
+#include "sqltokens.h"
+
 #include "vb/vb.h"
+#include "vb/wildcard.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -9,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <memory>
 
 namespace db {
 
@@ -52,32 +56,23 @@ int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
                          QString::fromUtf8(static_cast<const char*>(s2), n2));
 }
 
-bool likeMatch(const QString& text, int ti, const QString& pat, int pi, QChar escape) {
-    while (pi < pat.size()) {
-        QChar p = pat[pi];
-        if (!escape.isNull() && p == escape && pi + 1 < pat.size()) {
-            if (ti >= text.size() || text[ti].toCaseFolded() != pat[pi + 1].toCaseFolded())
-                return false;
-            ++ti;
-            pi += 2;
-            continue;
-        }
-        if (p == QLatin1Char('%')) {
-            while (pi + 1 < pat.size() && pat[pi + 1] == QLatin1Char('%'))
-                ++pi;
-            for (int k = ti; k <= text.size(); ++k)
-                if (likeMatch(text, k, pat, pi + 1, escape))
-                    return true;
-            return false;
-        }
-        if (ti >= text.size())
-            return false;
-        if (p != QLatin1Char('_') && text[ti].toCaseFolded() != p.toCaseFolded())
-            return false;
-        ++ti;
-        ++pi;
+// "%" any run, "_" any one character, the escape character makes the next one literal.
+vb::WildcardPattern compileSqlPattern(const QString& pattern, QChar escape) {
+    vb::WildcardPattern steps;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        vb::WildcardStep step;
+        const QChar p = pattern[i];
+        if (!escape.isNull() && p == escape && i + 1 < pattern.size())
+            step.literal = pattern[++i];
+        else if (p == QLatin1Char('%'))
+            step.kind = vb::WildcardStep::Kind::AnyRun;
+        else if (p == QLatin1Char('_'))
+            step.kind = vb::WildcardStep::Kind::AnyChar;
+        else
+            step.literal = p;
+        steps.push_back(step);
     }
-    return ti == text.size();
+    return steps;
 }
 
 // like(pattern, text[, escape]): the operator "text LIKE pattern", any alphabet, no case.
@@ -95,7 +90,19 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         escape = e[0];
     }
-    sqlite3_result_int(ctx, likeMatch(textArg(argv[1]), 0, textArg(argv[0]), 0, escape) ? 1 : 0);
+    // A pattern that stays the same over a statement's rows is compiled once; the engine may
+    // drop what it keeps at any time, so it is handed over only after its last use here.
+    if (const auto* kept =
+            argc == 2 ? static_cast<const vb::WildcardPattern*>(sqlite3_get_auxdata(ctx, 0))
+                      : nullptr) {
+        sqlite3_result_int(ctx, vb::MatchWildcard(textArg(argv[1]), *kept, Qt::CaseInsensitive));
+        return;
+    }
+    auto steps = std::make_unique<vb::WildcardPattern>(compileSqlPattern(textArg(argv[0]), escape));
+    sqlite3_result_int(ctx, vb::MatchWildcard(textArg(argv[1]), *steps, Qt::CaseInsensitive));
+    if (argc == 2)
+        sqlite3_set_auxdata(ctx, 0, steps.release(),
+                            [](void* p) { delete static_cast<vb::WildcardPattern*>(p); });
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -214,37 +221,16 @@ struct Function {
 } // namespace
 
 QString quoteKeywordFunctions(const QString& sql) {
-    static const QString keyword = QStringLiteral("isnull");
+    static const QLatin1String keyword("isnull");
     if (!sql.contains(keyword, Qt::CaseInsensitive))
         return sql;
-    QString out;
-    out.reserve(sql.size() + 8);
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) &&
-                   sql.mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0) {
-            int j = i + static_cast<int>(keyword.size());
-            while (j < sql.size() && sql[j].isSpace())
-                ++j;
-            if (j < sql.size() && sql[j] == QLatin1Char('(')) {
-                out += QLatin1Char('"') + keyword + QLatin1Char('"');
-                i += static_cast<int>(keyword.size()) - 1;
-                continue;
-            }
-        }
-        out += c;
-    }
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    QString out = sql;
+    // From the end, so that the positions of the tokens before stay right.
+    for (size_t k = tokens.size(); k-- > 0;)
+        if (tokens[k].isWord(keyword) && k + 1 < tokens.size() &&
+            tokens[k + 1].is(QLatin1Char('(')))
+            out.replace(tokens[k].start, tokens[k].length, QStringLiteral("\"isnull\""));
     return out;
 }
 

@@ -80,4 +80,8 @@ std::optional<QString> MessageBoxPrompt::input(const QString& text, const QStrin
     return result;
 }
 
+void useMessageBoxes() {
+    install(std::make_unique<MessageBoxPrompt>());
+}
+
 } // namespace prompt

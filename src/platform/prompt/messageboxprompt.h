@@ -12,4 +12,7 @@ public:
                                  const QString& defaultText) override;
 };
 
+// Installs message boxes as the prompt in force: what the program does at start.
+void useMessageBoxes();
+
 } // namespace prompt

@@ -1,19 +1,49 @@
 #include "prompt.h"
 
-#include "messageboxprompt.h"
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QtDebug>
 
 namespace prompt {
 
 namespace {
+
+// Stands in until a program installs its prompt: nobody is there to answer, so each text goes
+// to the error stream and every question takes its default button.
+class UnattendedPrompt : public Prompt {
+public:
+    Answer show(const Message& message) override {
+        qWarning().noquote() << message.title << ':' << message.text;
+        if (message.defaultButton)
+            return *message.defaultButton;
+        switch (message.buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        }
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString& text, const QString& title,
+                                 const QString&) override {
+        qWarning().noquote() << title << ':' << text;
+        return std::nullopt;
+    }
+};
+
 std::unique_ptr<Prompt>& slot() {
     static std::unique_ptr<Prompt> p;
     return p;
 }
+
 } // namespace
 
 bool installRussianTexts() {
@@ -33,7 +63,7 @@ QString applicationTitle() {
 
 Prompt& current() {
     if (!slot())
-        slot() = std::make_unique<MessageBoxPrompt>();
+        slot() = std::make_unique<UnattendedPrompt>();
     return *slot();
 }
 

@@ -38,7 +38,9 @@ public:
                                          const QString& defaultText) = 0;
 };
 
-// The prompt in force; a message-box prompt unless another was installed.
+// The prompt in force. The program installs message boxes (prompt_widgets), tests a scripted
+// prompt; until one is installed, texts go to the error stream and questions take their
+// default button.
 Prompt& current();
 // Installs a prompt (tests install a scripted one); answers the previous one.
 std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);

@@ -1,5 +1,7 @@
 #include "vb.h"
 
+#include "wildcard.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -185,60 +187,43 @@ QString LCase(const QString& text) {
 
 namespace {
 
-bool likeAt(const QString& text, int ti, const QString& pattern, int pi, Qt::CaseSensitivity cs) {
-    while (pi < pattern.size()) {
-        const QChar p = pattern[pi];
+// "*", "?", "#", "[abc]", "[a-z]", "[!abc]"; every other character stands for itself.
+WildcardPattern compileLikePattern(const QString& pattern) {
+    WildcardPattern steps;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        WildcardStep step;
+        const QChar p = pattern[i];
         if (p == QLatin1Char('*')) {
-            for (int k = ti; k <= text.size(); ++k)
-                if (likeAt(text, k, pattern, pi + 1, cs))
-                    return true;
-            return false;
-        }
-        if (ti >= text.size())
-            return false;
-        const QChar c = text[ti];
-        if (p == QLatin1Char('?')) {
-            // any one character
+            step.kind = WildcardStep::Kind::AnyRun;
+        } else if (p == QLatin1Char('?')) {
+            step.kind = WildcardStep::Kind::AnyChar;
         } else if (p == QLatin1Char('#')) {
-            if (!c.isDigit())
-                return false;
+            step.kind = WildcardStep::Kind::Digit;
         } else if (p == QLatin1Char('[')) {
-            const int close = pattern.indexOf(QLatin1Char(']'), pi + 1);
-            if (close < 0)
-                return false;
-            QString set = pattern.mid(pi + 1, close - pi - 1);
-            const bool negate = set.startsWith(QLatin1Char('!'));
-            if (negate)
-                set.remove(0, 1);
-            const QChar fc = cs == Qt::CaseSensitive ? c : c.toCaseFolded();
-            bool found = false;
-            for (int k = 0; k < set.size(); ++k) {
-                QChar lo = cs == Qt::CaseSensitive ? set[k] : set[k].toCaseFolded();
-                if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
-                    QChar hi = cs == Qt::CaseSensitive ? set[k + 2] : set[k + 2].toCaseFolded();
-                    if (fc >= lo && fc <= hi)
-                        found = true;
-                    k += 2;
-                } else if (fc == lo) {
-                    found = true;
-                }
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                step.kind = WildcardStep::Kind::Never;
+                steps.push_back(step);
+                break;
             }
-            if (found == negate)
-                return false;
-            pi = close;
-        } else if (QString::compare(QString(c), QString(p), cs) != 0) {
-            return false;
+            step.kind = WildcardStep::Kind::Set;
+            step.set = pattern.mid(i + 1, close - i - 1);
+            step.negated = step.set.startsWith(QLatin1Char('!'));
+            if (step.negated)
+                step.set.remove(0, 1);
+            i = close;
+        } else {
+            step.literal = p;
         }
-        ++ti;
-        ++pi;
+        steps.push_back(step);
     }
-    return ti == text.size();
+    return steps;
 }
 
 } // namespace
 
 bool Like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs) {
-    return likeAt(text, 0, pattern, 0, cs);
+    return MatchWildcard(text, compileLikePattern(pattern), cs);
 }
 
 QDateTime DateAdd(const QString& interval, double number, const QDateTime& moment) {

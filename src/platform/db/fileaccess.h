@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Whether a database file can be used for work here. The engine writes its journal beside
+// the file, so the folder must be writable too. A file or folder without any write
+// permission counts as read-only even for a user whom the system would let write (the
+// administrator): its owner marked it so.
+enum class FileAccess {
+    Writable,       // the file exists and it and its folder can be written
+    Missing,        // no file; the folder exists and can be written
+    FolderMissing,  // the folder does not exist
+    FolderReadOnly, // the folder cannot be written
+    FileReadOnly,   // the file exists and cannot be written
+};
+
+FileAccess fileAccess(const QString& path);
+
+// The folder of a file path, as the user writes it.
+QString folderOf(const QString& path);
+
+} // namespace db
