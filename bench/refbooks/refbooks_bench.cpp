@@ -7,6 +7,7 @@
 // cascade within 50 ms.
 #include "calc/calculation.h"
 #include "core/dbhelpers.h"
+#include "db/transaction.h"
 #include "kitchen/kitchen.h"
 #include "prompt/scriptedprompt.h"
 #include "refbooks/copyall.h"
@@ -138,25 +139,31 @@ void BM_CopyAllOutputsOfAType(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAllOutputsOfAType)->Unit(benchmark::kMillisecond);
 
-// A dish no menu names, nested in other dishes where possible, goes with its recipe lines,
-// outputs, vitamins and its lines in other recipes; every iteration deletes another one.
+// A dish nested in many others goes with its recipe lines, outputs, vitamins and its lines in
+// other recipes; every iteration deletes another one. Every dish of the kitchen is on some
+// menu, which the rule refuses, so the menu lines of the dishes to delete go first, untimed.
 void BM_DeleteADishWithItsCascade(benchmark::State& state) {
     benchkitchen::Open();
     std::vector<std::int64_t> dishes;
-    Db().forEachRow(
-        QStringLiteral("SELECT c.id AS id FROM card_recipes AS c "
-                       "WHERE NOT EXISTS (SELECT 1 FROM plan_menu AS p WHERE p.id_card_recipes=c.id) "
-                       "AND NOT EXISTS (SELECT 1 FROM day_menu_point AS d "
-                       "WHERE d.id_card_recipe=c.id) "
-                       "AND NOT EXISTS (SELECT 1 FROM menutr_point AS m WHERE m.id_card=c.id) "
-                       "ORDER BY (SELECT count(*) FROM recipes AS r WHERE r.id_product=c.id "
-                       "AND r.iscard<>0) DESC, c.id"),
-        {}, [&dishes](const db::Row& row) { dishes.push_back(row.at(0).toInt64()); });
+    Db().forEachRow(QStringLiteral("SELECT r.id_product AS id FROM recipes AS r WHERE r.iscard<>0 "
+                                   "GROUP BY r.id_product ORDER BY count(*) DESC, r.id_product "
+                                   "LIMIT 200"),
+                    {}, [&dishes](const db::Row& row) { dishes.push_back(row.at(0).toInt64()); });
     if (dishes.empty()) {
-        state.SkipWithError("no dish of the kitchen is free of menus");
+        state.SkipWithError("the kitchen has no nested dish");
         return;
     }
-    prompt::ScopedScriptedPrompt answers; // every question answered Yes
+    {
+        db::Transaction transaction(Db());
+        for (const std::int64_t dish : dishes) {
+            const db::Params key = {db::Value(static_cast<long long>(dish))};
+            Db().execute(QStringLiteral("DELETE FROM plan_menu WHERE id_card_recipes=?"), key);
+            Db().execute(QStringLiteral("DELETE FROM day_menu_point WHERE id_card_recipe=?"), key);
+            Db().execute(QStringLiteral("DELETE FROM menutr_point WHERE id_card=?"), key);
+        }
+        transaction.commit();
+    }
+    prompt::ScopedScriptedPrompt answers;
     const auto layout = BuildModeLayout(2, LayoutInputs::read());
     std::size_t next = 0;
     for (auto _ : state) {
@@ -172,16 +179,18 @@ void BM_DeleteADishWithItsCascade(benchmark::State& state) {
         row.key = dishes[next++];
         row.texts = QStringList(4, QStringLiteral("Блюдо"));
         in.selected = {row};
+        answers->clear();
+        // The confirmation, then the question of the recipes that nest the dish.
+        answers->queueAnswer(prompt::Answer::Yes);
+        answers->queueAnswer(prompt::Answer::Yes);
         const DeletionResult result = DeleteRows(Db(), in);
         if (result.deleted != 1) {
             state.SkipWithError("a dish was not deleted");
             break;
         }
-        answers->clear();
     }
-    state.counters["candidates"] = static_cast<double>(dishes.size());
 }
-BENCHMARK(BM_DeleteADishWithItsCascade)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DeleteADishWithItsCascade)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
