@@ -265,13 +265,6 @@ void Example::writeVitaminEntry() {
                                                    {QStringLiteral("qv"), 0.2}});
 }
 
-double Example::documentSum(int mode, const QString& table, std::int64_t id) {
-    calc::UpdateDocumentSum(mode, id);
-    return m_db.scalar(QStringLiteral("SELECT sum FROM ") + table + QStringLiteral(" WHERE id=?"),
-                       {Id(id)})
-        .toDouble();
-}
-
 void Example::write(const ExampleDay& day) {
     m_store = m_db.scalar(QStringLiteral("SELECT min(IDSS) FROM STORAGES"));
     if (m_store.isNull())

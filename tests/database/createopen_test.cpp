@@ -330,6 +330,7 @@ TEST_F(DatabaseFileTest, VersionCheckAndStamp) {
 }
 
 TEST_F(DatabaseFileTest, InitDatabaseMakesTheInstallationFileAndKeepsItOpen) {
+    installExamplePackage();
     const QString saved = core::globals().DatabasePath;
     core::globals().DatabasePath = path;
     QString empty;

@@ -5,7 +5,11 @@
 #include "db/database.h"
 #include "db/schemainfo.h"
 #include "prompt/scriptedprompt.h"
+#include "settings/datafolder.h"
 #include "support/tempdatafolder.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,13 @@ protected:
         change(*file);
     }
     bool reopen() { return database::CreateOrUpgradeDatabase(path, false); }
+    // The example package in the data folder's "Примеры", as the program installs it: the
+    // first fill of a new file takes its reference data from there.
+    static void installExamplePackage() {
+        QDir().mkpath(settings::dataPath(QStringLiteral("Примеры")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SNEDARA_EXAMPLE_PACKAGE),
+                                settings::dataPath(QStringLiteral("Примеры/Школьное питание.zip"))));
+    }
 
     static QString declaredType(db::Database& db, const QString& table, const QString& column) {
         for (const db::ColumnInfo& c : db::tableColumns(db, table))

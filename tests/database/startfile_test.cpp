@@ -19,6 +19,7 @@ namespace {
 class StartFileTest : public DatabaseFileTest {
 protected:
     void SetUp() override {
+        installExamplePackage();
         saved = core::globals().DatabasePath;
         core::globals().DatabasePath = path;
     }
