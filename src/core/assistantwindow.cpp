@@ -113,7 +113,7 @@ int toPixels(int twips, int dpi) {
 
 // The last component of an address: what follows its last "/" or "\".
 QString lastComponent(const QUrl& target) {
-    const QString text = target.toString(QUrl::FullyDecoded);
+    const QString text = QUrl::fromPercentEncoding(target.toEncoded());
     const qsizetype cut = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
     return text.mid(cut + 1);
 }
@@ -213,7 +213,7 @@ bool frmBrowser::BeforeNavigate(const QUrl& target) {
             m_runHandler(QString::fromLatin1(link.handler));
         return true;
     }
-    if (keyword == QLatin1String("Ссылка") || keyword == QLatin1String("ссылка")) {
+    if (keyword == QStringLiteral("Ссылка") || keyword == QStringLiteral("ссылка")) {
         prompt::information(QStringLiteral("Вы нажали на ссылку. С помощью других ссылок можно "
                                            "открывать справочники программы и другие "
                                            "возможности. Спасибо за работу в программе \"") +
