@@ -1,0 +1,293 @@
+// The main window's help and service commands: the assistant at load and from the menu, the
+// user manual, remote support, the database check, and the clean-up of names at load.
+#include "mainfixture.h"
+
+#include "mainwindow/remotesupport.h"
+#include "mainwindow/usermanual.h"
+
+#include "core/assistantwindow.h"
+#include "core/desktopopener.h"
+#include "editors/qstringprint.h"
+#include "loopbackservers.h"
+#include "office/documentopener.h"
+#include "settings/appsettings.h"
+#include "settings/datafolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class HelpTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        core::SetDesktopOpener([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+        office::setDocumentOpener([this](const QString& path) { opened << path; });
+    }
+    void TearDown() override {
+        core::SetDesktopOpener({});
+        office::setDocumentOpener({});
+        mainwindow::SetVersionRequest({});
+        MainWindowTest::TearDown();
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void assistantPage() {
+        writeFile(core::globals().AssistantPath,
+                  "<html><body><a href=\"СправочникПродукты\">Продукты</a></body></html>");
+    }
+    core::frmBrowser* assistant() {
+        for (QWidget* w : core::LoadedWindows())
+            if (auto* b = qobject_cast<core::frmBrowser*>(w))
+                return b;
+        return nullptr;
+    }
+    QString help() { return settings::GetSetting(settings::SectionUser, QStringLiteral("IsOurHelp")); }
+
+    QStringList opened;
+};
+
+TEST_F(HelpTest, AssistantOpensAtTheFirstStartOnlyWhileWanted) {
+    assistantPage();
+    load();
+    ASSERT_NE(assistant(), nullptr);
+    EXPECT_EQ(help(), QStringLiteral("1"));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Открытие помощника")));
+    // Its links run the main window's commands.
+    assistant()->BeforeNavigate(QUrl(QStringLiteral("СправочникПродукты")));
+    EXPECT_EQ(core::WindowClassName(activeChild()), QStringLiteral("frmSprav"));
+
+    main->close();
+    main.reset();
+    QApplication::processEvents();
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("IsOurHelp"), QStringLiteral("0"));
+    load();
+    EXPECT_EQ(assistant(), nullptr);
+    main->Click(QStringLiteral("mnuBrowser"));
+    ASSERT_NE(assistant(), nullptr);
+    // Asked again, the one window comes forward.
+    main->Click(QStringLiteral("mnuBrowser"));
+    int count = 0;
+    for (QWidget* w : core::LoadedWindows())
+        count += qobject_cast<core::frmBrowser*>(w) ? 1 : 0;
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(prompts->texts().isEmpty());
+}
+
+TEST_F(HelpTest, MissingAssistantPageHidesItsCommandsAndIsToldOnlyWhenAsked) {
+    load();
+    EXPECT_FALSE(item("mnuBrowser")->isVisible());
+    EXPECT_FALSE(item("keyStart")->isVisible());
+    EXPECT_TRUE(prompts->texts().isEmpty());
+    main->Click(QStringLiteral("mnuBrowser"));
+    EXPECT_EQ(prompts->texts(),
+              QStringList{QStringLiteral("Файл страницы Помощника не найден. Он должен находится в папке "
+                                         "программы в файле: ") +
+                          core::globals().AssistantPath +
+                          QStringLiteral(" Вы можете воспользоваться руководством пользователя (Справка - "
+                                         "Руководство пользователя).")});
+}
+
+// The version service's answer decides between the online pages and the local manual.
+TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
+    struct Case {
+        const char* what;
+        std::optional<QString> answer; // nothing: the request fails
+        bool manualFile;
+        QString opened; // "" when a warning is shown instead
+        int logLines;
+    };
+    const QString manual = settings::dataPath(mainwindow::ManualFileName);
+    const Case cases[] = {
+        {"a version", QStringLiteral("12.1.0|Снедара"), true,
+         QStringLiteral("https://snedara.ru/docs/index.html"), 1},
+        {"no news with a bar", QStringLiteral("N|"), true, manual, 2},
+        {"no news with a blank", QStringLiteral("N 12.0.4"), true, manual, 2},
+        {"empty", QString(), true, manual, 2},
+        {"no service", std::nullopt, true, manual, 2},
+        {"no manual", QString(), false, QString(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(manual);
+        QFile::remove(core::ActionLogPath());
+        if (c.manualFile)
+            writeFile(manual, "%PDF-1.4");
+        QStringList request;
+        mainwindow::SetVersionRequest([&](const QString& address, const QString& names, const QString& values) {
+            request = {address, names, values};
+            if (!c.answer)
+                throw std::runtime_error("no connection");
+            return *c.answer;
+        });
+        opened.clear();
+        prompts->clear();
+        mainwindow::OpenUserManual();
+        EXPECT_EQ(request.value(1), QStringLiteral("mode=\rprog="));
+        EXPECT_EQ(request.value(2), QStringLiteral("getVersion\rСнедара"));
+        EXPECT_EQ(logLines(), QStringList(c.logLines, QStringLiteral("Открытие руководства")));
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+            ASSERT_EQ(prompts->texts().size(), 1);
+            EXPECT_EQ(prompts->texts()[0],
+                      QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке "
+                                     "программы: ") +
+                          QDir::toNativeSeparators(settings::dataFolder()) +
+                          QStringLiteral(" в файле: \"Руководство пользователя.pdf\". Для открытия "
+                                         "Руководства пользователя выполните: Пуск - Программы - Снедара - "
+                                         "Руководство пользователя, либо найдите файл руководства "
+                                         "самостоятельно с помощью Проводника."));
+            EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Warning);
+        } else {
+            EXPECT_EQ(opened, QStringList{c.opened});
+            EXPECT_TRUE(prompts->texts().isEmpty());
+        }
+    }
+}
+
+TEST_F(HelpTest, AboutAndPasswordCommandsShowTheirWindows) {
+    load();
+    auto caption = closeNextModal();
+    main->Click(QStringLiteral("mnuHelpAbout"));
+    EXPECT_EQ(*caption, QStringLiteral("О программе"));
+    int mode = 0;
+    QTimer::singleShot(0, [&mode] {
+        mode = core::globals().PasswordSetMode;
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    main->Click(QStringLiteral("mnuToolsLock"));
+    EXPECT_EQ(mode, -1);
+    EXPECT_EQ(core::globals().PasswordSetMode, 0);
+}
+
+TEST_F(HelpTest, LoadTakesLineBreaksOutOfNamesAndTheCheckCommandRepairs) {
+    core::CurrentDatabase()->executeScript(QStringLiteral(
+        "CREATE TABLE products (id INTEGER PRIMARY KEY AUTOINCREMENT, pname LONGTEXT);"
+        "CREATE TABLE plan_menu (id INTEGER PRIMARY KEY AUTOINCREMENT, id_day INTEGER, id_eating "
+        "INTEGER, id_card_recipes INTEGER, id_type_meal INTEGER);"
+        "INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) VALUES (1,1,1,1);"
+        "INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) VALUES (1,1,1,1);"));
+    core::CurrentDatabase()->execute(QStringLiteral("INSERT INTO products (pname) VALUES (?)"),
+                                     {QStringLiteral("Капуста\r\nбелокочанная")});
+    load();
+    EXPECT_EQ(core::LookupValue(QStringLiteral("SELECT pname FROM products"), QStringLiteral("pname")).toString(),
+              QStringLiteral("Капуста белокочанная"));
+    main->Click(QStringLiteral("mnuProverka"));
+    EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM plan_menu")), 1);
+    EXPECT_EQ(main->statusText(), QStringLiteral("Проверка базы данных завершена."));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Проверка базы данных")));
+}
+
+// The remote-access program: started when it is there, after the hint unless turned off;
+// otherwise downloaded first, when the user agrees, from the address of the settings.
+class RemoteSupportTest : public HelpTest {
+protected:
+    void SetUp() override {
+        HelpTest::SetUp();
+        marker = folder.file(QStringLiteral("started"));
+        program = "#!/bin/sh\n: > '" + marker.toUtf8() + "'\n";
+        server.route(QStringLiteral("/tool"), {200, "application/octet-stream", program});
+        server.route(QStringLiteral("/missing"), {404, "text/plain", "нет"});
+        LoopbackHttpServer::Reply broken;
+        broken.drop = true;
+        server.route(QStringLiteral("/broken"), broken);
+    }
+    void address(const QString& path) {
+        settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolAddress"), server.url(path));
+    }
+    bool started() { return QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000); }
+
+    LoopbackHttpServer server;
+    QString marker;
+    QByteArray program;
+};
+
+TEST_F(RemoteSupportTest, DownloadedOnlyWhenWholeAndStartedAfterTheHint) {
+    load();
+    const QString tool = mainwindow::RemoteToolPath();
+    EXPECT_EQ(tool, settings::dataPath(QStringLiteral("Снедара/AnyDesk")));
+    struct Case {
+        const char* what;
+        QString path;
+        prompt::Answer download;
+        bool made;
+    };
+    const Case cases[] = {
+        {"declined", QStringLiteral("/tool"), prompt::Answer::No, false},
+        {"not found", QStringLiteral("/missing"), prompt::Answer::Yes, false},
+        {"connection broken", QStringLiteral("/broken"), prompt::Answer::Yes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        address(c.path);
+        prompts->clear();
+        prompts->queueAnswer(c.download);
+        main->Click(QStringLiteral("mnuAnyDesk"));
+        EXPECT_EQ(prompts->texts().value(0), mainwindow::remotetexts::AskDownload);
+        EXPECT_FALSE(QFile::exists(tool));
+        EXPECT_EQ(QDir(QFileInfo(tool).path()).entryList(QDir::Files), QStringList{});
+        if (c.download == prompt::Answer::Yes) {
+            EXPECT_EQ(main->statusText(), mainwindow::remotetexts::Downloading);
+        }
+    }
+    address(QStringLiteral("/tool"));
+    prompts->clear();
+    prompts->queueAnswer(prompt::Answer::Yes);
+    prompts->queueAnswer(prompt::Answer::No); // the hint: not again
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    ASSERT_TRUE(QFile::exists(tool));
+    EXPECT_TRUE(QFileInfo(tool).isExecutable());
+    QFile saved(tool);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), program);
+    EXPECT_TRUE(started());
+    ASSERT_EQ(prompts->texts().size(), 2);
+    EXPECT_TRUE(prompts->texts()[1].startsWith(
+        QStringLiteral("Cообщите нам название программы и данные для подключения к Вашему компьютеру по "
+                       "бесплатному телефону 8-800-000-00-00 или e-mail: support@snedara.ru")));
+    EXPECT_TRUE(prompts->texts()[1].endsWith(QStringLiteral("\r\n\r\nПоказывать это сообщение в дальнейшем?")));
+    EXPECT_EQ(main->statusText(), mainwindow::remotetexts::Starting);
+
+    // Present now: started at once, without the hint.
+    QFile::remove(marker);
+    prompts->clear();
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    EXPECT_TRUE(prompts->texts().isEmpty());
+    EXPECT_TRUE(started());
+}
+
+TEST_F(RemoteSupportTest, PagesOpenInThePageWindow) {
+    load();
+    prompts->queueAnswer(prompt::Answer::Yes);
+    core::globals().ChangedFlag = 0;
+    main->Click(QStringLiteral("mnuAA"));
+    ASSERT_EQ(prompts->texts().size(), 1);
+    EXPECT_TRUE(prompts->texts()[0].startsWith(QStringLiteral("Скачайте с официального сайта программу")));
+    EXPECT_EQ(main->statusText(), mainwindow::remotetexts::Cancelled);
+    prompts->clear();
+    main->Click(QStringLiteral("mnuSpravUD"));
+    EXPECT_TRUE(prompts->texts().isEmpty());
+    QStringList titles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Удаленный доступ"))
+            titles << w->windowTitle();
+    EXPECT_EQ(titles.size(), 2);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Удаленный доступ"))
+            w->close();
+}
+
+} // namespace
