@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -162,6 +164,22 @@ TEST_F(AssistantTest, ClosingStoresThePlacementUnlessMinimised) {
     const int dpi = w->logicalDpiX();
     EXPECT_EQ(stored("BrowserWidth"), QString::number(480 * 1440 / dpi));
     EXPECT_EQ(stored("BrowserState"), QStringLiteral("0"));
+}
+
+// The page we ship links every keyword that runs a command, and nothing else by keyword.
+TEST(AssistantPage, LinksEveryCommandKeyword) {
+    QFile page(QStringLiteral(SNEDARA_ASSISTANT_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QSet<QString> linked;
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    for (auto it = href.globalMatch(html); it.hasNext();)
+        linked.insert(it.next().captured(1));
+    QSet<QString> commands;
+    for (const core::AssistantLink& link : core::AssistantLinks())
+        if (link.handler)
+            commands.insert(QString::fromUtf8(link.keyword));
+    EXPECT_EQ(linked, commands);
 }
 
 } // namespace
