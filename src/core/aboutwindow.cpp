@@ -18,8 +18,7 @@ namespace core {
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("О программе"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
@@ -34,9 +33,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     lblDescription = new QLabel(ProgramDescription(), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
     lblDescription->setWordWrap(true);
+    lblDescription->setFixedWidth(380);
     lblDisclaimer = new QLabel(NoticeLine + QLatin1Char('\n') + RightsLine, this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
+    lblDisclaimer->setFixedWidth(330);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -58,8 +59,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     foot->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
+    layout->addSpacing(8);
     layout->addLayout(foot);
-    setFixedWidth(480);
+    // A fixed box, as tall as its wrapped texts need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 }

@@ -32,6 +32,7 @@ frmSpros::frmSpros(WorkParameters& answers, QWidget* parent)
     : QDialog(parent), m_answers(answers) {
     setObjectName(QStringLiteral("frmSpros"));
     setWindowTitle(QStringLiteral("Параметры:"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* label = new QLabel(QStringLiteral("Укажите параметры работы:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     QFont bold = label->font();

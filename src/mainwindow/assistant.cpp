@@ -12,6 +12,7 @@
 #include "vb/vb.h"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -59,7 +60,11 @@ void OpenAssistant(frmMain& main, bool fromMenu) {
         core::GiveFocus(open);
         return;
     }
-    const QSize client = main.mdiArea()->viewport()->size();
+    // At load the frame is laid out before it is first shown, so that the window is placed
+    // within the client area it will have.
+    if (QLayout* layout = main.layout())
+        layout->activate();
+    const QSize client = main.mdiArea()->size();
     const QSize clientTwips(client.width() * 1440 / main.logicalDpiX(),
                             client.height() * 1440 / main.logicalDpiY());
     QPointer<frmMain> owner(&main);
