@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace benchkitchen {
@@ -66,6 +67,7 @@ public:
         stock();
         dayMenus();
         norms();
+        requirements();
     }
 
 private:
@@ -464,6 +466,53 @@ private:
                 for (const auto& [eaterId, factor] : m_eaters)
                     eaters.add({pointId, eaterId, m_dice.chance(0.15) ? 0 : m_dice.pick(5, 120)});
             }
+        }
+    }
+
+    // A posted menu-requirement for every day menu, issued by that day's expense document:
+    // its header, its link and a line per dish, type of eaters with eaters and one product
+    // of the dish. Written last, after the norms, for the same reason.
+    void requirements() {
+        std::map<QString, std::int64_t> expenseOfDay;
+        for (const auto& row :
+             m_db.query(QStringLiteral("SELECT ddate, id FROM expence_docum ORDER BY id")))
+            expenseOfDay.emplace(row.at(0).toString(), row.at(1).toInt64());
+        BulkInsert heads(m_db, QStringLiteral("MENUTR"),
+                         {QStringLiteral("IDM"), QStringLiteral("date"), QStringLiteral("STOIM"),
+                          QStringLiteral("status"), QStringLiteral("id_ex"),
+                          QStringLiteral("date_m"), QStringLiteral("nom_m")});
+        BulkInsert links(m_db, QStringLiteral("MENUTM"),
+                         {QStringLiteral("IDM"), QStringLiteral("ID_day_menu"),
+                          QStringLiteral("IDSkl")});
+        BulkInsert lines(m_db, QStringLiteral("MENUTR_POINT"),
+                         {QStringLiteral("id_product"), QStringLiteral("id_type_eating"),
+                          QStringLiteral("id_eating"), QStringLiteral("id_card"),
+                          QStringLiteral("kol"), QStringLiteral("kolv"), QStringLiteral("output"),
+                          QStringLiteral("IDM"), QStringLiteral("kolN"), QStringLiteral("kolNv")});
+        std::int64_t idm = NextKey(m_db, QStringLiteral("MENUTR"), QStringLiteral("IDM"));
+        std::int64_t current = 0;
+        for (const auto& row : m_db.query(QStringLiteral(
+                 "SELECT m.id, m.ddate, m.nom, p.id_card_recipe, p.id_eating, q.id_type_eating, "
+                 "q.quantity FROM day_menu AS m JOIN day_menu_point AS p ON p.id_day_menu=m.id "
+                 "JOIN quantity_eating AS q ON q.id_day_menu_point=p.id WHERE q.quantity>0 "
+                 "ORDER BY m.id, p.id, q.id"))) {
+            if (row.at(0).toInt64() != current) {
+                current = row.at(0).toInt64();
+                ++idm;
+                const QString day = row.at(1).toString();
+                const auto expense = expenseOfDay.find(day);
+                heads.add({idm, day, m_dice.real(2000, 9000), -1,
+                           expense == expenseOfDay.end() ? Cell() : Cell(expense->second), day,
+                           row.at(2).toString()});
+                links.add({idm, current, 0});
+            }
+            const auto& product = m_products[static_cast<std::size_t>(
+                m_dice.pick(0, static_cast<int>(m_products.size()) - 1))];
+            const double grams = m_dice.grams(5, 120);
+            const double eaters = row.at(6).toDouble();
+            lines.add({product.id, row.at(5).toInt64(), row.at(4).toInt64(), row.at(3).toInt64(),
+                       grams, grams * eaters / 1000, 200, idm, grams * 0.8,
+                       grams * 0.8 * eaters / 1000});
         }
     }
 
