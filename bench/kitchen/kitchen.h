@@ -4,8 +4,8 @@
 // kitchen that has run the program for ten years: its reference books, technological cards
 // (a third of them nesting others down to four levels), plan-menus, a day menu for every
 // day with its posted menu-requirement, the stock documents of those years, and each type
-// of eaters' food norms, physiological norms and dish volumes. Generation is deterministic: the same size
-// and seed give the same file, row for row.
+// of eaters' food norms, physiological norms and dish volumes. Generation is deterministic: the
+// same size and seed give the same file, row for row.
 //
 // Typical use in a benchmark:
 //     const benchkitchen::Kitchen& kitchen = benchkitchen::Open();

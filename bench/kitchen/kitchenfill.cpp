@@ -481,9 +481,9 @@ private:
                          {QStringLiteral("IDM"), QStringLiteral("date"), QStringLiteral("STOIM"),
                           QStringLiteral("status"), QStringLiteral("id_ex"),
                           QStringLiteral("date_m"), QStringLiteral("nom_m")});
-        BulkInsert links(m_db, QStringLiteral("MENUTM"),
-                         {QStringLiteral("IDM"), QStringLiteral("ID_day_menu"),
-                          QStringLiteral("IDSkl")});
+        BulkInsert links(
+            m_db, QStringLiteral("MENUTM"),
+            {QStringLiteral("IDM"), QStringLiteral("ID_day_menu"), QStringLiteral("IDSkl")});
         BulkInsert lines(m_db, QStringLiteral("MENUTR_POINT"),
                          {QStringLiteral("id_product"), QStringLiteral("id_type_eating"),
                           QStringLiteral("id_eating"), QStringLiteral("id_card"),

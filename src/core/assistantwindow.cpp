@@ -114,7 +114,8 @@ int toPixels(int twips, int dpi) {
 // The last component of an address: what follows its last "/" or "\".
 QString lastComponent(const QUrl& target) {
     const QString text = QUrl::fromPercentEncoding(target.toEncoded());
-    const qsizetype cut = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
     return text.mid(cut + 1);
 }
 

@@ -25,9 +25,9 @@ QString CutSheetName(const QString& text) {
 }
 
 QString SafeFileName(QString text) {
-    for (QChar c : {QLatin1Char('*'), QLatin1Char('|'), QLatin1Char('\\'), QLatin1Char(':'),
-                    QLatin1Char('"'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('?'),
-                    QLatin1Char('/')})
+    for (QChar c :
+         {QLatin1Char('*'), QLatin1Char('|'), QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char('"'),
+          QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('?'), QLatin1Char('/')})
         text.replace(c, QLatin1Char(' '));
     return text;
 }
@@ -61,8 +61,8 @@ void findIn(const QString& folder, const QString& ending, int depth, QStringList
     --depth;
     if (depth == 0)
         return;
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                            QDir::Name))
+    for (const QString& sub :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
         findIn(dir.filePath(sub), ending, depth, found);
 }
 

@@ -26,9 +26,9 @@ QString SafeFileName(QString text);
 short RunAndWait(const QString& program, const QString& arguments);
 
 // The full paths of the files of the folder whose names match "*" followed by the ending
-// (a Like pattern; letter case counts), in name order, a folder's own files before those of its subfolders. Depth 1
-// searches the folder alone, 2 also its subfolders, 0 or less every level. A folder that
-// does not exist gives nothing.
+// (a Like pattern; letter case counts), in name order, a folder's own files before those of its
+// subfolders. Depth 1 searches the folder alone, 2 also its subfolders, 0 or less every level. A
+// folder that does not exist gives nothing.
 QStringList FindFiles(const QString& folder, const QString& ending, int depth);
 
 // Makes the folder the process's current folder; true on success and for an empty path,

@@ -149,8 +149,8 @@ void frmDrive::Form_Load() {
             continue;
         const QString name = volume.displayName() == volume.rootPath()
                                  ? volume.rootPath()
-                                 : volume.rootPath() + QStringLiteral(" [") +
-                                       volume.displayName() + QLatin1Char(']');
+                                 : volume.rootPath() + QStringLiteral(" [") + volume.displayName() +
+                                       QLatin1Char(']');
         Drive1->addItem(name, volume.rootPath());
     }
     // The list's own current drive: the one holding the current folder.

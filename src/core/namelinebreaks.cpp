@@ -5,9 +5,10 @@
 namespace core {
 
 void RemoveNameLineBreaks(db::Database& database) {
-    const std::pair<const char*, const char*> names[] = {
-        {"products", "pname"}, {"card_recipes", "cname"}, {"type_eating", "ename"},
-        {"type_eating", "shname"}};
+    const std::pair<const char*, const char*> names[] = {{"products", "pname"},
+                                                         {"card_recipes", "cname"},
+                                                         {"type_eating", "ename"},
+                                                         {"type_eating", "shname"}};
     const db::Value lineBreak(QStringLiteral("\r\n"));
     for (const auto& [table, column] : names) {
         try {

@@ -139,10 +139,10 @@ bool Check::keptByJournal(const db::Value& idm) {
     if (!header || !(core::JetBool(header->at(0)) || header->at(3).toBool()))
         return false;
     m_kept.insert(idm.toInt64());
-    core::WriteLog(QStringLiteral("Проверка базы данных: меню-требование № ") +
-                   header->at(1).toString() + QStringLiteral(" от ") +
-                   vb::ShortDate(header->at(2).toDate()) +
-                   QStringLiteral(" не удалено, так как оно утверждено или по нему сделан расход."));
+    core::WriteLog(
+        QStringLiteral("Проверка базы данных: меню-требование № ") + header->at(1).toString() +
+        QStringLiteral(" от ") + vb::ShortDate(header->at(2).toDate()) +
+        QStringLiteral(" не удалено, так как оно утверждено или по нему сделан расход."));
     return true;
 }
 

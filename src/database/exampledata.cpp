@@ -98,15 +98,16 @@ private:
 
 std::int64_t Example::writeDayMenu(const ExampleDay& day) {
     // The planned day the menu was made from, as "menu type*day".
-    const db::Value made = day.plannedDay ? db::Value(QStringLiteral("%1*%2").arg(day.menuType).arg(
-                                                *day.plannedDay))
-                                          : db::Value();
-    return m_db.insert(QStringLiteral("day_menu"), {{QStringLiteral("ddate"), db::Value::fromDate(m_today)},
-                                                    {QStringLiteral("status"), Approved},
-                                                    {QStringLiteral("id_type_menu"), Id(day.menuType)},
-                                                    {QStringLiteral("nom"), QStringLiteral("1")},
-                                                    {QStringLiteral("filtr"), 0},
-                                                    {QStringLiteral("idd_tm"), made}});
+    const db::Value made =
+        day.plannedDay ? db::Value(QStringLiteral("%1*%2").arg(day.menuType).arg(*day.plannedDay))
+                       : db::Value();
+    return m_db.insert(QStringLiteral("day_menu"),
+                       {{QStringLiteral("ddate"), db::Value::fromDate(m_today)},
+                        {QStringLiteral("status"), Approved},
+                        {QStringLiteral("id_type_menu"), Id(day.menuType)},
+                        {QStringLiteral("nom"), QStringLiteral("1")},
+                        {QStringLiteral("filtr"), 0},
+                        {QStringLiteral("idd_tm"), made}});
 }
 
 void Example::writeDishes(std::int64_t dayMenu, const ExampleDay& day) {
@@ -115,17 +116,20 @@ void Example::writeDishes(std::int64_t dayMenu, const ExampleDay& day) {
         return;
     }
     // A dish planned without a meal is served at its dish category.
-    m_db.execute(QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, id_eating) "
-                                "SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, id_type_meal, "
-                                "id_eating) FROM plan_menu WHERE id_day=? ORDER BY id"),
-                 {Id(dayMenu), Id(*day.plannedDay)});
+    m_db.execute(
+        QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, id_eating) "
+                       "SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, id_type_meal, "
+                       "id_eating) FROM plan_menu WHERE id_day=? ORDER BY id"),
+        {Id(dayMenu), Id(*day.plannedDay)});
 }
 
 void Example::writeDishesFoundByName(std::int64_t dayMenu) {
     if (m_db.scalar(QStringLiteral("SELECT count(*) FROM eating")).toInt64() == 0)
-        m_db.insert(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("ОБЕД")},
-                                               {QStringLiteral("TIME"), db::Value::fromTime(QTime(8, 0))}});
-    const auto first = m_db.queryFirst(QStringLiteral("SELECT status FROM type_menu ORDER BY id LIMIT 1"));
+        m_db.insert(QStringLiteral("eating"),
+                    {{QStringLiteral("ename"), QStringLiteral("ОБЕД")},
+                     {QStringLiteral("TIME"), db::Value::fromTime(QTime(8, 0))}});
+    const auto first =
+        m_db.queryFirst(QStringLiteral("SELECT status FROM type_menu ORDER BY id LIMIT 1"));
     const bool byMeals = first && first->at(0).toDouble() == 2;
     const db::Value firstMeal = m_db.scalar(QStringLiteral("SELECT min(id) FROM eating"));
     for (const char* word : {"суп", "каша", "хлеб", "чай"}) {
@@ -143,10 +147,11 @@ void Example::writeDishesFoundByName(std::int64_t dayMenu) {
 }
 
 void Example::writeEaters(std::int64_t dayMenu, std::int64_t menuType) {
-    m_db.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, quantity) "
-                                "SELECT p.id, t.id, 15 FROM day_menu_point AS p, type_eating AS t "
-                                "WHERE p.id_day_menu=? AND t.id_type_menu=? ORDER BY p.id, t.id"),
-                 {Id(dayMenu), Id(menuType)});
+    m_db.execute(
+        QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, quantity) "
+                       "SELECT p.id, t.id, 15 FROM day_menu_point AS p, type_eating AS t "
+                       "WHERE p.id_day_menu=? AND t.id_type_menu=? ORDER BY p.id, t.id"),
+        {Id(dayMenu), Id(menuType)});
 }
 
 std::int64_t Example::writeSuppliers() {
@@ -160,7 +165,8 @@ std::int64_t Example::writeSuppliers() {
                 {{QStringLiteral("sname"), SecondSupplierName},
                  {QStringLiteral("phone"), QStringLiteral("8 (495) 765-43-21")},
                  {QStringLiteral("contact"), QStringLiteral("Белов Андрей Николаевич")},
-                 {QStringLiteral("address"), QStringLiteral("123457, г. Москва, Овощной пр-д, д. 1, стр. 2")},
+                 {QStringLiteral("address"),
+                  QStringLiteral("123457, г. Москва, Овощной пр-д, д. 1, стр. 2")},
                  {QStringLiteral("director"), QStringLiteral("Громов Сергей Петрович")}});
     return first;
 }
@@ -168,11 +174,11 @@ std::int64_t Example::writeSuppliers() {
 // The menu-requirement of the day menu, its lines computed as the requirement editor
 // computes them, its working copy emptied afterwards.
 std::int64_t Example::writeRequirement(std::int64_t dayMenu) {
-    const std::int64_t requirement =
-        m_db.insert(QStringLiteral("MENUTR"), {{QStringLiteral("date"), db::Value::fromDate(m_today)},
-                                               {QStringLiteral("status"), Approved},
-                                               {QStringLiteral("date_m"), db::Value::fromDate(m_today)},
-                                               {QStringLiteral("nom_m"), QStringLiteral("1")}});
+    const std::int64_t requirement = m_db.insert(
+        QStringLiteral("MENUTR"), {{QStringLiteral("date"), db::Value::fromDate(m_today)},
+                                   {QStringLiteral("status"), Approved},
+                                   {QStringLiteral("date_m"), db::Value::fromDate(m_today)},
+                                   {QStringLiteral("nom_m"), QStringLiteral("1")}});
     m_db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), Id(requirement)},
                                            {QStringLiteral("ID_day_menu"), Id(dayMenu)},
                                            {QStringLiteral("IDSkl"), 0}});
@@ -181,11 +187,12 @@ std::int64_t Example::writeRequirement(std::int64_t dayMenu) {
         const QuietStatusText quiet;
         draft = menureq::BuildRequirementFromDayMenu(m_db, dayMenu);
     }
-    m_db.execute(QStringLiteral("INSERT INTO MENUTR_POINT (id_product, id_type_eating, id_eating, "
-                                "id_card, kol, kolv, kolN, kolNv, output, IDM) SELECT id_product, "
-                                "id_type_eating, id_eating, id_card, kol, kolv, kolN, kolNv, output, ? "
-                                "FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
-                 {Id(requirement), Id(draft)});
+    m_db.execute(
+        QStringLiteral("INSERT INTO MENUTR_POINT (id_product, id_type_eating, id_eating, "
+                       "id_card, kol, kolv, kolN, kolNv, output, IDM) SELECT id_product, "
+                       "id_type_eating, id_eating, id_card, kol, kolv, kolN, kolNv, output, ? "
+                       "FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
+        {Id(requirement), Id(draft)});
     for (const char* table : {"MENUTR_POINT1", "MENUTR1", "MENUTM1"})
         m_db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     return requirement;
@@ -219,30 +226,32 @@ std::int64_t Example::writeStock(const std::vector<ProductNeed>& needs, std::int
     for (const ProductNeed& need : needs) {
         const double quantity = need.total() + extra;
         extra = 0;
-        m_db.insert(QStringLiteral("order_point"), {{QStringLiteral("id_product"), Id(need.productId)},
-                                                    {QStringLiteral("id_orders"), Id(order)},
-                                                    {QStringLiteral("id_ed_izmer"), need.unit},
-                                                    {QStringLiteral("cost"), need.price},
-                                                    {QStringLiteral("IDSS"), m_store},
-                                                    {QStringLiteral("quantity"), quantity}});
-        const std::int64_t batch =
-            m_db.insert(QStringLiteral("storage"), {{QStringLiteral("id_product"), Id(need.productId)},
-                                                    {QStringLiteral("quantity"), quantity},
-                                                    {QStringLiteral("date_realization"),
-                                                     db::Value::fromDate(m_today.addDays(1))},
-                                                    {QStringLiteral("id_receipt"), Id(receipt)},
-                                                    {QStringLiteral("cost"), need.price},
-                                                    {QStringLiteral("id_ed_izmer"), need.unit},
-                                                    {QStringLiteral("status"), db::Value::fromBool(false)},
-                                                    {QStringLiteral("IDSS"), m_store},
-                                                    {QStringLiteral("rddate"), db::Value::fromDate(m_today)}});
+        m_db.insert(QStringLiteral("order_point"),
+                    {{QStringLiteral("id_product"), Id(need.productId)},
+                     {QStringLiteral("id_orders"), Id(order)},
+                     {QStringLiteral("id_ed_izmer"), need.unit},
+                     {QStringLiteral("cost"), need.price},
+                     {QStringLiteral("IDSS"), m_store},
+                     {QStringLiteral("quantity"), quantity}});
+        const std::int64_t batch = m_db.insert(
+            QStringLiteral("storage"),
+            {{QStringLiteral("id_product"), Id(need.productId)},
+             {QStringLiteral("quantity"), quantity},
+             {QStringLiteral("date_realization"), db::Value::fromDate(m_today.addDays(1))},
+             {QStringLiteral("id_receipt"), Id(receipt)},
+             {QStringLiteral("cost"), need.price},
+             {QStringLiteral("id_ed_izmer"), need.unit},
+             {QStringLiteral("status"), db::Value::fromBool(false)},
+             {QStringLiteral("IDSS"), m_store},
+             {QStringLiteral("rddate"), db::Value::fromDate(m_today)}});
         if (first == 0)
             first = batch;
         for (const auto& [eaterType, issued] : need.byEaterType)
-            m_db.insert(QStringLiteral("expense"), {{QStringLiteral("id_storage"), Id(batch)},
-                                                    {QStringLiteral("quantity"), issued},
-                                                    {QStringLiteral("id_expence_docum"), Id(expense)},
-                                                    {QStringLiteral("id_type_eating"), eaterType}});
+            m_db.insert(QStringLiteral("expense"),
+                        {{QStringLiteral("id_storage"), Id(batch)},
+                         {QStringLiteral("quantity"), issued},
+                         {QStringLiteral("id_expence_docum"), Id(expense)},
+                         {QStringLiteral("id_type_eating"), eaterType}});
     }
     return first;
 }
@@ -255,14 +264,15 @@ void Example::writeVitaminEntry() {
                        "ORDER BY id LIMIT 1"));
     if (card.isNull())
         return;
-    m_db.insert(QStringLiteral("vitamin_report"), {{QStringLiteral("id_vitamin"), 3},
-                                                   {QStringLiteral("id_cards_recipes"), card},
-                                                   {QStringLiteral("vdate"), db::Value::fromDate(m_today)},
-                                                   {QStringLiteral("time1"), db::Value::fromTime(QTime(8, 0))},
-                                                   {QStringLiteral("time2"), db::Value::fromTime(QTime(8, 30))},
-                                                   {QStringLiteral("quantity_eatings"), 40},
-                                                   {QStringLiteral("quantity_vita"), 0.005},
-                                                   {QStringLiteral("qv"), 0.2}});
+    m_db.insert(QStringLiteral("vitamin_report"),
+                {{QStringLiteral("id_vitamin"), 3},
+                 {QStringLiteral("id_cards_recipes"), card},
+                 {QStringLiteral("vdate"), db::Value::fromDate(m_today)},
+                 {QStringLiteral("time1"), db::Value::fromTime(QTime(8, 0))},
+                 {QStringLiteral("time2"), db::Value::fromTime(QTime(8, 30))},
+                 {QStringLiteral("quantity_eatings"), 40},
+                 {QStringLiteral("quantity_vita"), 0.005},
+                 {QStringLiteral("qv"), 0.2}});
 }
 
 void Example::write(const ExampleDay& day) {
@@ -275,26 +285,26 @@ void Example::write(const ExampleDay& day) {
     const std::int64_t supplier = writeSuppliers();
     const std::int64_t requirement = writeRequirement(dayMenu);
     const db::Value today = db::Value::fromDate(m_today);
-    const std::int64_t order = m_db.insert(QStringLiteral("orders"),
-                                           {{QStringLiteral("odate"), today},
-                                            {QStringLiteral("№docum"), QStringLiteral("1")},
-                                            {QStringLiteral("status"), Approved},
-                                            {QStringLiteral("status1"), Approved}});
-    const std::int64_t receipt =
-        m_db.insert(QStringLiteral("receipt"), {{QStringLiteral("№docum"), QStringLiteral("1")},
-                                                {QStringLiteral("id_supplier"), Id(supplier)},
-                                                {QStringLiteral("rdate"), today},
-                                                {QStringLiteral("rtime"), db::Value::fromTime(m_now.time())},
-                                                {QStringLiteral("status"), Approved}});
+    const std::int64_t order =
+        m_db.insert(QStringLiteral("orders"), {{QStringLiteral("odate"), today},
+                                               {QStringLiteral("№docum"), QStringLiteral("1")},
+                                               {QStringLiteral("status"), Approved},
+                                               {QStringLiteral("status1"), Approved}});
+    const std::int64_t receipt = m_db.insert(
+        QStringLiteral("receipt"), {{QStringLiteral("№docum"), QStringLiteral("1")},
+                                    {QStringLiteral("id_supplier"), Id(supplier)},
+                                    {QStringLiteral("rdate"), today},
+                                    {QStringLiteral("rtime"), db::Value::fromTime(m_now.time())},
+                                    {QStringLiteral("status"), Approved}});
     const std::int64_t expense = m_db.insert(QStringLiteral("expence_docum"),
                                              {{QStringLiteral("№docum"), QStringLiteral("1")},
                                               {QStringLiteral("ddate"), today},
                                               {QStringLiteral("status"), Approved}});
     const std::int64_t firstBatch = writeStock(productNeeds(requirement), order, receipt, expense);
-    const std::int64_t writeOff = m_db.insert(QStringLiteral("spisanie"),
-                                              {{QStringLiteral("№docum"), QStringLiteral("1")},
-                                               {QStringLiteral("wdate"), today},
-                                               {QStringLiteral("status"), Approved}});
+    const std::int64_t writeOff =
+        m_db.insert(QStringLiteral("spisanie"), {{QStringLiteral("№docum"), QStringLiteral("1")},
+                                                 {QStringLiteral("wdate"), today},
+                                                 {QStringLiteral("status"), Approved}});
     if (firstBatch != 0)
         m_db.insert(QStringLiteral("spisanie_point"),
                     {{QStringLiteral("id_spisanie"), Id(writeOff)},

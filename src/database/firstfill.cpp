@@ -21,10 +21,11 @@ FirstFillWindows& installedWindows() {
 }
 
 void writeUsers(db::Database& database) {
-    database.insert(QStringLiteral("USERS"),
-                    {{QStringLiteral("NAIM"), QStringLiteral("Оператор")}, {QStringLiteral("ROLE"), 1}});
-    database.insert(QStringLiteral("USERS"), {{QStringLiteral("NAIM"), QStringLiteral("Пользователь")},
-                                              {QStringLiteral("ROLE"), 2}});
+    database.insert(QStringLiteral("USERS"), {{QStringLiteral("NAIM"), QStringLiteral("Оператор")},
+                                              {QStringLiteral("ROLE"), 1}});
+    database.insert(
+        QStringLiteral("USERS"),
+        {{QStringLiteral("NAIM"), QStringLiteral("Пользователь")}, {QStringLiteral("ROLE"), 2}});
 }
 
 // The one settings row the creation made is edited, never a second one added.
@@ -89,9 +90,9 @@ bool FillNewDatabase(db::Database& database, const WorkParameters& answers,
         database.execute(QStringLiteral("UPDATE type_menu SET alldays=-1"));
         if (!FillExampleData(database))
             return false; // told already; the transaction undoes the whole fill
-        database.execute(QStringLiteral(
-            "DELETE FROM plan_menu WHERE id NOT IN (SELECT min(id) FROM plan_menu "
-            "GROUP BY id_day, id_type_meal, id_card_recipes, id_eating)"));
+        database.execute(
+            QStringLiteral("DELETE FROM plan_menu WHERE id NOT IN (SELECT min(id) FROM plan_menu "
+                           "GROUP BY id_day, id_type_meal, id_card_recipes, id_eating)"));
         bool silent = true;
         bool skipRecipes = true;
         CheckAndRepairDatabase(silent, skipRecipes);

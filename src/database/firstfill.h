@@ -15,11 +15,11 @@ namespace database {
 // The answers of the work-parameter questionnaire, with the values they have before it
 // opens (and keep when no questionnaire is shown).
 struct WorkParameters {
-    int WorkWeekChoice = 0;  // 0 five days, 1 six, 2 seven
-    int StayTimeChoice = 1;  // 0 "до 6 часов", 1 "более 6 часов", 2 "круглосуточно"
-    int ShiftChoice = 0;     // 0 one shift, 1 two, -1 round the clock
+    int WorkWeekChoice = 0; // 0 five days, 1 six, 2 seven
+    int StayTimeChoice = 1; // 0 "до 6 часов", 1 "более 6 часов", 2 "круглосуточно"
+    int ShiftChoice = 0; // 0 one shift, 1 two, -1 round the clock
     bool FillPlanMenuFlag = true;
-    int SanpinEdition = 3;   // the edition of the food rules in force
+    int SanpinEdition = 3; // the edition of the food rules in force
 
     // What the package import takes of them.
     exchange::ImportParameters importParameters() const;

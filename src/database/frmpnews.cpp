@@ -133,7 +133,8 @@ void FrmPNewS::Form_Load() {
             continue;
         const int position = rowCount() % RowsPerPage;
         const qsizetype cut = entry.indexOf(KeySeparator);
-        auto* label = new QLabel(cut < 0 ? QString() : entry.mid(cut + KeySeparator.size()), Frame1);
+        auto* label =
+            new QLabel(cut < 0 ? QString() : entry.mid(cut + KeySeparator.size()), Frame1);
         label->setObjectName(QStringLiteral("Lb"));
         label->setProperty("tag", cut < 0 ? entry : entry.left(cut));
         auto* list = namedBox("CmT", Frame1);
@@ -174,8 +175,8 @@ void FrmPNewS::Cmd2_Click(int index) {
 void FrmPNewS::Command1_Click() {
     QString answers;
     for (int i = 0; i < rowCount(); ++i)
-        answers += Lb[i]->property("tag").toString() + KeySeparator + CmT[i]->currentText() +
-                   Separator;
+        answers +=
+            Lb[i]->property("tag").toString() + KeySeparator + CmT[i]->currentText() + Separator;
     core::Globals& g = core::globals();
     g.TransitionRows = answers;
     g.ChangedFlag = -1;

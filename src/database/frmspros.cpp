@@ -28,8 +28,7 @@ int chosen(const QComboBox* box, int fallback) {
 
 } // namespace
 
-frmSpros::frmSpros(WorkParameters& answers, QWidget* parent)
-    : QDialog(parent), m_answers(answers) {
+frmSpros::frmSpros(WorkParameters& answers, QWidget* parent) : QDialog(parent), m_answers(answers) {
     setObjectName(QStringLiteral("frmSpros"));
     setWindowTitle(QStringLiteral("Параметры:"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -73,14 +73,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
     buildStatusBar();
     // Long work anywhere in the program reports its progress in the first panel.
     core::SetStatusTextSink([this](const QString& value) { setStatusText(value); });
-    core::SetProgressBarSink({[this](int minimum, int maximum) {
-                                  m_progress->setRange(minimum, std::max(minimum, maximum));
-                                  m_progress->show();
-                              },
-                              [this](int value) {
-                                  m_progress->setValue(
-                                      std::clamp(value, m_progress->minimum(), m_progress->maximum()));
-                              }});
+    core::SetProgressBarSink(
+        {[this](int minimum, int maximum) {
+             m_progress->setRange(minimum, std::max(minimum, maximum));
+             m_progress->show();
+         },
+         [this](int value) {
+             m_progress->setValue(std::clamp(value, m_progress->minimum(), m_progress->maximum()));
+         }});
     registerHandlers();
     support::mainWindowLink() = {
         [this](bool on) { ВключениеВыключениеСклада(on); },

@@ -47,9 +47,9 @@ bool hintTurnedOff() {
 void showHint(const QString& text) {
     if (hintTurnedOff())
         return;
-    const prompt::Answer answer = prompt::question(
-        text + QStringLiteral("\r\n\r\nПоказывать это сообщение в дальнейшем?"),
-        prompt::Buttons::YesNo, std::nullopt, prompt::Icon::Information);
+    const prompt::Answer answer =
+        prompt::question(text + QStringLiteral("\r\n\r\nПоказывать это сообщение в дальнейшем?"),
+                         prompt::Buttons::YesNo, std::nullopt, prompt::Icon::Information);
     if (answer == prompt::Answer::No)
         settings::SaveSetting(settings::SectionSettings, HintSetting, QStringLiteral("True"));
 }

@@ -47,10 +47,9 @@ QString startMenuHint() {
 
 VersionRequest SetVersionRequest(VersionRequest request) {
     VersionRequest old = std::move(currentRequest());
-    currentRequest() = request ? std::move(request)
-                               : [](const QString&, const QString&, const QString&) {
-                                     return QString();
-                                 };
+    currentRequest() =
+        request ? std::move(request)
+                : [](const QString&, const QString&, const QString&) { return QString(); };
     return old;
 }
 

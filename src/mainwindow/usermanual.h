@@ -15,8 +15,8 @@ void OpenUserManual();
 // names and their values (each list separated by a carriage return); it answers the
 // service's text, "" when there is none. The program has no such service of its own yet,
 // so the request installed answers ""; tests and a later service replace it.
-using VersionRequest = std::function<QString(const QString& address, const QString& names,
-                                             const QString& values)>;
+using VersionRequest =
+    std::function<QString(const QString& address, const QString& names, const QString& values)>;
 VersionRequest SetVersionRequest(VersionRequest request);
 
 // The manual's file name in the data folder.

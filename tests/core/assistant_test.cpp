@@ -89,10 +89,10 @@ TEST_F(AssistantTest, OtherAddressesAreFollowedAndTheStartPageShownOnce) {
     for (const char* keyword : {"Ссылка", "ссылка"}) {
         prompts->clear();
         EXPECT_TRUE(w->BeforeNavigate(QUrl(QString::fromUtf8(keyword))));
-        EXPECT_EQ(prompts->texts(),
-                  QStringList{QStringLiteral("Вы нажали на ссылку. С помощью других ссылок можно "
-                                             "открывать справочники программы и другие возможности. "
-                                             "Спасибо за работу в программе \"Снедара\".")});
+        EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral(
+                                        "Вы нажали на ссылку. С помощью других ссылок можно "
+                                        "открывать справочники программы и другие возможности. "
+                                        "Спасибо за работу в программе \"Снедара\".")});
     }
     // A link on the page runs its command when clicked.
     ran.clear();
@@ -107,7 +107,8 @@ TEST_F(AssistantTest, CheckBoxFollowsAndStoresTheStartUpChoice) {
     w->Check1->click();
     EXPECT_EQ(help(), QStringLiteral("0"));
     ASSERT_EQ(prompts->texts().size(), 1);
-    EXPECT_TRUE(prompts->texts()[0].startsWith(QStringLiteral("При снятой галочке окно \"Ваш Помощник\"")));
+    EXPECT_TRUE(
+        prompts->texts()[0].startsWith(QStringLiteral("При снятой галочке окно \"Ваш Помощник\"")));
     w->Check1->click();
     EXPECT_EQ(help(), QStringLiteral("1"));
     EXPECT_EQ(prompts->texts().size(), 1);
@@ -133,11 +134,15 @@ TEST_F(AssistantTest, PlacementIsCorrectedIntoTheClientArea) {
     const Case cases[] = {
         {"first opening", {"", "", "", "", ""}, QRect(0, 0, 9600, 6500), 0},
         {"inside", {"2", "500", "400", "5000", "3000"}, QRect(500, 400, 5000, 3000), 2},
-        {"minimised opens normal", {"1", "500", "400", "5000", "3000"}, QRect(500, 400, 5000, 3000), 0},
+        {"minimised opens normal",
+         {"1", "500", "400", "5000", "3000"},
+         QRect(500, 400, 5000, 3000),
+         0},
         {"outside and too big", {"0", "-10", "7700", "12000", "300"}, QRect(0, 0, 9600, 7600), 0},
         {"right of the area", {"0", "9700", "0", "5000", "3000"}, QRect(0, 0, 5000, 3000), 0},
     };
-    const char* keys[] = {"BrowserState", "BrowserLeft", "BrowserTop", "BrowserWidth", "BrowserHeight"};
+    const char* keys[] = {"BrowserState", "BrowserLeft", "BrowserTop", "BrowserWidth",
+                          "BrowserHeight"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int i = 0; i < 5; ++i) {

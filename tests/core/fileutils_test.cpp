@@ -24,7 +24,8 @@ TEST(NameUtilities, SheetAndFileNames) {
         {QStringLiteral("Приход/расход*: склад\\1?"), {}, QStringLiteral("Приходрасход склад1")},
         {QStringLiteral("[Остатки]"), {}, QStringLiteral("[Остатки]")},
         {forty, QStringLiteral(" (2)"), forty.left(27) + QStringLiteral(" (2)")},
-        {QStringLiteral("Склад"), QString(32, QLatin1Char('x')), QStringLiteral("Склад") + QString(32, QLatin1Char('x'))},
+        {QStringLiteral("Склад"), QString(32, QLatin1Char('x')),
+         QStringLiteral("Склад") + QString(32, QLatin1Char('x'))},
     };
     for (const Case& c : sheets)
         EXPECT_EQ(core::StripSheetNameChars(c.text, c.suffix), c.expected);
@@ -38,8 +39,8 @@ TEST(NameUtilities, SheetAndFileNames) {
 TEST(FileUtilities, FindFilesByEndingAndDepth) {
     TempDataFolder folder;
     const QDir root(folder.path());
-    for (const char* name : {"b.zip", "a.zip", "c.ZIP", "a.zip.bak", "sub/c.zip", "sub/deeper/d.zip",
-                             "other/e.zip"}) {
+    for (const char* name :
+         {"b.zip", "a.zip", "c.ZIP", "a.zip.bak", "sub/c.zip", "sub/deeper/d.zip", "other/e.zip"}) {
         root.mkpath(QFileInfo(root.filePath(QString::fromUtf8(name))).path());
         QFile f(root.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -56,7 +57,9 @@ TEST(FileUtilities, FindFilesByEndingAndDepth) {
     EXPECT_EQ(found(0), QStringList({QStringLiteral("a.zip"), QStringLiteral("b.zip"),
                                      QStringLiteral("other/e.zip"), QStringLiteral("sub/c.zip"),
                                      QStringLiteral("sub/deeper/d.zip")}));
-    EXPECT_TRUE(core::FindFiles(root.filePath(QStringLiteral("нет такой")), QStringLiteral(".zip"), 1).isEmpty());
+    EXPECT_TRUE(
+        core::FindFiles(root.filePath(QStringLiteral("нет такой")), QStringLiteral(".zip"), 1)
+            .isEmpty());
 }
 
 TEST(FileUtilities, CurrentFolder) {
@@ -76,7 +79,8 @@ TEST(FileUtilities, RunAndWaitReturnsTheExitCodeWhileEventsGoOn) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    EXPECT_EQ(core::RunAndWait(QStringLiteral("/bin/sh"), QStringLiteral("-c \"sleep 0.3; exit 3\"")), 3);
+    EXPECT_EQ(
+        core::RunAndWait(QStringLiteral("/bin/sh"), QStringLiteral("-c \"sleep 0.3; exit 3\"")), 3);
     EXPECT_GT(ticks, 0);
     try {
         core::RunAndWait(QStringLiteral("/нет/такой/программы"), QString());
@@ -95,26 +99,32 @@ TEST_F(NameLineBreaksTest, OnlyCarriageReturnLineFeedBecomesABlank) {
     for (const char* name : {"Морковь\r\nотварная", "Лук\nрепчатый", "Соль\r", "Сахар"})
         exec(QStringLiteral("INSERT INTO products (pname) VALUES (?)"), {QString::fromUtf8(name)});
     exec(QStringLiteral("INSERT INTO products (pname) VALUES (NULL)"));
-    exec(QStringLiteral("INSERT INTO card_recipes (cname) VALUES (?)"), {QStringLiteral("Суп\r\nрыбный\r\n")});
+    exec(QStringLiteral("INSERT INTO card_recipes (cname) VALUES (?)"),
+         {QStringLiteral("Суп\r\nрыбный\r\n")});
     exec(QStringLiteral("INSERT INTO type_eating (ename, shname) VALUES (?, ?)"),
          {QStringLiteral("Дети\r\n7-11 лет"), QStringLiteral("Дети\r\n7-11")});
     core::RemoveNameLineBreaks(db());
     QStringList names;
     for (const db::Row& r : db().query(QStringLiteral("SELECT pname FROM products ORDER BY id")))
         names << r.at(0).toString();
-    EXPECT_EQ(names, QStringList({QStringLiteral("Морковь отварная"), QStringLiteral("Лук\nрепчатый"),
-                                  QStringLiteral("Соль\r"), QStringLiteral("Сахар"), QString()}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("Морковь отварная"), QStringLiteral("Лук\nрепчатый"),
+                           QStringLiteral("Соль\r"), QStringLiteral("Сахар"), QString()}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM touched")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT cname FROM card_recipes")).toString(), QStringLiteral("Суп рыбный "));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ename || '|' || shname FROM type_eating")).toString(),
-              QStringLiteral("Дети 7-11 лет|Дети 7-11"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT cname FROM card_recipes")).toString(),
+              QStringLiteral("Суп рыбный "));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT ename || '|' || shname FROM type_eating")).toString(),
+        QStringLiteral("Дети 7-11 лет|Дети 7-11"));
 }
 
 TEST_F(NameLineBreaksTest, MissingTableLeavesTheOthersCleaned) {
     exec(QStringLiteral("DROP TABLE card_recipes"));
-    exec(QStringLiteral("INSERT INTO type_eating (ename) VALUES (?)"), {QStringLiteral("Общая\r\nгруппа")});
+    exec(QStringLiteral("INSERT INTO type_eating (ename) VALUES (?)"),
+         {QStringLiteral("Общая\r\nгруппа")});
     core::RemoveNameLineBreaks(db());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ename FROM type_eating")).toString(), QStringLiteral("Общая группа"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ename FROM type_eating")).toString(),
+              QStringLiteral("Общая группа"));
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_F(SmallWindowsTest, AboutShowsTheProgramAndStartsSystemInformationWhenThere
     qputenv("PATH", bin.file(QStringLiteral("empty")).toUtf8());
     about.cmdSysInfo->click();
     qputenv("PATH", savedPath);
-    ASSERT_EQ(prompts->texts(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
+    ASSERT_EQ(prompts->texts(),
+              QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
     EXPECT_EQ(prompts->messages()[0].buttons, prompt::Buttons::Ok);
 }
 
@@ -100,14 +101,16 @@ TEST_F(SmallWindowsTest, StartUpCheckTrimsBothSidesAndKeepsLetterCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        settings::SaveSetting(settings::SectionUser, QStringLiteral("Passw"), QString::fromUtf8(c.stored));
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("Passw"),
+                              QString::fromUtf8(c.stored));
         core::frmLogin login;
         login.txtPassword->setText(QString::fromUtf8(c.typed));
         login.cmdOK->click();
         EXPECT_EQ(login.Ok, c.passes);
         EXPECT_EQ(prompts->texts().isEmpty(), c.passes);
         if (!c.passes) {
-            EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Неверный пароль, введите заново!")});
+            EXPECT_EQ(prompts->texts(),
+                      QStringList{QStringLiteral("Неверный пароль, введите заново!")});
             EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Critical);
             EXPECT_EQ(login.txtPassword->selectedText(), login.txtPassword->text());
         }
@@ -124,18 +127,20 @@ TEST_F(SmallWindowsTest, SettingAPasswordAsksForItTwice) {
         QString stored;
     };
     const Case cases[] = {
-        {"set, blanks dropped", " Щи 2 ", QStringLiteral("Щи 2  "), QStringLiteral("Пароль установлен."),
-         QStringLiteral("Щи 2")},
+        {"set, blanks dropped", " Щи 2 ", QStringLiteral("Щи 2  "),
+         QStringLiteral("Пароль установлен."), QStringLiteral("Щи 2")},
         {"mismatch", "Щи", QStringLiteral("щи"), QStringLiteral("Повторный ввод неверен."),
          QStringLiteral("старый")},
         {"cancelled confirmation of a password", "Щи", std::nullopt,
          QStringLiteral("Повторный ввод неверен."), QStringLiteral("старый")},
-        {"empty password removes the lock", "", std::nullopt, QStringLiteral("Пароль снят."), QString()},
+        {"empty password removes the lock", "", std::nullopt, QStringLiteral("Пароль снят."),
+         QString()},
     };
     core::globals().PasswordSetMode = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings::SaveSetting(settings::SectionUser, QStringLiteral("Passw"), QStringLiteral("старый"));
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("Passw"),
+                              QStringLiteral("старый"));
         core::frmLogin login;
         login.show();
         login.txtPassword->setText(QString::fromUtf8(c.typed));
@@ -195,9 +200,12 @@ TEST_F(SmallWindowsTest, HelpButtonAndF1OpenTheManual) {
 }
 
 TEST_F(SmallWindowsTest, LoginWindowPreselectsAndHandsBackTheEntries) {
-    exec(QStringLiteral("CREATE TABLE USERS (IDU INTEGER PRIMARY KEY AUTOINCREMENT, NAIM VARCHAR(50), ROLE TINYINT)"));
-    for (const auto& [name, role] : {std::pair{"Пользователь", 2}, {"Оператор", 1}, {"Администратор", 1}})
-        exec(QStringLiteral("INSERT INTO USERS (NAIM, ROLE) VALUES (?, ?)"), {QString::fromUtf8(name), role});
+    exec(QStringLiteral("CREATE TABLE USERS (IDU INTEGER PRIMARY KEY AUTOINCREMENT, NAIM "
+                        "VARCHAR(50), ROLE TINYINT)"));
+    for (const auto& [name, role] :
+         {std::pair{"Пользователь", 2}, {"Оператор", 1}, {"Администратор", 1}})
+        exec(QStringLiteral("INSERT INTO USERS (NAIM, ROLE) VALUES (?, ?)"),
+             {QString::fromUtf8(name), role});
     {
         core::frmLoginMulti w;
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Снедара"));
@@ -215,7 +223,8 @@ TEST_F(SmallWindowsTest, LoginWindowPreselectsAndHandsBackTheEntries) {
     EXPECT_EQ(g.ChangedFlag, -1);
     EXPECT_EQ(g.CurrentLogin, QStringLiteral("Повар Иванова"));
     EXPECT_TRUE(g.EnteredPassword.isEmpty());
-    EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("Login")), QStringLiteral("Повар Иванова"));
+    EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("Login")),
+              QStringLiteral("Повар Иванова"));
 }
 
 TEST_F(SmallWindowsTest, DriveChooserAcceptsOnlyAnExistingDrive) {

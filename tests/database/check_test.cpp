@@ -36,8 +36,9 @@ struct Display {
 class DatabaseCheckTest : public BookTest {
 protected:
     std::int64_t dayMenu() {
-        return add(QStringLiteral("day_menu"), {{QStringLiteral("ddate"), QStringLiteral("2026-03-10")},
-                                                {QStringLiteral("id_type_menu"), 1}});
+        return add(QStringLiteral("day_menu"),
+                   {{QStringLiteral("ddate"), QStringLiteral("2026-03-10")},
+                    {QStringLiteral("id_type_menu"), 1}});
     }
     // A menu-requirement: its header (unless left out), a link to each day menu and the
     // given number of lines; answers its key.
@@ -45,22 +46,26 @@ protected:
                              bool approved = false, db::Value expense = {}) {
         const std::int64_t idm = m_nextIdm++;
         if (header)
-            add(QStringLiteral("MENUTR"), {{QStringLiteral("IDM"), Id(idm)},
-                                           {QStringLiteral("date"), QStringLiteral("2026-03-10")},
-                                           {QStringLiteral("status"), db::Value::fromBool(approved)},
-                                           {QStringLiteral("id_ex"), expense},
-                                           {QStringLiteral("nom_m"), QStringLiteral("7")}});
+            add(QStringLiteral("MENUTR"),
+                {{QStringLiteral("IDM"), Id(idm)},
+                 {QStringLiteral("date"), QStringLiteral("2026-03-10")},
+                 {QStringLiteral("status"), db::Value::fromBool(approved)},
+                 {QStringLiteral("id_ex"), expense},
+                 {QStringLiteral("nom_m"), QStringLiteral("7")}});
         for (std::int64_t d : dayMenus)
-            add(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), Id(idm)}, {QStringLiteral("ID_day_menu"), Id(d)}});
+            add(QStringLiteral("MENUTM"),
+                {{QStringLiteral("IDM"), Id(idm)}, {QStringLiteral("ID_day_menu"), Id(d)}});
         for (int i = 0; i < lines; ++i)
-            add(QStringLiteral("MENUTR_POINT"), {{QStringLiteral("IDM"), Id(idm)}, {QStringLiteral("kolv"), 1}});
+            add(QStringLiteral("MENUTR_POINT"),
+                {{QStringLiteral("IDM"), Id(idm)}, {QStringLiteral("kolv"), 1}});
         return idm;
     }
     // The requirements that still have a row in any of their three tables.
     std::set<std::int64_t> remaining() {
         std::set<std::int64_t> keys;
         for (const char* table : {"MENUTR", "MENUTM", "MENUTR_POINT"})
-            for (const db::Row& r : db().query(QStringLiteral("SELECT IDM FROM ") + QLatin1String(table)))
+            for (const db::Row& r :
+                 db().query(QStringLiteral("SELECT IDM FROM ") + QLatin1String(table)))
                 keys.insert(r.at(0).toInt64());
         return keys;
     }
@@ -101,10 +106,10 @@ class RequirementRepairTest : public DatabaseCheckTest,
                               public ::testing::WithParamInterface<RequirementCase> {
 public:
     // The helpers, for the case table.
-    using DatabaseCheckTest::dayMenu;
-    using DatabaseCheckTest::requirement;
     using DatabaseCheckTest::add;
+    using DatabaseCheckTest::dayMenu;
     using DatabaseCheckTest::db;
+    using DatabaseCheckTest::requirement;
 };
 
 TEST_P(RequirementRepairTest, RemovesWhatCannotStandAndKeepsWhatMay) {
@@ -152,7 +157,8 @@ const RequirementCase requirementCases[] = {
      }},
     {"draft whose expense exists, without lines",
      [](RequirementRepairTest& t) -> std::set<std::int64_t> {
-         const std::int64_t expense = t.add(QStringLiteral("expence_docum"), {{QStringLiteral("status"), 0}});
+         const std::int64_t expense =
+             t.add(QStringLiteral("expence_docum"), {{QStringLiteral("status"), 0}});
          return {t.requirement({t.dayMenu()}, 0, true, false, expense)};
      }},
     {"draft naming a missing expense",
@@ -165,7 +171,8 @@ const RequirementCase requirementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RequirementRepairTest, ::testing::ValuesIn(requirementCases),
                          [](const auto& test) {
                              QString name = QString::fromUtf8(test.param.name);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]")), QStringLiteral("_"));
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]")),
+                                          QStringLiteral("_"));
                              return name.toStdString();
                          });
 
@@ -242,7 +249,8 @@ TEST_F(DatabaseCheckTest, EqualPlanMenuRowsBecomeTheFirst) {
 // group loses its copies; at start-up the step is left out.
 TEST_F(DatabaseCheckTest, RecipeCopiesGoOnlyPastFiveEqualLines) {
     const std::int64_t unitId = unit(QStringLiteral("г"), 1);
-    const std::int64_t p = product(QStringLiteral("Морковь"), group(QStringLiteral("Овощи")), unitId);
+    const std::int64_t p =
+        product(QStringLiteral("Морковь"), group(QStringLiteral("Овощи")), unitId);
     const std::int64_t c = card(QStringLiteral("Салат"), category(QStringLiteral("Салаты")));
     line(c, p, 20, 16);
     line(c, p, 20, 16);

@@ -52,8 +52,9 @@ protected:
     // first fill of a new file takes its reference data from there.
     static void installExamplePackage() {
         QDir().mkpath(settings::dataPath(QStringLiteral("Примеры")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SNEDARA_EXAMPLE_PACKAGE),
-                                settings::dataPath(QStringLiteral("Примеры/Школьное питание.zip"))));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(SNEDARA_EXAMPLE_PACKAGE),
+                        settings::dataPath(QStringLiteral("Примеры/Школьное питание.zip"))));
     }
 
     static QString declaredType(db::Database& db, const QString& table, const QString& column) {

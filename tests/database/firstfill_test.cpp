@@ -100,18 +100,21 @@ TEST_P(AnsweredFillTest, NewFileIsFilledForFirstUse) {
     EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("base.mdb")});
     // Users, bar steps and the one settings row, edited.
-    EXPECT_EQ(values("SELECT NAIM || ' ' || ROLE || ' ' || ifnull(PSSW,'-') FROM USERS ORDER BY IDU"),
-              QStringList({QStringLiteral("Оператор 1 -"), QStringLiteral("Пользователь 2 -")}));
+    EXPECT_EQ(
+        values("SELECT NAIM || ' ' || ROLE || ' ' || ifnull(PSSW,'-') FROM USERS ORDER BY IDU"),
+        QStringList({QStringLiteral("Оператор 1 -"), QStringLiteral("Пользователь 2 -")}));
     EXPECT_EQ(steps, 1 + 9 + 1);
-    EXPECT_EQ(values("SELECT Naim || '|' || FamDir || ' ' || ImDir || ' ' || OtchDir || '|' || "
-                     "appMajor || '.' || appMinor || '.' || appRevision || '|' || REF || AREF || "
-                     "ASEC || '|' || norms || eatings || '|' || [5week] || '|' || NewSanpin FROM INF"),
-              QStringList{database::DefaultOrganisationName +
-                          QStringLiteral("|Смирнова Елена Павловна|5.0.20|000|-1-1|%1|3").arg(a.week)});
+    EXPECT_EQ(
+        values("SELECT Naim || '|' || FamDir || ' ' || ImDir || ' ' || OtchDir || '|' || "
+               "appMajor || '.' || appMinor || '.' || appRevision || '|' || REF || AREF || "
+               "ASEC || '|' || norms || eatings || '|' || [5week] || '|' || NewSanpin FROM INF"),
+        QStringList{database::DefaultOrganisationName +
+                    QStringLiteral("|Смирнова Елена Павловна|5.0.20|000|-1-1|%1|3").arg(a.week)});
     // The types of eaters the answers select, every menu type for all days.
     EXPECT_EQ(values("SELECT shname FROM type_eating ORDER BY id"), a.eaterTypes);
     EXPECT_DOUBLE_EQ(
-        core::LookupValue(QStringLiteral("SELECT sumdolpotr FROM type_menu ORDER BY id"), "sumdolpotr")
+        core::LookupValue(QStringLiteral("SELECT sumdolpotr FROM type_menu ORDER BY id"),
+                          "sumdolpotr")
             .toDouble(),
         a.share * 100);
     EXPECT_EQ(values("SELECT DISTINCT alldays FROM type_menu"), QStringList{QStringLiteral("-1")});

@@ -54,7 +54,9 @@ protected:
                 return b;
         return nullptr;
     }
-    QString help() { return settings::GetSetting(settings::SectionUser, QStringLiteral("IsOurHelp")); }
+    QString help() {
+        return settings::GetSetting(settings::SectionUser, QStringLiteral("IsOurHelp"));
+    }
 
     QStringList opened;
 };
@@ -93,11 +95,12 @@ TEST_F(HelpTest, MissingAssistantPageHidesItsCommandsAndIsToldOnlyWhenAsked) {
     EXPECT_TRUE(prompts->texts().isEmpty());
     main->Click(QStringLiteral("mnuBrowser"));
     EXPECT_EQ(prompts->texts(),
-              QStringList{QStringLiteral("Файл страницы Помощника не найден. Он должен находится в папке "
-                                         "программы в файле: ") +
-                          core::globals().AssistantPath +
-                          QStringLiteral(" Вы можете воспользоваться руководством пользователя (Справка - "
-                                         "Руководство пользователя).")});
+              QStringList{
+                  QStringLiteral("Файл страницы Помощника не найден. Он должен находится в папке "
+                                 "программы в файле: ") +
+                  core::globals().AssistantPath +
+                  QStringLiteral(" Вы можете воспользоваться руководством пользователя (Справка - "
+                                 "Руководство пользователя).")});
 }
 
 // The version service's answer decides between the online pages and the local manual.
@@ -126,12 +129,13 @@ TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
         if (c.manualFile)
             writeFile(manual, "%PDF-1.4");
         QStringList request;
-        mainwindow::SetVersionRequest([&](const QString& address, const QString& names, const QString& values) {
-            request = {address, names, values};
-            if (!c.answer)
-                throw std::runtime_error("no connection");
-            return *c.answer;
-        });
+        mainwindow::SetVersionRequest(
+            [&](const QString& address, const QString& names, const QString& values) {
+                request = {address, names, values};
+                if (!c.answer)
+                    throw std::runtime_error("no connection");
+                return *c.answer;
+            });
         opened.clear();
         prompts->clear();
         mainwindow::OpenUserManual();
@@ -141,14 +145,16 @@ TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
         if (c.opened.isEmpty()) {
             EXPECT_TRUE(opened.isEmpty());
             ASSERT_EQ(prompts->texts().size(), 1);
-            EXPECT_EQ(prompts->texts()[0],
-                      QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке "
-                                     "программы: ") +
-                          QDir::toNativeSeparators(settings::dataFolder()) +
-                          QStringLiteral(" в файле: \"Руководство пользователя.pdf\". Для открытия "
-                                         "Руководства пользователя выполните: Пуск - Программы - Снедара - "
-                                         "Руководство пользователя, либо найдите файл руководства "
-                                         "самостоятельно с помощью Проводника."));
+            EXPECT_EQ(
+                prompts->texts()[0],
+                QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке "
+                               "программы: ") +
+                    QDir::toNativeSeparators(settings::dataFolder()) +
+                    QStringLiteral(
+                        " в файле: \"Руководство пользователя.pdf\". Для открытия "
+                        "Руководства пользователя выполните: Пуск - Программы - Снедара - "
+                        "Руководство пользователя, либо найдите файл руководства "
+                        "самостоятельно с помощью Проводника."));
             EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Warning);
         } else {
             EXPECT_EQ(opened, QStringList{c.opened});
@@ -179,12 +185,15 @@ TEST_F(HelpTest, LoadTakesLineBreaksOutOfNamesAndTheCheckCommandRepairs) {
         "CREATE TABLE plan_menu (id INTEGER PRIMARY KEY AUTOINCREMENT, id_day INTEGER, id_eating "
         "INTEGER, id_card_recipes INTEGER, id_type_meal INTEGER);"
         "INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) VALUES (1,1,1,1);"
-        "INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) VALUES (1,1,1,1);"));
+        "INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) VALUES "
+        "(1,1,1,1);"));
     core::CurrentDatabase()->execute(QStringLiteral("INSERT INTO products (pname) VALUES (?)"),
                                      {QStringLiteral("Капуста\r\nбелокочанная")});
     load();
-    EXPECT_EQ(core::LookupValue(QStringLiteral("SELECT pname FROM products"), QStringLiteral("pname")).toString(),
-              QStringLiteral("Капуста белокочанная"));
+    EXPECT_EQ(
+        core::LookupValue(QStringLiteral("SELECT pname FROM products"), QStringLiteral("pname"))
+            .toString(),
+        QStringLiteral("Капуста белокочанная"));
     main->Click(QStringLiteral("mnuProverka"));
     EXPECT_EQ(core::CountRows(QStringLiteral("SELECT * FROM plan_menu")), 1);
     EXPECT_EQ(main->statusText(), QStringLiteral("Проверка базы данных завершена."));
@@ -206,9 +215,12 @@ protected:
         server.route(QStringLiteral("/broken"), broken);
     }
     void address(const QString& path) {
-        settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolAddress"), server.url(path));
+        settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolAddress"),
+                              server.url(path));
     }
-    bool started() { return QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000); }
+    bool started() {
+        return QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
+    }
 
     LoopbackHttpServer server;
     QString marker;
@@ -255,10 +267,11 @@ TEST_F(RemoteSupportTest, DownloadedOnlyWhenWholeAndStartedAfterTheHint) {
     EXPECT_EQ(saved.readAll(), program);
     EXPECT_TRUE(started());
     ASSERT_EQ(prompts->texts().size(), 2);
-    EXPECT_TRUE(prompts->texts()[1].startsWith(
-        QStringLiteral("Cообщите нам название программы и данные для подключения к Вашему компьютеру по "
-                       "бесплатному телефону 8-800-000-00-00 или e-mail: support@snedara.ru")));
-    EXPECT_TRUE(prompts->texts()[1].endsWith(QStringLiteral("\r\n\r\nПоказывать это сообщение в дальнейшем?")));
+    EXPECT_TRUE(prompts->texts()[1].startsWith(QStringLiteral(
+        "Cообщите нам название программы и данные для подключения к Вашему компьютеру по "
+        "бесплатному телефону 8-800-000-00-00 или e-mail: support@snedara.ru")));
+    EXPECT_TRUE(prompts->texts()[1].endsWith(
+        QStringLiteral("\r\n\r\nПоказывать это сообщение в дальнейшем?")));
     EXPECT_EQ(main->statusText(), mainwindow::remotetexts::Starting);
 
     // Present now: started at once, without the hint.
@@ -275,7 +288,8 @@ TEST_F(RemoteSupportTest, PagesOpenInThePageWindow) {
     core::globals().ChangedFlag = 0;
     main->Click(QStringLiteral("mnuAA"));
     ASSERT_EQ(prompts->texts().size(), 1);
-    EXPECT_TRUE(prompts->texts()[0].startsWith(QStringLiteral("Скачайте с официального сайта программу")));
+    EXPECT_TRUE(
+        prompts->texts()[0].startsWith(QStringLiteral("Скачайте с официального сайта программу")));
     EXPECT_EQ(main->statusText(), mainwindow::remotetexts::Cancelled);
     prompts->clear();
     main->Click(QStringLiteral("mnuSpravUD"));

@@ -29,14 +29,16 @@ protected:
         const QString values[] = {left, top, width, height, state};
         const char* keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainState"};
         for (int i = 0; i < 5; ++i)
-            settings::SaveSetting(settings::SectionSettings, QString::fromLatin1(keys[i]), values[i]);
+            settings::SaveSetting(settings::SectionSettings, QString::fromLatin1(keys[i]),
+                                  values[i]);
     }
     // The area in twips, as the placement computes with it.
     double twips(int pixels) const { return pixels * tpp; }
     QString text(double value) const { return QString::number(std::lround(value)); }
     int pixels(double twipsValue) const { return static_cast<int>(std::lround(twipsValue / tpp)); }
     QRect defaultPlace() const {
-        return QRect(area.left() + pixels(twips(area.width()) * 0.1), area.top() + pixels(twips(area.height()) * 0.1),
+        return QRect(area.left() + pixels(twips(area.width()) * 0.1),
+                     area.top() + pixels(twips(area.height()) * 0.1),
                      pixels(twips(area.width()) * 0.8), pixels(twips(area.height()) * 0.8));
     }
 
@@ -75,16 +77,20 @@ TEST_F(PlacementTest, StoredPlacementsOutsideOrBrokenFallBack) {
         QRect expected;
         Qt::WindowStates windowState;
     };
-    const QRect stored(pixels(twips(area.left()) + 300), pixels(twips(area.top()) + 300), pixels(w), pixels(h));
+    const QRect stored(pixels(twips(area.left()) + 300), pixels(twips(area.top()) + 300), pixels(w),
+                       pixels(h));
     const Case cases[] = {
-        {"closed minimised reopens normal", text(twips(area.left()) + 300), text(twips(area.top()) + 300), text(w),
-         text(h), QStringLiteral("1"), stored, Qt::WindowNoState},
-        {"right edge 120 twips beyond stays", text(right + 120 - w), text(twips(area.top())), text(w), text(h),
-         QStringLiteral("0"), QRect(pixels(right + 120 - w), area.top(), pixels(w), pixels(h)), Qt::WindowNoState},
-        {"right edge 121 twips beyond", text(right + 121 - w), text(twips(area.top())), text(w), text(h),
-         QStringLiteral("2"), defaultPlace(), Qt::WindowNoState},
-        {"left is no number", QStringLiteral("слева"), text(0), text(w), text(h), QStringLiteral("0"),
-         QRect(pixels(1000), pixels(1000), pixels(10000), pixels(7000)), Qt::WindowNoState},
+        {"closed minimised reopens normal", text(twips(area.left()) + 300),
+         text(twips(area.top()) + 300), text(w), text(h), QStringLiteral("1"), stored,
+         Qt::WindowNoState},
+        {"right edge 120 twips beyond stays", text(right + 120 - w), text(twips(area.top())),
+         text(w), text(h), QStringLiteral("0"),
+         QRect(pixels(right + 120 - w), area.top(), pixels(w), pixels(h)), Qt::WindowNoState},
+        {"right edge 121 twips beyond", text(right + 121 - w), text(twips(area.top())), text(w),
+         text(h), QStringLiteral("2"), defaultPlace(), Qt::WindowNoState},
+        {"left is no number", QStringLiteral("слева"), text(0), text(w), text(h),
+         QStringLiteral("0"), QRect(pixels(1000), pixels(1000), pixels(10000), pixels(7000)),
+         Qt::WindowNoState},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
