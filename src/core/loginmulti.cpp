@@ -22,16 +22,6 @@
 
 namespace core {
 
-namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
-
 frmLoginMulti::frmLoginMulti(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLoginMulti"));
     setWindowTitle(QStringLiteral("Авторизация"));
@@ -48,10 +38,10 @@ frmLoginMulti::frmLoginMulti(QWidget* parent) : QDialog(parent) {
     grid->addWidget(txtLogin, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Пароль:"), frame), 1, 0);
     grid->addWidget(txtPassword, 1, 1);
-    cmdOK = button(QStringLiteral("OK"), "cmdOK", this);
+    cmdOK = NamedButton(QStringLiteral("OK"), "cmdOK", this);
     cmdOK->setDefault(true);
-    cmdCancel = button(QStringLiteral("Отмена"), "cmdCancel", this);
-    cmdApply = button(QStringLiteral("Помощь"), "cmdApply", this);
+    cmdCancel = NamedButton(QStringLiteral("Отмена"), "cmdCancel", this);
+    cmdApply = NamedButton(QStringLiteral("Помощь"), "cmdApply", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
@@ -90,12 +80,8 @@ void frmLoginMulti::Form_Load() {
 }
 
 void frmLoginMulti::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        RunCommand(OpenUserManualCommand);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OpenManualOnF1(event))
+        QDialog::keyPressEvent(event);
 }
 
 void frmLoginMulti::cmdOK_Click() {
@@ -127,9 +113,9 @@ frmDrive::frmDrive(QWidget* parent) : QDialog(parent) {
     Drive1 = new QComboBox(frame);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     (new QVBoxLayout(frame))->addWidget(Drive1);
-    OKButton = button(QStringLiteral("OK"), "OKButton", this);
+    OKButton = NamedButton(QStringLiteral("OK"), "OKButton", this);
     OKButton->setDefault(true);
-    CancelButton = button(QStringLiteral("Отмена"), "CancelButton", this);
+    CancelButton = NamedButton(QStringLiteral("Отмена"), "CancelButton", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);

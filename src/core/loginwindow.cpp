@@ -18,18 +18,26 @@ namespace core {
 
 namespace {
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QPointer<frmLogin>& sharedLockWindow() {
     static QPointer<frmLogin> window;
     return window;
 }
 
 } // namespace
+
+QPushButton* NamedButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+bool OpenManualOnF1(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1)
+        return false;
+    RunCommand(OpenUserManualCommand);
+    event->accept();
+    return true;
+}
 
 PasswordDialog::PasswordDialog(const QString& caption, const QString& okCaption, QWidget* parent)
     : QDialog(parent) {
@@ -40,10 +48,10 @@ PasswordDialog::PasswordDialog(const QString& caption, const QString& okCaption,
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = button(okCaption, "cmdOK", this);
+    cmdOK = NamedButton(okCaption, "cmdOK", this);
     cmdOK->setDefault(true);
-    cmdCancel = button(QStringLiteral("Отмена"), "cmdCancel", this);
-    cmdApply = button(QStringLiteral("Помощь"), "cmdApply", this);
+    cmdCancel = NamedButton(QStringLiteral("Отмена"), "cmdCancel", this);
+    cmdApply = NamedButton(QStringLiteral("Помощь"), "cmdApply", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
@@ -57,12 +65,8 @@ PasswordDialog::PasswordDialog(const QString& caption, const QString& okCaption,
 }
 
 void PasswordDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        RunCommand(OpenUserManualCommand);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OpenManualOnF1(event))
+        QDialog::keyPressEvent(event);
 }
 
 void PasswordDialog::retry() {

@@ -63,4 +63,9 @@ void SetLockPassword(QWidget* owner);
 // The name under which the user manual is opened from any window.
 inline const QString OpenUserManualCommand = QStringLiteral("OpenUserManual");
 
+// What the small dialogs share: a button named for tests, and F1, which opens the user
+// manual and goes no further (true when the key was F1).
+QPushButton* NamedButton(const QString& caption, const char* name, QWidget* parent);
+bool OpenManualOnF1(QKeyEvent* event);
+
 } // namespace core

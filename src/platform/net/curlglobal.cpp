@@ -10,6 +10,21 @@ CurlHandle newCurlHandle() {
     return CurlHandle(curl_easy_init(), curl_easy_cleanup);
 }
 
+void setWebRequestOptions(CURL* h, const QByteArray& url, const char* redirectProtocols,
+                          int timeoutSeconds, char* errorBuffer) {
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(timeoutSeconds > 0 ? timeoutSeconds : 1));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "snedara");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+}
+
 QString noHandleText() {
     return QStringLiteral("не удалось подготовить соединение");
 }
