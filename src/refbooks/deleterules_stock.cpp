@@ -18,7 +18,20 @@ QString WithLinesQuestion(const QString& number) {
     return QStringLiteral("Удалить документ №") + number + QStringLiteral(" вместе со строками?");
 }
 
+// A batch goes with the lines drawn from it, but never with lines of approved documents:
+// those documents would silently change after they were approved.
 RuleResult Batch(RuleRun& r) {
+    const std::int64_t approvedLines = r.count(
+        QStringLiteral("SELECT (SELECT count(*) FROM expense AS e JOIN expence_docum AS d "
+                       "ON d.id=e.id_expence_docum WHERE e.id_storage=?1 AND d.status=-1) + "
+                       "(SELECT count(*) FROM spisanie_point AS p JOIN spisanie AS s "
+                       "ON s.id=p.id_spisanie WHERE p.id_storage=?1 AND s.status<>0)"));
+    if (approvedLines > 0)
+        return RuleResult::refused(QStringLiteral("Невозможно удалить партию продукта ") +
+                                   r.text(1) +
+                                   QStringLiteral(", так как она есть в утвержденных "
+                                                  "документах расхода или списания. Сначала "
+                                                  "сделайте эти документы черновиками."));
     if (!AskOk(r, QStringLiteral("Удалить продукт ") + r.text(1) +
                       QStringLiteral(" вместе со строками приходов, расходов и списания? "
                                      "Внимание! После удаления данные восстановить будет "

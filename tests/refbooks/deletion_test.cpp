@@ -517,11 +517,20 @@ TEST_F(DeletionTest, StockDocumentsGoWithTheirLinesUnlessOthersDrewFromThem) {
     EXPECT_EQ(rows("menutr", "id_ex=?", {Id(draft)}), 0);
     EXPECT_EQ(rows("expense", "id_expence_docum=?", {Id(draft)}), 0);
 
-    // A batch takes the expense and write-off lines drawn from it; Cancel keeps it.
+    // A batch drawn from by an approved document is refused and keeps every line; once the
+    // documents are drafts it takes their lines with it; Cancel keeps it.
     m_prompts->clear();
     const auto left = batch(carrot, untouched, store, kg, 2, 40);
     writeOff(left, 1, QDate(2026, 3, 5), true);
     expense(left, 1, QDate(2026, 3, 5), false);
+    answers({});
+    EXPECT_EQ(run(19, {row(left, "Морковь")}, false).deleted, 0);
+    EXPECT_EQ(texts()[1], QStringLiteral("Невозможно удалить партию продукта Морковь, так как она "
+                                         "есть в утвержденных документах расхода или списания. "
+                                         "Сначала сделайте эти документы черновиками."));
+    EXPECT_EQ(rows("spisanie_point", "id_storage=?", {Id(left)}), 1);
+    db().execute(QStringLiteral("UPDATE spisanie SET status=0"));
+    m_prompts->clear();
     answers({Answer::Cancel});
     EXPECT_EQ(run(19, {row(left, "Морковь")}, false).deleted, 0);
     EXPECT_EQ(texts()[1], QStringLiteral("Удалить продукт Морковь вместе со строками приходов, "
