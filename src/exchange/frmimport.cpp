@@ -14,6 +14,7 @@
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "vb/vberror.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -328,8 +329,8 @@ void frmImport::Спр_ColumnClick(int column) {
     core::PrepareListSort(m_list, column, descending, core::TextColumn, 0);
 }
 
-bool ShowSpreadsheetImport(const ImportWindowRequest& request) {
-    frmImport window(request);
+bool ShowSpreadsheetImport(const ImportWindowRequest& request, QWidget* parent) {
+    frmImport window(request, parent);
     if (!window.Form_Load())
         return false;
     window.exec();

@@ -82,8 +82,8 @@ private:
     QPushButton* m_help;
 };
 
-// Opens the import for the mode of the reference-book window and shows it modally;
-// answers whether rows were imported.
-bool ShowSpreadsheetImport(const ImportWindowRequest& request);
+// Opens the import for the mode of the reference-book window and shows it modally over the
+// parent; answers whether rows were imported.
+bool ShowSpreadsheetImport(const ImportWindowRequest& request, QWidget* parent = nullptr);
 
 } // namespace exchange
