@@ -3,6 +3,7 @@
 #include "frmmain.h"
 
 #include "editors/windows.h"
+#include "exchange/windows.h"
 #include "menureq/windows.h"
 #include "planmenu/windows.h"
 #include "refbooks/windows.h"
@@ -14,6 +15,7 @@ namespace mainwindow {
 void RegisterAllWindows() {
     refbooks::RegisterWindows();
     editors::RegisterWindows();
+    exchange::RegisterWindows();
     planmenu::RegisterWindows();
     menureq::RegisterWindows();
     stock::RegisterWindows();

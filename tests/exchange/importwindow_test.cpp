@@ -4,16 +4,24 @@
 
 #include "exchange/frmimport.h"
 #include "exchange/sheetrows.h"
+#include "exchange/windows.h"
 
+#include "core/commandregistry.h"
+#include "core/globals.h"
 #include "core/listview.h"
 #include "core/statustext.h"
+#include "core/windowregistry.h"
 #include "office/workbook.h"
+#include "refbooks/namedcommands.h"
 #include "settings/appsettings.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QTimer>
 
 using namespace exchange;
 
@@ -254,4 +262,51 @@ TEST_F(ImportWindowTest, NormsTakeTheChosenGroupAndAFailedImportKeepsTheRows) {
                        "приняла: 1. Причина: ")))
         << prompts->texts().first().toStdString();
     EXPECT_EQ(values(QStringLiteral("SELECT gname FROM norms")), QStringList{"Зерновые"});
+}
+
+TEST_F(ImportWindowTest, TheReferenceBookCommandImportsIntoItsModeAndStore) {
+    RegisterWindows();
+    const std::int64_t store =
+        insert(QStringLiteral("STORAGES"), {{QStringLiteral("name"), QStringLiteral("Склад №2")}});
+    insert(QStringLiteral("products"), {{QStringLiteral("pname"), QStringLiteral("Рис")}});
+    insert(QStringLiteral("ed_izmer"), {{QStringLiteral("ename"), QStringLiteral("кг")}});
+    insert(QStringLiteral("type_eating"), {{QStringLiteral("ename"), QStringLiteral("Ученики")},
+                                           {QStringLiteral("shname"), QStringLiteral("У")}});
+    // The reference-book window: its filter has the norm group or the store chosen.
+    QWidget source;
+    auto* filter = new QComboBox(&source);
+    filter->setObjectName(QStringLiteral("Cm1"));
+    filter->addItems({QStringLiteral("Крупы"), QStringLiteral("Мучные")});
+    filter->setCurrentIndex(1);
+    core::WindowHost host;
+    host.activeChild = [&source] { return &source; };
+    core::SetWindowHost(host);
+
+    office::Workbook book;
+    const std::vector<QStringList> cells = {
+        {"Группа", "Продукт", "Норма", "Тип", "Ед.изм.", "Количество", "Цена, руб.",
+         "Реализовать до", "Дата поставки"},
+        {"", "Рис", "30", "У", "кг", "2", "80", "31.12.2026", "01.03.2026"}};
+    book.sheet(0).setName(StockSheetName());
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        for (qsizetype c = 0; c < cells[r].size(); ++c)
+            book.sheet(0).setEntry(static_cast<int>(r) + 1, static_cast<int>(c) + 1, cells[r][c]);
+    choose(save(book, QStringLiteral("книга.xlsx")));
+
+    for (int mode : {8, 19}) {
+        core::globals().WindowMode = mode;
+        core::globals().ImportStoreId = store;
+        QTimer::singleShot(0, [] {
+            if (auto* window = dynamic_cast<frmImport*>(QApplication::activeModalWidget()))
+                window->OKButton_Click();
+        });
+        EXPECT_TRUE(core::RunCommand(refbooks::commands::ImportReferenceRows())) << mode;
+    }
+    core::ClearWindowHost();
+    EXPECT_EQ(prompts->texts(),
+              (QStringList{"Импортировано строк: 1.", "Импортировано строк: 1."}));
+    EXPECT_EQ(values(QStringLiteral("SELECT gname FROM norms")), QStringList{"Мучные"});
+    EXPECT_EQ(count(QStringLiteral("storage"), QStringLiteral("IDSS = ?"),
+                    {db::Value(static_cast<long long>(store))}),
+              1);
 }
