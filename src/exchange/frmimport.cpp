@@ -47,9 +47,10 @@ WorkbookChooser& Chooser() {
     return chooser;
 }
 
-std::optional<ChosenWorkbook> FileDialog(const QString& folder, int filterIndex) {
+std::optional<ChosenWorkbook> FileDialog(QWidget* parent, const QString& folder, int filterIndex) {
     const QStringList filters = FileFilters();
-    QFileDialog dialog(nullptr, QStringLiteral("Импорт"), folder);
+    // Over the window that opened the import, never hidden behind the main window.
+    QFileDialog dialog(parent, QStringLiteral("Импорт"), folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(filters);
@@ -169,7 +170,8 @@ std::optional<ChosenWorkbook> frmImport::chooseWorkbook() {
     if (!number || filter < 1)
         filter = 1;
     const WorkbookChooser& chooser = Chooser();
-    const auto chosen = chooser ? chooser(folder, filter) : FileDialog(folder, filter);
+    const auto chosen =
+        chooser ? chooser(folder, filter) : FileDialog(parentWidget(), folder, filter);
     if (!chosen)
         return std::nullopt;
     if (chosen->path.trimmed().isEmpty()) {
