@@ -146,11 +146,12 @@ const db::ColumnInfo* ColumnCatalog::find(const QString& table, const QString& c
 }
 
 bool IsRowRefusal(const db::Error& error) {
-    if (error.number() == db::errors::FieldTooLong)
+    // The layer's own refusals of a value: too long for its field, no number for a number.
+    if (error.number() == db::errors::FieldTooLong || error.number() == vb::errors::TypeMismatch)
         return true;
-    // The engine's own numbers: a constraint, a value of the wrong type, a value too big.
-    const int primary = error.number() & 0xff;
-    return error.number() < 3000 && (primary == 18 || primary == 19 || primary == 20);
+    // The engine's: a value too big, a constraint, a value of the wrong type.
+    const int primary = error.engineCode() & 0xff;
+    return primary == 18 || primary == 19 || primary == 20;
 }
 
 } // namespace exchange

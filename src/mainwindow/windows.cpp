@@ -8,6 +8,7 @@
 #include "core/windowregistry.h"
 
 #include "editors/windows.h"
+#include "exchange/windows.h"
 #include "menureq/windows.h"
 #include "planmenu/windows.h"
 #include "refbooks/windows.h"
@@ -19,6 +20,7 @@ namespace mainwindow {
 void RegisterAllWindows() {
     refbooks::RegisterWindows();
     editors::RegisterWindows();
+    exchange::RegisterWindows();
     planmenu::RegisterWindows();
     menureq::RegisterWindows();
     stock::RegisterWindows();

@@ -1,0 +1,143 @@
+// The spreadsheet import of stock remainders on the 10-year kitchen: a workbook of 10,000
+// batch rows of the kitchen's own products, loaded into the import window within 3 s,
+// checked within 2 s and imported within 2 s.
+#include "core/dbhelpers.h"
+#include "exchange/frmimport.h"
+#include "exchange/sheetimport.h"
+#include "exchange/sheetrows.h"
+#include "kitchen/kitchen.h"
+#include "office/workbook.h"
+#include "prompt/scriptedprompt.h"
+
+#include "core/listview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+db::Database& Db() {
+    return *core::CurrentDatabase();
+}
+
+// The store that receives the remainders: the kitchen's first.
+std::int64_t Store() {
+    return Db().scalar(QStringLiteral("SELECT min(IDSS) FROM storages")).toInt64();
+}
+
+// A stock workbook as a storekeeper would bring it: a title, the header on row 3 and one
+// batch per row of the kitchen's products in their units, with prices and dates.
+const QString& StockWorkbook() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const auto products = Db().query(QStringLiteral(
+            "SELECT p.pname AS pname, u.ename AS ename FROM products p JOIN ed_izmer u "
+            "ON u.id = p.id_ed_izmer ORDER BY p.id"));
+        if (products.size() == 0)
+            std::abort();
+        office::Workbook book;
+        book.sheet(0).setName(QStringLiteral("Сводка"));
+        office::Sheet& sheet = book.addSheet(exchange::StockSheetName());
+        sheet.setValue(1, 1, QStringLiteral("Остатки продуктов на складе"));
+        const QStringList header = {"№",          "Продукт",        "Ед.изм.",      "Количество",
+                                    "Цена, руб.", "Реализовать до", "Дата поставки"};
+        for (qsizetype c = 0; c < header.size(); ++c)
+            sheet.setValue(3, static_cast<int>(c) + 1, header[c]);
+        const QDate delivered(2026, 2, 1);
+        for (int i = 0; i < kRows; ++i) {
+            const db::Row& p = products.at(static_cast<std::size_t>(i) % products.size());
+            const int row = 4 + i;
+            sheet.setValue(row, 1, static_cast<double>(i + 1));
+            sheet.setValue(row, 2, p.at(0).toString());
+            sheet.setValue(row, 3, p.at(1).toString());
+            sheet.setValue(row, 4, 1.0 + (i % 97) * 0.375);
+            sheet.setValue(row, 5, 20.0 + (i % 311) * 1.255);
+            sheet.setDate(row, 6, delivered.addDays(30 + i % 200));
+            sheet.setDate(row, 7, delivered.addDays(-(i % 60)));
+        }
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("Остатки.xlsx"));
+        book.save(file);
+        return file;
+    }();
+    return path;
+}
+
+std::vector<exchange::ImportRow> ReadRows(const exchange::ImportProfile& profile) {
+    office::Workbook book = office::Workbook::open(StockWorkbook());
+    const auto read = exchange::ReadImportRows(*exchange::ImportSheet(book, 19), profile);
+    std::vector<exchange::ImportRow> rows;
+    for (const QStringList& cells : read.rows)
+        rows.push_back({cells, false, false});
+    return rows;
+}
+
+// The whole load of the window: the file read, its rows found and shown in the list.
+void BM_LoadStockWorkbook(benchmark::State& state) {
+    benchkitchen::Open();
+    exchange::SetWorkbookChooser([](const QString&, int) {
+        return exchange::ChosenWorkbook{StockWorkbook(), 1};
+    });
+    prompt::ScopedScriptedPrompt prompts;
+    for (auto _ : state) {
+        exchange::frmImport window(exchange::ImportWindowRequest{19, Store(), QString()});
+        if (!window.Form_Load())
+            std::abort();
+        state.counters["rows"] = window.list()->rowCount();
+    }
+    exchange::SetWorkbookChooser({});
+}
+BENCHMARK(BM_LoadStockWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_CheckStockRows(benchmark::State& state) {
+    benchkitchen::Open();
+    const auto profile = exchange::BuildImportProfile(19, Db());
+    const std::vector<exchange::ImportRow> rows = ReadRows(*profile);
+    for (auto _ : state) {
+        std::vector<exchange::ImportRow> checked = rows;
+        const int kept = exchange::CheckImportRows(Db(), *profile, checked);
+        if (kept != kRows)
+            std::abort();
+        state.counters["rows"] = kept;
+    }
+}
+BENCHMARK(BM_CheckStockRows)->Unit(benchmark::kMillisecond);
+
+// Each run writes the 10,000 batches in one transaction; they are taken out again between
+// runs, outside the measured time.
+void BM_ImportStockRows(benchmark::State& state) {
+    benchkitchen::Open();
+    const auto profile = exchange::BuildImportProfile(19, Db());
+    const std::vector<exchange::ImportRow> rows = ReadRows(*profile);
+    const std::int64_t store = Store();
+    const std::int64_t last = Db().scalar(QStringLiteral("SELECT max(id) FROM storage")).toInt64();
+    for (auto _ : state) {
+        const auto outcome = exchange::ImportSheetRows(Db(), *profile, store, rows);
+        if (outcome.added != kRows)
+            std::abort();
+        state.PauseTiming();
+        Db().execute(QStringLiteral("DELETE FROM storage WHERE id > ?"),
+                     {db::Value(static_cast<long long>(last))});
+        state.ResumeTiming();
+        state.counters["rows"] = outcome.added;
+    }
+}
+BENCHMARK(BM_ImportStockRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::CloseDatabase();
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "sheetimport.h"
+
+#include "fieldvalues.h"
+
+#include "db/transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace exchange {
+
+namespace {
+
+bool IsTextType(db::JetType type) {
+    return type == db::JetType::Text || type == db::JetType::Memo;
+}
+
+// "ДА", "TRUE" in any letter case and "1" are true; any other text is false.
+bool ImportTruth(const QString& text) {
+    const QString upper = text.toUpper();
+    return upper == QStringLiteral("ДА") || text == QLatin1String("1") ||
+           upper == QLatin1String("TRUE");
+}
+
+// Checks one row against the profile and the database and composes the fields it writes.
+class RowComposer {
+public:
+    RowComposer(db::Database& database, const ImportProfile& profile)
+        : m_db(database), m_profile(profile) {}
+
+    // The fields of the row; false when the row is rejected (its fields are still composed).
+    bool compose(const QStringList& cells, db::Fields& fields) {
+        fields.clear();
+        bool accepted = true;
+        for (std::size_t k = 0; k < m_profile.columns.size(); ++k) {
+            const ImportColumn& column = m_profile.columns[k];
+            const QString text = cells.value(static_cast<qsizetype>(k)).trimmed();
+            if (text.isEmpty()) {
+                if (column.Level != CheckLevel::Optional)
+                    accepted = false;
+                continue;
+            }
+            if (column.isReference()) {
+                const std::int64_t id = lookup(column, text);
+                // The norms keep a product or type that is not found as 0.
+                if (id == 0 && m_profile.mode != NormsImportMode)
+                    accepted = false;
+                set(column, db::Value(static_cast<long long>(id)), fields);
+                continue;
+            }
+            if (column.TargetField.isEmpty() || column.TargetFieldType == 0)
+                continue;
+            if (column.fieldType() == db::JetType::Boolean) {
+                set(column, db::Value::fromBool(ImportTruth(text)), fields);
+            } else {
+                db::ColumnInfo info;
+                info.type = column.fieldType();
+                info.size = column.TargetFieldSize;
+                // A text that does not convert leaves the field unset.
+                if (const auto value = ConvertText(info, text))
+                    set(column, *value, fields);
+            }
+            if (accepted && column.Level == CheckLevel::RequiredUnique &&
+                existsInTable(column, text))
+                accepted = false;
+        }
+        return accepted;
+    }
+
+private:
+    static void set(const ImportColumn& column, const db::Value& value, db::Fields& fields) {
+        if (column.TargetField.isEmpty() || column.TargetFieldType == 0)
+            return;
+        fields.emplace_back(column.TargetField, value);
+    }
+
+    // The key of the first row of the lookup table whose name field equals the text, by the
+    // database's comparison (letter case does not count); 0 when there is none.
+    std::int64_t lookup(const ImportColumn& column, const QString& text) {
+        const QString key =
+            column.LookupTable + QChar(0x1f) + column.LookupField + QChar(0x1f) + text;
+        const auto known = m_lookups.constFind(key);
+        if (known != m_lookups.constEnd())
+            return *known;
+        const db::Value v =
+            m_db.scalar(QStringLiteral("SELECT id AS id FROM %1 WHERE %2 = ? ORDER BY id LIMIT 1")
+                            .arg(column.LookupTable, column.LookupField),
+                        {text});
+        const std::int64_t id = v.isNull() ? 0 : v.toInt64();
+        m_lookups.insert(key, id);
+        return id;
+    }
+
+    // Whether the table holds the value already: a text exactly, letter case included.
+    bool existsInTable(const ImportColumn& column, const QString& text) {
+        const QString table = m_profile.table;
+        if (IsTextType(column.fieldType())) {
+            // The first condition finds the rows through the name's index, the second keeps
+            // those spelled exactly so.
+            return m_db
+                .queryFirst(QStringLiteral("SELECT 1 AS found FROM %1 WHERE %2 = ? AND "
+                                           "%2 = ? COLLATE BINARY LIMIT 1")
+                                .arg(table, column.TargetField),
+                            {text, text})
+                .has_value();
+        }
+        db::ColumnInfo info;
+        info.type = column.fieldType();
+        const auto value = ConvertText(info, text);
+        if (!value)
+            return false;
+        return m_db
+            .queryFirst(QStringLiteral("SELECT 1 AS found FROM %1 WHERE %2 = ? LIMIT 1")
+                            .arg(table, column.TargetField),
+                        {*value})
+            .has_value();
+    }
+
+    db::Database& m_db;
+    const ImportProfile& m_profile;
+    QHash<QString, std::int64_t> m_lookups;
+};
+
+// Marks every kept row that repeats an earlier kept row in a unique column; answers how
+// many it marked. Values are compared as they would be stored: without the blanks around.
+int MarkListDuplicates(const ImportProfile& profile, std::vector<ImportRow>& rows) {
+    std::vector<std::size_t> unique;
+    for (std::size_t k = 0; k < profile.columns.size(); ++k)
+        if (profile.columns[k].Level == CheckLevel::RequiredUnique)
+            unique.push_back(k);
+    if (unique.empty())
+        return 0;
+    std::vector<QSet<QString>> seen(unique.size());
+    int marked = 0;
+    for (ImportRow& row : rows) {
+        if (row.remove)
+            continue;
+        bool repeats = false;
+        for (std::size_t u = 0; u < unique.size() && !repeats; ++u)
+            repeats =
+                seen[u].contains(row.cells.value(static_cast<qsizetype>(unique[u])).trimmed());
+        if (repeats) {
+            row.remove = true;
+            ++marked;
+            continue;
+        }
+        for (std::size_t u = 0; u < unique.size(); ++u)
+            seen[u].insert(row.cells.value(static_cast<qsizetype>(unique[u])).trimmed());
+    }
+    return marked;
+}
+
+void AddStockFields(const ImportProfile& profile, std::int64_t storeId, db::Fields& fields) {
+    if (profile.mode != StockImportMode)
+        return;
+    fields.emplace_back(QStringLiteral("status"), db::Value::fromBool(true));
+    fields.emplace_back(QStringLiteral("IDSS"), db::Value(static_cast<long long>(storeId)));
+}
+
+} // namespace
+
+int CheckImportRows(db::Database& database, const ImportProfile& profile,
+                    std::vector<ImportRow>& rows) {
+    RowComposer composer(database, profile);
+    db::Fields fields;
+    int accepted = 0;
+    for (ImportRow& row : rows) {
+        row.remove = !composer.compose(row.cells, fields);
+        if (!row.remove)
+            ++accepted;
+    }
+    return accepted - MarkListDuplicates(profile, rows);
+}
+
+std::vector<std::size_t> RowsToImport(const std::vector<ImportRow>& rows) {
+    std::vector<std::size_t> selected;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].selected)
+            selected.push_back(i);
+    // One selected row counts as no selection.
+    if (selected.size() >= 2)
+        return selected;
+    std::vector<std::size_t> all(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        all[i] = i;
+    return all;
+}
+
+ImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profile,
+                              std::int64_t storeId, const std::vector<ImportRow>& rows) {
+    ImportOutcome outcome;
+    RowComposer composer(database, profile);
+    db::Fields fields;
+    db::Transaction whole(database);
+    for (const std::size_t i : RowsToImport(rows)) {
+        if (!composer.compose(rows[i].cells, fields))
+            continue;
+        AddStockFields(profile, storeId, fields);
+        try {
+            db::Transaction one(database);
+            database.insert(profile.table, fields);
+            one.commit();
+            ++outcome.added;
+        } catch (const db::Error& e) {
+            if (!IsRowRefusal(e))
+                throw;
+            ++outcome.refused;
+            if (!outcome.reasons.contains(e.description()))
+                outcome.reasons << e.description();
+        }
+    }
+    whole.commit();
+    return outcome;
+}
+
+} // namespace exchange

@@ -1,0 +1,113 @@
+#include "sheetrows.h"
+
+#include "fieldvalues.h"
+
+#include "office/workbook.h"
+#include "vb/vb.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr int kProgressEvery = 500;
+
+// The last used row and column of the sheet, 0 for an empty one.
+std::pair<int, int> lastUsedCell(const office::Sheet& sheet) {
+    const auto used = sheet.usedRange();
+    if (!used)
+        return {0, 0};
+    return {used->bottom, used->right};
+}
+
+// Looks for the captions row by row; the first row where one is found is the header.
+void findHeader(const office::Sheet& sheet, const ImportProfile& profile, int lastRow, int lastCol,
+                SheetRows& out) {
+    for (const office::Sheet::Row& row : sheet.rows()) {
+        if (row.row > lastRow)
+            break;
+        // Cells are stored by column, so a caption met twice keeps the rightmost.
+        for (const office::Sheet::Cell& cell : row.cells) {
+            if (cell.col > lastCol)
+                break;
+            const QString text = sheet.text(row.row, cell.col).trimmed();
+            if (text.isEmpty())
+                continue;
+            for (std::size_t k = 0; k < profile.columns.size(); ++k) {
+                if (text == profile.columns[k].ColumnCaption) {
+                    out.positions[k] = cell.col;
+                    out.headerRow = row.row;
+                }
+            }
+        }
+        if (out.headerRow > 0)
+            return;
+    }
+}
+
+QString cellText(const office::Sheet& sheet, int row, int position, const ImportColumn& column,
+                 int mode) {
+    QString text = position > 0 ? sheet.text(row, position) : QString();
+    if (!column.TargetField.isEmpty() && column.fieldType() == db::JetType::Text &&
+        column.TargetFieldSize > 0 && text.size() > column.TargetFieldSize)
+        text.truncate(column.TargetFieldSize);
+    if (mode == StockImportMode && column.NumericFlag)
+        text = RoundedNumberText(text);
+    return text;
+}
+
+} // namespace
+
+office::Sheet* ImportSheet(office::Workbook& book, int mode) {
+    if (mode != StockImportMode)
+        return &book.activeSheet();
+    // Not findSheet, which ignores letter case: only this very name will do.
+    for (int i = 0; i < book.sheetCount(); ++i)
+        if (book.sheet(i).name() == StockSheetName())
+            return &book.sheet(i);
+    return nullptr;
+}
+
+QString RoundedNumberText(const QString& text) {
+    return vb::NumberToText(vb::Round(DecimalText(text), 2));
+}
+
+SheetRows ReadImportRows(const office::Sheet& sheet, const ImportProfile& profile,
+                         const ReadProgress& progress) {
+    SheetRows out;
+    out.positions.assign(profile.columns.size(), 0);
+    const auto [lastRow, lastCol] = lastUsedCell(sheet);
+    findHeader(sheet, profile, lastRow, lastCol, out);
+
+    const int first = out.headerRow + 1;
+    const int total = std::max(0, lastRow - first + 1);
+    out.rows.reserve(static_cast<std::size_t>(total));
+    for (int r = first; r <= lastRow; ++r) {
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(profile.columns.size()));
+        for (std::size_t k = 0; k < profile.columns.size(); ++k)
+            cells << cellText(sheet, r, out.positions[k], profile.columns[k], profile.mode);
+        out.rows.push_back(std::move(cells));
+        const int done = r - first + 1;
+        if (progress && (done % kProgressEvery == 0 || done == total))
+            progress(done, total);
+    }
+    return out;
+}
+
+void FillEmptyGroups(std::vector<QStringList>& rows, const ImportProfile& profile,
+                     const QString& chosenGroup) {
+    if (profile.mode != NormsImportMode || chosenGroup.isEmpty())
+        return;
+    qsizetype group = -1;
+    for (std::size_t k = 0; k < profile.columns.size(); ++k)
+        if (profile.columns[k].TargetField.compare(QLatin1String("gname"), Qt::CaseInsensitive) ==
+            0)
+            group = static_cast<qsizetype>(k);
+    if (group < 0)
+        return;
+    for (QStringList& cells : rows)
+        if (cells.value(group).trimmed().isEmpty())
+            cells[group] = chosenGroup;
+}
+
+} // namespace exchange
