@@ -24,6 +24,7 @@ constexpr int UpDownWidth = 255;
 constexpr int PagingButtonWidth = 495;
 constexpr int ButtonWidth = 1215;
 constexpr int ButtonHeight = 315;
+constexpr int BottomMargin = 120;
 
 } // namespace
 
@@ -147,7 +148,6 @@ CardWindowGeometry LayOutCardWindow(const CardFieldGeometry& fields, int toolbar
     g.compositionFrame = {frameWidth + 50, top, sideWidth, frameHeight};
     g.lossFrame = {g.compositionFrame.right() + 50, top, sideWidth, frameHeight};
     g.width = frameWidth + 2 * sideWidth + 200;
-    g.height = frameHeight + 360 + 500 + listHeight;
     // The weight of the composition stands in the toolbar's strip, over its frame.
     g.weightFrame = {g.compositionFrame.left, 0, g.width - g.compositionFrame.left,
                      toolbarHeight + 40};
@@ -161,6 +161,9 @@ CardWindowGeometry LayOutCardWindow(const CardFieldGeometry& fields, int toolbar
     // "Сохранить карту" needs a wider button than "OK".
     const int okWidth = ButtonWidth * 3 / 2;
     g.ok = {g.cancel.left - 50 - okWidth, buttonsTop, okWidth, ButtonHeight};
+    // The old form's height counted its title bar; the window here is its inside alone, down
+    // to a margin under the buttons.
+    g.height = buttonsTop + ButtonHeight + BottomMargin;
     return g;
 }
 
@@ -178,12 +181,12 @@ ProductWindowGeometry LayOutProductWindow(const CardFieldGeometry& fields,
                           CompositionGeometry::LabelWidth + CompositionGeometry::WidthUnit * 3 / 2,
                           height};
     g.width = frameWidth + g.compositionFrame.width + 200;
-    g.height = height + 360 + 500;
     const int right = g.compositionFrame.right();
     const int top = g.compositionFrame.top + g.compositionFrame.height + 50;
     g.help = {right - ButtonWidth, top, ButtonWidth, ButtonHeight};
     g.cancel = {right - 2 * ButtonWidth - 50, top, ButtonWidth, ButtonHeight};
     g.ok = {right - 3 * ButtonWidth - 100, top, ButtonWidth, ButtonHeight};
+    g.height = top + ButtonHeight + BottomMargin;
     return g;
 }
 

@@ -14,6 +14,7 @@ struct TwipRect {
     int height = 0;
 
     int right() const { return left + width; }
+    int bottom() const { return top + height; }
     bool operator==(const TwipRect&) const = default;
 };
 

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace editors {
 
 namespace {
@@ -294,6 +296,15 @@ void FrmSprav2::placeAll() {
     };
     sizeColumns(m_ingredients, IngredientColumns(), g.ingredients.width);
     sizeColumns(m_outputs, OutputColumns(), g.outputs.width);
+    // The kind of a line reads whole ("Комментарий"); the ingredient's column gives up the room.
+    const int kindWidth =
+        m_ingredients->fontMetrics().horizontalAdvance(QStringLiteral("Комментарий")) + px(120);
+    const int missing = kindWidth - m_ingredients->columnWidth(1);
+    if (missing > 0) {
+        m_ingredients->setColumnWidth(1, kindWidth);
+        m_ingredients->setColumnWidth(2,
+                                      std::max(px(2000), m_ingredients->columnWidth(2) - missing));
+    }
     // The window takes its own size; the user cannot give it another.
     setFixedSize(px(g.width), px(g.height));
 }

@@ -44,7 +44,8 @@ TEST(CardGeometry, CardFieldsMakeOneColumnOfFifteenRows) {
     EXPECT_EQ(w.compositionFrame, (TwipRect{7190, 450, 3300, 5740}));
     EXPECT_EQ(w.lossFrame.left, 7190 + 3300 + 50);
     EXPECT_EQ(w.width, 7140 + 2 * 3300 + 200);
-    EXPECT_EQ(w.height, 5740 + 360 + 500 + 2700);
+    EXPECT_EQ(w.ok.top, 450 + 5740 + 2700 + 40);
+    EXPECT_EQ(w.height, w.ok.bottom() + 120);
     EXPECT_EQ(w.ingredients.width, 7140);
     EXPECT_EQ(w.ingredients.top, 450 + 5740);
 }
