@@ -10,6 +10,7 @@
 
 #include "core/commandicons.h"
 #include "core/dbhelpers.h"
+#include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/settingsrow.h"
@@ -260,8 +261,12 @@ void FrmSprav2::buildToolbarAndLists() {
             m_rowMenu->popup(list->viewport()->mapToGlobal(at));
         });
         connect(list, &QAbstractItemView::clicked, this, [this, list] {
-            core::RunGuarded(QStringLiteral("ShowListStatus"),
-                             [this, list] { ShowListStatus(list); });
+            core::RunGuarded(QStringLiteral("ShowListStatus"), [this, list] {
+                // The main window's find goes on from the output clicked.
+                if (list == m_outputs)
+                    core::findState().FindPosition = list->currentRow() + 1;
+                ShowListStatus(list);
+            });
         });
         return list;
     };

@@ -136,6 +136,16 @@ TEST_F(CardWindow, TheUnsavedMark) {
     EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта * *"));
 }
 
+TEST_F(CardWindow, AfterASaveTypingTheOldValueBackIsAChange) {
+    auto w = openCard(kitchenCard(QStringLiteral("Каша")));
+    w->Text1(4)->setText(QStringLiteral("Каша вязкая"));
+    w->Ok_Click();
+    ASSERT_TRUE(w->saveCompleted());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Технологическая карта: Каша вязкая"));
+    w->Text1(4)->setText(QStringLiteral("Каша"));
+    EXPECT_TRUE(w->windowTitle().endsWith(QLatin1Char('*')));
+}
+
 TEST_F(CardWindow, LeavingNumberBoxes) {
     auto w = openCard(kitchenCard(QStringLiteral("Каша")));
     w->Text1(8)->setText(QStringLiteral("12.5"));
