@@ -2,10 +2,16 @@
 // targets: the remainders of one storage at a date within 300 ms; the batches of one product
 // within 30 ms; a dish's composition with nested cards and costs within 50 ms; the products
 // of one group, and the cards of one category with their vitamin columns, within 150 ms;
-// one year of the day-menu journal within 100 ms.
+// one year of the day-menu journal within 100 ms. Commands that write: copying all outputs of
+// one type of eaters to another (3,000 dishes) within 300 ms; deleting a dish with its
+// cascade within 50 ms.
 #include "calc/calculation.h"
 #include "core/dbhelpers.h"
+#include "db/transaction.h"
 #include "kitchen/kitchen.h"
+#include "prompt/scriptedprompt.h"
+#include "refbooks/copyall.h"
+#include "refbooks/deletion.h"
 #include "refbooks/detailrows.h"
 #include "refbooks/dishcomposition.h"
 #include "refbooks/masterquery.h"
@@ -119,6 +125,72 @@ void BM_OneYearOfDayMenus(benchmark::State& state) {
     Rows(state, 11, in);
 }
 BENCHMARK(BM_OneYearOfDayMenus)->Unit(benchmark::kMillisecond);
+
+// The outputs of one type become those of another; the target's are replaced each time.
+void BM_CopyAllOutputsOfAType(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t source = kitchen.eaterTypes.at(0);
+    const std::int64_t target = kitchen.eaterTypes.at(1);
+    for (auto _ : state)
+        CopyOutputs(Db(), source, target);
+    state.counters["outputs"] = static_cast<double>(
+        Scalar(QStringLiteral("SELECT count(*) FROM output WHERE id_type_eating=?"),
+               {db::Value(static_cast<long long>(target))}));
+}
+BENCHMARK(BM_CopyAllOutputsOfAType)->Unit(benchmark::kMillisecond);
+
+// A dish nested in many others goes with its recipe lines, outputs, vitamins and its lines in
+// other recipes; every iteration deletes another one. Every dish of the kitchen is on some
+// menu, which the rule refuses, so the menu lines of the dishes to delete go first, untimed.
+void BM_DeleteADishWithItsCascade(benchmark::State& state) {
+    benchkitchen::Open();
+    std::vector<std::int64_t> dishes;
+    Db().forEachRow(QStringLiteral("SELECT r.id_product AS id FROM recipes AS r WHERE r.iscard<>0 "
+                                   "GROUP BY r.id_product ORDER BY count(*) DESC, r.id_product "
+                                   "LIMIT 200"),
+                    {}, [&dishes](const db::Row& row) { dishes.push_back(row.at(0).toInt64()); });
+    if (dishes.empty()) {
+        state.SkipWithError("the kitchen has no nested dish");
+        return;
+    }
+    {
+        db::Transaction transaction(Db());
+        for (const std::int64_t dish : dishes) {
+            const db::Params key = {db::Value(static_cast<long long>(dish))};
+            Db().execute(QStringLiteral("DELETE FROM plan_menu WHERE id_card_recipes=?"), key);
+            Db().execute(QStringLiteral("DELETE FROM day_menu_point WHERE id_card_recipe=?"), key);
+            Db().execute(QStringLiteral("DELETE FROM menutr_point WHERE id_card=?"), key);
+        }
+        transaction.commit();
+    }
+    prompt::ScopedScriptedPrompt answers;
+    const auto layout = BuildModeLayout(2, LayoutInputs::read());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (next == dishes.size()) {
+            state.SkipWithError("the kitchen ran out of dishes to delete");
+            break;
+        }
+        DeletionInput in;
+        in.mode = 2;
+        in.rowCount = 1;
+        RowToDelete row;
+        row.position = 1;
+        row.key = dishes[next++];
+        row.texts = QStringList(4, QStringLiteral("Блюдо"));
+        in.selected = {row};
+        answers->clear();
+        // The confirmation, then the question of the recipes that nest the dish.
+        answers->queueAnswer(prompt::Answer::Yes);
+        answers->queueAnswer(prompt::Answer::Yes);
+        const DeletionResult result = DeleteRows(Db(), in);
+        if (result.deleted != 1) {
+            state.SkipWithError("a dish was not deleted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DeleteADishWithItsCascade)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 

@@ -282,7 +282,7 @@ std::vector<double> CalcCardNutrition(std::int64_t cardId, bool fillResult) {
         [&](Calculation& calc) { return NutritionCalculator(calc).store(cardId, fillResult); });
 }
 
-QStringList RecalcAllCardsNutrition() {
+QStringList RecalcAllCardsNutrition(const std::function<void(int done)>& progress) {
     db::Database* database = core::CurrentDatabase();
     if (!database)
         return {};
@@ -291,8 +291,11 @@ QStringList RecalcAllCardsNutrition() {
     calculator.preloadAll();
     std::vector<NutritionCalculator::CardComposition> cards;
     for (const auto& card :
-         database->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id")))
+         database->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id"))) {
         cards.push_back(calculator.prepare(card.at(0).toInt64()));
+        if (progress)
+            progress(static_cast<int>(cards.size()));
+    }
     db::Transaction transaction(*database);
     calculator.write(cards);
     transaction.commit();

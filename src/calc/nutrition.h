@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,7 +112,8 @@ private:
 std::vector<double> CalcCardNutrition(std::int64_t cardId, bool fillResult);
 
 // Recalculates the composition of every card in one transaction; answers the texts of
-// the loops of nested cards that left cards unchanged.
-QStringList RecalcAllCardsNutrition();
+// the loops of nested cards that left cards unchanged. progress hears how many cards were
+// computed after each.
+QStringList RecalcAllCardsNutrition(const std::function<void(int done)>& progress = {});
 
 } // namespace calc

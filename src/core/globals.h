@@ -61,6 +61,8 @@ struct Globals : OpenWindowValues {
     int SelectNewCardRow = 0;
     std::int64_t NewCardId = 0;
     int PlanDaysCreated = 0;
+    // The store chosen in the stock remainders, whose batches a spreadsheet import fills.
+    std::int64_t ImportStoreId = 0;
 };
 
 Globals& globals();

@@ -85,8 +85,10 @@ struct OpenWindowValues {
     int RecalcSumOnOpen = 0;
     // The day menu whose dish lines the record editor edits (mode 11).
     std::int64_t DayMenuId = 0;
-    // The mode whose caption the menu-requirement editor takes.
+    // The mode whose caption the menu-requirement editor takes, and the day menu of the
+    // requirement it opens.
     int RequirementWindowMode = 0;
+    std::int64_t RequirementDayMenuId = 0;
 
     // A line of a menu-requirement: its working copy, type of eater (0 all), dish, meal,
     // product and number of eaters.

@@ -72,4 +72,16 @@ bool CreatePlanDays(std::int64_t menuTypeId, int dayCount) {
     return true;
 }
 
+int CopyPlanDay(db::Database& database, std::int64_t sourceDayId, std::int64_t targetDayId,
+                bool keepMeals) {
+    db::Transaction transaction(database);
+    const int copied = database.execute(
+        QStringLiteral("INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) "
+                       "SELECT ?, iif(?=-1, id_eating, NULL), id_card_recipes, id_type_meal "
+                       "FROM plan_menu WHERE id_day=? ORDER BY id"),
+        {idValue(targetDayId), db::Value::fromBool(keepMeals), idValue(sourceDayId)});
+    transaction.commit();
+    return copied;
+}
+
 } // namespace planmenu

@@ -16,4 +16,10 @@ void WritePlanDays(db::Database& database, std::int64_t menuTypeId, int count);
 // Days are always made for an existing type: the caller does not call it without one.
 bool CreatePlanDays(std::int64_t menuTypeId, int dayCount);
 
+// Appends the dishes of a planned day to another day, in one transaction, keeping each
+// dish's meal only when keepMeals is set (a plan-menu by meals); the target's own dishes stay.
+// Answers the number of dishes copied.
+int CopyPlanDay(db::Database& database, std::int64_t sourceDayId, std::int64_t targetDayId,
+                bool keepMeals);
+
 } // namespace planmenu

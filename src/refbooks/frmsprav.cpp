@@ -127,9 +127,8 @@ void frmSprav::buildToolbar() {
                     QAction* entry = menu->addAction(e.caption);
                     entry->setObjectName(e.key);
                     entry->setVisible(false);
-                    const QString entryKey = e.key;
-                    core::ConnectCommand(entry, &QAction::triggered, this, entryKey,
-                                         [this, entryKey] { emit commandRun(entryKey); });
+                    core::ConnectCommand(entry, &QAction::triggered, this, e.key,
+                                         [this, entry] { Toolbar1_ButtonMenuClick(entry); });
                 }
                 action->setMenu(menu);
                 if (auto* tool = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action)))

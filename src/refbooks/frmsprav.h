@@ -26,6 +26,8 @@ class ListView;
 
 namespace refbooks {
 
+struct ListChoice;
+
 // The one list window of the reference books and journals: a window serves the window mode
 // of its request, whose layout gives the columns of its master list "Спр" and, in six
 // modes, of its detail list "Спр2", its filter "Cm1" or its period "DTPicker2" to
@@ -57,17 +59,23 @@ public:
     // The key of the selected master row into RecordId, -1 for an empty list.
     void SetIds();
 
-    // The commands of the reference-book actions, filled by the actions themselves; each
-    // reports itself through commandRun until then.
+    // The commands of the reference-book actions. Each names itself through commandRun as it
+    // starts; what it opens takes the values the commands set before (nextOpening()).
     void AddRecord();
     void EditRecordChecks(core::ListView* list);
     void CopyRecordChecks(core::ListView* list);
     void DeleteSelectedRows(core::ListView* list);
     void OpenRecordEditor(core::ListView* list);
-    void OpenComponentRecord();
+    void DeleteAllNorms();
+    void DocumentActions();
+    void MoveRow(int direction);
+    void GoToDish();
+    void GoToProduct();
     void sper();
     void Выходы();
     void ВключитьВитаминыВсе();
+    void Toolbar1_ButtonMenuClick(QAction* item);
+    const core::OpenWindowValues& nextOpening() const { return m_next; }
 
     // The handlers of the lists, also run by tests as the user's clicks and keys would.
     void Спр_Click();
@@ -154,6 +162,56 @@ private:
     std::int64_t keyOf(core::ListView* list, int row, int fromEnd = 0) const;
     void unloadLater();
 
+    // What the commands share: the selected row (-1 for none) and its key (0 for none), the
+    // filter's chosen entry (0 for none), whether the filter is shown, the reselection of a
+    // row or filter entry by key, and another reference book opened on this one's filter.
+    int selectedRow(core::ListView* list) const;
+    std::int64_t selectedKey(core::ListView* list) const;
+    std::int64_t filterId() const;
+    bool filterShown() const;
+    int reselectRow(core::ListView* list, std::int64_t key);
+    void reselectFilter(std::int64_t id);
+    void openAnotherBook(int mode);
+
+    // Editors.
+    core::OpenRequest nextRequest(core::WindowMode mode) const;
+    void showEditor(const QString& className, core::WindowMode mode);
+    void openCardWindow(std::int64_t cardId, std::int64_t categoryId, int copyFlag);
+    void openProductWindow(std::int64_t productId, std::int64_t groupId);
+    void refreshAfterSave(core::ListView* list, std::int64_t edited);
+    void dishPrompt(const QString& warning, core::ListView* list);
+    void showExpiredWriteOff();
+    // The working copy of a menu-requirement of the day menu (a new one, or a saved one: the
+    // one given, or the one the user picks), and the window on it; false when the user
+    // cancelled or chose nothing.
+    bool openRequirement(std::int64_t dayMenuId, std::int64_t requirementId);
+
+    // Adding.
+    void ruleA();
+    void ruleB();
+    void ruleC();
+    void chooseRequirementDayMenu();
+    void CreateDayMenuFromPlan();
+    void CreateReceiptFromOrder();
+
+    // Toolbar.
+    void copyAll();
+    void openIngredient();
+    void recalcAndReselect();
+    void importRows();
+    void printFromButton(bool menuButton);
+    void printNorms();
+
+    // Copies.
+    std::optional<std::int64_t> chooseOne(const ListChoice& choice, const QString& missing);
+    void CopyReplacements();
+    void CopyOutputs();
+    void CopyNorms(std::int64_t sourceTypeId);
+    void CopySeasonalLosses();
+    void CopyPlanDayOrRecipe();
+    void copyRecipe();
+    void copyPlanDay();
+
     int m_mode;
     ModeLayout m_layout;
     int m_firstActivation = -1;
@@ -171,6 +229,12 @@ private:
     bool m_unloaded = false;
     bool m_resizing = false;
     bool m_filling = false;
+    // The values of the old open-window globals that the commands set for the editor they
+    // open; the list the edit, copy and delete commands work on; the source product of a
+    // copy of seasonal losses.
+    core::OpenWindowValues m_next;
+    core::ListView* m_target = nullptr;
+    std::int64_t m_copySourceProductId = 0;
 
     QToolBar* m_toolbar = nullptr;
     QFrame* m_frame = nullptr;

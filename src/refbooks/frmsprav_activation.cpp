@@ -79,7 +79,7 @@ void frmSprav::Form_Activate() {
     }
     m_justLoaded = 0;
     if (m_mode == 2 && core::globals().RefreshOnActivate != 0)
-        OpenComponentRecord();
+        GoToDish();
     if (m_mode == 12 && core::globals().RefreshOnActivate != 0) {
         if (!core::SelectItemData(m_filter, core::globals().FocusProductGroupId) &&
             m_filter->currentIndex() < 0 && m_filter->count() > 0)

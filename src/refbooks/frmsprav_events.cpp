@@ -65,14 +65,12 @@ bool frmSprav::askToOpen(const QString& question) {
 
 // The technological card of the dish chosen in the master list, in the card editor.
 void frmSprav::openCardEditor() {
-    const int row = m_master->currentRow();
+    const int row = selectedRow(m_master);
     if (row < 0)
         return;
-    core::Globals& g = core::globals();
-    g.CurrentCardId = keyOf(m_master, row);
-    g.CardCategoryId = core::ChosenItemData(m_filter, 0);
-    g.WindowMode = 54;
-    g.CopyFlag = 0;
+    m_next.CurrentCardId = keyOf(m_master, row);
+    m_next.CardCategoryId = filterId();
+    m_next.CopyFlag = 0;
     OpenRecordEditor(m_master);
 }
 
@@ -221,77 +219,6 @@ void frmSprav::UpdateOpenCommand() {
 void frmSprav::ShowActionsMenu(const QPoint& globalPosition) {
     if (m_mode != 2)
         core::PopupMainMenu(QStringLiteral("mnuDeySpr"), globalPosition);
-}
-
-void frmSprav::Toolbar1_ButtonClick(QAction* button) {
-    if (!button)
-        return;
-    const QString key = button->objectName();
-    if (key.compare(QLatin1String("PrintV1"), Qt::CaseInsensitive) == 0 ||
-        key.compare(QLatin1String("PrintV"), Qt::CaseInsensitive) == 0) {
-        SetIds();
-        if (core::globals().RecordId == -1) {
-            prompt::information(QStringLiteral("Справочник пуст. Сначала заполните справочник, "
-                                               "после чего можно будет распечатать документ."));
-            return;
-        }
-        bPrint_Click();
-        return;
-    }
-    if (key == QLatin1String("keyAdd"))
-        AddRecord();
-    else if (key == QLatin1String("keyEdit"))
-        EditRecordChecks(m_master);
-    else if (key == QLatin1String("keyCopy"))
-        CopyRecordChecks(m_master);
-    else if (key == QLatin1String("keyDel"))
-        DeleteSelectedRows(m_master);
-    else if (key == QLatin1String("keyFind")) {
-        if (m_openTarget != OpenNothing)
-            OpenComponentRecord();
-    } else
-        emit commandRun(key);
-}
-
-void frmSprav::bPrint_Click() {
-    emit commandRun(QStringLiteral("bPrint_Click"));
-}
-
-void frmSprav::AddRecord() {
-    emit commandRun(QStringLiteral("AddRecord"));
-}
-
-// The commands on a list name the list they work on.
-void frmSprav::EditRecordChecks(core::ListView* list) {
-    emit commandRun(QStringLiteral("EditRecordChecks ") + list->objectName());
-}
-
-void frmSprav::CopyRecordChecks(core::ListView* list) {
-    emit commandRun(QStringLiteral("CopyRecordChecks ") + list->objectName());
-}
-
-void frmSprav::DeleteSelectedRows(core::ListView* list) {
-    emit commandRun(QStringLiteral("DeleteSelectedRows ") + list->objectName());
-}
-
-void frmSprav::OpenRecordEditor(core::ListView* list) {
-    emit commandRun(QStringLiteral("OpenRecordEditor ") + list->objectName());
-}
-
-void frmSprav::OpenComponentRecord() {
-    emit commandRun(QStringLiteral("OpenComponentRecord"));
-}
-
-void frmSprav::sper() {
-    emit commandRun(QStringLiteral("sper"));
-}
-
-void frmSprav::Выходы() {
-    emit commandRun(QStringLiteral("Выходы"));
-}
-
-void frmSprav::ВключитьВитаминыВсе() {
-    emit commandRun(QStringLiteral("ВключитьВитаминыВсе"));
 }
 
 bool frmSprav::eventFilter(QObject* watched, QEvent* event) {

@@ -23,7 +23,7 @@ const std::vector<Shown>& ShownTable() {
         {"keyEdit", {}, false, true},
         {"keyCopy", {}, false, true},
         {"keyDel", {}, false, true},
-        {"keyCopy1", {4, 5, 8, 15, 57}},
+        {"keyCopy1", {4, 5, 8, 15, 31, 57}},
         {"keySepAll1", {2}},
         {"keySepImp", {0, 1, 3, 7, 10, 13, 19, 29, 30, 31, 38, 62, 63}},
         {"keyImp", {0, 1, 2, 3, 7, 10, 13, 19, 29, 30, 31, 38, 62, 63}},

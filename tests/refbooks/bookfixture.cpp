@@ -59,6 +59,16 @@ QStringList BookTest::schemaObjects() {
     return names;
 }
 
+std::int64_t BookTest::add(const QString& table, const db::Fields& fields) {
+    return db().insert(table, fields);
+}
+
+long long BookTest::rows(const QString& table, const QString& where, const db::Params& params) {
+    return db()
+        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), params)
+        .toInt64();
+}
+
 std::int64_t BookTest::unit(const QString& name, double grams) {
     return db().insert(QStringLiteral("ed_izmer"),
                        {{QStringLiteral("ename"), name}, {QStringLiteral("koef"), grams}});

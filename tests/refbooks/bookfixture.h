@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "editors/qstringprint.h"
 #include "prompt/scriptedprompt.h"
 #include "support/tempdatafolder.h"
 
@@ -24,6 +25,10 @@ protected:
     static db::Value Id(std::int64_t v) { return db::Value(static_cast<long long>(v)); }
     // The tables and views of the file, to check that nothing is left behind.
     QStringList schemaObjects();
+    // Any row of any table, and the number of rows of a table meeting a condition.
+    std::int64_t add(const QString& table, const db::Fields& fields);
+    long long rows(const QString& table, const QString& where = QStringLiteral("1=1"),
+                   const db::Params& params = {});
 
     std::int64_t unit(const QString& name, double grams);
     std::int64_t group(const QString& name);

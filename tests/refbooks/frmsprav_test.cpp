@@ -274,7 +274,8 @@ TEST_F(WindowTest, DoubleClicksOpenEditAddOrAskPerMode) {
     unit(QStringLiteral("кг"), 1000);
     units.ref();
     units.Спр_DblClick();
-    EXPECT_EQ(run, (QStringList{"AddRecord", "EditRecordChecks Спр"}));
+    // The unit is the first base unit: editing it is refused before any editor opens.
+    EXPECT_EQ(run, (QStringList{"AddRecord", "OpenRecordEditor Спр", "EditRecordChecks Спр"}));
 
     const auto soups = category(QStringLiteral("Супы"));
     category(QStringLiteral("Вторые блюда"));

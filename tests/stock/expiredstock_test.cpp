@@ -1,0 +1,67 @@
+// Expired batches that still hold stock, and their write-off.
+#include "bookfixture.h"
+
+#include "core/dbhelpers.h"
+#include "stock/expiredstock.h"
+
+namespace {
+
+class ExpiredStockTest : public BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        kg = unit(QStringLiteral("кг"), 1000);
+        carrot = product(QStringLiteral("Морковь"), 0, kg);
+        store = storage(QStringLiteral("Овощной"));
+    }
+    std::int64_t expiring(std::int64_t receiptId, double quantity, const QDate& sellBy) {
+        const auto b = batch(carrot, receiptId, store, kg, quantity, 40);
+        db().execute(QStringLiteral("UPDATE storage SET date_realization=? WHERE id=?"),
+                     {db::Value::fromDate(sellBy), Id(b)});
+        return b;
+    }
+    std::int64_t kg = 0, carrot = 0, store = 0;
+    const QDate today{2026, 3, 15};
+};
+
+TEST_F(ExpiredStockTest, OnlyCountedBatchesPastTheirDateWithStockAreWrittenOff) {
+    const auto posted = receipt(QDate(2026, 3, 1), true);
+    const auto expired = expiring(posted, 5, QDate(2026, 3, 14));
+    const auto usedUp = expiring(posted, 2, QDate(2026, 3, 10));
+    expense(usedUp, 2, QDate(2026, 3, 11), true);
+    expiring(posted, 3, today);                                        // good until today
+    expiring(receipt(QDate(2026, 3, 1), false), 4, QDate(2026, 3, 2)); // a draft receipt
+    batch(carrot, posted, store, kg, 1, 40);                           // no sell-by date
+    expense(expired, 1.5, QDate(2026, 3, 12), true);
+
+    const auto found = stock::ExpiredBatches(db(), today);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].batchId, expired);
+    EXPECT_DOUBLE_EQ(found[0].remainder, 3.5);
+
+    m_prompts->queueAnswer(prompt::Answer::No);
+    EXPECT_EQ(stock::CalcStockBalances(), 0);
+    EXPECT_EQ(m_prompts->texts(),
+              QStringList{"На складе имеются продукты, у которых вышел срок годности. Необходимо "
+                          "утвердить документ списания! \"Да\" - выполнить, \"Нет\" - не "
+                          "выполнять списание."});
+    EXPECT_EQ(rows("spisanie"), 0);
+
+    m_prompts->queueAnswer(prompt::Answer::Yes);
+    const std::int64_t writeOff = stock::CalcStockBalances();
+    ASSERT_GT(writeOff, 0);
+    const auto head = db().queryFirst(
+        QStringLiteral("SELECT wdate, status, SUM, [№docum] FROM spisanie WHERE id=?"),
+        {Id(writeOff)});
+    EXPECT_EQ(head->at(0).toDate(), today);
+    EXPECT_EQ(head->at(1).toInt(), 0);
+    EXPECT_DOUBLE_EQ(head->at(2).toDouble(), 140);
+    EXPECT_EQ(head->at(3).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows("spisanie_point",
+                   "id_spisanie=? AND id_storage=? AND quantity=3.5 AND "
+                   "why='Истек срок реализации'",
+                   {Id(writeOff), Id(expired)}),
+              1);
+}
+
+} // namespace
