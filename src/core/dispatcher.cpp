@@ -72,7 +72,24 @@ QWidget* CreateWindowFor(const QString& className, const OpenRequest& request) {
     return CreateWindowOfClass(className, request);
 }
 
-void OpenWindowByMode(const OpenRequest& request) {
+void ApplyWindowResult(const WindowResult& result) {
+    Globals& g = globals();
+    if (result.ChangedFlag)
+        g.ChangedFlag = *result.ChangedFlag;
+    if (result.RecordId)
+        g.RecordId = *result.RecordId;
+    if (result.CurrentCardId)
+        g.CurrentCardId = *result.CurrentCardId;
+    if (result.CardCategoryId)
+        g.CardCategoryId = *result.CardCategoryId;
+    if (result.CurrentProductId)
+        g.CurrentProductId = *result.CurrentProductId;
+    if (result.ProductGroupId)
+        g.ProductGroupId = *result.ProductGroupId;
+}
+
+WindowResult OpenWindowByMode(const OpenRequest& request) {
+    WindowResult result;
     PublishOpenRequest(request);
     Globals& g = globals();
     const ModeDescriptor& d = Describe(request.mode);
@@ -109,8 +126,12 @@ void OpenWindowByMode(const OpenRequest& request) {
                 window->hide();
             } else if (opensModally(d)) {
                 ShowModal(window);
-                if (window)
+                if (window) {
+                    if (const auto* opened = dynamic_cast<const OpenedWindow*>(window.data()))
+                        result = opened->result();
                     releaseAfterModal(window);
+                }
+                ApplyWindowResult(result);
             } else {
                 ShowModeless(window);
             }
@@ -121,6 +142,9 @@ void OpenWindowByMode(const OpenRequest& request) {
 
     if (d.mode == WindowMode::RequirementJournal && g.RequirementExpenseDone == -1)
         g.RequirementExpenseDone = 0;
+    if (result.OpenAfterClose)
+        OpenWindowByMode(OpenRequest(*result.OpenAfterClose));
+    return result;
 }
 
 void CloseDocumentWindows() {

@@ -10,9 +10,14 @@ class QWidget;
 namespace core {
 
 // Opens or re-activates the window of the request's mode and hands the request to a new
-// window. A modal window has closed when the call returns. With hidden set, a new
-// menu-requirement editor is loaded but kept hidden in HiddenRequirementForm.
-void OpenWindowByMode(const OpenRequest& request);
+// window. A modal window has closed when the call returns: what it handed back is then
+// written into the shared values and answered (and the window it asked for is opened);
+// otherwise the result is empty. With hidden set, a new menu-requirement editor is loaded
+// but kept hidden in HiddenRequirementForm.
+WindowResult OpenWindowByMode(const OpenRequest& request);
+
+// Writes what a window handed back into the shared values of the same names.
+void ApplyWindowResult(const WindowResult& result);
 
 // Makes a window of the class for the request, as callers that show an editor themselves
 // do (the record editor); the window is loaded but not shown. nullptr when the class is

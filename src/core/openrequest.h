@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace core {
 
@@ -27,6 +29,10 @@ struct OpenWindowValues {
     std::int64_t CardCategoryId = 0;
     std::int64_t CurrentProductId = 0;
     std::int64_t ProductGroupId = 0;
+    // -1 when the dish picker opens the card editor for a new card, and the type of eaters
+    // the picker shows: the card, once saved, gets an output row of that type (0: none).
+    int CardEditorFromPicker = 0;
+    std::int64_t PickerEaterTypeId = 0;
     // The row a copy is made from, and the menu type whose planned days a new type copies.
     std::int64_t CopySourceId = 0;
     std::int64_t CopySourceMenuTypeId = 0;
@@ -103,15 +109,39 @@ struct OpenRequest : OpenWindowValues {
     bool hidden = false;
 };
 
-// A window that keeps the request it was opened with.
+// What a window hands back to its opener when it has closed: only what it sets. The
+// dispatcher writes it into the shared values of the same names, for code that reads them
+// there, and answers it to the caller.
+struct WindowResult {
+    std::optional<int> ChangedFlag;
+    std::optional<std::int64_t> RecordId;
+    std::optional<std::int64_t> CurrentCardId;
+    std::optional<std::int64_t> CardCategoryId;
+    std::optional<std::int64_t> CurrentProductId;
+    std::optional<std::int64_t> ProductGroupId;
+    // A card's composition recalculated meanwhile, for the card editor of that card: the
+    // four nutrients, then each card vitamin, in the card's weight, rounded to 2 decimals.
+    std::int64_t ComputedCompositionCardId = 0;
+    std::vector<double> ComputedComposition;
+    // A window the opener opens once this one has closed (the food norms after a product).
+    std::optional<WindowMode> OpenAfterClose;
+};
+
+// A window that keeps the request it was opened with, and the result it hands back.
 class OpenedWindow {
 public:
     explicit OpenedWindow(const OpenRequest& request) : m_request(request) {}
     virtual ~OpenedWindow() = default;
     const OpenRequest& request() const { return m_request; }
+    const WindowResult& result() const { return m_result; }
+
+protected:
+    // What the window is to hand back; it fills this as it works.
+    WindowResult& handBack() { return m_result; }
 
 private:
     OpenRequest m_request;
+    WindowResult m_result;
 };
 
 } // namespace core

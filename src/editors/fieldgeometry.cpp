@@ -25,8 +25,9 @@ constexpr int LastRowOfFirstColumn = 17;
 constexpr int ButtonWidth = 1215;
 constexpr int ButtonHeight = 315;
 
-// A heading is only its label; the password fields get a masked text box.
-bool controlless(int kind) {
+} // namespace
+
+bool HasInputControl(int kind) {
     switch (kind) {
     case KindText:
     case KindList:
@@ -38,13 +39,11 @@ bool controlless(int kind) {
     case KindFreeList:
     case KindSpin:
     case KindOption:
-        return false;
-    default:
         return true;
+    default:
+        return false;
     }
 }
-
-} // namespace
 
 int LabelWidthOf(int mode) {
     switch (mode) {
@@ -96,7 +95,7 @@ EditorGeometry LayOutFields(int mode, const std::vector<int>& kinds, const std::
         p.column = c;
         const int left = c * ColumnWidth + g.labelWidth;
         const int top = r * RowHeight + FirstRowTop;
-        if (!controlless(kind)) {
+        if (HasInputControl(kind)) {
             p.hasControl = true;
             if (kind != KindOption)
                 p.tabIndex = ++t;

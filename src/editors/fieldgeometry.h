@@ -14,6 +14,7 @@ struct TwipRect {
     int height = 0;
 
     int right() const { return left + width; }
+    int bottom() const { return top + height; }
     bool operator==(const TwipRect&) const = default;
 };
 
@@ -60,6 +61,10 @@ EditorGeometry LayOutFields(int mode, const std::vector<int>& kinds, const std::
 
 // A label whose caption does not fit: two lines, moved up.
 TwipRect TwoLineLabel(const TwipRect& label);
+
+// Whether a field of the kind has an input control; a heading is only its label, and the
+// password fields get a masked text box.
+bool HasInputControl(int kind);
 
 // Twips to pixels at a logical resolution.
 int TwipsToPixels(int twips, double dpi);

@@ -17,41 +17,6 @@
 
 namespace editors {
 
-namespace detail {
-
-QString ArrayOfKind(int kind) {
-    switch (kind) {
-    case KindText:
-    case KindPassword:
-        return Text1Array;
-    case KindList:
-        return Cm1Array;
-    case KindCheck:
-        return Ch1Array;
-    case KindDate:
-    case KindTime:
-        return DT1Array;
-    case KindMemo:
-        return Text2Array;
-    case KindFreeList:
-        return Cm2Array;
-    case KindSpin:
-        return Text3Array;
-    case KindHeading:
-        return Label1Array;
-    case KindOption:
-        return Option1Array;
-    default:
-        return {};
-    }
-}
-
-QString ElementName(const QString& array, int index) {
-    return array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-} // namespace detail
-
 using namespace detail;
 
 frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
@@ -165,12 +130,11 @@ QWidget* frmSD1::FieldControlByKind(int field) const {
 }
 
 QString frmSD1::Tag(const QWidget* control) {
-    return control ? control->property("Tag").toString() : QString();
+    return ControlTag(control);
 }
 
 void frmSD1::SetTag(QWidget* control, const QString& tag) {
-    if (control)
-        control->setProperty("Tag", tag);
+    SetControlTag(control, tag);
 }
 
 QString frmSD1::text(int field) const {

@@ -22,35 +22,6 @@ using namespace detail;
 
 namespace {
 
-// The key code and shift state of a key press, as the handlers take them.
-int keyCodeOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Backspace:
-        return KeyBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyEnter;
-    case Qt::Key_Escape:
-        return KeyEscape;
-    case Qt::Key_Delete:
-        return KeyDelete;
-    default:
-        return e->key();
-    }
-}
-
-int shiftOf(const QKeyEvent* e) {
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? ShiftCtrl : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
-// Focus that moves because another window came up or a list opened is no leaving of a
-// field.
-bool fieldFocusChange(const QFocusEvent* e) {
-    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
-}
-
 bool modeWithoutQuestion(int mode) {
     return mode == 40 || mode == 39 || mode == 58;
 }
@@ -220,8 +191,8 @@ void frmSD1::changeEvent(QEvent* event) {
 }
 
 void frmSD1::keyPressEvent(QKeyEvent* event) {
-    const int key = keyCodeOf(event);
-    const int shift = shiftOf(event);
+    const int key = KeyCodeOf(event);
+    const int shift = ShiftOf(event);
     if (key == KeyEscape && shift == 0) {
         Guarded([this] { Cancel_Click(); });
         return;
@@ -248,8 +219,8 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
-        const int key = keyCodeOf(e);
-        const int shift = shiftOf(e);
+        const int key = KeyCodeOf(e);
+        const int shift = ShiftOf(e);
         // The window sees the keys before its fields do.
         if (key == KeyEnter && shift == 0) {
             if (array == Text2Array)
@@ -277,7 +248,7 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if (!fieldFocusChange(static_cast<QFocusEvent*>(event)))
+        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)))
             break;
         if (array == Text1Array)
             Guarded([&] { Text1_GotFocus(index); });
@@ -287,7 +258,7 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
             Guarded([&] { Text3_GotFocus(index); });
         break;
     case QEvent::FocusOut:
-        if (!fieldFocusChange(static_cast<QFocusEvent*>(event)) || m_unloading)
+        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)) || m_unloading)
             break;
         if (array == Cm1Array)
             Guarded([&] { Cm1_LostFocus(index); });

@@ -232,20 +232,7 @@ void frmSD1::buildLabel(int i, const FieldPlace& place) {
     auto* label = new QLabel(FieldCaptions[static_cast<std::size_t>(i)], m_frame);
     label->setObjectName(ElementName(Label1Array, i));
     m_labels[static_cast<std::size_t>(i)] = label;
-    TwipRect rect = place.label;
-    if (place.headingLabel) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (label->fontMetrics().horizontalAdvance(label->text()) > px(rect.width)) {
-            rect = TwoLineLabel(rect);
-            label->setWordWrap(true);
-        }
-    }
-    placeControl(label, rect);
+    placeControl(label, ShapeFieldLabel(label, place.label, place.headingLabel, logicalDpiX()));
     label->show();
 }
 

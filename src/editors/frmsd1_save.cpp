@@ -48,15 +48,7 @@ public:
         return {};
     }
     // The chosen entry, -1 when the text typed is not its text (nor that of another entry).
-    int listIndex(int field) const override {
-        const FieldCombo* c = m_editor.Cm1(field);
-        if (!c)
-            return -1;
-        const int current = c->currentIndex();
-        if (current >= 0 && c->itemText(current) == c->currentText())
-            return current;
-        return c->findText(c->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    }
+    int listIndex(int field) const override { return ChosenListIndex(m_editor.Cm1(field)); }
     int listCount(int field) const override {
         const FieldCombo* c = m_editor.Cm1(field);
         return c ? c->count() : 0;
@@ -211,7 +203,13 @@ OkResult frmSD1::SaveRecord() {
         return chooseInDialog(this, QStringLiteral("Выбор плана-меню"), QString(), 61, 0);
     };
     plans.openEaterTypes = [] { openBook(3); };
-    return RunOkCommand(run, plans);
+    const OkResult result = RunOkCommand(run, plans);
+    // The card editor that opened a recipe line shows its card's new composition.
+    if (run.recalculatedCardId != 0) {
+        handBack().ComputedCompositionCardId = run.recalculatedCardId;
+        handBack().ComputedComposition = run.recalculatedComposition;
+    }
+    return result;
 }
 
 void frmSD1::runSearch() {

@@ -37,8 +37,13 @@ void FollowRecipeVariants(SaveRun& run) {
     const QString cardName = run.fields.text(1);
     const std::int64_t card = run.fields.chosenId(1).value_or(0);
     const bool fromCardEditor = run.request.FromCardWindow != 0;
-    run.afterCommit.push_back(
-        [cardName, card, fromCardEditor] { calc::AskRecalcCard(cardName, card, fromCardEditor); });
+    run.afterCommit.push_back([&run, cardName, card, fromCardEditor] {
+        std::vector<double> composition = calc::AskRecalcCard(cardName, card, fromCardEditor);
+        if (fromCardEditor && !composition.empty()) {
+            run.recalculatedCardId = card;
+            run.recalculatedComposition = std::move(composition);
+        }
+    });
 }
 
 } // namespace editors

@@ -76,6 +76,10 @@ public:
     PendingRow row;
     // Work that starts its own command once the save is committed.
     std::vector<std::function<void()>> afterCommit;
+    // A recipe line's card recalculated for the card editor that opened the line: the card
+    // and its composition in its weight (empty when not recalculated).
+    std::int64_t recalculatedCardId = 0;
+    std::vector<double> recalculatedComposition;
 
     // The item data of a list field's chosen entry, 0 when none is chosen.
     std::int64_t chosen(int field) const { return fields.chosenId(field).value_or(0); }

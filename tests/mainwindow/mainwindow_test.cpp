@@ -348,6 +348,8 @@ TEST_F(MainWindowTest, PlannedDaysAreCreatedWhenNoneExist) {
 TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
     load();
     auto caption = closeNextModal();
+    // The new card is closed unsaved.
+    prompts->queueAnswer(prompt::Answer::No);
     main->Click(QStringLiteral("mnuNovCard_Click"));
     EXPECT_EQ(*caption, QStringLiteral("Технологическая карта: Новая карта *"));
     EXPECT_EQ(core::globals().WindowMode, 54);
