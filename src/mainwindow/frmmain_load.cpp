@@ -100,6 +100,8 @@ void frmMain::MDIForm_Load() {
         if (!QFileInfo(path).isDir())
             QDir().mkpath(path);
     }
+    // The templates shipped with the program, where the user has none of the same name.
+    settings::installTemplates();
     // 12
     const core::SettingsRow options = core::SettingsRow::read();
     const bool norms = options.norms;

@@ -72,6 +72,24 @@ bool CreatePlanDays(std::int64_t menuTypeId, int dayCount) {
     return true;
 }
 
+std::int64_t PlanDayAfter(db::Database& database, std::int64_t dayId, std::int64_t steps,
+                          std::int64_t menuTypeId) {
+    std::int64_t counter = 0;
+    bool found = false;
+    for (const db::Row& row :
+         database.query(QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
+                        {idValue(menuTypeId)})) {
+        const std::int64_t id = row.value(QStringLiteral("id")).toInt64();
+        if (id == dayId)
+            found = true;
+        if (counter == steps)
+            return found ? id : 0;
+        if (found)
+            ++counter;
+    }
+    return 0;
+}
+
 int CopyPlanDay(db::Database& database, std::int64_t sourceDayId, std::int64_t targetDayId,
                 bool keepMeals) {
     db::Transaction transaction(database);

@@ -16,6 +16,12 @@ void WritePlanDays(db::Database& database, std::int64_t menuTypeId, int count);
 // Days are always made for an existing type: the caller does not call it without one.
 bool CreatePlanDays(std::int64_t menuTypeId, int dayCount);
 
+// The planned day `steps` places after the day, walking the plan-menu's days by their keys
+// without going round its cycle; 0 when there is none. A step count of 0 gives the day only
+// when it is the plan-menu's first, as the walk stops at the first row then.
+std::int64_t PlanDayAfter(db::Database& database, std::int64_t dayId, std::int64_t steps,
+                          std::int64_t menuTypeId);
+
 // Appends the dishes of a planned day to another day, in one transaction, keeping each
 // dish's meal only when keepMeals is set (a plan-menu by meals); the target's own dishes stay.
 // Answers the number of dishes copied.

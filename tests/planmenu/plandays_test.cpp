@@ -53,4 +53,32 @@ TEST_F(PlanDaysTest, DaysAreNamedInOrderAndMadeOnlyForATypeWithoutThem) {
     EXPECT_EQ(days(menu).size(), 3);
 }
 
+TEST_F(PlanDaysTest, PlanDayAfterStepsWithinTheCycleWithoutGoingRound) {
+    const auto menu = menuType(QStringLiteral("Десятидневное"));
+    const auto other = menuType(QStringLiteral("Другое"));
+    ASSERT_TRUE(planmenu::CreatePlanDays(menu, 10));
+    ASSERT_TRUE(planmenu::CreatePlanDays(other, 2));
+    std::vector<std::int64_t> ids;
+    for (const auto& row : db().query(
+             QStringLiteral("SELECT id FROM days WHERE id_type_menu=? ORDER BY id"), {Id(menu)}))
+        ids.push_back(row.at(0).toInt64());
+    const auto otherFirst =
+        core::LookupValue(QStringLiteral("SELECT min(id) AS m FROM days WHERE id_type_menu=?"),
+                          QStringLiteral("m"), {Id(other)})
+            .toInt64();
+    struct Case {
+        std::int64_t day;
+        std::int64_t steps;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {ids[2], 2, ids[4]}, {ids[8], 2, 0},      {ids[8], 1, ids[9]}, {ids[0], 0, ids[0]},
+        {ids[3], 0, 0},      {otherFirst, 1, 0}, {ids[5], -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        EXPECT_EQ(planmenu::PlanDayAfter(db(), c.day, c.steps, menu), c.expected);
+    }
+}
+
 } // namespace

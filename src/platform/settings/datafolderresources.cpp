@@ -51,11 +51,17 @@ int copyMissingResources(const QString& installedRoot, const QString& folderName
     for (const QString& name : source.entryList(QDir::Files))
         if (copyInto(source.filePath(name), target.filePath(name)))
             ++copied;
+    for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copied += copyMissingResources(installedRoot, folderName + u'/' + name);
     return copied;
 }
 
 int installExamplePackages() {
     return copyMissingResources(installedResourcesFolder(), QStringLiteral("Примеры"));
+}
+
+int installTemplates() {
+    return copyMissingResources(installedResourcesFolder(), QStringLiteral("Шаблоны"));
 }
 
 int installHelpFiles() {

@@ -11,8 +11,8 @@ namespace settings {
 // executable's "bin", or the build's "resources" beside "app". "" when neither exists.
 QString installedResourcesFolder();
 
-// Copies every file of installedRoot/folderName that the data folder's folderName lacks;
-// answers how many were copied. Files already there stay as they are.
+// Copies every file of installedRoot/folderName, its subfolders' too, that the data folder's
+// folderName lacks; answers how many were copied. Files already there stay as they are.
 int copyMissingResources(const QString& installedRoot, const QString& folderName);
 
 // Copies one file of installedRoot into the data folder when it is missing there; answers
@@ -21,6 +21,8 @@ bool copyMissingResourceFile(const QString& installedRoot, const QString& fileNa
 
 // The example reference-data packages of "Примеры".
 int installExamplePackages();
+// The templates of printed documents, "Шаблоны" with its subfolders.
+int installTemplates();
 // The assistant's pages of "Помощник" and the user manual "Руководство пользователя.pdf".
 int installHelpFiles();
 

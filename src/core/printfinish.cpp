@@ -1,0 +1,99 @@
+#include "printfinish.h"
+
+#include "actionlog.h"
+#include "office/documentopener.h"
+#include "office/officeerror.h"
+#include "settings/datafolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace core {
+
+QString TemplatePath(const QString& fileName) {
+    return settings::dataPath(QStringLiteral("Шаблоны/") + fileName);
+}
+
+QString DocumentsFolder() {
+    const QString documents = settings::dataPath(QStringLiteral("Документы"));
+    return QFileInfo(documents).isDir() ? documents : settings::dataFolder();
+}
+
+QString FreeDocumentPath(const QString& folder, const QString& stem, const QString& suffix) {
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + suffix);
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+    return path;
+}
+
+office::Workbook OpenTemplateWorkbook(const QString& templatePath, const QStringList& sheetNames) {
+    try {
+        return office::Workbook::open(templatePath);
+    } catch (const office::OfficeError& e) {
+        WriteLog(QStringLiteral("Шаблон не прочитан, печать в пустую книгу: ") + e.message());
+    }
+    office::Workbook book;
+    if (!sheetNames.isEmpty())
+        book.sheet(0).setName(sheetNames.first());
+    for (int i = 1; i < sheetNames.size(); ++i)
+        book.addSheet(sheetNames.at(i));
+    return book;
+}
+
+namespace {
+
+QString UnsavedCopyFolder() {
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                               .filePath(QStringLiteral("snedara-unsaved"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const office::OfficeError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("неизвестная ошибка");
+    }
+}
+
+} // namespace
+
+PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
+                            const QString& stem, const QString& suffix) {
+    PrintedDocument result;
+    const QString path = FreeDocumentPath(DocumentsFolder(), stem, suffix);
+    try {
+        save(path);
+        result.saved = true;
+        result.path = path;
+        result.fileName = QFileInfo(path).fileName();
+    } catch (...) {
+        result.error = ErrorText(std::current_exception());
+        WriteLog(QStringLiteral("Документ не сохранен: ") + result.error);
+        const QString copy = FreeDocumentPath(UnsavedCopyFolder(), stem, suffix);
+        try {
+            save(copy);
+            result.path = copy;
+        } catch (...) {
+            WriteLog(QStringLiteral("Не удалось записать и временную копию документа: ") +
+                     ErrorText(std::current_exception()));
+            return result;
+        }
+    }
+    office::openForUser(result.path);
+    return result;
+}
+
+PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem) {
+    return SaveAndShow([&book](const QString& path) { book.save(path); }, stem,
+                       QStringLiteral(".xlsx"));
+}
+
+} // namespace core

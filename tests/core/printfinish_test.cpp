@@ -1,0 +1,101 @@
+// Where prints find their templates and put their documents, the names that never overwrite
+// an earlier document, the workbook made from a damaged template, the save that fails and the
+// print registry.
+#include "core/printfinish.h"
+#include "core/printregistry.h"
+#include "office/documentopener.h"
+#include "settings/datafolder.h"
+#include "support/tempdatafolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintFinishTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = office::setDocumentOpener([this](const QString& path) { m_shown << path; });
+    }
+    void TearDown() override { office::setDocumentOpener(m_previous); }
+
+    static void touch(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+
+    TempDataFolder m_folder;
+    QStringList m_shown;
+    office::DocumentOpener m_previous;
+};
+
+TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
+    EXPECT_EQ(core::DocumentsFolder(), settings::dataFolder()); // no "Документы" yet
+    ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Документы"))));
+    const QString documents = core::DocumentsFolder();
+    EXPECT_EQ(documents, settings::dataPath(QStringLiteral("Документы")));
+    const QString stem = QStringLiteral("Меню-требование на 16.12.2010");
+    EXPECT_EQ(QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
+              stem + QStringLiteral(".xlsx"));
+    touch(QDir(documents).filePath(stem + QStringLiteral(".xlsx")));
+    touch(QDir(documents).filePath(stem + QStringLiteral(" (1).xlsx")));
+    EXPECT_EQ(QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
+              stem + QStringLiteral(" (2).xlsx"));
+
+    office::Workbook book;
+    book.sheet(0).setValue(1, 1, QStringLiteral("Итого"));
+    const core::PrintedDocument printed = core::SaveAndShowWorkbook(book, stem);
+    EXPECT_TRUE(printed.saved);
+    EXPECT_EQ(printed.fileName, stem + QStringLiteral(" (2).xlsx"));
+    EXPECT_EQ(m_shown, QStringList{printed.path});
+    EXPECT_EQ(office::Workbook::open(printed.path).sheet(0).text(1, 1), QStringLiteral("Итого"));
+}
+
+TEST_F(PrintFinishTest, AFailedSaveShowsAnUnsavedCopy) {
+    office::Workbook book;
+    book.sheet(0).setValue(2, 3, 12.5);
+    int calls = 0;
+    const core::PrintedDocument printed = core::SaveAndShow(
+        [&](const QString& path) {
+            if (++calls == 1)
+                throw std::runtime_error("папка только для чтения");
+            book.save(path);
+        },
+        QStringLiteral("Документ Приход №5"), QStringLiteral(".xlsx"));
+    EXPECT_FALSE(printed.saved);
+    EXPECT_TRUE(printed.fileName.isEmpty());
+    EXPECT_EQ(printed.error, QStringLiteral("папка только для чтения"));
+    ASSERT_EQ(m_shown.size(), 1);
+    EXPECT_FALSE(m_shown.first().startsWith(settings::dataFolder()));
+    EXPECT_EQ(office::Workbook::open(m_shown.first()).sheet(0).number(2, 3), 12.5);
+    QFile::remove(m_shown.first());
+}
+
+TEST_F(PrintFinishTest, ADamagedTemplateGivesAnEmptyWorkbookWithTheSheetsNamed) {
+    ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Шаблоны"))));
+    const QString path = core::TemplatePath(QStringLiteral("Меню-требование.xlsx"));
+    EXPECT_EQ(path, settings::dataPath(QStringLiteral("Шаблоны/Меню-требование.xlsx")));
+    touch(path);
+    const office::Workbook book =
+        core::OpenTemplateWorkbook(path, {QStringLiteral("Лист1"), QStringLiteral("Лист2")});
+    ASSERT_EQ(book.sheetCount(), 2);
+    EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Лист1"));
+    EXPECT_EQ(book.sheet(1).name(), QStringLiteral("Лист2"));
+    EXPECT_FALSE(book.sheet(0).usedRange().has_value());
+}
+
+TEST(PrintRegistry, PrintsRunByNameWithTheirArguments) {
+    QVariantMap seen;
+    core::RegisterPrint(QStringLiteral("TestPrint"), [&](const core::PrintArgs& args) { seen = args; });
+    EXPECT_TRUE(core::HasPrint(QStringLiteral("TestPrint")));
+    EXPECT_TRUE(core::RunPrint(QStringLiteral("TestPrint"), {{QStringLiteral("DayMenuId"), 7}}));
+    EXPECT_EQ(seen.value(QStringLiteral("DayMenuId")).toInt(), 7);
+    EXPECT_FALSE(core::HasPrint(QStringLiteral("NoSuchPrint")));
+    EXPECT_FALSE(core::RunPrint(QStringLiteral("NoSuchPrint")));
+}
+
+} // namespace
