@@ -39,12 +39,14 @@ TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
     const QString documents = core::DocumentsFolder();
     EXPECT_EQ(documents, settings::dataPath(QStringLiteral("Документы")));
     const QString stem = QStringLiteral("Меню-требование на 16.12.2010");
-    EXPECT_EQ(QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
-              stem + QStringLiteral(".xlsx"));
+    EXPECT_EQ(
+        QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
+        stem + QStringLiteral(".xlsx"));
     touch(QDir(documents).filePath(stem + QStringLiteral(".xlsx")));
     touch(QDir(documents).filePath(stem + QStringLiteral(" (1).xlsx")));
-    EXPECT_EQ(QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
-              stem + QStringLiteral(" (2).xlsx"));
+    EXPECT_EQ(
+        QFileInfo(core::FreeDocumentPath(documents, stem, QStringLiteral(".xlsx"))).fileName(),
+        stem + QStringLiteral(" (2).xlsx"));
 
     office::Workbook book;
     book.sheet(0).setValue(1, 1, QStringLiteral("Итого"));
@@ -90,7 +92,8 @@ TEST_F(PrintFinishTest, ADamagedTemplateGivesAnEmptyWorkbookWithTheSheetsNamed) 
 
 TEST(PrintRegistry, PrintsRunByNameWithTheirArguments) {
     QVariantMap seen;
-    core::RegisterPrint(QStringLiteral("TestPrint"), [&](const core::PrintArgs& args) { seen = args; });
+    core::RegisterPrint(QStringLiteral("TestPrint"),
+                        [&](const core::PrintArgs& args) { seen = args; });
     EXPECT_TRUE(core::HasPrint(QStringLiteral("TestPrint")));
     EXPECT_TRUE(core::RunPrint(QStringLiteral("TestPrint"), {{QStringLiteral("DayMenuId"), 7}}));
     EXPECT_EQ(seen.value(QStringLiteral("DayMenuId")).toInt(), 7);
