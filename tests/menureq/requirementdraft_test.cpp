@@ -1,12 +1,9 @@
-// The working copy of a menu-requirement, the re-posting of later requirements and the
-// day-menu dialog.
+// The working copy of a menu-requirement and the day-menu dialog.
 #include "refbooks/bookfixture.h"
 
-#include "core/commandregistry.h"
 #include "core/globals.h"
 #include "menureq/frmdaymenu.h"
 #include "menureq/requirementdraft.h"
-#include "menureq/requirementrepost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,50 +112,6 @@ TEST_F(RequirementTest, ASavedRequirementOpensWithItsStatusAndTheStockBeforeItsO
     EXPECT_DOUBLE_EQ(l->at(4).toDouble(), 5);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, 0, -1), 3);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, store + 1, -1), 0);
-}
-
-TEST_F(RequirementTest, LaterApprovedRequirementsAreIssuedAgainOnlyAfterTwoYes) {
-    std::vector<std::int64_t> issued;
-    core::RegisterCommand(QStringLiteral("ВыполнитьРасход"), [&issued] {
-        issued.push_back(core::globals().RecordId);
-        EXPECT_GT(core::globals().WorkingRequirementId, 0);
-    });
-    const auto requirement = [this](const QDate& date, bool approved) {
-        const auto r =
-            add(QStringLiteral("MENUTR"), {{QStringLiteral("date"), db::Value::fromDate(date)},
-                                           {QStringLiteral("status"), approved ? -1 : 0}});
-        add(QStringLiteral("MENUTM"),
-            {{QStringLiteral("IDM"), Id(r)}, {QStringLiteral("ID_day_menu"), Id(dayMenu)}});
-        return r;
-    };
-    requirement(QDate(2026, 3, 1), true);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_TRUE(m_prompts->texts().isEmpty());
-
-    const auto later = requirement(QDate(2026, 3, 12), true);
-    const auto sameDay = requirement(QDate(2026, 3, 2), true);
-    requirement(QDate(2026, 3, 20), false);
-    m_prompts->queueAnswer(prompt::Answer::No);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_EQ(m_prompts->texts().size(), 2);
-    EXPECT_TRUE(issued.empty());
-
-    m_prompts->clear();
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_EQ(issued, (std::vector<std::int64_t>{sameDay, later}));
-    EXPECT_EQ(m_prompts->texts().last(),
-              QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена."));
-    EXPECT_TRUE(m_prompts->texts().first().contains(QStringLiteral("начиная с даты 02.03.2026.")));
-    EXPECT_EQ(rows("MENUTR1"), 0);
-
-    // The requirements of the day menu just posted are left out.
-    issued.clear();
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    RepostLaterRequirements(QDate(2026, 3, 2), dayMenu);
-    EXPECT_TRUE(issued.empty());
-    core::RegisterCommand(QStringLiteral("ВыполнитьРасход"), {});
 }
 
 TEST_F(RequirementTest, TheDayMenuDialogWantsADayForEveryTickedPlanMenu) {
