@@ -12,12 +12,23 @@ db::Value Id(std::int64_t v) {
     return db::Value(static_cast<long long>(v));
 }
 
+// The batch remainders of the shared routine, read only for the products asked: a common
+// table expression named like the batch table stands in for it within the statement, so
+// that the remainders are made for those products' batches alone.
 stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
-                                     std::int64_t leftOutExpense) {
+                                     std::int64_t leftOutExpense,
+                                     const std::vector<std::int64_t>& products) {
     stock::BatchFilter filter;
     if (leftOutExpense > 0)
         filter.leaveOutExpenseDocument = leftOutExpense;
-    return stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
+    stock::BatchRemaindersSql out =
+        stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
+    out.params.push_back(calc::IdSet(products));
+    out.cte = QStringLiteral("storage AS (SELECT * FROM main.storage WHERE id_product IN "
+                             "(SELECT value FROM json_each(?%1))), ")
+                  .arg(out.params.size()) +
+              out.cte;
+    return out;
 }
 
 } // namespace
@@ -29,18 +40,16 @@ ProductBalances(db::Database& database, const QDate& day, std::int64_t storeId,
     std::unordered_map<std::int64_t, double> out;
     if (products.empty() || !day.isValid())
         return out;
-    stock::BatchRemaindersSql remainders = Remainders(day, storeId, leftOutExpense);
-    db::Params params = remainders.params;
-    params.push_back(calc::IdSet(products));
+    const stock::BatchRemaindersSql remainders =
+        Remainders(day, storeId, leftOutExpense, products);
     const QString sql =
         QStringLiteral("WITH ") + remainders.cte +
         QStringLiteral(", product_grams AS (SELECT b.id_product AS pid, sum(b.ostatok*u.koef) AS "
                        "grams FROM batch_remainder AS b LEFT JOIN ed_izmer AS u ON "
-                       "u.id=b.id_ed_izmer WHERE b.id_product IN (SELECT value FROM json_each(?)) "
-                       "GROUP BY b.id_product) SELECT g.pid AS pid, g.grams AS grams, pu.koef AS "
+                       "u.id=b.id_ed_izmer GROUP BY b.id_product) SELECT g.pid AS pid, g.grams AS grams, pu.koef AS "
                        "koef FROM product_grams AS g JOIN products AS p ON p.id=g.pid "
                        "JOIN ed_izmer AS pu ON pu.id=p.id_ed_izmer");
-    database.forEachRow(sql, params, [&](const db::Row& row) {
+    database.forEachRow(sql, remainders.params, [&](const db::Row& row) {
         const double factor = row.at(2).toDouble();
         if (row.at(1).isNull() || factor == 0)
             return;
@@ -100,9 +109,7 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day,
     std::vector<IssueBatch> out;
     if (products.empty() || !day.isValid())
         return out;
-    stock::BatchRemaindersSql remainders = Remainders(day, storeId, -1);
-    db::Params params = remainders.params;
-    params.push_back(calc::IdSet(products));
+    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, -1, products);
     const QString sql =
         QStringLiteral("WITH ") + remainders.cte +
         QStringLiteral(" SELECT b.id AS sid, b.id_product AS pid, b.ostatok AS ostat, u.koef AS "
@@ -111,9 +118,8 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day,
                        "FROM batch_remainder AS b JOIN storage AS s ON s.id=b.id "
                        "LEFT JOIN receipt AS r ON r.id=s.id_receipt "
                        "LEFT JOIN ed_izmer AS u ON u.id=s.id_ed_izmer "
-                       "WHERE b.id_product IN (SELECT value FROM json_each(?)) "
                        "ORDER BY b.id_product, s.date_realization, rdate1, b.id");
-    database.forEachRow(sql, params, [&out](const db::Row& row) {
+    database.forEachRow(sql, remainders.params, [&out](const db::Row& row) {
         out.push_back({row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toDouble(),
                        row.at(3).toDouble()});
     });
