@@ -1,6 +1,7 @@
 // The menu-requirement editor: controls, load, activation, the product list, the views and
 // the layout.
 #include "frmhpos.h"
+#include "requirementids.h"
 
 #include "requirementbalances.h"
 #include "requirementcost.h"
@@ -40,14 +41,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
-db::Database& Db() {
-    return *core::CurrentDatabase();
-}
 
 const QString AllEaters = QStringLiteral("Все довольствующиеся");
 
@@ -109,11 +102,13 @@ void frmHPos::buildControls() {
     HF1->installEventFilter(this);
     Frame1 = new QGroupBox(QStringLiteral("Информационная панель:"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label2 = PanelPair(Frame1, 0, "Label5", QStringLiteral("Продукт: "), "Label2", QStringLiteral("-"));
+    Label2 =
+        PanelPair(Frame1, 0, "Label5", QStringLiteral("Продукт: "), "Label2", QStringLiteral("-"));
     Label11 = PanelPair(Frame1, 1, "Label6", QStringLiteral("Прием пищи:"), "Label11",
                         QStringLiteral("-"));
     Label6 = Frame1->findChild<QLabel*>(QStringLiteral("Label6"));
-    Label1 = PanelPair(Frame1, 2, "Label3", QStringLiteral("Блюдо:"), "Label1", QStringLiteral("-"));
+    Label1 =
+        PanelPair(Frame1, 2, "Label3", QStringLiteral("Блюдо:"), "Label1", QStringLiteral("-"));
     Label17 = PanelPair(Frame1, 3, "Label18", QStringLiteral("Выход блюда:"), "Label17",
                         QStringLiteral("-"));
     Label12 = PanelPair(Frame1, 4, "Label4", QStringLiteral("Тип довольствующихся:"), "Label12",
@@ -193,8 +188,8 @@ void frmHPos::buildToolbar() {
         {"keyRodM", QStringLiteral("Печать меню с калькуляцией")},
         {"keyRodM1", QStringLiteral("Печать меню  без калькуляции")}};
     for (const auto& [key, text] : entries) {
-        QAction* a = text == QLatin1String("-") ? m_printMenu->addSeparator()
-                                                : m_printMenu->addAction(text);
+        QAction* a =
+            text == QLatin1String("-") ? m_printMenu->addSeparator() : m_printMenu->addAction(text);
         a->setObjectName(QLatin1String(key));
         if (text != QLatin1String("-"))
             core::ConnectCommand(a, &QAction::triggered, this, QLatin1String(key),
@@ -210,7 +205,8 @@ bool frmHPos::stockKeeping() const {
 }
 
 void frmHPos::Form_Load() {
-    for (const char* hidden : {"keyVse", "keySV", "keyVedRasd", "keyVedPorc", "keyS", "keySvodPorc"})
+    for (const char* hidden :
+         {"keyVse", "keySV", "keyVedRasd", "keyVedPorc", "keyS", "keySvodPorc"})
         if (auto* a = m_printMenu->findChild<QAction*>(QLatin1String(hidden)))
             a->setVisible(false);
     const core::OpenRequest& r = request();
@@ -225,10 +221,11 @@ void frmHPos::Form_Load() {
     core::FillList(Cm1, 41, false, DraftId, true, DraftId);
     Cm1->setCurrentIndex(Cm1->count() > 0 ? 0 : -1);
     core::FillList(CmPar, 255);
-    CmPar->setCurrentIndex(std::clamp(
-        settings::GetSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"), QStringLiteral("0"))
-            .toInt(),
-        0, 2));
+    CmPar->setCurrentIndex(
+        std::clamp(settings::GetSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"),
+                                        QStringLiteral("0"))
+                       .toInt(),
+                   0, 2));
     core::FillList(Cm2, 40);
     Cm2->setCurrentIndex(0);
     core::listState().AddAllStorages = true;
@@ -239,7 +236,8 @@ void frmHPos::Form_Load() {
     Cm2->setVisible(stock);
     if (stock) {
         const db::Value store = Db().scalar(
-            QStringLiteral("SELECT IDSkl AS IDSkl FROM MENUTM1 WHERE IDM1=? ORDER BY IDTM1 LIMIT 1"),
+            QStringLiteral(
+                "SELECT IDSkl AS IDSkl FROM MENUTM1 WHERE IDM1=? ORDER BY IDTM1 LIMIT 1"),
             {Id(DraftId)});
         if (store.toInt64() == 0)
             CmdS->setCurrentIndex(0);
@@ -256,7 +254,8 @@ void frmHPos::Form_Load() {
 
 void frmHPos::setCaptionText() {
     const auto dayMenu = Db().queryFirst(
-        QStringLiteral("SELECT nom AS nom, ddate AS ddate FROM day_menu WHERE id=?"), {Id(DayMenuId)});
+        QStringLiteral("SELECT nom AS nom, ddate AS ddate FROM day_menu WHERE id=?"),
+        {Id(DayMenuId)});
     const db::Value number =
         Db().scalar(QStringLiteral("SELECT nk AS nk FROM MENUTR1 WHERE IDM1=?"), {Id(DraftId)});
     QString text = core::globals().Modes.PluralCaptions[50];

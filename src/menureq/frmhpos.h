@@ -95,6 +95,9 @@ private:
     bool post(bool approve, bool updateDayMenu);
     bool runPrint(const QString& name, const QVariantMap& args);
     void openJournal();
+    // The issue after a Yes of this window: closes the window and opens the journal when it
+    // went ahead, else takes the confirmation back.
+    bool confirmedIssue();
     void saveQuantityKind();
     void closeLater();
     void watchActivation();

@@ -1,7 +1,9 @@
 // The menu-requirement editor's commands: toolbar, prints, saving, the issue, closing,
 // product replacement and the editing of a line in the record editor.
 #include "frmhpos.h"
+#include "requirementids.h"
 
+#include "requirementbalances.h"
 #include "requirementdraft.h"
 #include "requirementissue.h"
 #include "requirementposting.h"
@@ -31,14 +33,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
-db::Database& Db() {
-    return *core::CurrentDatabase();
-}
 
 std::int64_t IdByName(const QString& sql, const QString& name) {
     return Db().scalar(sql, {name}).toInt64();
@@ -107,6 +101,20 @@ bool frmHPos::ВыполнитьРасход(bool silent, bool fromSharedIds, bo
     return true;
 }
 
+bool frmHPos::confirmedIssue() {
+    core::Globals& g = core::globals();
+    g.PostingConfirmedFlag = -1;
+    m_quietClose = true;
+    if (ВыполнитьРасход(false, false, false)) {
+        closeLater();
+        openJournal();
+        return true;
+    }
+    g.PostingConfirmedFlag = 0;
+    m_quietClose = false;
+    return false;
+}
+
 void frmHPos::openJournal() {
     core::OpenWindowByMode(core::OpenRequest(core::WindowMode::RequirementJournal));
     core::globals().WindowMode = 22;
@@ -151,17 +159,8 @@ void frmHPos::Toolbar1_ButtonClick(QAction* button) {
         if (!post(false, true))
             return;
         unmark();
-        if (issue) {
-            g.PostingConfirmedFlag = -1;
-            m_quietClose = true;
-            if (ВыполнитьРасход(false, false, false)) {
-                closeLater();
-                openJournal();
-            } else {
-                g.PostingConfirmedFlag = 0;
-                m_quietClose = false;
-            }
-        }
+        if (issue)
+            confirmedIssue();
         return;
     }
     const bool approve = Yes(ApproveQuestion);
@@ -218,12 +217,13 @@ void frmHPos::bPrint_Click() {
 }
 
 void frmHPos::bPrint(int kind, bool quiet, bool brutto) {
-    const QVariantMap args{{QStringLiteral("DayMenuId"), QVariant::fromValue<qlonglong>(DayMenuId)},
-                           {QStringLiteral("DraftId"), QVariant::fromValue<qlonglong>(DraftId)},
-                           {QStringLiteral("RequirementId"), QVariant::fromValue<qlonglong>(PostedId)},
-                           {QStringLiteral("Quiet"), quiet ? -1 : 0},
-                           {QStringLiteral("Brutto"), brutto},
-                           {QStringLiteral("MenuTypeGrouping"), core::globals().MenuTypeKind}};
+    const QVariantMap args{
+        {QStringLiteral("DayMenuId"), QVariant::fromValue<qlonglong>(DayMenuId)},
+        {QStringLiteral("DraftId"), QVariant::fromValue<qlonglong>(DraftId)},
+        {QStringLiteral("RequirementId"), QVariant::fromValue<qlonglong>(PostedId)},
+        {QStringLiteral("Quiet"), quiet ? -1 : 0},
+        {QStringLiteral("Brutto"), brutto},
+        {QStringLiteral("MenuTypeGrouping"), core::globals().MenuTypeKind}};
     if (kind == 1) {
         runPrint(core::prints::RequirementCook, args);
         return;
@@ -252,18 +252,10 @@ void frmHPos::Command1_Click() {
     unmark();
     if (stockKeeping()) {
         if (Yes(IssueQuestion)) {
-            g.PostingConfirmedFlag = -1;
-            m_quietClose = true;
-            if (ВыполнитьРасход(false, false, false)) {
-                closeLater();
-                openJournal();
-            } else {
-                // Nothing was saved: the changes stay marked, and closing asks again.
-                g.PostingConfirmedFlag = 0;
-                m_quietClose = false;
-                if (wasMarked)
-                    markChanged();
-            }
+            // Nothing was saved when the issue did not go ahead: the changes stay marked,
+            // and closing asks again.
+            if (!confirmedIssue() && wasMarked)
+                markChanged();
         } else if (post(false, true)) {
             closeLater();
         } else if (wasMarked) {
@@ -295,10 +287,9 @@ bool frmHPos::Form_Unload() {
     if (!m_quietClose) {
         const bool stock = stockKeeping();
         const bool approved =
-            PostedId != 0 && Db()
-                                     .scalar(QStringLiteral("SELECT ifnull(status,-1) AS status "
-                                                            "FROM MENUTR WHERE IDM=?"),
-                                             {Id(PostedId)})
+            PostedId != 0 && Db().scalar(QStringLiteral("SELECT ifnull(status,-1) AS status "
+                                                        "FROM MENUTR WHERE IDM=?"),
+                                         {Id(PostedId)})
                                      .toInt() == -1;
         if (captionMarked()) {
             core::globals().DraftUnsavedFlag = 0;
@@ -378,16 +369,10 @@ void frmHPos::Command2_Click() {
     g.ReplacedStockText = Label9->text();
     g.ReplacedNeedText = Label10->text();
     g.ReplacedDayMenuDate =
-        Db().scalar(QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {Id(DayMenuId)})
+        Db().scalar(QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"),
+                    {Id(DayMenuId)})
             .toDate();
-    g.RequirementExpenseId = [&] {
-        const db::Value expense = Db().scalar(
-            QStringLiteral("SELECT t.id_ex AS id_ex FROM MENUTR AS t WHERE t.status=-1 AND EXISTS "
-                           "(SELECT 1 FROM MENUTM AS l WHERE l.IDM=t.IDM AND l.ID_day_menu=?) "
-                           "ORDER BY t.IDM LIMIT 1"),
-            {Id(DayMenuId)});
-        return expense.isNull() ? std::int64_t{-1} : expense.toInt64();
-    }();
+    g.RequirementExpenseId = ApprovedExpenseOfDayMenu(Db(), DayMenuId);
     if (QWidget* replacement = core::CreateWindowFor(QStringLiteral("Form1"), dialog)) {
         core::ShowModal(replacement);
         if (replacement)
@@ -418,9 +403,9 @@ void frmHPos::HF1_DblClick() {
     core::OpenRequest line(core::WindowMode::RequirementDishes);
     line.WorkingRequirementId = DraftId;
     line.RequirementCardId = m_table.dishOf(col);
-    line.RequirementMealId = IdByName(
-        QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
-        cellText(1, col));
+    line.RequirementMealId =
+        IdByName(QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
+                 cellText(1, col));
     const std::int64_t view = core::ChosenItemData(Cm1, -1);
     bool shown = false;
     if (row == 2 && col != 0 && col != last && view != 0) {
@@ -436,9 +421,10 @@ void frmHPos::HF1_DblClick() {
             QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
             cellText(1, col));
         if (Cm1->currentIndex() == 1)
-            line.RequirementEaterTypeId = IdByName(
-                QStringLiteral("SELECT id AS id FROM type_eating WHERE shname=? ORDER BY id LIMIT 1"),
-                cellText(row, 0));
+            line.RequirementEaterTypeId =
+                IdByName(QStringLiteral(
+                             "SELECT id AS id FROM type_eating WHERE shname=? ORDER BY id LIMIT 1"),
+                         cellText(row, 0));
         else if (Cm1->currentIndex() > 1)
             line.RequirementEaterTypeId = view;
         line.RequirementProductId = IdByName(

@@ -1,6 +1,7 @@
 // The information panel of the menu-requirement editor: what the selected cell of the grid
 // stands for.
 #include "frmhpos.h"
+#include "requirementids.h"
 
 #include "core/dbhelpers.h"
 #include "core/filllist.h"
@@ -19,14 +20,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
-db::Database& Db() {
-    return *core::CurrentDatabase();
-}
 
 const QString Dash = QStringLiteral("-");
 
@@ -85,12 +78,11 @@ void frmHPos::клик1() {
         QString text = vb::NumberToText(core::RoundValue(ost, digits)) + QLatin1Char(' ') +
                        line->at(2).toString();
         if (withGrams)
-            text += row % 2 == 1
-                        ? QStringLiteral(" (") +
-                              vb::NumberToText(core::RoundValue(
-                                  vb::Round(line->at(3).toDouble(), 0) * ost, digits)) +
-                              QStringLiteral("г)")
-                        : QStringLiteral(" ");
+            text += row % 2 == 1 ? QStringLiteral(" (") +
+                                       vb::NumberToText(core::RoundValue(
+                                           vb::Round(line->at(3).toDouble(), 0) * ost, digits)) +
+                                       QStringLiteral("г)")
+                                 : QStringLiteral(" ");
         Label9->setText(text);
     };
 
@@ -153,9 +145,11 @@ void frmHPos::клик1() {
                                            "ORDER BY p.id LIMIT 1"),
                             {Label2->text()})
                     .toString();
-            const QString quantity = cell(row, col).isEmpty() ? QStringLiteral("0") : cell(row, col);
+            const QString quantity =
+                cell(row, col).isEmpty() ? QStringLiteral("0") : cell(row, col);
             const bool grams = row >= 3 && cell(row, 0) != cell(row - 1, 0);
-            Label10->setText(grams ? quantity + QStringLiteral(" г") : quantity + QLatin1Char(' ') + unit);
+            Label10->setText(grams ? quantity + QStringLiteral(" г")
+                                   : quantity + QLatin1Char(' ') + unit);
         }
         if (Label10->text() != QLatin1String("0"))
             stockLine(Label2->text(), !(row == 1 || row == 2 || col == 0));
@@ -180,8 +174,8 @@ void frmHPos::клик1() {
                 }
                 sql = sql.arg(allEaters ? QStringLiteral("ifnull(sum(q.quantity),0)")
                                         : QStringLiteral("q.quantity"));
-                eaters = vb::NumberToText(Db().scalar(sql + QStringLiteral(" LIMIT 1"), params)
-                                              .toDouble());
+                eaters = vb::NumberToText(
+                    Db().scalar(sql + QStringLiteral(" LIMIT 1"), params).toDouble());
             }
             Label13->setText(eaters);
         }

@@ -1,4 +1,5 @@
 #include "requirementbalances.h"
+#include "requirementids.h"
 
 #include "calc/boundset.h"
 #include "stock/batchbalances.h"
@@ -7,10 +8,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 // The batch remainders of the shared routine, read only for the products asked: a common
 // table expression named like the batch table stands in for it within the statement, so
@@ -33,20 +30,21 @@ stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
 
 } // namespace
 
-std::unordered_map<std::int64_t, double>
-ProductBalances(db::Database& database, const QDate& day, std::int64_t storeId,
-                std::int64_t leftOutExpense, const std::vector<std::int64_t>& products,
-                GramRounding rounding) {
+std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database, const QDate& day,
+                                                         std::int64_t storeId,
+                                                         std::int64_t leftOutExpense,
+                                                         const std::vector<std::int64_t>& products,
+                                                         GramRounding rounding) {
     std::unordered_map<std::int64_t, double> out;
     if (products.empty() || !day.isValid())
         return out;
-    const stock::BatchRemaindersSql remainders =
-        Remainders(day, storeId, leftOutExpense, products);
+    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, leftOutExpense, products);
     const QString sql =
         QStringLiteral("WITH ") + remainders.cte +
         QStringLiteral(", product_grams AS (SELECT b.id_product AS pid, sum(b.ostatok*u.koef) AS "
                        "grams FROM batch_remainder AS b LEFT JOIN ed_izmer AS u ON "
-                       "u.id=b.id_ed_izmer GROUP BY b.id_product) SELECT g.pid AS pid, g.grams AS grams, pu.koef AS "
+                       "u.id=b.id_ed_izmer GROUP BY b.id_product) SELECT g.pid AS pid, g.grams AS "
+                       "grams, pu.koef AS "
                        "koef FROM product_grams AS g JOIN products AS p ON p.id=g.pid "
                        "JOIN ed_izmer AS pu ON pu.id=p.id_ed_izmer");
     database.forEachRow(sql, remainders.params, [&](const db::Row& row) {
@@ -103,8 +101,7 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
         {rows.value(), Id(draftId)});
 }
 
-std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day,
-                                     std::int64_t storeId,
+std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
                                      const std::vector<std::int64_t>& products) {
     std::vector<IssueBatch> out;
     if (products.empty() || !day.isValid())
@@ -120,8 +117,8 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day,
                        "LEFT JOIN ed_izmer AS u ON u.id=s.id_ed_izmer "
                        "ORDER BY b.id_product, s.date_realization, rdate1, b.id");
     database.forEachRow(sql, remainders.params, [&out](const db::Row& row) {
-        out.push_back({row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toDouble(),
-                       row.at(3).toDouble()});
+        out.push_back(
+            {row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toDouble(), row.at(3).toDouble()});
     });
     return out;
 }

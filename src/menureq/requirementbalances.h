@@ -22,10 +22,11 @@ enum class GramRounding { None, WholeGrams };
 // factor, summed, rounded as asked, divided by the product's unit factor. The lines of the
 // expense document leftOutExpense (-1 or 0 for none) are not subtracted. A product without
 // a counted batch, or without a unit (or a factor of 0), has no entry.
-std::unordered_map<std::int64_t, double>
-ProductBalances(db::Database& database, const QDate& day, std::int64_t storeId,
-                std::int64_t leftOutExpense, const std::vector<std::int64_t>& products,
-                GramRounding rounding);
+std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database, const QDate& day,
+                                                         std::int64_t storeId,
+                                                         std::int64_t leftOutExpense,
+                                                         const std::vector<std::int64_t>& products,
+                                                         GramRounding rounding);
 
 // The expense document of the day menu's approved requirement, found through the
 // requirement's link to the day menu (day-menu numbers repeat every year); -1 when the day
@@ -53,8 +54,7 @@ struct IssueBatch {
 // the order the issue draws them: by product, then by sell-by date (a batch without one
 // first), then by the date it counts from, then by its key. Zero and negative balances are
 // listed too.
-std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day,
-                                     std::int64_t storeId,
+std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
                                      const std::vector<std::int64_t>& products);
 
 // The products of a working copy's lines.

@@ -1,4 +1,5 @@
 #include "requirementcost.h"
+#include "requirementids.h"
 
 #include "requirementbalances.h"
 
@@ -11,10 +12,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 enum class Pricing { None, LastDelivery, ProductPlan, CardPlan };
 
@@ -69,26 +66,25 @@ double PlannedCost(db::Database& database, std::int64_t dayMenuId, std::int64_t 
         const std::int64_t card = dish.at(0).toInt64();
         if (pricing == Pricing::CardPlan) {
             database.forEachRow(
-                QStringLiteral("SELECT DISTINCT m.id_card AS id_card, m.output AS output, c.cost "
-                               "AS cost, m.id_type_eating AS tid FROM MENUTR_POINT1 AS m JOIN "
-                               "card_recipes AS c ON c.id=m.id_card WHERE m.IDM1=? AND m.id_card=?"),
+                QStringLiteral(
+                    "SELECT DISTINCT m.id_card AS id_card, m.output AS output, c.cost "
+                    "AS cost, m.id_type_eating AS tid FROM MENUTR_POINT1 AS m JOIN "
+                    "card_recipes AS c ON c.id=m.id_card WHERE m.IDM1=? AND m.id_card=?"),
                 {Id(draftId), Id(card)}, [&](const db::Row& line) {
                     total += eatersOf(card, line.at(3).toInt64()) * line.at(2).toDouble() *
                              line.at(1).toDouble() / 100;
                 });
             continue;
         }
-        const double markup = calculation.settings().markupOn
-                                   ? calculation.markupPercent(card) / 100
-                                   : 0.0;
+        const double markup =
+            calculation.settings().markupOn ? calculation.markupPercent(card) / 100 : 0.0;
         database.forEachRow(
             QStringLiteral("SELECT DISTINCT id_card AS id_card, output AS output, id_type_eating "
                            "AS tid FROM MENUTR_POINT1 WHERE id_card=? AND IDM1=?"),
             {Id(card), Id(draftId)}, [&](const db::Row& line) {
                 const calc::RequirementSource source{draftId, line.at(2).toInt64(), true};
-                double portion =
-                    calc::CalcRequirementLineCost(calculation, card, line.at(1).toDouble(), true,
-                                                  calculation.today(), &source);
+                double portion = calc::CalcRequirementLineCost(
+                    calculation, card, line.at(1).toDouble(), true, calculation.today(), &source);
                 if (markup > 0)
                     portion += markup * portion;
                 total += portion * eatersOf(card, line.at(2).toInt64());
@@ -121,8 +117,7 @@ double LastDeliveryCost(db::Database& database, std::int64_t dayMenuId, std::int
     return calc::RoundCost(total);
 }
 
-double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId,
-                            std::int64_t draftId) {
+double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId) {
     switch (PricingOf(database, dayMenuId)) {
     case Pricing::LastDelivery:
         return LastDeliveryCost(database, dayMenuId, draftId);

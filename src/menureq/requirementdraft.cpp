@@ -1,4 +1,5 @@
 #include "requirementdraft.h"
+#include "requirementids.h"
 
 #include "requirementbalances.h"
 
@@ -14,10 +15,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 // The header and link of a new copy, numbered after the copies that exist.
 std::int64_t AddDraft(db::Database& database, const db::Fields& header, std::int64_t dayMenuId,
@@ -74,8 +71,12 @@ std::vector<SourceRow> ReadSourceRows(db::Database& database, calc::Calculation&
         cards.push_back(row.at(0).toInt64());
     calculation.prepareCards(cards);
     for (const db::Row& row : served) {
-        SourceRow source{row.at(0), row.at(1), row.at(2), row.at(3).toDouble(),
-                         static_cast<long long>(row.at(4).toDouble()), {}};
+        SourceRow source{row.at(0),
+                         row.at(1),
+                         row.at(2),
+                         row.at(3).toDouble(),
+                         static_cast<long long>(row.at(4).toDouble()),
+                         {}};
         source.products = calc::CardOutputProducts(calculation, row.at(0).toInt64(),
                                                    row.at(2).toInt64(), source.eaters);
         out.push_back(std::move(source));
@@ -87,8 +88,8 @@ std::vector<SourceRow> ReadSourceRows(db::Database& database, calc::Calculation&
 
 double ProductStockAtDate(db::Database& database, std::int64_t productId, const QDate& day,
                           std::int64_t storeId, std::int64_t excludedExpenseId) {
-    const auto balances = ProductBalances(database, day, storeId, excludedExpenseId, {productId},
-                                          GramRounding::None);
+    const auto balances =
+        ProductBalances(database, day, storeId, excludedExpenseId, {productId}, GramRounding::None);
     return balances.empty() ? 0.0 : balances.begin()->second;
 }
 
@@ -141,9 +142,9 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
                 gross = calculation.seasonalBrutto(day, p.productId, gross);
             const double net = p.netPerPortion;
             const auto total = [&](double perPortion) {
-                return factor != 0
-                           ? db::Value(core::RoundValue(perPortion * source.eaters / factor, digits))
-                           : db::Value();
+                return factor != 0 ? db::Value(core::RoundValue(perPortion * source.eaters / factor,
+                                                                digits))
+                                   : db::Value();
             };
             const auto balance = balances.find(p.productId);
             const double stock =
@@ -200,9 +201,8 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
     std::vector<std::int64_t> products;
     for (const db::Row& line : lines)
         products.push_back(line.at(0).toInt64());
-    const auto balances =
-        ProductBalances(database, date.toDate(), store, g.RequirementExpenseId,
-                        calc::Distinct(products), GramRounding::WholeGrams);
+    const auto balances = ProductBalances(database, date.toDate(), store, g.RequirementExpenseId,
+                                          calc::Distinct(products), GramRounding::WholeGrams);
     for (const db::Row& line : lines) {
         const auto balance = balances.find(line.at(0).toInt64());
         database.insert(QStringLiteral("MENUTR_POINT1"),

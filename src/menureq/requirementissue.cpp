@@ -1,4 +1,5 @@
 #include "requirementissue.h"
+#include "requirementids.h"
 
 #include "requirementbalances.h"
 #include "requirementposting.h"
@@ -17,10 +18,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 // A batch as the issue walks it: its running balance in its own unit.
 struct RunningBatch {
@@ -115,8 +112,9 @@ public:
                 if (i + 1 == batches.size()) {
                     // Stock runs short after the last batch: the rest goes onto the line just
                     // drawn from it.
-                    m_db.execute(QStringLiteral("UPDATE expense SET quantity=quantity+? WHERE id=?"),
-                                 {need / batches[i].factor, Id(line)});
+                    m_db.execute(
+                        QStringLiteral("UPDATE expense SET quantity=quantity+? WHERE id=?"),
+                        {need / batches[i].factor, Id(line)});
                     return;
                 }
             } else if (i + 1 == batches.size()) {
@@ -152,9 +150,10 @@ private:
 void WriteLines(db::Database& database, const IssueRequest& r, std::int64_t document) {
     std::map<std::int64_t, ProductStock> stock = ReadStock(database, r);
     const db::RowSet eaterTypes = database.query(
-        QStringLiteral("SELECT DISTINCT t.id AS id FROM quantity_eating AS q JOIN day_menu_point "
-                       "AS dm ON dm.id=q.id_day_menu_point JOIN type_eating AS t ON "
-                       "t.id=q.id_type_eating WHERE dm.id_day_menu=? AND q.quantity>0 ORDER BY t.id"),
+        QStringLiteral(
+            "SELECT DISTINCT t.id AS id FROM quantity_eating AS q JOIN day_menu_point "
+            "AS dm ON dm.id=q.id_day_menu_point JOIN type_eating AS t ON "
+            "t.id=q.id_type_eating WHERE dm.id_day_menu=? AND q.quantity>0 ORDER BY t.id"),
         {Id(r.dayMenuId)});
     // The need of each product and type of eater in base units.
     std::map<std::pair<std::int64_t, std::int64_t>, double> needs;

@@ -21,7 +21,7 @@ struct IssueRequest {
 };
 
 struct IssueResult {
-    bool done = false;              // false when the user declined the shortage question
+    bool done = false; // false when the user declined the shortage question
     std::int64_t expenseDocument = 0;
 };
 

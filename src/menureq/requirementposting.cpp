@@ -1,4 +1,5 @@
 #include "requirementposting.h"
+#include "requirementids.h"
 
 #include "core/settingsrow.h"
 #include "db/transaction.h"
@@ -7,10 +8,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 const db::Value Approved(-1);
 const db::Value Draft(0);
@@ -65,7 +62,8 @@ void SettleDayMenu(db::Database& database, const PostingRequest& r) {
         QStringLiteral("SELECT status AS status FROM day_menu WHERE id=?"), {Id(r.dayMenuId)});
     bool approved = r.approve;
     if (current.toInt() != 0 && !r.approve)
-        approved = AnotherKeepsDayMenuApproved(database, r, core::SettingsRow::read(database).VestSkl);
+        approved =
+            AnotherKeepsDayMenuApproved(database, r, core::SettingsRow::read(database).VestSkl);
     database.execute(QStringLiteral("UPDATE day_menu SET status=? WHERE id=?"),
                      {approved ? Approved : Draft, Id(r.dayMenuId)});
 }

@@ -1,4 +1,5 @@
 #include "requirementrepost.h"
+#include "requirementids.h"
 
 #include "requirementcost.h"
 #include "requirementdraft.h"
@@ -19,10 +20,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 const QString NotDone = QStringLiteral(
     "Поскольку перерасчет расходования партий продуктов не был выполнен, то остатки по "
@@ -145,9 +142,9 @@ bool RepostLaterRequirements(const QDate& fromDate, std::int64_t skipDayMenuId,
                 allDone = true;
             } catch (const std::exception& error) {
                 g.PostingConfirmedFlag = confirmed;
-                prompt::critical(QStringLiteral("Меню-требование ") + Describe(*database, *current) +
-                              QStringLiteral(" не удалось перепровести: ") +
-                              QString::fromUtf8(error.what()));
+                prompt::critical(
+                    QStringLiteral("Меню-требование ") + Describe(*database, *current) +
+                    QStringLiteral(" не удалось перепровести: ") + QString::fromUtf8(error.what()));
             }
             core::SetProgressRange(0, 0);
             prompt::information(

@@ -1,4 +1,5 @@
 #include "requirementtables.h"
+#include "requirementids.h"
 
 #include "vb/vb.h"
 
@@ -8,10 +9,6 @@
 namespace menureq {
 
 namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
 
 const QString Total = QStringLiteral("Итого");
 
@@ -96,8 +93,9 @@ private:
             m_db.forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p "
                                            "JOIN MENUTR_POINT1 AS m ON p.id=m.id_product WHERE "
                                            "m.IDM1=? ORDER BY p.pname"),
-                            {Id(m_in.draftId)},
-                            [this](const db::Row& row) { m_products.push_back(row.at(0).toString()); });
+                            {Id(m_in.draftId)}, [this](const db::Row& row) {
+                                m_products.push_back(row.at(0).toString());
+                            });
             setRows(static_cast<int>(m_products.size()) * 2 + 5);
             for (std::size_t k = 0; k < m_products.size(); ++k) {
                 const int r = static_cast<int>(k) * 2 + 3;
@@ -158,13 +156,13 @@ private:
         t.resize(t.rows, 3);
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
-        const QString group = byCategory
-                                  ? QStringLiteral("g.tname AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                                   "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                                   "JOIN type_meal AS g ON g.id=c.id_type_meal")
-                                  : QStringLiteral("g.ename AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                                   "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                                   "JOIN eating AS g ON g.id=m.id_eating");
+        const QString group =
+            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM MENUTR_POINT1 "
+                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
+                                        "JOIN type_meal AS g ON g.id=c.id_type_meal")
+                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM MENUTR_POINT1 "
+                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
+                                        "JOIN eating AS g ON g.id=m.id_eating");
         db::Params params{Id(m_in.draftId)};
         QString condition = QStringLiteral(" WHERE m.IDM1=?");
         if (onlyProduct) {
@@ -179,7 +177,8 @@ private:
             params, [&dishes](const db::Row& row) {
                 const Dish d{row.at(2).toString(), row.at(0).toString(), row.at(1).toInt64(),
                              row.at(3).toInt64()};
-                if (dishes.empty() || dishes.back().card != d.card || dishes.back().groupId != d.groupId)
+                if (dishes.empty() || dishes.back().card != d.card ||
+                    dishes.back().groupId != d.groupId)
                     dishes.push_back(d);
             });
         int i = 1;
@@ -224,7 +223,9 @@ private:
                         return;
                     const int r = static_cast<int>(found - m_products.begin()) * 2 + 3;
                     const bool whole = row.at(1).toInt() == 1;
-                    const auto v = [&](int c) { return whole ? RaisedToWhole(row.at(c)) : row.at(c); };
+                    const auto v = [&](int c) {
+                        return whole ? RaisedToWhole(row.at(c)) : row.at(c);
+                    };
                     t.at(r, col).text = Figure(m_in.quantity, v(2), v(4));
                     t.at(r + 1, col).text = Figure(m_in.quantity, v(3), v(5));
                     t.at(r + 1, col).large = true;

@@ -24,7 +24,8 @@ class EditorTest : public RequirementKitchen {
 protected:
     void SetUp() override {
         RequirementKitchen::SetUp();
-        settings::SaveSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"), QStringLiteral("0"));
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"),
+                              QStringLiteral("0"));
         db().execute(QStringLiteral("UPDATE INF SET VestSkl=0"));
     }
     void stockKeeping() { db().execute(QStringLiteral("UPDATE INF SET VestSkl=-1")); }

@@ -58,15 +58,14 @@ TEST_F(IssueTest, BatchesAreDrawnBySellByDateAndTheShortfallGoesToTheLastLine) {
     // Young: beets 0.8; potatoes 1.9 from the undated batch first (0.5), then the earliest
     // sell-by (1.4). Older: beets 0.5 where 0.2 remain, the 0.3 missing added to that line;
     // potatoes 0.25 from what the earliest sell-by kept.
-    EXPECT_EQ(lines(done.expenseDocument),
-              (std::vector<L>{{young, beets, 0.8},
-                              {young, undated, 0.5},
-                              {young, early, 1.4},
-                              {older, beets, 0.5},
-                              {older, early, 0.25}}));
-    const auto document = db().queryFirst(
-        QStringLiteral("SELECT ddate, status, sum FROM expence_docum WHERE id=?"),
-        {Id(done.expenseDocument)});
+    EXPECT_EQ(lines(done.expenseDocument), (std::vector<L>{{young, beets, 0.8},
+                                                           {young, undated, 0.5},
+                                                           {young, early, 1.4},
+                                                           {older, beets, 0.5},
+                                                           {older, early, 0.25}}));
+    const auto document =
+        db().queryFirst(QStringLiteral("SELECT ddate, status, sum FROM expence_docum WHERE id=?"),
+                        {Id(done.expenseDocument)});
     EXPECT_EQ(document->at(0).toDate(), day);
     EXPECT_EQ(document->at(1).toInt(), 0);
     EXPECT_NEAR(document->at(2).toDouble(), 138, 1e-9);
@@ -74,8 +73,9 @@ TEST_F(IssueTest, BatchesAreDrawnBySellByDateAndTheShortfallGoesToTheLastLine) {
     EXPECT_EQ(value(QStringLiteral("SELECT id_ex FROM MENUTR1 WHERE IDM1=?"), {Id(draft)}),
               done.expenseDocument);
     EXPECT_GT(r.requirementId, 0);
-    const auto posted = db().queryFirst(
-        QStringLiteral("SELECT id_ex, status, STOIM FROM MENUTR WHERE IDM=?"), {Id(r.requirementId)});
+    const auto posted =
+        db().queryFirst(QStringLiteral("SELECT id_ex, status, STOIM FROM MENUTR WHERE IDM=?"),
+                        {Id(r.requirementId)});
     EXPECT_EQ(posted->at(0).toInt64(), done.expenseDocument);
     EXPECT_EQ(posted->at(1).toInt(), 0);
     EXPECT_DOUBLE_EQ(posted->at(2).toDouble(), 12.5);
@@ -103,10 +103,10 @@ TEST_F(IssueTest, WithoutStockTheWholeNeedGoesToTheLastBatchAndUnitsConvert) {
     const IssueResult done = PerformIssue(db(), r);
     EXPECT_TRUE(m_prompts->texts().isEmpty());
     using L = std::tuple<std::int64_t, std::int64_t, double>;
-    EXPECT_EQ(lines(done.expenseDocument), (std::vector<L>{{young, gone, 0.8},
-                                                           {young, grams, 1900},
-                                                           {older, gone, 0.5},
-                                                           {older, grams, 250}}));
+    EXPECT_EQ(
+        lines(done.expenseDocument),
+        (std::vector<L>{
+            {young, gone, 0.8}, {young, grams, 1900}, {older, gone, 0.5}, {older, grams, 250}}));
 }
 
 TEST_F(IssueTest, ASilentRepeatKeepsEveryStatusAndTheDocumentItHas) {

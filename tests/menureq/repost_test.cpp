@@ -17,7 +17,8 @@ namespace {
 
 using namespace menureq;
 
-const QString Done = QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена.");
+const QString Done =
+    QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена.");
 const QString NotDone = QStringLiteral(
     "Поскольку перерасчет расходования партий продуктов не был выполнен, то остатки по складу "
     "по партиям товаров могут быть некорректны. Общее количество оставшихся продуктов по всем "
@@ -51,9 +52,9 @@ protected:
         ClearRequirementDraft(db(), r.draftId);
         if (approve) {
             // Issued before, by an approved expense document of the day.
-            const auto document =
-                add(QStringLiteral("expence_docum"), {{QStringLiteral("status"), -1},
-                                                      {QStringLiteral("ddate"), db::Value::fromDate(date)}});
+            const auto document = add(QStringLiteral("expence_docum"),
+                                      {{QStringLiteral("status"), -1},
+                                       {QStringLiteral("ddate"), db::Value::fromDate(date)}});
             db().execute(QStringLiteral("UPDATE MENUTR SET id_ex=? WHERE IDM=?"),
                          {Id(document), Id(r.requirementId)});
         }
@@ -109,8 +110,8 @@ TEST_F(RepostTest, ApprovedRequirementsFromTheDayAreIssuedAgainOldestFirst) {
     m_prompts->clear();
     core::globals().PostingConfirmedFlag = -1;
     yes(2);
-    const auto sameDayMenu = value(QStringLiteral("SELECT ID_day_menu FROM MENUTM WHERE IDM=?"),
-                                   {Id(sameDay)});
+    const auto sameDayMenu =
+        value(QStringLiteral("SELECT ID_day_menu FROM MENUTM WHERE IDM=?"), {Id(sameDay)});
     db().execute(QStringLiteral("DELETE FROM expense"));
     RepostLaterRequirements(QDate(2026, 3, 2), static_cast<std::int64_t>(sameDayMenu));
     EXPECT_TRUE(issuedBy(sameDay).empty());
@@ -121,7 +122,8 @@ TEST_F(RepostTest, AFailureUndoesTheWholeRunAndNamesTheRequirement) {
     const auto sameDay = approved(QDate(2026, 3, 2), QStringLiteral("2"));
     const auto later = approved(QDate(2026, 3, 12), QStringLiteral("8"));
     const auto document = add(QStringLiteral("expence_docum"), {{QStringLiteral("status"), -1}});
-    db().execute(QStringLiteral("UPDATE MENUTR SET id_ex=? WHERE IDM=?"), {Id(document), Id(later)});
+    db().execute(QStringLiteral("UPDATE MENUTR SET id_ex=? WHERE IDM=?"),
+                 {Id(document), Id(later)});
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON expense WHEN "
                                 "NEW.id_expence_docum=%1 BEGIN SELECT RAISE(ABORT,'нет места'); "
                                 "END")

@@ -37,10 +37,11 @@ protected:
     }
 
     std::int64_t newDayMenu(const QDate& date, const QString& number) {
-        return add(QStringLiteral("day_menu"), {{QStringLiteral("ddate"), db::Value::fromDate(date)},
-                                                {QStringLiteral("nom"), number},
-                                                {QStringLiteral("SUM"), 512.5},
-                                                {QStringLiteral("id_type_menu"), Id(menu)}});
+        return add(QStringLiteral("day_menu"),
+                   {{QStringLiteral("ddate"), db::Value::fromDate(date)},
+                    {QStringLiteral("nom"), number},
+                    {QStringLiteral("SUM"), 512.5},
+                    {QStringLiteral("id_type_menu"), Id(menu)}});
     }
     std::int64_t serve(std::int64_t dayMenuId, std::int64_t cardId, std::int64_t mealId,
                        const std::vector<std::pair<std::int64_t, int>>& eaters) {
@@ -49,9 +50,10 @@ protected:
                                                    {QStringLiteral("id_card_recipe"), Id(cardId)},
                                                    {QStringLiteral("id_eating"), Id(mealId)}});
         for (const auto& [type, count] : eaters)
-            add(QStringLiteral("quantity_eating"), {{QStringLiteral("id_day_menu_point"), Id(point)},
-                                                    {QStringLiteral("id_type_eating"), Id(type)},
-                                                    {QStringLiteral("quantity"), count}});
+            add(QStringLiteral("quantity_eating"),
+                {{QStringLiteral("id_day_menu_point"), Id(point)},
+                 {QStringLiteral("id_type_eating"), Id(type)},
+                 {QStringLiteral("quantity"), count}});
         return point;
     }
     // A batch received (posted) on the day, with its sell-by date.

@@ -127,7 +127,8 @@ TEST_F(PostingTest, ADraftLeavesTheDayMenuApprovedOnlyWhileAnotherRequirementKee
         SCOPED_TRACE(testing::Message() << c.stockKeeping << c.other << c.otherDocumentApproved);
         db().execute(QStringLiteral("DELETE FROM MENUTR"));
         db().execute(QStringLiteral("DELETE FROM MENUTM"));
-        db().execute(QStringLiteral("UPDATE INF SET VestSkl=?"), {db::Value::fromBool(c.stockKeeping)});
+        db().execute(QStringLiteral("UPDATE INF SET VestSkl=?"),
+                     {db::Value::fromBool(c.stockKeeping)});
         db().execute(QStringLiteral("UPDATE day_menu SET status=-1"));
         if (c.other)
             savedRequirement(true, c.otherDocumentApproved);
@@ -163,7 +164,8 @@ TEST_F(PostingTest, TheTotalCostFollowsThePriceMode) {
     for (const Case c : {Case{false, 0, products}, Case{false, 1, cards}, Case{false, 2, 0},
                          Case{true, 1, products}, Case{true, 2, cards}}) {
         SCOPED_TRACE(testing::Message() << c.stockKeeping << c.mode);
-        db().execute(QStringLiteral("UPDATE INF SET VestSkl=?"), {db::Value::fromBool(c.stockKeeping)});
+        db().execute(QStringLiteral("UPDATE INF SET VestSkl=?"),
+                     {db::Value::fromBool(c.stockKeeping)});
         db().execute(QStringLiteral("UPDATE day_menu SET filtr=?"), {c.mode});
         EXPECT_NEAR(RequirementTotalCost(db(), dayMenu, draft), c.total, 1e-9);
     }
