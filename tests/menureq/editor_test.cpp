@@ -79,16 +79,24 @@ TEST_F(EditorTest, TheProductListShowsShortageAndExactStockByColour) {
     stockKeeping();
     stocked(beet, 1, QDate(2026, 3, 1));
     stocked(potato, 2.15, QDate(2026, 3, 1));
+    storage(QStringLiteral("Склад 2"));
     const auto w = open();
     auto* list = child<core::ListView>(w.get(), "List1");
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(list->text(0, 1), QStringLiteral("Картофель"));
     EXPECT_EQ(list->listModel()->colour(list->sourceRow(0), 1), QColor(255, 0, 255));
     EXPECT_EQ(list->listModel()->colour(list->sourceRow(1), 1), QColor(255, 0, 0));
-    // Another store holds nothing.
+    // The store list shows in the views of one product; all eaters together hide it.
     auto* stores = child<QComboBox>(w.get(), "CmdS");
     EXPECT_EQ(stores->itemText(0), QStringLiteral("Все склады"));
+    EXPECT_TRUE(stores->isHidden());
+    child<QComboBox>(w.get(), "Cm1")->setCurrentIndex(2);
+    w->Cm1_Click();
     EXPECT_FALSE(stores->isHidden());
+    // Another store holds nothing: both products are short there.
+    stores->setCurrentIndex(stores->count() - 1);
+    w->Form_Activate();
+    EXPECT_EQ(list->listModel()->colour(list->sourceRow(0), 1), QColor(255, 0, 0));
 }
 
 TEST_F(EditorTest, TheBreakdownByTypesOfEatersShowsTheChosenProductAsStored) {

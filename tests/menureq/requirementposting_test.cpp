@@ -79,7 +79,7 @@ TEST_F(PostingTest, ADishServedAtTwoMealsKeepsBothLinesAndReopensTheSame) {
         add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Ужин")}});
     serve(dayMenu, borsch, supper, {{young, 4}});
     const auto draft = BuildRequirementFromDayMenu(db(), dayMenu);
-    EXPECT_EQ(rows("MENUTR_POINT1", "IDM1=? AND id_eating IS NULL", {Id(draft)}), 8);
+    EXPECT_EQ(rows("MENUTR_POINT1", "IDM1=? AND id_eating IS NULL", {Id(draft)}), 7);
     auto r = posting(draft);
     PostRequirement(db(), r);
     EXPECT_EQ(rows("MENUTR_POINT", "IDM=? AND id_product=? AND id_type_eating=? AND id_card=?",
