@@ -126,7 +126,12 @@ void frmHPos::saveQuantityKind() {
 }
 
 void frmHPos::closeLater() {
-    QTimer::singleShot(0, this, [this] { core::UnloadWindow(this); });
+    // The window closes once the command has returned, as closed by its own save: nothing
+    // is asked then.
+    QTimer::singleShot(0, this, [this] {
+        ClosingBySave = -1;
+        core::UnloadWindow(this);
+    });
 }
 
 void frmHPos::Toolbar1_ButtonClick(QAction* button) {

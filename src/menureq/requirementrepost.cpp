@@ -146,7 +146,6 @@ bool RepostLaterRequirements(const QDate& fromDate, std::int64_t skipDayMenuId,
                     QStringLiteral("Меню-требование ") + Describe(*database, *current) +
                     QStringLiteral(" не удалось перепровести: ") + QString::fromUtf8(error.what()));
             }
-            core::SetProgressRange(0, 0);
             prompt::information(
                 allDone ? QStringLiteral(
                               "Операция перерасчета остатков партий продуктов успешно выполнена.")

@@ -2,6 +2,7 @@
 #include "requirementfixture.h"
 
 #include "core/listview.h"
+#include "core/printregistry.h"
 #include "menureq/frmhpos.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementtables.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -170,6 +172,20 @@ TEST_F(EditorTest, SavingAndClosingWithoutStockKeeping) {
     }
 }
 
+TEST_F(EditorTest, SaveAndCloseWithStockKeepingAndNoSavesADraftAndClosesWithoutAsking) {
+    stockKeeping();
+    QPointer<frmHPos> w = open().release();
+    m_prompts->queueAnswer(prompt::Answer::No);
+    w->Command1_Click();
+    EXPECT_EQ(rows("MENUTR", "status=0"), 1);
+    EXPECT_EQ(rows("expence_docum"), 0);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Выполнить расход?"});
+    EXPECT_EQ(rows("MENUTR1"), 0);
+}
+
 TEST_F(EditorTest, ADeclinedIssueKeepsTheWindowAndItsMark) {
     stockKeeping();
     stocked(beet, 0.1, QDate(2026, 3, 1));
@@ -188,6 +204,24 @@ TEST_F(EditorTest, ADeclinedIssueKeepsTheWindowAndItsMark) {
     EXPECT_EQ(rows("MENUTR", "status=0"), 1);
     EXPECT_EQ(rows("expense"), 0);
     EXPECT_EQ(rows("MENUTR1"), 0);
+}
+
+TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
+    auto w = open();
+    w->bPrint(1, false, true);
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Эта печатная форма пока недоступна."});
+    QVariantMap handed;
+    core::RegisterPrint(core::prints::RequirementCook,
+                        [&handed](const core::PrintArgs& args) { handed = args; });
+    w->bPrint(1, false, true);
+    EXPECT_EQ(handed.value(QStringLiteral("DraftId")).toLongLong(), w->draftId());
+    EXPECT_EQ(handed.value(QStringLiteral("DayMenuId")).toLongLong(), dayMenu);
+    EXPECT_TRUE(handed.value(QStringLiteral("Brutto")).toBool());
+    core::RegisterPrint(core::prints::RequirementCook, {});
+    // No cell chosen: "Заменить" does nothing.
+    m_prompts->clear();
+    w->Command2_Click();
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
 }
 
 TEST_F(EditorTest, TheExtraWidthGrowsWithTheWindow) {

@@ -1,5 +1,5 @@
 // The working copy of a menu-requirement and the day-menu dialog.
-#include "refbooks/bookfixture.h"
+#include "requirementfixture.h"
 
 #include "core/globals.h"
 #include "menureq/frmdaymenu.h"
@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <tuple>
 
 namespace {
 
@@ -112,6 +114,61 @@ TEST_F(RequirementTest, ASavedRequirementOpensWithItsStatusAndTheStockBeforeItsO
     EXPECT_DOUBLE_EQ(l->at(4).toDouble(), 5);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, 0, -1), 3);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, store + 1, -1), 0);
+}
+
+class DraftRounding : public RequirementKitchen {};
+
+TEST_F(DraftRounding, QuantitiesAreRoundedByTheProductsRuleFromUnroundedFigures) {
+    struct Case {
+        const char* name;
+        int rule;
+        double brutto;
+        double kol;
+        double kolv; // for 40 eaters, in kilograms
+    };
+    const std::vector<Case> cases = {{"Мука", 1, 12.3, 13, 1},
+                                     {"Сахар", 1, 12.0001, 12, 1},
+                                     {"Ванилин", 3, 0.004, 0.004, 0.0002},
+                                     {"Масло", 4, 12.5, 12.5, 0.5},
+                                     {"Соль", 0, 1.23456, 1.235, 0.049}};
+    const auto test = card(QStringLiteral("Проба"), category(QStringLiteral("Выпечка")));
+    output(test, young, 100);
+    std::vector<std::int64_t> products;
+    for (const Case& c : cases) {
+        products.push_back(product(QString::fromUtf8(c.name), 0, kg));
+        db().update(QStringLiteral("products"), QStringLiteral("id"), Id(products.back()),
+                    {{QStringLiteral("rule_okr"), c.rule}});
+        line(test, products.back(), c.brutto, c.brutto);
+    }
+    const auto menuOfDay = newDayMenu(day, QStringLiteral("8"));
+    serve(menuOfDay, test, lunch, {{young, 40}});
+    core::globals().QuietRequirementBuild = -1;
+    const auto draft = BuildRequirementFromDayMenu(db(), menuOfDay);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto l = db().queryFirst(
+            QStringLiteral("SELECT kol, kolv, kolN FROM MENUTR_POINT1 WHERE IDM1=? AND "
+                           "id_product=?"),
+            {Id(draft), Id(products[i])});
+        ASSERT_TRUE(l);
+        EXPECT_DOUBLE_EQ(l->at(0).toDouble(), cases[i].kol);
+        EXPECT_DOUBLE_EQ(l->at(1).toDouble(), cases[i].kolv);
+        EXPECT_DOUBLE_EQ(l->at(2).toDouble(), cases[i].kol);
+    }
+
+    // Seasonal losses: the gross weight is valid at the lowest percentage (10), March loses 20.
+    db().execute(QStringLiteral("UPDATE INF SET Sezonnost=-1"));
+    for (const auto& [percent, first, last] : {std::tuple{10, 5, 7}, std::tuple{20, 1, 3}})
+        add(QStringLiteral("sezon"), {{QStringLiteral("id_product"), Id(products[3])},
+                                      {QStringLiteral("proz"), percent},
+                                      {QStringLiteral("mes_n"), first},
+                                      {QStringLiteral("mes_o"), last}});
+    const auto seasonal = BuildRequirementFromDayMenu(db(), menuOfDay);
+    const auto l = db().queryFirst(
+        QStringLiteral("SELECT kol, kolN FROM MENUTR_POINT1 WHERE IDM1=? AND id_product=?"),
+        {Id(seasonal), Id(products[3])});
+    EXPECT_DOUBLE_EQ(l->at(0).toDouble(), 14.06); // 12,5 * 90 / 80, net unchanged
+    EXPECT_DOUBLE_EQ(l->at(1).toDouble(), 12.5);
 }
 
 TEST_F(RequirementTest, TheDayMenuDialogWantsADayForEveryTickedPlanMenu) {
