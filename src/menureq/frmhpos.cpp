@@ -1,10 +1,638 @@
+// The menu-requirement editor: controls, load, activation, the product list, the views and
+// the layout.
 #include "frmhpos.h"
+#include "requirementids.h"
 
+#include "requirementbalances.h"
+#include "requirementcost.h"
+
+#include "calc/kitchensettings.h"
+#include "core/dbhelpers.h"
+#include "core/filllist.h"
 #include "core/globals.h"
+#include "core/listdialogstate.h"
+#include "core/listview.h"
+#include "core/settingsrow.h"
+#include "core/statustext.h"
+#include "core/unexpectederror.h"
+#include "settings/appsettings.h"
+#include "vb/vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
 
 namespace menureq {
 
+namespace {
+
+const QString AllEaters = QStringLiteral("Все довольствующиеся");
+
+QLabel* PanelPair(QGroupBox* frame, int row, const char* captionName, const QString& caption,
+                  const char* valueName, const QString& value) {
+    auto* left = new QLabel(caption, frame);
+    left->setObjectName(QLatin1String(captionName));
+    left->setGeometry(Twips(frame, 120), Twips(frame, 250 + row * 260), Twips(frame, 2900),
+                      Twips(frame, 250));
+    auto* right = new QLabel(value, frame);
+    right->setObjectName(QLatin1String(valueName));
+    right->setGeometry(Twips(frame, 3100), Twips(frame, 250 + row * 260), Twips(frame, 5000),
+                       Twips(frame, 250));
+    return right;
+}
+
+} // namespace
+
+int Twips(const QWidget* widget, double twips) {
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
 frmHPos::frmHPos(const core::OpenRequest& request, QWidget* parent)
-    : core::PlaceholderWindow(request, core::globals().Modes.PluralCaptions[50], {}, parent) {}
+    : QWidget(parent), core::OpenedWindow(request) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    core::RunGuarded(QStringLiteral("Form_Load"), [this] { Form_Load(); });
+}
+
+void frmHPos::buildControls() {
+    resize(Twips(this, 15000), Twips(this, 8500));
+    buildToolbar();
+    const auto combo = [this](const char* name, const QString& tip) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(tip);
+        return box;
+    };
+    Cm1 = combo("Cm1", QString());
+    Cm1->setEditable(true);
+    CmPar = combo("CmPar", QStringLiteral("Выберите тип отображения количества"));
+    Cm2 = combo("Cm2", QStringLiteral("Выберите тип групп"));
+    CmdS = combo("CmdS", QStringLiteral("Выберите тип групп"));
+    Check1 = new QCheckBox(QStringLiteral("Показать все блюда"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setToolTip(
+        QStringLiteral("Показывать все блюда, либо только блюда с выбранным продуктом"));
+    List1 = new core::ListView(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setRootIsDecorated(false);
+    List1->header()->setVisible(false);
+    List1->installEventFilter(this);
+    HF1 = new QTableWidget(this);
+    HF1->setObjectName(QStringLiteral("HF1"));
+    HF1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HF1->horizontalHeader()->setVisible(false);
+    HF1->verticalHeader()->setVisible(false);
+    HF1->installEventFilter(this);
+    Frame1 = new QGroupBox(QStringLiteral("Информационная панель:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label2 =
+        PanelPair(Frame1, 0, "Label5", QStringLiteral("Продукт: "), "Label2", QStringLiteral("-"));
+    Label11 = PanelPair(Frame1, 1, "Label6", QStringLiteral("Прием пищи:"), "Label11",
+                        QStringLiteral("-"));
+    Label6 = Frame1->findChild<QLabel*>(QStringLiteral("Label6"));
+    Label1 =
+        PanelPair(Frame1, 2, "Label3", QStringLiteral("Блюдо:"), "Label1", QStringLiteral("-"));
+    Label17 = PanelPair(Frame1, 3, "Label18", QStringLiteral("Выход блюда:"), "Label17",
+                        QStringLiteral("-"));
+    Label12 = PanelPair(Frame1, 4, "Label4", QStringLiteral("Тип довольствующихся:"), "Label12",
+                        QStringLiteral("-"));
+    Label13 = PanelPair(Frame1, 5, "Label14", QStringLiteral("Количество довольствующихся:"),
+                        "Label13", QStringLiteral("-"));
+    Label9 = PanelPair(Frame1, 6, "Label7", QStringLiteral("Остаток на складе:"), "Label9",
+                       QStringLiteral("0"));
+    Label10 = PanelPair(Frame1, 7, "Label8", QStringLiteral("Необходимое количество:"), "Label10",
+                        QStringLiteral("0"));
+    Label8 = Frame1->findChild<QLabel*>(QStringLiteral("Label8"));
+    Frame1->resize(Twips(this, 9000), Twips(this, 2500));
+    Command2 = new QPushButton(QStringLiteral("Заменить"), Frame1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(Twips(this, 7000), Twips(this, 300), Twips(this, 1500), Twips(this, 400));
+    Label16 = new QLabel(QStringLiteral("Сумма:"), this);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    SummText = new QLineEdit(this);
+    SummText->setObjectName(QStringLiteral("SummText"));
+    Command1 = new QPushButton(QStringLiteral("Сохранить и закрыть"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+
+    core::ConnectCommand(Command1, &QPushButton::clicked, this, QStringLiteral("Command1_Click"),
+                         [this] { Command1_Click(); });
+    core::ConnectCommand(Command2, &QPushButton::clicked, this, QStringLiteral("Command2_Click"),
+                         [this] { Command2_Click(); });
+    core::ConnectCommand(Cm1, qOverload<int>(&QComboBox::activated), this,
+                         QStringLiteral("Cm1_Click"), [this] { Cm1_Click(); });
+    core::ConnectCommand(Cm2, qOverload<int>(&QComboBox::activated), this,
+                         QStringLiteral("Cm2_Click"), [this] { Cm2_Click(); });
+    core::ConnectCommand(CmdS, qOverload<int>(&QComboBox::activated), this,
+                         QStringLiteral("CmdS_Click"), [this] { CmdS_Click(); });
+    core::ConnectCommand(CmPar, qOverload<int>(&QComboBox::activated), this,
+                         QStringLiteral("CmPar_Click"), [this] { ref(); });
+    core::ConnectCommand(Check1, &QCheckBox::clicked, this, QStringLiteral("Check1_Click"),
+                         [this] { Check1_Click(); });
+    core::ConnectCommand(List1, &QTreeView::clicked, this, QStringLiteral("List1_Click"),
+                         [this] { List1_Click(); });
+    core::ConnectCommand(HF1, &QTableWidget::cellClicked, this, QStringLiteral("HF1_Click"),
+                         [this] { клик1(); });
+    core::ConnectCommand(HF1, &QTableWidget::cellDoubleClicked, this,
+                         QStringLiteral("HF1_DblClick"), [this] { HF1_DblClick(); });
+}
+
+void frmHPos::buildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    const auto button = [this](const char* key, const QString& text) {
+        QAction* a = Toolbar1->addAction(text);
+        a->setObjectName(QLatin1String(key));
+        a->setToolTip(text);
+        core::ConnectCommand(a, &QAction::triggered, this, QLatin1String(key),
+                             [this, a] { Toolbar1_ButtonClick(a); });
+        return a;
+    };
+    button("keySav", QStringLiteral("Сохранить меню-требование"));
+    button("keyOtm", QStringLiteral("Обновить МТ"));
+    QAction* print = button("Den", QStringLiteral("Печать"));
+    m_printMenu = new QMenu(this);
+    const std::vector<std::pair<const char*, QString>> entries = {
+        {"keyVse", QStringLiteral("Печатать все документы выписки питания")},
+        {"keySV", QStringLiteral("-")},
+        {"keyVedPorc", QStringLiteral("Меню-раскладка")},
+        {"keyTreb", QStringLiteral("Требование на выдачу продуктов (МТ)")},
+        {"keyTrebSep", QStringLiteral("-")},
+        {"keyVedRasd", QStringLiteral("Раздаточная ведомость")},
+        {"keySvodPorc", QStringLiteral("Сводные сведения (порционник)")},
+        {"keyS", QStringLiteral("-")},
+        {"keyDen", QStringLiteral("Печать меню-требования (нетто)")},
+        {"keyPrintPovar", QStringLiteral("Печать меню для повара (нетто)")},
+        {"keyMTopit", QStringLiteral("Печать меню по форме N 3-ОПит (нетто)")},
+        {"keySepr", QStringLiteral("-")},
+        {"keyDenBrut", QStringLiteral("Печать меню-требования (брутто)")},
+        {"keyPrintPovarBrut", QStringLiteral("Печать меню для повара (брутто)")},
+        {"keyMTopitBrut", QStringLiteral("Печать меню по форме N 3-ОПит (брутто)")},
+        {"keySepr2", QStringLiteral("-")},
+        {"keyRodM", QStringLiteral("Печать меню с калькуляцией")},
+        {"keyRodM1", QStringLiteral("Печать меню  без калькуляции")}};
+    for (const auto& [key, text] : entries) {
+        QAction* a =
+            text == QLatin1String("-") ? m_printMenu->addSeparator() : m_printMenu->addAction(text);
+        a->setObjectName(QLatin1String(key));
+        if (text != QLatin1String("-"))
+            core::ConnectCommand(a, &QAction::triggered, this, QLatin1String(key),
+                                 [this, a] { Toolbar1_ButtonMenuClick(a); });
+    }
+    print->setMenu(m_printMenu);
+    if (auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(print)))
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+bool frmHPos::stockKeeping() const {
+    return core::SettingsRow::read(Db()).VestSkl;
+}
+
+void frmHPos::Form_Load() {
+    for (const char* hidden :
+         {"keyVse", "keySV", "keyVedRasd", "keyVedPorc", "keyS", "keySvodPorc"})
+        if (auto* a = m_printMenu->findChild<QAction*>(QLatin1String(hidden)))
+            a->setVisible(false);
+    const core::OpenRequest& r = request();
+    DayMenuId = r.RequirementDayMenuId;
+    DraftId = r.WorkingRequirementId;
+    PostedId = r.RecordId;
+    core::globals().PendingProductId = 0;
+    BusyFlag = -1;
+    const QString shown = settings::GetSetting(settings::SectionUser, QStringLiteral("bludo_prod"));
+    Check1->setChecked(shown == QLatin1String("1") || shown.isEmpty());
+    setCaptionText();
+    core::FillList(Cm1, 41, false, DraftId, true, DraftId);
+    Cm1->setCurrentIndex(Cm1->count() > 0 ? 0 : -1);
+    core::FillList(CmPar, 255);
+    CmPar->setCurrentIndex(
+        std::clamp(settings::GetSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"),
+                                        QStringLiteral("0"))
+                       .toInt(),
+                   0, 2));
+    core::FillList(Cm2, 40);
+    Cm2->setCurrentIndex(0);
+    core::listState().AddAllStorages = true;
+    core::FillList(CmdS, 26);
+    core::listState().AddAllStorages = false;
+    const bool stock = stockKeeping();
+    CmdS->setVisible(stock);
+    Cm2->setVisible(stock);
+    if (stock) {
+        const db::Value store = Db().scalar(
+            QStringLiteral(
+                "SELECT IDSkl AS IDSkl FROM MENUTM1 WHERE IDM1=? ORDER BY IDTM1 LIMIT 1"),
+            {Id(DraftId)});
+        if (store.toInt64() == 0)
+            CmdS->setCurrentIndex(0);
+        else
+            core::SelectItemData(CmdS, store.toInt64());
+    }
+    if (CmdS->currentIndex() < 0)
+        CmdS->setCurrentIndex(0);
+    core::globals().RequirementStoreId = core::ChosenItemData(CmdS, 0);
+    ProductFilter = core::ChosenItemData(Cm2, 0);
+    BusyFlag = 0;
+    Form_Activate();
+}
+
+void frmHPos::setCaptionText() {
+    const auto dayMenu = Db().queryFirst(
+        QStringLiteral("SELECT nom AS nom, ddate AS ddate FROM day_menu WHERE id=?"),
+        {Id(DayMenuId)});
+    const db::Value number =
+        Db().scalar(QStringLiteral("SELECT nk AS nk FROM MENUTR1 WHERE IDM1=?"), {Id(DraftId)});
+    QString text = core::globals().Modes.PluralCaptions[50];
+    if (text.isEmpty())
+        text = QStringLiteral("Меню-требование");
+    if (dayMenu)
+        text += QStringLiteral(" № ") + dayMenu->at(0).toString() + QStringLiteral(" от ") +
+                vb::ShortDate(dayMenu->at(1).toDate());
+    text += QStringLiteral(" (") + number.toString() + QStringLiteral(")");
+    text.remove(QLatin1Char('*'));
+    setWindowTitle(text);
+    if (core::globals().DraftUnsavedFlag == -1)
+        markChanged();
+}
+
+bool frmHPos::captionMarked() const {
+    return windowTitle().endsWith(QLatin1Char('*'));
+}
+
+void frmHPos::markChanged() {
+    if (!captionMarked())
+        setWindowTitle(windowTitle() + QLatin1Char('*'));
+    // A change after a confirmed save is asked about again when the window closes.
+    m_quietClose = false;
+}
+
+void frmHPos::unmark() {
+    if (captionMarked())
+        setWindowTitle(windowTitle().chopped(1));
+}
+
+void frmHPos::Form_Activate() {
+    core::Globals& g = core::globals();
+    if (g.LineChangedFlag() == -1)
+        markChanged();
+    g.RequirementStoreId = core::ChosenItemData(CmdS, 0);
+    RefreshDraftBalances(Db(), DraftId, DayMenuId, g.RequirementStoreId,
+                         ApprovedExpenseOfDayMenu(Db(), DayMenuId));
+    Cm2_Click();
+}
+
+void frmHPos::CmdS_Click() {
+    core::globals().RequirementStoreId = core::ChosenItemData(CmdS, 0);
+    Form_Activate();
+}
+
+void frmHPos::Cm1_Click() {
+    Cm2_Click();
+}
+
+void frmHPos::Check1_Click() {
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("bludo_prod"),
+                          Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ref();
+}
+
+void frmHPos::Cm2_Click() {
+    core::Globals& g = core::globals();
+    BusyFlag = -1;
+    if (!List1->isHidden())
+        ProductFilter = core::ChosenItemData(Cm2, 0);
+    FillProductList();
+    BusyFlag = 0;
+    if (g.PendingProductId != 0)
+        g.CurrentProductName =
+            Db().scalar(QStringLiteral("SELECT pname AS pname FROM products WHERE id=?"),
+                        {Id(g.PendingProductId)})
+                .toString();
+    else
+        List1_Click();
+    for (int row = 0; row < List1->rowCount(); ++row)
+        if (List1->text(row, 1) == g.CurrentProductName) {
+            List1->selectRow(row);
+            break;
+        }
+    ref();
+}
+
+void frmHPos::FillProductList() {
+    List1->hide();
+    core::ListModel* model = List1->listModel();
+    model->setColumns({{QString(), 0}, {QString(), 0}});
+    const bool stock = stockKeeping();
+    db::RowSet rows = Db().query(
+        QStringLiteral("SELECT iif(p.rule_okr>0,round(m.ost-sum(m.kolv),p.rule_okr-1),"
+                       "m.ost-sum(m.kolv)) AS raz, m.id_product AS "
+                       "id_product, p.pname AS pname, p.rule_okr AS rule_okr FROM MENUTR_POINT1 AS "
+                       "m JOIN products AS p ON p.id=m.id_product WHERE m.IDM1=? GROUP BY "
+                       "m.id_product, p.pname, m.ost, p.rule_okr ORDER BY p.pname"),
+        {Id(DraftId)});
+    for (const db::Row& row : rows) {
+        const bool known = !row.at(0).isNull();
+        const double raz = row.at(0).toDouble();
+        const bool listed = ProductFilter == 0 || (known && ProductFilter == 1 && raz < 0) ||
+                            (known && ProductFilter == 2 && raz >= 0);
+        if (!listed)
+            continue;
+        QString name = row.at(2).toString();
+        name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        const int at = model->appendRow(row.at(1).toString(), {QString(), name});
+        if (!known)
+            continue;
+        if (raz < 0 && stock && ProductFilter != 2)
+            model->setColour(at, 1, QColor(255, 0, 0));
+        else if (raz == 0 && (stock || ProductFilter == 2))
+            model->setColour(at, 1, QColor(255, 0, 255));
+    }
+}
+
+void frmHPos::List1_Click() {
+    const int row = List1->currentRow();
+    SelectedProductName = row >= 0 ? List1->text(row, 1) : QString();
+    клик1();
+    if (BusyFlag != -1)
+        ref();
+}
+
+BreakdownView frmHPos::currentView() const {
+    if (Cm1->currentIndex() <= 0)
+        return BreakdownView::AllEaters;
+    return Cm1->currentIndex() == 1 ? BreakdownView::EaterTypeBlocks
+                                    : BreakdownView::SingleEaterType;
+}
+
+void frmHPos::setViewParts(BreakdownView view) {
+    const bool products = view != BreakdownView::AllEaters;
+    Frame1->setVisible(products);
+    List1->setVisible(products);
+    const bool stock = products && stockKeeping();
+    Cm2->setVisible(stock);
+    CmdS->setVisible(stock);
+    Check1->setVisible(products);
+    Command2->setEnabled(false);
+    Label6->setText(core::globals().MenuTypeKind == 1 ? QStringLiteral("Категория блюда:")
+                                                      : QStringLiteral("Прием пищи:"));
+}
+
+void frmHPos::ref() {
+    HF1->clear();
+    HF1->setRowCount(0);
+    HF1->setColumnCount(0);
+    HF1->hide();
+    if (Cm2->currentIndex() < 0 || CmdS->currentIndex() < 0)
+        return;
+    core::Globals& g = core::globals();
+    BusyFlag = -1;
+    const db::Value kind = Db().scalar(
+        QStringLiteral("SELECT t.status AS status FROM day_menu AS m JOIN type_menu AS t ON "
+                       "t.id=m.id_type_menu WHERE m.id=?"),
+        {Id(DayMenuId)});
+    if (!kind.isNull())
+        g.MenuTypeKind = kind.toInt();
+    if (!List1->isHidden()) {
+        клик1();
+    } else {
+        Label2->setText(QStringLiteral("-"));
+        Label9->setText(QStringLiteral("0"));
+    }
+    for (QLabel* l : {Label11, Label1, Label12})
+        l->setText(QStringLiteral("-"));
+    Label10->setText(QStringLiteral("0"));
+    Label13->setText(QStringLiteral("0"));
+    const BreakdownView view = currentView();
+    setViewParts(view);
+    BreakdownInputs in;
+    in.draftId = DraftId;
+    in.menuTypeKind = g.MenuTypeKind;
+    in.view = view;
+    in.quantity = QuantityKindAt(CmPar->currentIndex());
+    in.eaterTypeId = core::ChosenItemData(Cm1, 0);
+    in.eaterTypeText = Cm1->currentText();
+    in.productName = SelectedProductName;
+    in.allDishes = Check1->isChecked();
+    in.pendingProductId = view == BreakdownView::EaterTypeBlocks ? g.PendingProductId : 0;
+    m_table = BuildBreakdown(Db(), in);
+    g.CurrentProductName = in.productName;
+    if (view == BreakdownView::EaterTypeBlocks) {
+        g.PendingProductId = in.pendingProductId;
+        SelectedProductName = in.productName;
+    }
+    showTable();
+    if (Cm1->currentText() != AllEaters)
+        List1->setFocus();
+    ArrangeColumns();
+    Form_Resize();
+    HF1->show();
+    refreshTotal();
+    core::ShowStatusText(QStringLiteral("Готово"));
+    BusyFlag = 0;
+}
+
+void frmHPos::refreshTotal() {
+    const double total = calc::RoundCost(RequirementTotalCost(Db(), DayMenuId, DraftId));
+    SummText->setText(vb::NumberToText(total));
+}
+
+void frmHPos::showTable() {
+    const BreakdownTable& t = m_table;
+    HF1->setRowCount(t.rows);
+    HF1->setColumnCount(t.cols);
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.cols; ++c) {
+            const GridCell& cell = t.cells[r][c];
+            auto* item = new QTableWidgetItem(cell.text);
+            QFont font = item->font();
+            font.setBold(cell.bold || r < 3 || c == 0);
+            if (cell.large)
+                font.setPointSize(12);
+            item->setFont(font);
+            if (cell.centred || r < 3)
+                item->setTextAlignment(Qt::AlignCenter);
+            HF1->setItem(r, c, item);
+        }
+        if (t.rowHeights[r] == 0)
+            HF1->setRowHidden(r, true);
+        else if (t.rowHeights[r] > 0)
+            HF1->setRowHeight(r, Twips(this, t.rowHeights[r]));
+    }
+    // Free merging: runs of equal text along the merged rows, then down the merged columns.
+    std::vector<std::vector<bool>> covered(t.rows, std::vector<bool>(t.cols, false));
+    for (int r : t.mergedRows) {
+        for (int c = 0; c < t.cols;) {
+            int end = c + 1;
+            while (end < t.cols && !t.text(r, c).isEmpty() && t.text(r, end) == t.text(r, c))
+                ++end;
+            if (end - c > 1) {
+                HF1->setSpan(r, c, 1, end - c);
+                for (int k = c; k < end; ++k)
+                    covered[r][k] = true;
+            }
+            c = end;
+        }
+    }
+    for (int c : t.mergedCols) {
+        if (c >= t.cols)
+            continue;
+        for (int r = 0; r < t.rows;) {
+            int end = r + 1;
+            while (end < t.rows && !covered[r][c] && !covered[end][c] && !t.text(r, c).isEmpty() &&
+                   t.text(end, c) == t.text(r, c))
+                ++end;
+            if (end - r > 1)
+                HF1->setSpan(r, c, end - r, 1);
+            r = end;
+        }
+    }
+}
+
+void frmHPos::ArrangeColumns() {
+    const double W = ExtraWidth;
+    if (!List1->isHidden()) {
+        List1->setFixedWidth(Twips(this, W + 1665));
+        Cm2->setFixedWidth(Twips(this, W + 1920));
+        CmdS->setFixedWidth(Twips(this, W + 1920));
+    }
+    if (HF1->columnCount() == 0)
+        return;
+    HF1->setColumnWidth(0, Twips(this, std::round(W + 900)));
+    for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
+        HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));
+    for (int c = HF1->columnCount() - 2; c >= 1; c -= 2) {
+        HF1->setColumnWidth(c, 0);
+        HF1->setColumnHidden(c, true);
+    }
+    if (HF1->rowCount() > 0)
+        HF1->setRowHeight(0, Twips(this, 5));
+}
+
+void frmHPos::Form_Resize() {
+    const double widthTwips = width() * 1440.0 / std::max(1, logicalDpiX());
+    const long long whole = std::llround(widthTwips);
+    ExtraWidth = whole < 15000 ? 0 : static_cast<double>((whole - 15000) / 39 + 400);
+    const int top = Toolbar1->sizeHint().height() + Twips(this, 60);
+    const int comboHeight = Cm2->sizeHint().height();
+    const bool stock = stockKeeping();
+    Toolbar1->setGeometry(0, 0, width(), Toolbar1->sizeHint().height());
+    Cm1->setGeometry(Twips(this, 60), top, Twips(this, 3000), comboHeight);
+    CmPar->setGeometry(Twips(this, 3200), top, Twips(this, 2000), comboHeight);
+    const int listTop = top + comboHeight + Twips(this, 60);
+    CmdS->move(0, listTop);
+    Cm2->move(0, listTop + comboHeight);
+    const int listWidth = List1->width();
+    Check1->setFixedWidth(listWidth);
+    const int footer = Check1->sizeHint().height() + Twips(this, 500);
+    if (stock)
+        List1->setGeometry(0, listTop + 2 * comboHeight, listWidth,
+                           std::max(0, height() - listTop - 2 * comboHeight - footer));
+    else
+        List1->setGeometry(0, listTop, listWidth, std::max(0, height() - listTop - footer));
+    const int frameHeight = Frame1->height();
+    const int bottom = height() - footer + Check1->sizeHint().height();
+    if (!List1->isHidden()) {
+        const int left = listWidth + Twips(this, 100);
+        HF1->setGeometry(left, listTop, width() - left,
+                         std::max(0, bottom - listTop - frameHeight));
+        Frame1->setGeometry(left, bottom - frameHeight, width() - left, frameHeight);
+    } else if (!Frame1->isHidden()) {
+        HF1->setGeometry(Twips(this, 10), listTop, width() - Twips(this, 10),
+                         std::max(0, bottom - listTop - frameHeight - Twips(this, 150)));
+        Frame1->setGeometry(Twips(this, 10), bottom - frameHeight, width() - Twips(this, 10),
+                            frameHeight);
+    } else {
+        HF1->setGeometry(Twips(this, 10), listTop, width() - Twips(this, 10),
+                         std::max(0, bottom - listTop - Twips(this, 150)));
+    }
+    for (QLabel* l : {Label2, Label11, Label1, Label17, Label12, Label13})
+        l->setFixedWidth(std::max(0, Frame1->width() - Twips(this, 500) - Label8->width()));
+    Check1->move(Twips(this, 50), bottom - Check1->sizeHint().height() + Twips(this, 250));
+    Command2->move(Frame1->width() - Command2->width() - Twips(this, 150), Command2->y());
+    const int line = height() - Command1->sizeHint().height() - Twips(this, 60);
+    Label16->move(width() - Twips(this, 7000), line);
+    SummText->setGeometry(width() - Twips(this, 6300), line, Twips(this, 2000),
+                          SummText->sizeHint().height());
+    Command1->setGeometry(width() - Twips(this, 4000), line, Twips(this, 3800),
+                          Command1->sizeHint().height());
+}
+
+void frmHPos::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    core::RunGuarded(QStringLiteral("Form_Resize"), [this] { Form_Resize(); });
+}
+
+void frmHPos::watchActivation() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == m_sub || !sub->mdiArea())
+        return;
+    m_sub = sub;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        if (!active)
+            return;
+        const bool mine = active == m_sub;
+        if (mine && !m_active && !m_unloaded)
+            core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+        m_active = mine;
+    });
+    m_active = sub->mdiArea()->activeSubWindow() == sub;
+}
+
+void frmHPos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchActivation();
+}
+
+bool frmHPos::event(QEvent* e) {
+    if (!m_sub && isWindow() && e->type() == QEvent::WindowActivate && !m_active && !m_unloaded) {
+        m_active = true;
+        core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+    } else if (!m_sub && isWindow() && e->type() == QEvent::WindowDeactivate) {
+        m_active = false;
+    }
+    return QWidget::event(e);
+}
+
+bool frmHPos::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (watched == HF1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        core::RunGuarded(QStringLiteral("HF1_DblClick"), [this] { HF1_DblClick(); });
+        return true;
+    }
+    if (watched == HF1 || watched == List1) {
+        // The selection moves first; the panel, and for the list the grid, follow it.
+        QTimer::singleShot(0, this, [this, watched] {
+            core::RunGuarded(QStringLiteral("KeyDown"), [this, watched] {
+                if (watched == List1) {
+                    const int row = List1->currentRow();
+                    SelectedProductName = row >= 0 ? List1->text(row, 1) : QString();
+                    клик1();
+                    ref();
+                } else {
+                    клик1();
+                }
+            });
+        });
+    }
+    return QWidget::eventFilter(watched, e);
+}
 
 } // namespace menureq

@@ -11,14 +11,16 @@ namespace menureq {
 
 // A new requirement of the day menu: one line per dish, type of eater with eaters and
 // product of the dish's card, with the per-portion and total quantities, gross and net, and
-// the product's stock at the day menu's date in all stores. The status bar says
-// "Идет расчет данных для меню-требования..." meanwhile. The copy is the one the others call
-// CalcRequirementData.
+// the product's stock at the day menu's date in all stores, without the day menu's approved
+// issue. Unless QuietRequirementBuild, the status bar says "Идет расчет данных для
+// меню-требования..." meanwhile. Sets DraftUnsavedFlag -1, MenuTypeKind and
+// RequirementExpenseId. The copy is the one the others call CalcRequirementData.
 std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t dayMenuId);
 
 // A copy of the saved requirement of the day menu, its lines with their products' stock at
-// the day menu's date (in its store when it has one). The status bar says
-// "Идет заполнение меню-требования..." meanwhile. The copy is the one the others call
+// the day menu's date (in its store when it has one, in whole grams), without the day menu's
+// approved issue. The status bar says "Идет заполнение меню-требования..." meanwhile; sets
+// DraftUnsavedFlag 0 and RequirementExpenseId. The copy is the one the others call
 // FillRequirementFromDayMenus.
 std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId,
                                   std::int64_t requirementId);

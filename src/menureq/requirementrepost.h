@@ -4,15 +4,22 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace menureq {
 
-// After a stock document or a batch changed: fills again and re-posts, oldest first, the
-// approved menu-requirements dated on or after the day, after asking twice. Each one is
-// opened into a working copy and its products are issued again by the menu-requirement
-// editor's named command "ВыполнитьРасход" (the copy's key in WorkingRequirementId, its day
-// menu and saved requirement in the open-window values); the copy is cleared after. Nothing
-// is asked or shown when no requirement is concerned. skipDayMenuId leaves out the
-// requirements of one day menu (the one just posted), 0 for none.
-void RepostLaterRequirements(const QDate& fromDate, std::int64_t skipDayMenuId = 0);
+// After a stock document or a batch changed: fills again and re-posts, oldest first (by date,
+// then key), the approved menu-requirements dated on or after the day, after asking twice.
+// While PostingConfirmedFlag is -1 the requirements of the day menu just posted
+// (skipDayMenuId, else the day menu of the last opening) are left out. Before the first one,
+// every open menu-requirement editor and stock document editor but startedBy closes through
+// its own close, which asks about unsaved changes; when one stays open nothing is written.
+// Each requirement is opened into a working copy and issued again silently from its own store
+// (none when stock keeping is off or the store is gone), keeping every status; the copy is
+// cleared after. The whole run is one transaction: a failure undoes it all and names the
+// requirement and the cause. Nothing is asked or shown when no requirement is concerned.
+// Answers whether every requirement was re-posted.
+bool RepostLaterRequirements(const QDate& fromDate, std::int64_t skipDayMenuId = 0,
+                             const QWidget* startedBy = nullptr);
 
 } // namespace menureq

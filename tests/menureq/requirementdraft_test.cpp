@@ -1,15 +1,14 @@
-// The working copy of a menu-requirement, the re-posting of later requirements and the
-// day-menu dialog.
-#include "refbooks/bookfixture.h"
+// The working copy of a menu-requirement and the day-menu dialog.
+#include "requirementfixture.h"
 
-#include "core/commandregistry.h"
 #include "core/globals.h"
 #include "menureq/frmdaymenu.h"
 #include "menureq/requirementdraft.h"
-#include "menureq/requirementrepost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <tuple>
 
 namespace {
 
@@ -117,48 +116,59 @@ TEST_F(RequirementTest, ASavedRequirementOpensWithItsStatusAndTheStockBeforeItsO
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, store + 1, -1), 0);
 }
 
-TEST_F(RequirementTest, LaterApprovedRequirementsAreIssuedAgainOnlyAfterTwoYes) {
-    std::vector<std::int64_t> issued;
-    core::RegisterCommand(QStringLiteral("ВыполнитьРасход"), [&issued] {
-        issued.push_back(core::globals().RecordId);
-        EXPECT_GT(core::globals().WorkingRequirementId, 0);
-    });
-    const auto requirement = [this](const QDate& date, bool approved) {
-        const auto r =
-            add(QStringLiteral("MENUTR"), {{QStringLiteral("date"), db::Value::fromDate(date)},
-                                           {QStringLiteral("status"), approved ? -1 : 0}});
-        add(QStringLiteral("MENUTM"),
-            {{QStringLiteral("IDM"), Id(r)}, {QStringLiteral("ID_day_menu"), Id(dayMenu)}});
-        return r;
+class DraftRounding : public RequirementKitchen {};
+
+TEST_F(DraftRounding, QuantitiesAreRoundedByTheProductsRuleFromUnroundedFigures) {
+    struct Case {
+        const char* name;
+        int rule;
+        double brutto;
+        double kol;
+        double kolv; // for 40 eaters, in kilograms
     };
-    requirement(QDate(2026, 3, 1), true);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_TRUE(m_prompts->texts().isEmpty());
+    const std::vector<Case> cases = {{"Мука", 1, 12.3, 13, 1},
+                                     {"Сахар", 1, 12.0001, 12, 1},
+                                     {"Ванилин", 3, 0.004, 0.004, 0.0002},
+                                     {"Масло", 4, 12.5, 12.5, 0.5},
+                                     {"Соль", 0, 1.23456, 1.235, 0.049}};
+    const auto test = card(QStringLiteral("Проба"), category(QStringLiteral("Выпечка")));
+    output(test, young, 100);
+    std::vector<std::int64_t> products;
+    for (const Case& c : cases) {
+        products.push_back(product(QString::fromUtf8(c.name), 0, kg));
+        db().update(QStringLiteral("products"), QStringLiteral("id"), Id(products.back()),
+                    {{QStringLiteral("rule_okr"), c.rule}});
+        line(test, products.back(), c.brutto, c.brutto);
+    }
+    const auto menuOfDay = newDayMenu(day, QStringLiteral("8"));
+    serve(menuOfDay, test, lunch, {{young, 40}});
+    core::globals().QuietRequirementBuild = -1;
+    const auto draft = BuildRequirementFromDayMenu(db(), menuOfDay);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto l = db().queryFirst(
+            QStringLiteral("SELECT kol, kolv, kolN FROM MENUTR_POINT1 WHERE IDM1=? AND "
+                           "id_product=?"),
+            {Id(draft), Id(products[i])});
+        ASSERT_TRUE(l);
+        EXPECT_DOUBLE_EQ(l->at(0).toDouble(), cases[i].kol);
+        EXPECT_DOUBLE_EQ(l->at(1).toDouble(), cases[i].kolv);
+        EXPECT_DOUBLE_EQ(l->at(2).toDouble(), cases[i].kol);
+    }
 
-    const auto later = requirement(QDate(2026, 3, 12), true);
-    const auto sameDay = requirement(QDate(2026, 3, 2), true);
-    requirement(QDate(2026, 3, 20), false);
-    m_prompts->queueAnswer(prompt::Answer::No);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_EQ(m_prompts->texts().size(), 2);
-    EXPECT_TRUE(issued.empty());
-
-    m_prompts->clear();
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    RepostLaterRequirements(QDate(2026, 3, 2));
-    EXPECT_EQ(issued, (std::vector<std::int64_t>{sameDay, later}));
-    EXPECT_EQ(m_prompts->texts().last(),
-              QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена."));
-    EXPECT_TRUE(m_prompts->texts().first().contains(QStringLiteral("начиная с даты 02.03.2026.")));
-    EXPECT_EQ(rows("MENUTR1"), 0);
-
-    // The requirements of the day menu just posted are left out.
-    issued.clear();
-    m_prompts->queueAnswer(prompt::Answer::Yes);
-    RepostLaterRequirements(QDate(2026, 3, 2), dayMenu);
-    EXPECT_TRUE(issued.empty());
-    core::RegisterCommand(QStringLiteral("ВыполнитьРасход"), {});
+    // Seasonal losses: the gross weight is valid at the lowest percentage (10), March loses 20.
+    db().execute(QStringLiteral("UPDATE INF SET Sezonnost=-1"));
+    for (const auto& [percent, first, last] : {std::tuple{10, 5, 7}, std::tuple{20, 1, 3}})
+        add(QStringLiteral("sezon"), {{QStringLiteral("id_product"), Id(products[3])},
+                                      {QStringLiteral("proz"), percent},
+                                      {QStringLiteral("mes_n"), first},
+                                      {QStringLiteral("mes_o"), last}});
+    const auto seasonal = BuildRequirementFromDayMenu(db(), menuOfDay);
+    const auto l = db().queryFirst(
+        QStringLiteral("SELECT kol, kolN FROM MENUTR_POINT1 WHERE IDM1=? AND id_product=?"),
+        {Id(seasonal), Id(products[3])});
+    EXPECT_DOUBLE_EQ(l->at(0).toDouble(), 14.06); // 12,5 * 90 / 80, net unchanged
+    EXPECT_DOUBLE_EQ(l->at(1).toDouble(), 12.5);
 }
 
 TEST_F(RequirementTest, TheDayMenuDialogWantsADayForEveryTickedPlanMenu) {

@@ -1,0 +1,122 @@
+// The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
+// dishes for 6 types of eaters built within 1 s and posted within 300 ms; the balances of an
+// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s.
+#include "core/dbhelpers.h"
+#include "core/globals.h"
+#include "db/transaction.h"
+#include "kitchen/kitchen.h"
+#include "menureq/requirementbalances.h"
+#include "menureq/requirementdraft.h"
+#include "menureq/requirementposting.h"
+#include "menureq/requirementrepost.h"
+#include "prompt/scriptedprompt.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+db::Value Id(std::int64_t v) {
+    return db::Value(static_cast<long long>(v));
+}
+
+// A day menu of 40 dishes (plain and nesting cards), each for every type of eaters.
+std::int64_t BigDayMenu(const benchkitchen::Kitchen& kitchen) {
+    static std::int64_t made = 0;
+    if (made != 0)
+        return made;
+    db::Database& database = *core::CurrentDatabase();
+    db::Transaction transaction(database);
+    made = database.insert(QStringLiteral("day_menu"),
+                           {{QStringLiteral("ddate"), db::Value::fromDate(kitchen.today)},
+                            {QStringLiteral("nom"), QStringLiteral("Б-40")},
+                            {QStringLiteral("id_type_menu"), Id(kitchen.menuTypeByMeals)}});
+    const std::int64_t meal =
+        database.scalar(QStringLiteral("SELECT id FROM eating ORDER BY id LIMIT 1")).toInt64();
+    for (int dish = 0; dish < 40; ++dish) {
+        const auto& cards = dish % 4 == 0 ? kitchen.nestingLevels.front() : kitchen.plainCards;
+        const std::int64_t card = cards[static_cast<std::size_t>(dish * 7) % cards.size()];
+        const std::int64_t point = database.insert(QStringLiteral("day_menu_point"),
+                                                   {{QStringLiteral("id_day_menu"), Id(made)},
+                                                    {QStringLiteral("id_card_recipe"), Id(card)},
+                                                    {QStringLiteral("id_eating"), Id(meal)}});
+        for (const std::int64_t type : kitchen.eaterTypes)
+            database.insert(QStringLiteral("quantity_eating"),
+                            {{QStringLiteral("id_day_menu_point"), Id(point)},
+                             {QStringLiteral("id_type_eating"), Id(type)},
+                             {QStringLiteral("quantity"), 25}});
+    }
+    transaction.commit();
+    return made;
+}
+
+void BM_BuildWorkingCopy(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    core::globals().QuietRequirementBuild = -1;
+    for (auto _ : state) {
+        const std::int64_t draft =
+            menureq::BuildRequirementFromDayMenu(*core::CurrentDatabase(), dayMenu);
+        state.PauseTiming();
+        state.counters["lines"] = static_cast<double>(
+            core::CurrentDatabase()
+                ->scalar(QStringLiteral("SELECT count(*) FROM MENUTR_POINT1 WHERE IDM1=?"),
+                         {Id(draft)})
+                .toInt64());
+        menureq::ClearRequirementDraft(*core::CurrentDatabase(), draft);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildWorkingCopy)->Unit(benchmark::kMillisecond);
+
+void BM_PostWorkingCopy(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    menureq::PostingRequest request;
+    request.dayMenuId = dayMenu;
+    request.draftId = draft;
+    request.updateDayMenu = true;
+    for (auto _ : state)
+        menureq::PostRequirement(database, request);
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_PostWorkingCopy)->Unit(benchmark::kMillisecond);
+
+void BM_ActivationBalances(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    for (auto _ : state)
+        menureq::RefreshDraftBalances(database, draft, dayMenu, 0,
+                                      menureq::ApprovedExpenseOfDayMenu(database, dayMenu));
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_ActivationBalances)->Unit(benchmark::kMillisecond);
+
+void BM_RepostThirtyRequirements(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    prompt::ScopedScriptedPrompt prompts;
+    for (auto _ : state) {
+        prompts->queueAnswer(prompt::Answer::Yes);
+        prompts->queueAnswer(prompt::Answer::Yes);
+        const bool done = menureq::RepostLaterRequirements(kitchen.today.addDays(-29));
+        if (!done)
+            state.SkipWithError("the re-posting did not finish");
+    }
+}
+BENCHMARK(BM_RepostThirtyRequirements)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "requirementbalances.h"
+#include "requirementids.h"
+
+#include "calc/boundset.h"
+#include "stock/batchbalances.h"
+#include "vb/vb.h"
+
+namespace menureq {
+
+namespace {
+
+// The batch remainders of the shared routine, read only for the products asked: a common
+// table expression named like the batch table stands in for it within the statement, so
+// that the remainders are made for those products' batches alone.
+stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
+                                     std::int64_t leftOutExpense,
+                                     const std::vector<std::int64_t>& products) {
+    stock::BatchFilter filter;
+    if (leftOutExpense > 0)
+        filter.leaveOutExpenseDocument = leftOutExpense;
+    stock::BatchRemaindersSql out =
+        stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
+    out.params.push_back(calc::IdSet(products));
+    out.cte = QStringLiteral("storage AS (SELECT * FROM main.storage WHERE id_product IN "
+                             "(SELECT value FROM json_each(?%1))), ")
+                  .arg(out.params.size()) +
+              out.cte;
+    return out;
+}
+
+} // namespace
+
+std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database, const QDate& day,
+                                                         std::int64_t storeId,
+                                                         std::int64_t leftOutExpense,
+                                                         const std::vector<std::int64_t>& products,
+                                                         GramRounding rounding) {
+    std::unordered_map<std::int64_t, double> out;
+    if (products.empty() || !day.isValid())
+        return out;
+    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, leftOutExpense, products);
+    const QString sql =
+        QStringLiteral("WITH ") + remainders.cte +
+        QStringLiteral(", product_grams AS (SELECT b.id_product AS pid, sum(b.ostatok*u.koef) AS "
+                       "grams FROM batch_remainder AS b LEFT JOIN ed_izmer AS u ON "
+                       "u.id=b.id_ed_izmer GROUP BY b.id_product) SELECT g.pid AS pid, g.grams AS "
+                       "grams, pu.koef AS "
+                       "koef FROM product_grams AS g JOIN products AS p ON p.id=g.pid "
+                       "JOIN ed_izmer AS pu ON pu.id=p.id_ed_izmer");
+    database.forEachRow(sql, remainders.params, [&](const db::Row& row) {
+        const double factor = row.at(2).toDouble();
+        if (row.at(1).isNull() || factor == 0)
+            return;
+        double grams = row.at(1).toDouble();
+        if (rounding == GramRounding::WholeGrams)
+            grams = vb::Round(grams, 0);
+        out[row.at(0).toInt64()] = grams / factor;
+    });
+    return out;
+}
+
+std::int64_t ApprovedExpenseOfDayMenu(db::Database& database, std::int64_t dayMenuId) {
+    const db::Value expense = database.scalar(
+        QStringLiteral("SELECT t.id_ex AS id_ex FROM MENUTR AS t WHERE t.status=-1 AND EXISTS "
+                       "(SELECT 1 FROM MENUTM AS l WHERE l.IDM=t.IDM AND l.ID_day_menu=?) "
+                       "ORDER BY t.IDM LIMIT 1"),
+        {Id(dayMenuId)});
+    return expense.isNull() ? -1 : expense.toInt64();
+}
+
+QDate DayMenuDate(db::Database& database, std::int64_t dayMenuId) {
+    return database
+        .scalar(QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {Id(dayMenuId)})
+        .toDate();
+}
+
+std::vector<std::int64_t> DraftProducts(db::Database& database, std::int64_t draftId) {
+    std::vector<std::int64_t> out;
+    database.forEachRow(QStringLiteral("SELECT DISTINCT id_product AS id_product FROM "
+                                       "MENUTR_POINT1 WHERE IDM1=? AND id_product IS NOT NULL"),
+                        {Id(draftId)},
+                        [&out](const db::Row& row) { out.push_back(row.at(0).toInt64()); });
+    return out;
+}
+
+void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int64_t dayMenuId,
+                          std::int64_t storeId, std::int64_t leftOutExpense) {
+    const std::vector<std::int64_t> products = DraftProducts(database, draftId);
+    const auto balances = ProductBalances(database, DayMenuDate(database, dayMenuId), storeId,
+                                          leftOutExpense, products, GramRounding::WholeGrams);
+    calc::JsonRows rows;
+    for (const std::int64_t product : products) {
+        const auto found = balances.find(product);
+        rows.add({Id(product), found != balances.end() ? found->second : 0.0});
+    }
+    if (rows.isEmpty())
+        return;
+    database.execute(
+        QStringLiteral("UPDATE MENUTR_POINT1 SET ost=(SELECT j.value->>1 FROM json_each(?) AS j "
+                       "WHERE j.value->>0=MENUTR_POINT1.id_product) WHERE IDM1=?"),
+        {rows.value(), Id(draftId)});
+}
+
+std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
+                                     const std::vector<std::int64_t>& products) {
+    std::vector<IssueBatch> out;
+    if (products.empty() || !day.isValid())
+        return out;
+    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, -1, products);
+    const QString sql =
+        QStringLiteral("WITH ") + remainders.cte +
+        QStringLiteral(" SELECT b.id AS sid, b.id_product AS pid, b.ostatok AS ostat, u.koef AS "
+                       "koef, s.date_realization AS date_realization, iif(s.status=-1,"
+                       "ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate) AS rdate1 "
+                       "FROM batch_remainder AS b JOIN storage AS s ON s.id=b.id "
+                       "LEFT JOIN receipt AS r ON r.id=s.id_receipt "
+                       "LEFT JOIN ed_izmer AS u ON u.id=s.id_ed_izmer "
+                       "ORDER BY b.id_product, s.date_realization, rdate1, b.id");
+    database.forEachRow(sql, remainders.params, [&out](const db::Row& row) {
+        out.push_back(
+            {row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toDouble(), row.at(3).toDouble()});
+    });
+    return out;
+}
+
+} // namespace menureq

@@ -1,0 +1,356 @@
+#include "requirementtables.h"
+#include "requirementids.h"
+
+#include "vb/vb.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace menureq {
+
+namespace {
+
+const QString Total = QStringLiteral("Итого");
+
+QString Number(double value) {
+    return vb::NumberToText(value);
+}
+
+// A figure by the quantity kind, from the gross and net values; empty when a value it
+// needs is missing.
+QString Figure(QuantityKind kind, const db::Value& gross, const db::Value& net) {
+    switch (kind) {
+    case QuantityKind::Gross:
+        return gross.isNull() ? QString() : Number(gross.toDouble());
+    case QuantityKind::Net:
+        return net.isNull() ? QString() : Number(net.toDouble());
+    case QuantityKind::Both:
+        if (gross.isNull() || net.isNull())
+            return QString();
+        return Number(gross.toDouble()) + QLatin1Char('/') + Number(net.toDouble());
+    }
+    return QString();
+}
+
+// A sum in whole units raised: 2.25 gives 3, 2 stays 2.
+db::Value RaisedToWhole(const db::Value& v) {
+    if (v.isNull())
+        return v;
+    const double x = v.toDouble();
+    return db::Value(x == std::trunc(x) ? x : std::trunc(x) + 1);
+}
+
+// The cell texts of the figure rows added up: the parts before and after "/" apart.
+struct Sum {
+    double first = 0;
+    double second = 0;
+    void add(const QString& text) {
+        if (text.isEmpty())
+            return;
+        const int slash = text.indexOf(QLatin1Char('/'));
+        const QString a = slash < 0 ? text : text.left(slash);
+        first += vb::CDbl(a).value_or(0);
+        if (slash >= 0)
+            second += vb::CDbl(text.mid(slash + 1)).value_or(0);
+    }
+    QString text(QuantityKind kind) const {
+        return kind == QuantityKind::Both ? Number(first) + QLatin1Char('/') + Number(second)
+                                          : Number(first);
+    }
+};
+
+struct Dish {
+    QString group;
+    QString heading;
+    std::int64_t card = 0;
+    std::int64_t groupId = 0;
+};
+
+class Builder {
+public:
+    Builder(db::Database& database, BreakdownInputs& inputs) : m_db(database), m_in(inputs) {}
+
+    BreakdownTable build() {
+        layOutRows();
+        for (int r = 2; r < t.rows; ++r)
+            if (t.rowHeights[r] != 0)
+                t.rowHeights[r] = 500;
+        chooseProduct();
+        layOutDishes();
+        totals();
+        return std::move(t);
+    }
+
+private:
+    void setRows(int count) {
+        t.resize(count, t.cols == 0 ? 1 : t.cols);
+        t.rowHeights.assign(count, -1);
+    }
+
+    void layOutRows() {
+        if (m_in.view == BreakdownView::AllEaters) {
+            setRows(5);
+            m_db.forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p "
+                                           "JOIN MENUTR_POINT1 AS m ON p.id=m.id_product WHERE "
+                                           "m.IDM1=? ORDER BY p.pname"),
+                            {Id(m_in.draftId)}, [this](const db::Row& row) {
+                                m_products.push_back(row.at(0).toString());
+                            });
+            setRows(static_cast<int>(m_products.size()) * 2 + 5);
+            for (std::size_t k = 0; k < m_products.size(); ++k) {
+                const int r = static_cast<int>(k) * 2 + 3;
+                for (int row : {r, r + 1}) {
+                    t.at(row, 0).text = m_products[k];
+                    t.mergedRows.insert(row);
+                    (row == r ? m_perPortion : m_allPortions).push_back(row);
+                }
+            }
+        } else if (m_in.view == BreakdownView::SingleEaterType) {
+            setRows(8);
+            for (int row : {3, 4, 5}) {
+                t.at(row, 0).text = m_in.eaterTypeText.trimmed();
+                t.mergedRows.insert(row);
+            }
+            m_perPortion = {3};
+            m_allPortions = {5};
+        } else {
+            m_db.forEachRow(QStringLiteral("SELECT DISTINCT t.shname AS snt, t.id AS id FROM "
+                                           "type_eating AS t JOIN MENUTR_POINT1 AS m ON "
+                                           "m.id_type_eating=t.id WHERE m.IDM1=? ORDER BY t.id"),
+                            {Id(m_in.draftId)}, [this](const db::Row& row) {
+                                m_types.emplace_back(row.at(1).toInt64(), row.at(0).toString());
+                            });
+            setRows(static_cast<int>(m_types.size()) * 4 + 5);
+            t.mergedCols.insert(0);
+            for (std::size_t k = 0; k < m_types.size(); ++k) {
+                const int b = static_cast<int>(k) * 4 + 3;
+                for (int row : {b, b + 1, b + 2})
+                    t.at(row, 0).text = m_types[k].second.trimmed();
+                t.mergedRows.insert(b);
+                t.mergedRows.insert(b + 2);
+                m_perPortion.push_back(b);
+                m_allPortions.push_back(b + 2);
+            }
+        }
+    }
+
+    void chooseProduct() {
+        if (m_in.view == BreakdownView::AllEaters)
+            return;
+        if (m_in.view == BreakdownView::EaterTypeBlocks && m_in.pendingProductId != 0) {
+            m_productId = m_in.pendingProductId;
+            m_in.productName =
+                m_db.scalar(QStringLiteral("SELECT pname AS pname FROM products WHERE id=?"),
+                            {Id(m_productId)})
+                    .toString();
+            m_in.pendingProductId = 0;
+            return;
+        }
+        m_productId = m_db.scalar(QStringLiteral("SELECT id AS id FROM products WHERE pname=? "
+                                                 "ORDER BY id LIMIT 1"),
+                                  {m_in.productName})
+                          .toInt64();
+    }
+
+    void layOutDishes() {
+        t.resize(t.rows, 3);
+        const bool byCategory = m_in.menuTypeKind == 1;
+        const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
+        const QString group =
+            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM MENUTR_POINT1 "
+                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
+                                        "JOIN type_meal AS g ON g.id=c.id_type_meal")
+                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM MENUTR_POINT1 "
+                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
+                                        "JOIN eating AS g ON g.id=m.id_eating");
+        db::Params params{Id(m_in.draftId)};
+        QString condition = QStringLiteral(" WHERE m.IDM1=?");
+        if (onlyProduct) {
+            condition += QStringLiteral(" AND m.id_product=?");
+            params.push_back(Id(m_productId));
+        }
+        std::vector<Dish> dishes;
+        m_db.forEachRow(
+            QStringLiteral("SELECT c.cname||ifnull(' №'||c.number,'')||ifnull('/'||c.numRec,'') AS "
+                           "ccname, m.id_card AS id_card, ") +
+                group + condition + QStringLiteral(" ORDER BY g.id, m.id_card"),
+            params, [&dishes](const db::Row& row) {
+                const Dish d{row.at(2).toString(), row.at(0).toString(), row.at(1).toInt64(),
+                             row.at(3).toInt64()};
+                if (dishes.empty() || dishes.back().card != d.card ||
+                    dishes.back().groupId != d.groupId)
+                    dishes.push_back(d);
+            });
+        int i = 1;
+        for (const Dish& d : dishes) {
+            t.resize(t.rows, t.cols + 2);
+            t.at(1, i).text = d.group;
+            t.at(1, i + 1).text = d.group;
+            t.at(2, i + 1).text = d.heading;
+            t.dishColumnIds[static_cast<std::size_t>(i + 1)] = d.card;
+            figures(d, i + 1);
+            t.mergedRows.insert(0);
+            t.mergedRows.insert(1);
+            t.at(1, i).centred = true;
+            i += 2;
+        }
+    }
+
+    QString lineCondition(const Dish& d, db::Params& params) const {
+        params.push_back(Id(d.card));
+        params.push_back(Id(m_in.draftId));
+        if (m_in.menuTypeKind == 1)
+            return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=?");
+        params.push_back(Id(d.groupId));
+        return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=? AND m.id_eating=?");
+    }
+
+    void figures(const Dish& d, int col) {
+        if (m_in.view == BreakdownView::AllEaters) {
+            db::Params params;
+            const QString where = lineCondition(d, params);
+            m_db.forEachRow(
+                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, sum(m.kol) AS k, "
+                               "sum(m.kolv) AS kv, sum(m.kolN) AS n, sum(m.kolNv) AS nv FROM "
+                               "MENUTR_POINT1 AS m JOIN products AS p ON p.id=m.id_product") +
+                    where +
+                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, p.pname, "
+                                   "m.ost ORDER BY p.pname"),
+                params, [&](const db::Row& row) {
+                    const auto found =
+                        std::find(m_products.begin(), m_products.end(), row.at(0).toString());
+                    if (found == m_products.end())
+                        return;
+                    const int r = static_cast<int>(found - m_products.begin()) * 2 + 3;
+                    const bool whole = row.at(1).toInt() == 1;
+                    const auto v = [&](int c) {
+                        return whole ? RaisedToWhole(row.at(c)) : row.at(c);
+                    };
+                    t.at(r, col).text = Figure(m_in.quantity, v(2), v(4));
+                    t.at(r + 1, col).text = Figure(m_in.quantity, v(3), v(5));
+                    t.at(r + 1, col).large = true;
+                });
+            return;
+        }
+        if (m_in.view == BreakdownView::SingleEaterType) {
+            for (const db::Row& line : typeLines(d, m_in.eaterTypeId)) {
+                t.at(3, col).text = Figure(m_in.quantity, line.at(1), line.at(2));
+                t.at(5, col).text = Figure(m_in.quantity, line.at(3), line.at(4));
+                t.at(5, col).large = true;
+            }
+            t.rowHeights[4] = 0;
+            return;
+        }
+        for (std::size_t k = 0; k < m_types.size(); ++k) {
+            const int b = static_cast<int>(k) * 4 + 3;
+            const db::RowSet lines = typeLines(d, m_types[k].first);
+            if (!lines.isEmpty()) {
+                const db::Row& line = lines.at(0);
+                t.at(b, col).text = Figure(m_in.quantity, line.at(1), line.at(2));
+                t.at(b + 2, col).text = Figure(m_in.quantity, line.at(3), line.at(4));
+                t.at(b + 2, col).large = true;
+            }
+            t.rowHeights[b + 1] = 0;
+            t.rowHeights[b + 3] = 0;
+        }
+    }
+
+    // The current product's lines of a dish for one type of eaters, by product name.
+    db::RowSet typeLines(const Dish& d, std::int64_t type) {
+        db::Params params{Id(type)};
+        QString where = lineCondition(d, params);
+        where.replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE m.id_type_eating=? AND "));
+        params.push_back(m_in.productName);
+        return m_db.query(QStringLiteral("SELECT p.pname AS pname, m.kol AS kol, m.kolN AS kolN, "
+                                         "m.kolv AS kolv, m.kolNv AS kolNv FROM MENUTR_POINT1 AS m "
+                                         "JOIN products AS p ON p.id=m.id_product") +
+                              where + QStringLiteral(" AND p.pname=? ORDER BY p.pname, m.IDMP1"),
+                          params);
+    }
+
+    void totals() {
+        const int last = t.cols - 1;
+        const int P = t.rows - 2;
+        const int A = t.rows - 1;
+        t.at(P, 0).text = Total;
+        t.at(A, 0).text = Total;
+        t.mergedCols.insert(0);
+        t.at(P, 0).bold = t.at(P, 0).centred = true;
+        t.at(1, 0).text = QStringLiteral(" ");
+        t.at(2, 0).text = QStringLiteral(" ");
+        t.mergedRows.insert(1);
+        t.mergedRows.insert(2);
+        for (int c = 1; c <= last; ++c) {
+            Sum portion, all;
+            for (int r : m_perPortion)
+                portion.add(t.text(r, c));
+            for (int r : m_allPortions)
+                all.add(t.text(r, c));
+            t.at(P, c) = {portion.text(m_in.quantity), true, false, false};
+            t.at(A, c) = {all.text(m_in.quantity), true, true, false};
+            t.mergedCols.erase(c);
+        }
+        std::vector<int> totalled;
+        if (m_in.view == BreakdownView::SingleEaterType)
+            totalled = {3, 4, 5};
+        else
+            for (std::size_t k = 0; k < m_perPortion.size(); ++k)
+                totalled.insert(totalled.end(), {m_perPortion[k], m_allPortions[k]});
+        totalled.insert(totalled.end(), {P, A});
+        for (int r : totalled) {
+            Sum sum;
+            for (int c = 1; c < last; ++c)
+                sum.add(t.text(r, c));
+            GridCell& cell = t.at(r, last);
+            cell.text = sum.text(m_in.quantity);
+            cell.bold = true;
+            cell.large = r == A || std::find(m_allPortions.begin(), m_allPortions.end(), r) !=
+                                       m_allPortions.end();
+        }
+        t.mergedRows.erase(P);
+        t.mergedRows.erase(A);
+        t.at(1, last).text = Total;
+        t.at(2, last).text = Total;
+        t.mergedCols.insert(last);
+        t.at(1, last).bold = t.at(1, last).centred = true;
+    }
+
+    db::Database& m_db;
+    BreakdownInputs& m_in;
+    BreakdownTable t;
+    std::vector<QString> m_products;
+    std::vector<std::pair<std::int64_t, QString>> m_types;
+    std::vector<int> m_perPortion;
+    std::vector<int> m_allPortions;
+    std::int64_t m_productId = 0;
+};
+
+} // namespace
+
+void BreakdownTable::resize(int rowCount, int colCount) {
+    rows = rowCount;
+    cols = colCount;
+    cells.resize(static_cast<std::size_t>(rowCount));
+    for (auto& row : cells)
+        row.resize(static_cast<std::size_t>(colCount));
+    rowHeights.resize(static_cast<std::size_t>(rowCount), -1);
+    dishColumnIds.resize(static_cast<std::size_t>(colCount), 0);
+}
+
+std::int64_t BreakdownTable::dishOf(int col) const {
+    return col >= 0 && col < static_cast<int>(dishColumnIds.size())
+               ? dishColumnIds[static_cast<std::size_t>(col)]
+               : 0;
+}
+
+BreakdownTable BuildBreakdown(db::Database& database, BreakdownInputs& inputs) {
+    return Builder(database, inputs).build();
+}
+
+QuantityKind QuantityKindAt(int position) {
+    if (position < 1)
+        return QuantityKind::Gross;
+    return position == 1 ? QuantityKind::Net : QuantityKind::Both;
+}
+
+} // namespace menureq

@@ -1,0 +1,241 @@
+// The menu-requirement editor: its load, product list, breakdown tables, saving and closing.
+#include "requirementfixture.h"
+
+#include "core/listview.h"
+#include "core/printregistry.h"
+#include "menureq/frmhpos.h"
+#include "menureq/requirementdraft.h"
+#include "menureq/requirementtables.h"
+#include "settings/appsettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+using namespace menureq;
+
+class EditorTest : public RequirementKitchen {
+protected:
+    void SetUp() override {
+        RequirementKitchen::SetUp();
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"),
+                              QStringLiteral("0"));
+        db().execute(QStringLiteral("UPDATE INF SET VestSkl=0"));
+    }
+    void stockKeeping() { db().execute(QStringLiteral("UPDATE INF SET VestSkl=-1")); }
+    std::unique_ptr<frmHPos> open(std::int64_t saved = 0) {
+        core::OpenRequest r(core::WindowMode::RequirementEditor);
+        r.RequirementDayMenuId = dayMenu;
+        r.RecordId = saved;
+        r.WorkingRequirementId = saved ? OpenSavedRequirement(db(), dayMenu, saved)
+                                       : BuildRequirementFromDayMenu(db(), dayMenu);
+        return std::make_unique<frmHPos>(r);
+    }
+    template <class T> T* child(QWidget* w, const char* name) {
+        return w->findChild<T*>(QLatin1String(name));
+    }
+    QAction* action(frmHPos* w, const char* key) {
+        return w->findChild<QAction*>(QLatin1String(key));
+    }
+    // Closes the window as its close box does; answers whether it closed.
+    bool closeBox(frmHPos* w) { return w->close(); }
+};
+
+TEST_F(EditorTest, ANewCopyOpensMarkedWithItsViewsAndWithoutStockControls) {
+    const auto w = open();
+    EXPECT_EQ(w->caption(), QStringLiteral("Меню-требование № 7 от 10.03.2026 (1)*"));
+    auto* views = child<QComboBox>(w.get(), "Cm1");
+    ASSERT_EQ(views->count(), 4);
+    EXPECT_EQ(views->itemText(0), QStringLiteral("Все довольствующиеся"));
+    EXPECT_EQ(views->itemText(3), QStringLiteral("5-11"));
+    EXPECT_TRUE(child<QComboBox>(w.get(), "CmdS")->isHidden());
+    EXPECT_TRUE(child<QComboBox>(w.get(), "Cm2")->isHidden());
+    EXPECT_EQ(child<QComboBox>(w.get(), "CmPar")->currentText(), QStringLiteral("Брутто"));
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "Check1")->isChecked());
+    // Planned product prices, 50 a kilogram: 60 + 37,5 + 75.
+    EXPECT_EQ(child<QLineEdit>(w.get(), "SummText")->text(), QStringLiteral("172,5"));
+    // All eaters: 2 products (rows 3 to 6), 2 dishes at lunch.
+    const BreakdownTable& t = w->table();
+    ASSERT_EQ(t.rows, 9);
+    ASSERT_EQ(t.cols, 7);
+    EXPECT_EQ(t.text(1, 1), QStringLiteral("Обед"));
+    EXPECT_EQ(t.text(2, 2), QStringLiteral("Борщ"));
+    EXPECT_EQ(t.text(3, 0), QStringLiteral("Картофель"));
+    EXPECT_EQ(t.text(3, 2), QStringLiteral("90"));   // 40 + 50 g per portion
+    EXPECT_EQ(t.text(4, 2), QStringLiteral("0,65")); // 0,4 + 0,25 kg
+    EXPECT_EQ(t.text(4, 6), QStringLiteral("2,15"));
+    EXPECT_EQ(t.text(8, 6), QStringLiteral("3,45"));
+    EXPECT_EQ(t.dishOf(2), borsch);
+    EXPECT_EQ(t.dishOf(4), garnish);
+}
+
+TEST_F(EditorTest, TheProductListShowsShortageAndExactStockByColour) {
+    stockKeeping();
+    stocked(beet, 1, QDate(2026, 3, 1));
+    stocked(potato, 2.15, QDate(2026, 3, 1));
+    storage(QStringLiteral("Склад 2"));
+    const auto w = open();
+    auto* list = child<core::ListView>(w.get(), "List1");
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->text(0, 1), QStringLiteral("Картофель"));
+    EXPECT_EQ(list->listModel()->colour(list->sourceRow(0), 1), QColor(255, 0, 255));
+    EXPECT_EQ(list->listModel()->colour(list->sourceRow(1), 1), QColor(255, 0, 0));
+    // The store list shows in the views of one product; all eaters together hide it.
+    auto* stores = child<QComboBox>(w.get(), "CmdS");
+    EXPECT_EQ(stores->itemText(0), QStringLiteral("Все склады"));
+    EXPECT_TRUE(stores->isHidden());
+    child<QComboBox>(w.get(), "Cm1")->setCurrentIndex(2);
+    w->Cm1_Click();
+    EXPECT_FALSE(stores->isHidden());
+    // Another store holds nothing: both products are short there.
+    stores->setCurrentIndex(stores->count() - 1);
+    w->Form_Activate();
+    EXPECT_EQ(list->listModel()->colour(list->sourceRow(0), 1), QColor(255, 0, 0));
+}
+
+TEST_F(EditorTest, TheBreakdownByTypesOfEatersShowsTheChosenProductAsStored) {
+    BreakdownInputs in;
+    in.draftId = BuildRequirementFromDayMenu(db(), dayMenu);
+    in.view = BreakdownView::EaterTypeBlocks;
+    in.quantity = QuantityKind::Both;
+    in.pendingProductId = potato;
+    in.allDishes = false;
+    const BreakdownTable t = BuildBreakdown(db(), in);
+    EXPECT_EQ(in.pendingProductId, 0);
+    EXPECT_EQ(in.productName, QStringLiteral("Картофель"));
+    ASSERT_EQ(t.rows, 13);
+    EXPECT_EQ(t.text(3, 0), QStringLiteral("1-4"));
+    EXPECT_EQ(t.text(3, 2), QStringLiteral("40/30"));
+    EXPECT_EQ(t.text(5, 4), QStringLiteral("1,5/1,2"));
+    EXPECT_EQ(t.text(7, 4), QString()); // no garnish for the older ones
+    EXPECT_EQ(t.text(11, 6), QStringLiteral("240/187,5"));
+    EXPECT_EQ(t.text(12, 6), QStringLiteral("2,15/1,69"));
+    EXPECT_EQ(t.rowHeights[4], 0);
+
+    // A copy without lines: the totals alone.
+    in.draftId = 0;
+    in.view = BreakdownView::AllEaters;
+    const BreakdownTable empty = BuildBreakdown(db(), in);
+    EXPECT_EQ(empty.rows, 5);
+    EXPECT_EQ(empty.cols, 3);
+    EXPECT_EQ(empty.text(3, 0), QStringLiteral("Итого"));
+    EXPECT_EQ(empty.text(4, 2), QStringLiteral("0/0"));
+}
+
+TEST_F(EditorTest, SavingAndClosingWithoutStockKeeping) {
+    // "Сохранить и закрыть", Yes: approved, closed quietly, the copy removed.
+    {
+        auto w = open();
+        m_prompts->queueAnswer(prompt::Answer::Yes);
+        w->Command1_Click();
+        EXPECT_EQ(rows("MENUTR", "status=-1"), 1);
+        EXPECT_EQ(m_prompts->texts(), QStringList{"Утвердить меню-требование?"});
+        EXPECT_TRUE(closeBox(w.get()));
+        EXPECT_EQ(m_prompts->texts().size(), 1);
+        EXPECT_EQ(rows("MENUTR1"), 0);
+    }
+    // A changed copy closed with Cancel: nothing saved, the copy still removed.
+    m_prompts->clear();
+    db().execute(QStringLiteral("DELETE FROM MENUTR"));
+    {
+        auto w = open();
+        m_prompts->queueAnswer(prompt::Answer::Cancel);
+        EXPECT_TRUE(closeBox(w.get()));
+        EXPECT_TRUE(m_prompts->texts().first().startsWith(
+            QStringLiteral("Были внесены изменения в меню-требование. Cохранить")));
+        EXPECT_EQ(rows("MENUTR") + rows("MENUTR1"), 0);
+    }
+    // The toolbar's approval silences this window's close, until the copy changes again.
+    m_prompts->clear();
+    {
+        auto w = open();
+        m_prompts->queueAnswer(prompt::Answer::Yes);
+        w->Toolbar1_ButtonClick(action(w.get(), "keySav"));
+        EXPECT_FALSE(w->caption().endsWith(QLatin1Char('*')));
+        EXPECT_EQ(core::globals().PostingConfirmedFlag, -1);
+        m_prompts->queueAnswer(prompt::Answer::Yes); // rebuild the copy
+        w->Toolbar1_ButtonClick(action(w.get(), "keyOtm"));
+        EXPECT_TRUE(w->caption().endsWith(QLatin1Char('*')));
+        m_prompts->queueAnswer(prompt::Answer::No);
+        EXPECT_TRUE(closeBox(w.get()));
+        EXPECT_EQ(m_prompts->texts().size(), 3);
+        EXPECT_EQ(rows("MENUTR", "status=0"), 1);
+        EXPECT_EQ(rows("MENUTR1"), 0);
+    }
+}
+
+TEST_F(EditorTest, SaveAndCloseWithStockKeepingAndNoSavesADraftAndClosesWithoutAsking) {
+    stockKeeping();
+    QPointer<frmHPos> w = open().release();
+    m_prompts->queueAnswer(prompt::Answer::No);
+    w->Command1_Click();
+    EXPECT_EQ(rows("MENUTR", "status=0"), 1);
+    EXPECT_EQ(rows("expence_docum"), 0);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Выполнить расход?"});
+    EXPECT_EQ(rows("MENUTR1"), 0);
+}
+
+TEST_F(EditorTest, ADeclinedIssueKeepsTheWindowAndItsMark) {
+    stockKeeping();
+    stocked(beet, 0.1, QDate(2026, 3, 1));
+    auto w = open();
+    m_prompts->queueAnswer(prompt::Answer::Yes); // "Выполнить расход?"
+    m_prompts->queueAnswer(prompt::Answer::No);  // the shortage
+    w->Command1_Click();
+    EXPECT_TRUE(w->caption().endsWith(QLatin1Char('*')));
+    EXPECT_EQ(core::globals().PostingConfirmedFlag, 0);
+    EXPECT_EQ(rows("MENUTR") + rows("expence_docum"), 0);
+    // Closing: Yes, then No to the shortage again: the changes are kept as a draft.
+    m_prompts->clear();
+    m_prompts->queueAnswer(prompt::Answer::Yes);
+    m_prompts->queueAnswer(prompt::Answer::No);
+    EXPECT_TRUE(closeBox(w.get()));
+    EXPECT_EQ(rows("MENUTR", "status=0"), 1);
+    EXPECT_EQ(rows("expense"), 0);
+    EXPECT_EQ(rows("MENUTR1"), 0);
+}
+
+TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
+    auto w = open();
+    w->bPrint(1, false, true);
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Эта печатная форма пока недоступна."});
+    QVariantMap handed;
+    core::RegisterPrint(core::prints::RequirementCook,
+                        [&handed](const core::PrintArgs& args) { handed = args; });
+    w->bPrint(1, false, true);
+    EXPECT_EQ(handed.value(QStringLiteral("DraftId")).toLongLong(), w->draftId());
+    EXPECT_EQ(handed.value(QStringLiteral("DayMenuId")).toLongLong(), dayMenu);
+    EXPECT_TRUE(handed.value(QStringLiteral("Brutto")).toBool());
+    core::RegisterPrint(core::prints::RequirementCook, {});
+    // No cell chosen: "Заменить" does nothing.
+    m_prompts->clear();
+    w->Command2_Click();
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+}
+
+TEST_F(EditorTest, TheExtraWidthGrowsWithTheWindow) {
+    auto w = open();
+    const int dpi = w->logicalDpiX();
+    struct Case {
+        int twips;
+        double extra;
+    };
+    for (const Case c : {Case{14985, 0}, Case{15000, 400}, Case{15045, 401}}) {
+        w->resize(c.twips * dpi / 1440, 600);
+        w->Form_Resize();
+        EXPECT_DOUBLE_EQ(w->extraWidth(), c.extra) << c.twips;
+    }
+}
+
+} // namespace
