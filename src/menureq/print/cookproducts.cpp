@@ -19,13 +19,13 @@ constexpr int kFirstColumn = 10;
 constexpr int kFirstProductRow = 28;
 
 void Font(office::Sheet& s, int row, int col) {
-    ApplyFont(s, CellRange::cell(row, col));
+    CellFont(s, row, col);
 }
 void Font2(office::Sheet& s, int row, int col) {
     ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 11.0);
 }
 void Right(office::Sheet& s, int row, int col) {
-    s.setHAlign(CellRange::cell(row, col), HAlign::Right);
+    AlignRight(s, row, col);
 }
 
 void NumberNextTo(office::Sheet& s, int col) {
@@ -110,32 +110,15 @@ void WriteQuantities(PrintContext& c, office::Sheet& s, const std::vector<DishCo
     }
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);
     const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
-    std::map<std::pair<int, int>, CellSum> cells;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto row = rowOf.find(lines[i].product);
-        if (assigned[i] < 0 || row == rowOf.end())
-            continue;
-        CellSum& sum = cells[{row->second, slotColumn[assigned[i]]}];
-        sum.portion += lines[i].portion(c.args.brutto);
-        sum.all += lines[i].all(c.args.brutto);
-        sum.any = true;
-    }
-    for (const auto& [place, sum] : cells) {
-        const auto [r, x] = place;
-        Font(s, r, x);
-        if (!onePortion) {
-            s.setValue(r, x, sum.all);
-            s.setBold(CellRange::cell(r, x), true);
-            ApplyUserFont(s, CellRange::cell(r, x), QStringLiteral("Schrif1"), std::nullopt);
-        } else {
-            s.setValue(r, x, sum.portion);
-            s.setValue(r + 1, x, sum.all);
-            Right(s, r + 1, x);
-            s.setBold(CellRange::cell(r + 1, x), true);
-            Font2(s, r + 1, x);
-        }
-        Right(s, r, x);
-    }
+    const CellSums sums = SumLinesIntoCells(
+        lines, assigned, c.args.brutto,
+        [&](const PostedLine& line, int slot) -> std::optional<std::pair<int, int>> {
+            const auto row = rowOf.find(line.product);
+            if (row == rowOf.end())
+                return std::nullopt;
+            return std::pair{row->second, slotColumn[slot]};
+        });
+    WritePairQuantities(s, sums, onePortion, QStringLiteral("Schrif2"), 11.0);
     // Subtotals: numbers, the sums of the dish's type columns.
     int dishStart = kFirstColumn;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {

@@ -36,15 +36,6 @@ void RowMerges(office::Sheet& s, int row, bool total) {
     MergeCells(s, row, Q, row, Rcol);
 }
 
-double PlannedCost(db::Database& db, std::int64_t typeId, const QDate& day) {
-    return vb::Val(QStringLiteral("0") +
-                   db.scalar(QStringLiteral("SELECT ifnull(stoim,0) AS s FROM plstoim "
-                                            "WHERE id_type_eating=? AND pldate<=? "
-                                            "ORDER BY pldate DESC LIMIT 1"),
-                             {db::Value(typeId), db::Value::fromDate(day)})
-                       .toString());
-}
-
 void WriteHeader(PrintContext& c, office::Sheet& s) {
     if (const auto inf = c.db.queryFirst(QStringLiteral(
             "SELECT naim AS n, famdir AS fd, imdir AS id, otchdir AS od, fammat AS fm, "
@@ -97,7 +88,7 @@ int WriteHeaderAndTypes(PrintContext& c, office::Sheet& s) {
         Font(s, row, C);
         const std::int64_t id = type.at(0).toInt64();
         const double q = type.at(2).toDouble();
-        s.setValue(row, H, Rounded(PlannedCost(c.db, id, c.day)));
+        s.setValue(row, H, Rounded(PlannedCostPerEater(c.db, id, c.day)));
         Font(s, row, H);
         s.setValue(row, J, q);
         Font(s, row, J);

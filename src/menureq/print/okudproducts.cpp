@@ -17,13 +17,13 @@ using office::HAlign;
 constexpr int kFirstColumn = 9;
 
 void Font(office::Sheet& s, int row, int col) {
-    ApplyFont(s, CellRange::cell(row, col));
+    CellFont(s, row, col);
 }
 void Font2(office::Sheet& s, int row, int col) {
     ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 8.0);
 }
 void Right(office::Sheet& s, int row, int col) {
-    s.setHAlign(CellRange::cell(row, col), HAlign::Right);
+    AlignRight(s, row, col);
 }
 
 double ColumnPoints(const office::Sheet& s, int col) {
@@ -187,33 +187,20 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
             {d.card, d.type, d.group, d.fromRequirement ? std::optional(d.output) : std::nullopt});
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);
     const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
-    std::map<std::pair<int, int>, CellSum> cells;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto row = rowOf.find(lines[i].product);
-        if (assigned[i] < 0 || row == rowOf.end())
-            continue;
-        CellSum& sum = cells[{row->second, kFirstColumn + assigned[i]}];
-        sum.portion += lines[i].portion(c.args.brutto);
-        sum.all += lines[i].all(c.args.brutto);
-    }
+    const CellSums sums = SumLinesIntoCells(
+        lines, assigned, c.args.brutto,
+        [&](const PostedLine& line, int slot) -> std::optional<std::pair<int, int>> {
+            const auto row = rowOf.find(line.product);
+            if (row == rowOf.end())
+                return std::nullopt;
+            return std::pair{row->second, kFirstColumn + slot};
+        });
+    WritePairQuantities(s, sums, onePortion, QStringLiteral("Schrif1"), std::nullopt);
     std::set<std::pair<int, int>> filled;
-    for (const auto& [place, sum] : cells) {
-        const auto [r, col] = place;
-        Font(s, r, col);
-        Right(s, r, col);
-        if (!onePortion) {
-            s.setValue(r, col, sum.all);
-            s.setBold(CellRange::cell(r, col), true);
-            ApplyUserFont(s, CellRange::cell(r, col), QStringLiteral("Schrif1"), std::nullopt);
-        } else {
-            s.setValue(r, col, sum.portion);
-            s.setValue(r + 1, col, sum.all);
-            Right(s, r + 1, col);
-            s.setBold(CellRange::cell(r + 1, col), true);
-            ApplyUserFont(s, CellRange::cell(r + 1, col), QStringLiteral("Schrif1"), std::nullopt);
-            filled.insert({r + 1, col});
-        }
-        filled.insert({r, col});
+    for (const auto& [place, sum] : sums) {
+        filled.insert(place);
+        if (onePortion)
+            filled.insert({place.first + 1, place.second});
     }
 
     // The consumption: each children's type its own dish columns, "на персонал" every staff

@@ -320,6 +320,19 @@ void ApplyFont(office::Sheet& sheet, const office::CellRange& range) {
     ApplyUserFont(sheet, range, QStringLiteral("Schrif"), 8.0);
 }
 
+void CellFont(office::Sheet& sheet, int row, int col) {
+    ApplyFont(sheet, office::CellRange::cell(row, col));
+}
+
+void CellFont(office::Sheet& sheet, int row, int col, const QString& key,
+              std::optional<double> defaultSize) {
+    ApplyUserFont(sheet, office::CellRange::cell(row, col), key, defaultSize);
+}
+
+void AlignRight(office::Sheet& sheet, int row, int col) {
+    sheet.setHAlign(office::CellRange::cell(row, col), office::HAlign::Right);
+}
+
 int UserOption(const QString& key, int defaultValue) {
     const QString text = settings::GetSetting(settings::SectionUser, key).trimmed();
     bool ok = false;

@@ -118,6 +118,11 @@ void ApplyUserFont(office::Sheet& sheet, const office::CellRange& range, const Q
                    std::optional<double> defaultSize);
 // "Schrif", default 8, the size of ordinary cells.
 void ApplyFont(office::Sheet& sheet, const office::CellRange& range);
+// One cell: its font size by "Schrif" (or another key with its default), right alignment.
+void CellFont(office::Sheet& sheet, int row, int col);
+void CellFont(office::Sheet& sheet, int row, int col, const QString& key,
+              std::optional<double> defaultSize);
+void AlignRight(office::Sheet& sheet, int row, int col);
 // A whole-number option ("GroupMT", "Dub", "ChOdin", "SortShif"); defaultValue when it is
 // missing or not a number.
 int UserOption(const QString& key, int defaultValue = 0);

@@ -1,5 +1,9 @@
 #include "printframelines.h"
 
+#include "printframe.h"
+
+#include "vb/vb.h"
+
 #include <map>
 #include <tuple>
 
@@ -113,6 +117,54 @@ std::vector<int> AssignLinesToSlots(const std::vector<DishSlot>& dishSlots,
         ++k;
     }
     return assigned;
+}
+
+CellSums SumLinesIntoCells(
+    const std::vector<PostedLine>& lines, const std::vector<int>& assigned, bool brutto,
+    const std::function<std::optional<std::pair<int, int>>(const PostedLine&, int slot)>& cellOf) {
+    CellSums sums;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (assigned[i] < 0)
+            continue;
+        const auto cell = cellOf(lines[i], assigned[i]);
+        if (!cell)
+            continue;
+        CellSum& sum = sums[*cell];
+        sum.portion += lines[i].portion(brutto);
+        sum.all += lines[i].all(brutto);
+        sum.any = true;
+    }
+    return sums;
+}
+
+void WritePairQuantities(office::Sheet& s, const CellSums& sums, bool onePortion,
+                         const QString& secondKey, std::optional<double> secondDefault) {
+    const QString allKey = QStringLiteral("Schrif1");
+    for (const auto& [place, sum] : sums) {
+        const auto [r, x] = place;
+        CellFont(s, r, x);
+        AlignRight(s, r, x);
+        if (!onePortion) {
+            s.setValue(r, x, sum.all);
+            s.setBold(office::CellRange::cell(r, x), true);
+            CellFont(s, r, x, allKey, std::nullopt);
+            continue;
+        }
+        s.setValue(r, x, sum.portion);
+        s.setValue(r + 1, x, sum.all);
+        AlignRight(s, r + 1, x);
+        s.setBold(office::CellRange::cell(r + 1, x), true);
+        CellFont(s, r + 1, x, secondKey, secondDefault);
+    }
+}
+
+double PlannedCostPerEater(db::Database& db, std::int64_t typeId, const QDate& day) {
+    return vb::Val(QStringLiteral("0") +
+                   db.scalar(QStringLiteral("SELECT ifnull(stoim,0) AS s FROM plstoim "
+                                            "WHERE id_type_eating=? AND pldate<=? "
+                                            "ORDER BY pldate DESC LIMIT 1"),
+                             {db::Value(typeId), db::Value::fromDate(day)})
+                       .toString());
 }
 
 } // namespace menureq

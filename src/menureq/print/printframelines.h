@@ -1,10 +1,15 @@
 #pragma once
 
 #include "db/database.h"
+#include "office/sheet.h"
+
+#include <QDate>
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -76,5 +81,22 @@ struct CellSum {
     double all = 0;
     bool any = false;
 };
+
+// The sums of the lines, each in the cell (row, column) that cellOf gives for the slot it was
+// assigned to; a line without a slot or a cell is left out.
+using CellSums = std::map<std::pair<int, int>, CellSum>;
+CellSums SumLinesIntoCells(
+    const std::vector<PostedLine>& lines, const std::vector<int>& assigned, bool brutto,
+    const std::function<std::optional<std::pair<int, int>>(const PostedLine&, int slot)>& cellOf);
+
+// A product's quantities in its pair of rows: one portion in the first row, all portions in the
+// second (bold, the size secondKey names); with one row per product only the quantity for all
+// portions, bold, in the size of "Schrif1".
+void WritePairQuantities(office::Sheet& sheet, const CellSums& sums, bool onePortion,
+                         const QString& secondKey, std::optional<double> secondDefault);
+
+// The planned daily cost of one eater of the type: the latest fixed cost dated on or before the
+// day, 0 when there is none.
+double PlannedCostPerEater(db::Database& db, std::int64_t typeId, const QDate& day);
 
 } // namespace menureq

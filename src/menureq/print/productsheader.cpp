@@ -41,15 +41,6 @@ void InsertPair(office::Sheet& s, int c, int& rightColumn) {
     rightColumn += 2;
 }
 
-double PlannedCost(db::Database& db, std::int64_t typeId, const QDate& day) {
-    return vb::Val(QStringLiteral("0") +
-                   db.scalar(QStringLiteral("SELECT ifnull(stoim,0) AS s FROM plstoim "
-                                            "WHERE id_type_eating=? AND pldate<=? "
-                                            "ORDER BY pldate DESC LIMIT 1"),
-                             {db::Value(typeId), db::Value::fromDate(day)})
-                       .toString());
-}
-
 } // namespace
 
 void WriteHeader(PrintContext& c, office::Sheet& s) {
@@ -106,7 +97,7 @@ void WriteHeader(PrintContext& c, office::Sheet& s) {
             sum10 += QStringLiteral("R10C%1;").arg(col);
             sum13 += QStringLiteral("R13C%1;").arg(col);
             const double perEater = Rounded(CostPerEater(c, type.at(0).toInt64(), eaters));
-            const double planned = Rounded(PlannedCost(db, type.at(0).toInt64(), c.day));
+            const double planned = Rounded(PlannedCostPerEater(db, type.at(0).toInt64(), c.day));
             Number(s, 10, col, planned);
             c.progress(3);
             const double typeCost = Rounded(eaters * perEater);

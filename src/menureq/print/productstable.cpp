@@ -242,16 +242,14 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
                              row.fromRequirement ? std::optional(row.output) : std::nullopt});
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);
     const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
-    std::map<std::pair<int, int>, CellSum> cells; // (row, column)
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto col = columnOf.find(lines[i].product);
-        if (assigned[i] < 0 || col == columnOf.end())
-            continue;
-        CellSum& sum = cells[{kFirstRow + assigned[i], col->second}];
-        sum.portion += lines[i].portion(c.args.brutto);
-        sum.all += lines[i].all(c.args.brutto);
-        sum.any = true;
-    }
+    const CellSums cells = SumLinesIntoCells(
+        lines, assigned, c.args.brutto,
+        [&](const PostedLine& line, int slot) -> std::optional<std::pair<int, int>> {
+            const auto col = columnOf.find(line.product);
+            if (col == columnOf.end())
+                return std::nullopt;
+            return std::pair{kFirstRow + slot, col->second};
+        });
     const QString schrif1 = QStringLiteral("Schrif1");
     for (const auto& [place, sum] : cells) {
         const auto [r, col] = place;
