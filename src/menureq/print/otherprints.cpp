@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "vb/vb.h"
 
+#include <algorithm>
 #include <map>
 
 namespace menureq {
@@ -284,8 +285,13 @@ void ParentsMenuBody(PrintContext& c, office::Workbook& book) {
         for (const PostedLine& l : lines)
             if (l.card == d.card && (!byMeal || l.meal == d.meal))
                 grams[l.product][l.type] += l.kol;
-        for (const auto& [product, perType] : grams) {
-            Cell(s, row, 2, QStringLiteral("   ") + productNames[product]);
+        std::vector<std::pair<QString, std::int64_t>> byName;
+        for (const auto& [product, perType] : grams)
+            byName.push_back({productNames[product], product});
+        std::sort(byName.begin(), byName.end());
+        for (const auto& [productName, product] : byName) {
+            const auto& perType = grams[product];
+            Cell(s, row, 2, QStringLiteral("   ") + productName);
             s.setItalic(CellRange::cell(row, 2), true);
             for (const auto& [type, g] : perType)
                 if (const auto column = typeColumn.find(type); column != typeColumn.end())
