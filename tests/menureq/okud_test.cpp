@@ -82,6 +82,34 @@ TEST_F(OkudPrintTest, ChildrenAndStaffDishesWithTheirConsumption) {
     EXPECT_TRUE(isEmpty(s.value(23, 18)));
 }
 
+TEST_F(OkudPrintTest, TheTableOfTypesGrowsFromRowElevenAndTheDishHeaderMovesWithIt) {
+    for (int types : {1, 3}) {
+        SCOPED_TRACE(types);
+        fresh();
+        writeTemplate(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        SetPrintSettingsDialog([] { return true; });
+        std::vector<std::pair<std::int64_t, int>> eaters{{young, 10}};
+        for (int i = 1; i < types; ++i)
+            eaters.push_back({eaterType(QStringLiteral("Тип %1").arg(i), menu), 10 * (i + 1)});
+        dish(borsch, lunch, eaters);
+        for (const auto& [type, count] : eaters)
+            post(beet, borsch, lunch, type, 200, 40, 30, 0.04 * count, 0.03 * count);
+        const office::Workbook book = print();
+        const office::Sheet& s = book.sheet(0);
+        const int total = 9 + types;
+        EXPECT_EQ(s.text(total, 2), QStringLiteral("Всего"));
+        EXPECT_DOUBLE_EQ(s.number(total, 9), types == 1 ? 10 : 60);
+        const int R = total + 1;
+        EXPECT_EQ(s.text(R + 4, 8), QStringLiteral("Борщ"));
+        EXPECT_EQ(s.text(R + 1, 2), QStringLiteral("Наименование продукта"));
+        EXPECT_DOUBLE_EQ(s.number(R + 5, 7), 3);
+        EXPECT_EQ(s.text(R + 8, 2), QStringLiteral("Свекла"));
+        const int staffPair = 8 + types + 2 * types;
+        EXPECT_EQ(s.text(R + 4, staffPair), QStringLiteral("на персонал"));
+        EXPECT_DOUBLE_EQ(s.number(R + 9, 8 + types), 0.4); // the first type's pair
+    }
+}
+
 TEST_F(OkudPrintTest, ALongListRepeatsTheHeaderOnEveryPageWithoutSplittingAPair) {
     user(QStringLiteral("Dub"), QStringLiteral("1"));
     const auto kg = unit(QStringLiteral("г"), 1);

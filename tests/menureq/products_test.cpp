@@ -79,6 +79,10 @@ TEST_F(ProductsPrintTest, ByMealsEachTypeHasItsPairAndEveryLineItsCell) {
     EXPECT_EQ(s.text(22, 4), QStringLiteral("1-4"));
     EXPECT_TRUE(s.hasFormula(22, 9));
     EXPECT_DOUBLE_EQ(s.number(22, 9), 0.8);
+    // The formula example: the dish rows of one type, then the sum of the type rows.
+    EXPECT_EQ(s.formula(22, 8), QStringLiteral("H18+H20"));
+    EXPECT_EQ(s.formula(23, 8), QStringLiteral("H19"));
+    EXPECT_EQ(s.formula(24, 8), QStringLiteral("SUM(H22+H23)"));
     EXPECT_DOUBLE_EQ(s.number(23, 9), 0.5);
     EXPECT_EQ(s.text(24, 4), QStringLiteral("Всего"));
     EXPECT_DOUBLE_EQ(s.number(24, 9), 1.3);
