@@ -7,6 +7,7 @@
 
 #include "core/windowregistry.h"
 #include "print/form299.h"
+#include "print/printframe.h"
 
 namespace menureq {
 
@@ -19,6 +20,7 @@ void RegisterWindows() {
                               [](const core::OpenRequest& r) { return new FrmParamMT(r); });
     core::RegisterWindowClass(QStringLiteral("FrmDayMenu"),
                               [](const core::OpenRequest& r) { return new FrmDayMenu(r); });
+    RegisterRequirementPrints();
     print::RegisterForm299Print();
 }
 
