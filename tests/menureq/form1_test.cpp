@@ -4,6 +4,12 @@
 
 #include "menureq/form1.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 namespace {
 
 using namespace menureq;
@@ -327,6 +333,46 @@ TEST_F(Form1Test, APartialReplacementWithoutEatersWritesTheTotalsOnly) {
     EXPECT_DOUBLE_EQ(l.at(2).toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(l.at(3).toDouble(), 60);
     EXPECT_DOUBLE_EQ(l.at(4).toDouble(), 0.4);
+}
+
+TEST_F(Form1Test, TheWindowOpensFromTheEditorsRequestAndHandsBackTheSubstitute) {
+    stockOn();
+    batch(milk, receipt(QDate(2026, 3, 1), true), store, kg, 10, 60);
+    core::Globals& g = core::globals();
+    g.MenuTypeKind = 2;
+    g.ReplacedDayMenuDate = day;
+    g.ReplacedStockText = QStringLiteral("3");
+    g.LineChangedFlag() = 0;
+    g.PendingProductId = 0;
+    core::OpenRequest request(core::WindowMode::RequirementEditor);
+    request.RequirementProductId = beet;
+    request.RequirementMealId = lunch;
+    request.RequirementCardId = borsch;
+    request.RequirementEaterTypeId = young;
+    request.RequirementEaterCount = 10;
+    request.WorkingRequirementId = draftId;
+    request.RequirementDayMenuId = dayMenu;
+    Form1 window(request);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Замена продукта Свекла"));
+    auto* option3 = window.findChild<QRadioButton*>(QStringLiteral("Option3"));
+    ASSERT_TRUE(option3);
+    EXPECT_TRUE(option3->isChecked());
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
+              QStringLiteral("Молоко"));
+    auto* text3 = window.findChild<QLineEdit*>(QStringLiteral("Text3"));
+    text3->setText(QStringLiteral("x"));
+    emit text3->editingFinished();
+    EXPECT_EQ(m_prompts->texts(), QStringList{QStringLiteral("Здесь можно вводить только цифры!")});
+    text3->setText(QStringLiteral("0.9"));
+    emit text3->editingFinished();
+    EXPECT_EQ(text3->text(), QStringLiteral("0,9"));
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("90"));
+    window.findChild<QPushButton*>(QStringLiteral("Ok"))->click();
+    EXPECT_EQ(g.LineChangedFlag(), -1);
+    EXPECT_EQ(g.PendingProductId, milk);
+    EXPECT_EQ(draftLine(beetLine).at(0).toInt64(), milk);
+    EXPECT_DOUBLE_EQ(draftLine(beetLine).at(2).toDouble(), 0.9);
 }
 
 } // namespace
