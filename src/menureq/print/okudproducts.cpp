@@ -1,0 +1,242 @@
+// The product pairs of the form ОКУД 0504202 laid over pages, their quantities in the dish
+// columns, the consumption per type of eater, and the clean-up of the working cells.
+#include "okudparts.h"
+
+#include "core/excelborders.h"
+
+#include <map>
+#include <set>
+
+namespace menureq::okud {
+
+namespace {
+
+using office::CellRange;
+using office::HAlign;
+
+constexpr int kFirstColumn = 9;
+
+void Font(office::Sheet& s, int row, int col) {
+    CellFont(s, row, col);
+}
+void Font2(office::Sheet& s, int row, int col) {
+    ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 8.0);
+}
+void Right(office::Sheet& s, int row, int col) {
+    AlignRight(s, row, col);
+}
+
+double ColumnPoints(const office::Sheet& s, int col) {
+    if (s.isColumnHidden(col))
+        return 0;
+    return (s.columnWidth(col) * 7 + 5) * 0.75;
+}
+
+double RowsPoints(const office::Sheet& s, int first, int last) {
+    double h = 0;
+    for (int r = first; r <= last; ++r)
+        if (!s.isRowHidden(r))
+            h += s.rowHeight(r);
+    return h;
+}
+
+// The height, in the sheet's own points, that one printed page holds: the paper's height less
+// its margins, enlarged by the shrinking that fitting the table to the paper's width gives.
+double PageHeight(const office::Sheet& s, int lastColumn) {
+    const office::PageSetup& p = s.pageSetup();
+    const bool landscape = p.orientation == office::PageSetup::Orientation::Landscape;
+    const double paperWidth = landscape ? 841.9 : 595.3;
+    const double paperHeight = landscape ? 595.3 : 841.9;
+    const auto margin = [](double inches, double fallback) {
+        return (inches < 0 ? fallback : inches) * 72;
+    };
+    const double width = paperWidth - margin(p.marginLeft, 0.7) - margin(p.marginRight, 0.7);
+    const double height = paperHeight - margin(p.marginTop, 0.75) - margin(p.marginBottom, 0.75);
+    double scale = p.scale > 0 ? p.scale / 100.0 : 1.0;
+    if (p.fitToPage && p.fitToWidth > 0) {
+        double tableWidth = 0;
+        for (int col = 1; col <= lastColumn; ++col)
+            tableWidth += ColumnPoints(s, col);
+        scale = tableWidth > width ? width / tableWidth : 1.0;
+    }
+    return height / scale;
+}
+
+struct ProductPlace {
+    ProductRow product;
+    int row = 0;
+};
+
+void Frames(office::Sheet& s, int first, int last, const Layout& l) {
+    if (last < first)
+        return;
+    core::SetExcelBorders(s, CellRange::of(first, 3, last, 8), false);
+    if (l.D >= kFirstColumn)
+        core::SetExcelBorders(s, CellRange::of(first, kFirstColumn, last, l.D), false);
+    core::SetExcelBorders(s, CellRange::of(first, l.A, last, l.E), false);
+}
+
+// Places the product pairs under the header, with a page break and a copy of the header
+// before every page after the first when the header is to be repeated. A pair is never split,
+// and a page takes at least one pair.
+std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const Layout& l,
+                                        const std::vector<ProductRow>& products) {
+    const int R = l.R;
+    const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
+    const double page = PageHeight(s, l.E);
+    const double headerHeight = RowsPoints(s, R + 1, R + 7);
+    double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing
+    int onPage = 0;
+    int pageFirst = R + 10;
+    int breaks = 0;
+    int r = R + 10;
+    std::vector<ProductPlace> places;
+    for (const ProductRow& p : products) {
+        const double pair = RowsPoints(s, r, r + 1);
+        if (repeatHeader && onPage > 0 && used + pair > page) {
+            Frames(s, pageFirst, r - 1, l);
+            if (breaks < 5)
+                c.progress(35 + 10 * breaks);
+            ++breaks;
+            s.copyRows(R + 1, R + 7, s, r);
+            s.addPageBreakBefore(r);
+            r += 7;
+            pageFirst = r;
+            used = headerHeight;
+            onPage = 0;
+        }
+        places.push_back({p, r});
+        used += RowsPoints(s, r, r + 1);
+        ++onPage;
+        r += 2;
+    }
+    Frames(s, pageFirst, r - 1, l);
+    return places;
+}
+
+void WriteProductCells(office::Sheet& s, const Layout& l, const std::vector<ProductPlace>& places,
+                       bool onePortion) {
+    for (const ProductPlace& place : places) {
+        const int r = place.row;
+        MergeCells(s, r, 3, r + 1, 6);
+        Font(s, r, 3);
+        s.setHAlign(CellRange::cell(r, 3), HAlign::Left);
+        s.setValue(r, 3, place.product.name);
+        MergeCells(s, r, 8, r + 1, 8);
+        Font(s, r, 8);
+        s.setHAlign(CellRange::cell(r, 8), HAlign::Center);
+        s.setValue(r, 8, place.product.unit);
+        MergeCells(s, r, 7, r + 1, 7);
+        Font(s, r, 7);
+        s.setHAlign(CellRange::cell(r, 7), HAlign::Center);
+        s.setValue(r, 7, place.product.code);
+        if (!onePortion)
+            for (int col = kFirstColumn; col <= l.D; ++col)
+                MergeCells(s, r, col, r + 1, col);
+    }
+}
+
+// The sums of a product over the dish columns of one consumption pair, as formulas.
+void WriteConsumption(office::Sheet& s, int r, int c0, const std::vector<int>& columns,
+                      const std::set<std::pair<int, int>>& filled, bool onePortion, bool bothRows) {
+    const auto text = [&](int row) {
+        QString terms;
+        for (int y : columns)
+            if (filled.count({row, y}))
+                terms += QStringLiteral("R%1C%2 +").arg(row).arg(y);
+        terms.chop(1);
+        return terms.trimmed();
+    };
+    if (!onePortion) {
+        MergeCells(s, r, c0, r + 1, c0 + 1);
+        Font2(s, r, c0);
+    } else {
+        MergeCells(s, r, c0, r, c0 + 1);
+        MergeCells(s, r + 1, c0, r + 1, c0 + 1);
+        Font(s, r, c0);
+        Font2(s, r + 1, c0);
+        if (bothRows) {
+            if (const QString t = text(r + 1); !t.isEmpty())
+                s.setFormulaLocal(r + 1, c0, QLatin1Char('=') + t);
+            Right(s, r + 1, c0);
+        }
+    }
+    if (const QString t = text(r); !t.isEmpty())
+        s.setFormulaLocal(r, c0, QLatin1Char('=') + t);
+    Right(s, r, c0);
+}
+
+} // namespace
+
+void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
+    const auto products = RequirementProducts(c.db, c.args.requirementId, false);
+    const int chOdin = UserOption(QStringLiteral("ChOdin"), 1);
+    const bool onePortion = chOdin != 0;
+    const auto places = PlaceProducts(c, s, l, products);
+    WriteProductCells(s, l, places, onePortion);
+    const int lastRow = places.empty() ? l.R + 9 : places.back().row + 1;
+    c.progress(80);
+
+    // Every posted line lands in the one dish column of its dish; lines meeting there add up.
+    std::map<std::int64_t, int> rowOf;
+    for (const ProductPlace& place : places)
+        rowOf[place.product.id] = place.row;
+    std::vector<DishSlot> dishSlots;
+    for (const DishColumn& d : l.columns)
+        dishSlots.push_back(
+            {d.card, d.type, d.group, d.fromRequirement ? std::optional(d.output) : std::nullopt});
+    const auto lines = LoadPostedLines(c.db, c.args.requirementId);
+    const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
+    const CellSums sums = SumLinesIntoCells(
+        lines, assigned, c.args.brutto,
+        [&](const PostedLine& line, int slot) -> std::optional<std::pair<int, int>> {
+            const auto row = rowOf.find(line.product);
+            if (row == rowOf.end())
+                return std::nullopt;
+            return std::pair{row->second, kFirstColumn + slot};
+        });
+    WritePairQuantities(s, sums, onePortion, QStringLiteral("Schrif1"), std::nullopt);
+    std::set<std::pair<int, int>> filled;
+    for (const auto& [place, sum] : sums) {
+        filled.insert(place);
+        if (onePortion)
+            filled.insert({place.first + 1, place.second});
+    }
+
+    // The consumption: each children's type its own dish columns, "на персонал" every staff
+    // dish column, whatever staff type it serves.
+    const auto columnsOf = [&l](auto wanted) {
+        std::vector<int> found;
+        for (int i = 0; i < static_cast<int>(l.columns.size()); ++i)
+            if (wanted(i))
+                found.push_back(kFirstColumn + i);
+        return found;
+    };
+    std::vector<std::pair<int, std::vector<int>>> pairs;
+    for (const auto& [type, c0] : l.childPairs)
+        pairs.push_back({c0, columnsOf([&, t = type](int i) {
+                             return kFirstColumn + i < l.S && l.columns[i].type == t;
+                         })});
+    pairs.push_back({l.staffPair, columnsOf([&l](int i) { return kFirstColumn + i >= l.S; })});
+    for (const ProductPlace& place : places)
+        for (const auto& [c0, columns] : pairs) {
+            if (c0 == l.staffPair && !l.staffHasDishes) {
+                WriteConsumption(s, place.row, c0, {}, filled, onePortion, false);
+                s.setValue(place.row, c0, 0.0);
+                Right(s, place.row, c0);
+                if (onePortion) {
+                    s.setValue(place.row + 1, c0, 0.0);
+                    Right(s, place.row + 1, c0);
+                }
+                continue;
+            }
+            WriteConsumption(s, place.row, c0, columns, filled, onePortion, chOdin == 1);
+        }
+    c.progress(95);
+
+    s.deleteRows(l.R + 8, 2);
+    s.deleteColumns(1);
+    WriteSignatureBlock(s, lastRow - 1);
+}
+
+} // namespace menureq::okud
