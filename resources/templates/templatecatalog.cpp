@@ -7,7 +7,8 @@ namespace templates {
 
 std::vector<TemplateFile> AllTemplates() {
     std::vector<TemplateFile> all;
-    for (auto group : {StockDocumentTemplates, MenuRequirementTemplates, ReportTemplates})
+    for (auto group :
+         {StockDocumentTemplates, MenuRequirementTemplates, ReportTemplates, Form299Templates})
         for (TemplateFile& file : group())
             all.push_back(std::move(file));
     return all;

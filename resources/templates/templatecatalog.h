@@ -20,6 +20,7 @@ struct TemplateFile {
 std::vector<TemplateFile> StockDocumentTemplates();
 std::vector<TemplateFile> MenuRequirementTemplates();
 std::vector<TemplateFile> ReportTemplates();
+std::vector<TemplateFile> Form299Templates();
 
 std::vector<TemplateFile> AllTemplates();
 

@@ -21,7 +21,7 @@ const QString kDeliveredBatches =
                    "   ELSE substr(r.rdate,1,10) END,'-','') AS INTEGER) AS bday"
                    " FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
-                   " WHERE (s.status=-1 OR r.status=-1)%1) "
+                   " WHERE (s.status=-1 OR r.status=-1)%1%2) "
                    "WHERE bday<=?");
 
 struct CostLine {
@@ -69,16 +69,21 @@ std::vector<std::int64_t> productsOf(const std::vector<CostLine>& lines) {
 
 void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
                             const std::optional<db::Value>& idSet,
-                            std::unordered_map<std::int64_t, double>& into) {
+                            std::unordered_map<std::int64_t, double>& into, std::int64_t storeId) {
     db::Params params;
     const QString filter = IdFilter(QStringLiteral("s.id_product"), idSet, params);
+    QString storeFilter;
+    if (storeId != 0) {
+        storeFilter = QStringLiteral(" AND s.idss=?");
+        params.push_back(db::Value(static_cast<long long>(storeId)));
+    }
     params.push_back(db::Value(date.year() * 10000 + date.month() * 100 + date.day()));
     struct Latest {
         std::int64_t day;
         std::optional<double> price; // the highest of the day's batches that have one
     };
     std::unordered_map<std::int64_t, Latest> latest;
-    for (const auto& row : database.query(kDeliveredBatches.arg(filter), params)) {
+    for (const auto& row : database.query(kDeliveredBatches.arg(filter, storeFilter), params)) {
         const std::int64_t day = row.at(2).toInt64();
         const std::optional<double> price =
             row.at(1).isNull() ? std::nullopt : std::optional(row.at(1).toDouble());
@@ -98,11 +103,11 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
 
 std::unordered_map<std::int64_t, double>
 LastDeliveryPricesPerGram(db::Database& database, const QDate& date,
-                          const std::vector<std::int64_t>& productIds) {
+                          const std::vector<std::int64_t>& productIds, std::int64_t storeId) {
     std::unordered_map<std::int64_t, double> prices;
     ReadLastDeliveryPrices(database, date,
                            productIds.empty() ? std::nullopt : std::optional(IdSet(productIds)),
-                           prices);
+                           prices, storeId);
     return prices;
 }
 

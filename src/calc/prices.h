@@ -18,14 +18,17 @@ class Calculation;
 // none) or its receipt is posted (dated by the receipt). Of the batches of the latest
 // date the highest price per gram wins; a product whose latest batches have no price (or
 // a unit factor of 0), or that was never delivered, has none. With ids empty every
-// product is priced; the ids travel as one bound value, however many they are.
+// product is priced; the ids travel as one bound value, however many they are. With a
+// store (storeId not 0) only that store's batches date and price a product.
 std::unordered_map<std::int64_t, double>
 LastDeliveryPricesPerGram(db::Database& database, const QDate& date,
-                          const std::vector<std::int64_t>& productIds = {});
+                          const std::vector<std::int64_t>& productIds = {},
+                          std::int64_t storeId = 0);
 // The same for a set made by IdSet, or every product without one.
 void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
                             const std::optional<db::Value>& idSet,
-                            std::unordered_map<std::int64_t, double>& into);
+                            std::unordered_map<std::int64_t, double>& into,
+                            std::int64_t storeId = 0);
 
 // Where the lines of a menu-requirement line cost come from.
 struct RequirementSource {

@@ -43,6 +43,29 @@ struct Globals : OpenWindowValues {
     // editor changed a line of the menu-requirement that opened it.
     int NewMenuTypeAdded = 0;
     int RequirementModified = 0;
+    // The menu-requirement editor calls RequirementModified its LineChangedFlag.
+    int& LineChangedFlag() { return RequirementModified; }
+
+    // The menu-requirement editor's values that other windows read. PostingConfirmedFlag is
+    // -1 from a confirmed save, approval or issue of an editor until the re-posting or the
+    // stock document editor's OK clears it. The store (0 all) and the left-out expense
+    // document (-1 none) of the editor's balances; how the day menu in work groups its
+    // dishes (1 dish categories, 2 meals); -1 in QuietRequirementBuild while working copies
+    // are built without status texts; the product the editor selects after a dialog, and
+    // what it hands the product-replacement dialog besides its request.
+    int PostingConfirmedFlag = 0;
+    std::int64_t RequirementStoreId = 0;
+    std::int64_t RequirementExpenseId = -1;
+    int MenuTypeKind = 0;
+    int QuietRequirementBuild = 0;
+    // -1 after a working copy was built anew, 0 after one was opened or saved: the editor
+    // then opens with its caption marked as changed.
+    int DraftUnsavedFlag = 0;
+    std::int64_t PendingProductId = 0;
+    QString CurrentProductName;
+    QString ReplacedStockText;
+    QString ReplacedNeedText;
+    QDate ReplacedDayMenuDate;
 
     // Set by the main window's commands for the windows and analyses they start.
     int SearchMode = -1;

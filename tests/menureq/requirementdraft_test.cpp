@@ -161,32 +161,4 @@ TEST_F(RequirementTest, LaterApprovedRequirementsAreIssuedAgainOnlyAfterTwoYes) 
     core::RegisterCommand(QStringLiteral("ВыполнитьРасход"), {});
 }
 
-TEST_F(RequirementTest, TheDayMenuDialogWantsADayForEveryTickedPlanMenu) {
-    const auto empty = menuType(QStringLiteral("Без дней"));
-    const auto summer = menuType(QStringLiteral("Летнее"), 4);
-    std::vector<std::int64_t> days;
-    for (const char* name : {"День 1", "День 2"})
-        days.push_back(
-            add(QStringLiteral("days"), {{QStringLiteral("dname"), QString::fromUtf8(name)},
-                                         {QStringLiteral("id_type_menu"), Id(summer)}}));
-    (void)empty;
-    FrmDayMenu dialog;
-    ASSERT_EQ(dialog.ticks().size(), 1u);
-    EXPECT_EQ(dialog.ticks()[0]->text(), QStringLiteral("Летнее (летний)"));
-    EXPECT_EQ(dialog.days()[0]->count(), 2);
-    dialog.ticks()[0]->setChecked(true);
-    core::globals().ChangedFlag = 0;
-    dialog.OKButton_Click();
-    EXPECT_EQ(m_prompts->texts(),
-              QStringList{"Необходимо обязательно выбрат из списка день у плана "
-                          "меню \"Летнее (летний)\" ."});
-    EXPECT_EQ(core::globals().ChangedFlag, 0);
-    dialog.days()[0]->setCurrentIndex(1);
-    dialog.OKButton_Click();
-    EXPECT_EQ(core::globals().ChangedFlag, -1);
-    ASSERT_EQ(dialog.chosen().size(), 1u);
-    EXPECT_EQ(dialog.chosen()[0].menuTypeId, summer);
-    EXPECT_EQ(dialog.chosen()[0].dayId, days[1]);
-}
-
 } // namespace

@@ -1,0 +1,255 @@
+#include "form299.h"
+
+#include "form299parts.h"
+#include "requirementcost.h"
+#include "signatures.h"
+
+#include "core/dbhelpers.h"
+#include "core/globals.h"
+#include "core/printfinish.h"
+#include "core/statustext.h"
+#include "office/officeerror.h"
+#include "prompt/prompt.h"
+#include "vb/vb.h"
+
+#include <QFileInfo>
+
+namespace menureq::print {
+
+namespace form299 {
+
+db::Value Id(std::int64_t id) {
+    return db::Value(static_cast<long long>(id));
+}
+
+int CountEaterTypes(Fill& f, bool staffOnly) {
+    return static_cast<int>(
+        f.db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT t.shname, t.id "
+                                   "FROM quantity_eating AS q JOIN day_menu_point AS dm "
+                                   "ON dm.id=q.id_day_menu_point JOIN type_eating AS t "
+                                   "ON t.id=q.id_type_eating WHERE dm.id_day_menu=? "
+                                   "AND q.quantity>0%1)")
+                        .arg(staffOnly ? QStringLiteral(" AND t.pes=-1") : QString()),
+                    {Id(f.in.dayMenuId)})
+            .toInt64());
+}
+
+void Fill::font(const office::CellRange& range) const {
+    ApplyPrintFont(sheet, range, QStringLiteral("Schrif"), 8);
+}
+
+void WriteHeader(Fill& f) {
+    office::Sheet& s = f.sheet;
+    const auto inf = f.db.queryFirst(QStringLiteral("SELECT * FROM INF LIMIT 1"));
+    const auto field = [&inf](const char* name) {
+        const QString n = QString::fromLatin1(name);
+        return inf && inf->has(n) ? inf->value(n) : db::Value();
+    };
+    const auto day = f.db.queryFirst(
+        QStringLiteral("SELECT nom AS nom, ddate AS ddate FROM day_menu WHERE id=?"),
+        {Id(f.in.dayMenuId)});
+    s.setValue(2, 5, SignatureName(field("FamDir"), field("ImDir"), field("OtchDir")));
+    f.font(2, 5);
+    if (day) {
+        s.setValue(3, 17, day->at(0).toString());
+        if (day->at(1).toDate().isValid()) {
+            s.setDate(3, 19, day->at(1).toDate());
+            s.setDate(4, 35, day->at(1).toDate());
+        }
+    }
+    f.font(3, 17);
+    f.font(3, 19);
+    s.setValue(5, 35, field("okpo").toString());
+    s.setValue(6, 26,
+               field("Naim").toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    f.font(6, 26);
+    s.setValue(8, 26, field("struktur").toString());
+    f.font(8, 26);
+    s.setValue(10, 29, SignatureName(field("FamK"), field("ImK"), field("OtchK")));
+    f.font(10, 29);
+    s.setValue(11, 26, field("INN").toString());
+}
+
+namespace {
+
+void mergePairs(office::Sheet& s, int r) {
+    for (int c = 3; c <= 19; c += 2)
+        if (c != 5)
+            s.merge(office::CellRange::of(r, c, r, c + 1));
+}
+
+double plannedCost(Fill& f, std::int64_t typeId) {
+    const db::Value s = f.db.scalar(
+        QStringLiteral("SELECT ifnull(stoim,0) AS s FROM plstoim WHERE id_type_eating=? "
+                       "AND substr(pldate,1,10)<=? ORDER BY pldate DESC"),
+        {Id(typeId), db::Value::fromDate(f.in.day)});
+    return vb::Val(QStringLiteral("0") + s.toString().replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+} // namespace
+
+// The eater types of the day menu, one row each from row 7, with their eaters, planned cost
+// and cost per eater; rows past 10 are inserted, moving the rest of the sheet down.
+void WriteEaterTypes(Fill& f) {
+    office::Sheet& s = f.sheet;
+    f.eaterTypeCount = CountEaterTypes(f, false);
+    f.say(1);
+    const int digits = core::globals().RoundDigits;
+    int r = 7;
+    for (const db::Row& t :
+         f.db.query(QStringLiteral("SELECT t.id AS id, t.shname AS shname, max(qe.quantity) AS q, "
+                                   "t.kod AS kod FROM type_eating AS t JOIN quantity_eating AS qe "
+                                   "ON qe.id_type_eating=t.id JOIN day_menu_point AS dmp "
+                                   "ON dmp.id=qe.id_day_menu_point WHERE dmp.id_day_menu=? "
+                                   "GROUP BY t.id, t.shname, t.kod ORDER BY t.id"),
+                    {Id(f.in.dayMenuId)})) {
+        f.say(-1);
+        if (r > 10) {
+            s.insertRows(r);
+            ++f.rowShift;
+        }
+        mergePairs(s, r);
+        s.setNumberFormat(office::CellRange::cell(r, 3), QStringLiteral("@"));
+        s.setValue(r, 3, t.at(1).toString());
+        if (!t.at(3).isNull())
+            s.setValue(r, 5, t.at(3).toString());
+        s.setValue(r, 9, t.at(2).toDouble());
+        const std::int64_t type = t.at(0).toInt64();
+        const double cost = СтоимостьМТ(f.db, type, t.at(2).toInt64(), f.in.day, f.in.requirementId,
+                                        f.in.dayMenuId, f.in.storeId);
+        s.setValue(r, 13, vb::Round(plannedCost(f, type), digits));
+        f.say(3);
+        s.setValue(r, 17, vb::Round(cost, digits));
+        for (int c : {3, 5, 6, 9, 13, 17})
+            f.font(r, c);
+        ++r;
+    }
+    f.totalRow = r;
+    if (r > 10) {
+        s.insertRows(r);
+        ++f.rowShift;
+    }
+    mergePairs(s, r);
+    s.setNumberFormat(office::CellRange::cell(r, 3), QStringLiteral("@"));
+    s.setValue(r, 3, QStringLiteral("Всего"));
+    for (int c : {9, 13, 17})
+        s.setFormulaLocal(r, c, QStringLiteral("=сумм(R7C%1:R%2C%3)").arg(c).arg(r - 1).arg(c + 1));
+    for (int c : {3, 9, 13, 17})
+        f.font(r, c);
+    s.setTableBorders(office::CellRange::of(5, 3, r, 20));
+}
+
+} // namespace form299
+
+void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Workbook& book,
+                 const Form299Progress& progress) {
+    office::Sheet* sheet = book.findSheet(QStringLiteral("Лист1"));
+    form299::Fill f{database, inputs, sheet ? *sheet : book.sheet(0), progress, 0, 0, 0, 9, 0, 0,
+                    {},       {}};
+    form299::WriteHeader(f);
+    form299::WriteEaterTypes(f);
+    form299::WriteDishColumns(f);
+    form299::WriteIssueHeads(f);
+    form299::WriteProducts(f);
+}
+
+bool RequirementPosted(db::Database& database, std::int64_t requirementId) {
+    return requirementId != 0 &&
+           database
+               .queryFirst(
+                   QStringLiteral("SELECT IDMP AS id FROM menutr_point WHERE IDM=? LIMIT 1"),
+                   {form299::Id(requirementId)})
+               .has_value();
+}
+
+namespace {
+
+const QString kProgress = QStringLiteral("Идет создание печатной формы меню-требования...");
+
+void status(int percent) {
+    core::ShowStatusText(percent < 0 ? kProgress
+                                     : kProgress + QString::number(percent) + QLatin1Char('%'));
+}
+
+} // namespace
+
+void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {
+    db::Database* database = core::CurrentDatabase();
+    if (!database)
+        return;
+    Form299Inputs in;
+    in.dayMenuId = args.value(QStringLiteral("DayMenuId")).toLongLong();
+    in.requirementId = args.value(QStringLiteral("RequirementId")).toLongLong();
+    in.brutto = args.value(QStringLiteral("Brutto")).toBool();
+    const bool quiet = args.value(QStringLiteral("Quiet")).toInt() != 0 ||
+                       args.value(QStringLiteral("Quiet")).toBool();
+    in.storeId = core::globals().RequirementStoreId;
+    const auto dayMenu = database->queryFirst(
+        QStringLiteral("SELECT d.ddate AS ddate, d.filtr AS filtr, t.status AS kind "
+                       "FROM day_menu AS d LEFT JOIN type_menu AS t ON t.id=d.id_type_menu "
+                       "WHERE d.id=?"),
+        {form299::Id(in.dayMenuId)});
+    in.day = dayMenu ? dayMenu->at(0).toDate() : QDate();
+    in.menuTypeKind = args.contains(QStringLiteral("MenuTypeGrouping"))
+                          ? args.value(QStringLiteral("MenuTypeGrouping")).toInt()
+                          : (dayMenu ? dayMenu->at(2).toInt() : 0);
+    in.priceMode = dayMenu ? dayMenu->at(1).toInt() : 0;
+    if (in.priceMode == 2) {
+        prompt::information(
+            QStringLiteral("В Меню на день установлен расчет цен по плановым ценам технологических "
+                           "карт, однако данный тип расчета цен неприменим для меню-требования. "
+                           "Расчет цен будет выполнен по плановым ценам продуктов."));
+        in.priceMode = 1;
+    }
+    status(-1);
+    const QString templateName = QStringLiteral("Меню-требование№299.xlsx");
+    const QString templatePath = core::TemplatePath(templateName);
+    if (!QFileInfo::exists(templatePath)) {
+        prompt::warning(QStringLiteral("Шаблон Меню-требования не найден! Он должен находиться в "
+                                       "файле \"") +
+                        templateName +
+                        QStringLiteral("\" в папке \"Шаблоны\". Печать невозможна."));
+        return;
+    }
+    const long long eaters =
+        database
+            ->scalar(QStringLiteral("SELECT count(t.id) AS r FROM quantity_eating AS q "
+                                    "JOIN day_menu_point AS dm ON dm.id=q.id_day_menu_point "
+                                    "JOIN type_eating AS t ON t.id=q.id_type_eating "
+                                    "WHERE dm.id_day_menu=? AND q.quantity>0"),
+                     {form299::Id(in.dayMenuId)})
+            .toInt64();
+    if (eaters == 0) {
+        prompt::warning(QStringLiteral("Печать невозможна! Нет активных типов довольствующихся!"));
+        return;
+    }
+    if (!RequirementPosted(*database, in.requirementId)) {
+        prompt::warning(QStringLiteral("Печать невозможна! Меню-требование не сохранено."));
+        return;
+    }
+    office::Workbook book = core::OpenTemplateWorkbook(templatePath);
+    FillForm299(*database, in, book, status);
+    status(100);
+    const core::PrintedDocument done =
+        core::SaveAndShowWorkbook(book, QStringLiteral("Меню-требование на ") +
+                                            in.day.toString(QStringLiteral("dd.MM.yyyy")));
+    if (done.saved) {
+        if (!quiet)
+            prompt::information(
+                QStringLiteral("Печатная форма меню-требования выполнена и сохранена в файле \"") +
+                done.fileName + QStringLiteral("\"."));
+        core::ShowStatusText(QStringLiteral("Печатная форма меню-требования выполнена."));
+        return;
+    }
+    if (!quiet)
+        prompt::information(
+            QStringLiteral("Печатная форма меню-требования выполнена, но не сохранена в файле."));
+    core::ShowStatusText(
+        QStringLiteral("Печатная форма меню-требования выполнена, но не сохранена."));
+}
+
+void RegisterForm299Print() {
+    core::RegisterPrint(core::prints::RequirementForm299, ПечатьМТНовыйШаблон);
+}
+
+} // namespace menureq::print

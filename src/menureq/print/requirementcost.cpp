@@ -1,0 +1,239 @@
+#include "requirementcost.h"
+
+#include "calc/calculation.h"
+#include "calc/prices.h"
+#include "core/dbhelpers.h"
+#include "core/globals.h"
+#include "core/settingsrow.h"
+#include "vb/clock.h"
+#include "vb/vb.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace menureq::print {
+
+namespace {
+
+db::Value idValue(std::int64_t id) {
+    return db::Value(static_cast<long long>(id));
+}
+
+// The requirement's lines of one type of eater, summed per product and markup: the product
+// (its unit joined, so a product without one drops out), the grams per unit of its unit, the
+// markup of the line and the quantity the member values.
+QString linesSql(CostQuery member, bool workingCopy) {
+    const bool grams = member == CostQuery::GramsWithMarkup || member == CostQuery::Grams;
+    QString markup = QStringLiteral("0");
+    QString cardJoin;
+    if (member == CostQuery::GramsWithMarkup) {
+        markup = QStringLiteral("CASE WHEN c.nacenka IS NULL THEN ? ELSE c.nacenka END");
+        cardJoin = QStringLiteral(" JOIN card_recipes AS c ON c.id=l.id_card");
+    } else if (member == CostQuery::UnitsWithMarkup) {
+        markup = QStringLiteral("CASE WHEN c.nacenka IS NULL OR c.nacenka=0 THEN ? "
+                                "ELSE c.nacenka END");
+        cardJoin = QStringLiteral(" JOIN card_recipes AS c ON c.id=l.id_card");
+    }
+    return QStringLiteral("WITH lines AS (SELECT l.id_product AS pid, e.koef AS koef, "
+                          "%1 AS n, l.%2 AS qty FROM %3 AS l"
+                          " JOIN products AS p ON p.id=l.id_product"
+                          " JOIN ed_izmer AS e ON e.id=p.id_ed_izmer%4"
+                          " WHERE l.%5=? AND l.id_type_eating=?) "
+                          "SELECT pid AS pid, koef AS koef, n AS n, sum(qty) AS qty FROM lines "
+                          "GROUP BY pid, koef, n")
+        .arg(markup, grams ? QStringLiteral("kol") : QStringLiteral("kolv"),
+             workingCopy ? QStringLiteral("menutr_point1") : QStringLiteral("menutr_point"),
+             cardJoin, workingCopy ? QStringLiteral("idm1") : QStringLiteral("idm"));
+}
+
+double roundMoney(double value) {
+    return vb::Round(value, core::globals().RoundDigits);
+}
+
+} // namespace
+
+double RequirementCostQuery(db::Database& database, CostQuery member, const CostQueryArgs& args) {
+    db::Params params;
+    if (member == CostQuery::GramsWithMarkup || member == CostQuery::UnitsWithMarkup)
+        params.push_back(db::Value(args.markupPercent));
+    params.push_back(idValue(args.requirementId));
+    params.push_back(idValue(args.eaterTypeId));
+    struct Line {
+        std::int64_t productId;
+        double koef, markup, quantity;
+    };
+    std::vector<Line> lines;
+    std::vector<std::int64_t> products;
+    for (const db::Row& row : database.query(linesSql(member, args.workingCopy), params)) {
+        lines.push_back({row.at(0).toInt64(), row.at(1).toDouble(), row.at(2).toDouble(),
+                         row.at(3).toDouble()});
+        products.push_back(lines.back().productId);
+    }
+    if (lines.empty())
+        return 0;
+    const auto prices =
+        calc::LastDeliveryPricesPerGram(database, args.date, products, args.storeId);
+    const bool perUnit = member == CostQuery::UnitsWithMarkup || member == CostQuery::Units;
+    double total = 0;
+    for (const Line& line : lines) {
+        const auto price = prices.find(line.productId);
+        if (price == prices.end())
+            continue;
+        const double unitPrice = perUnit ? price->second * line.koef : price->second;
+        total += (unitPrice * line.markup / 100 + unitPrice) * line.quantity;
+    }
+    return total;
+}
+
+std::optional<double> GeneralMarkup(db::Database& database) {
+    const core::SettingsRow settings = core::SettingsRow::read(database);
+    if (!settings.NACEN)
+        return std::nullopt;
+    return settings.NACEN_PR;
+}
+
+double СтоимостьЧерновикаМТ(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
+                            std::int64_t storeId) {
+    try {
+        const db::Value day = database.scalar(
+            QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
+        const std::optional<double> markup = GeneralMarkup(database);
+        double sum = 0;
+        const db::RowSet types = database.query(
+            QStringLiteral("SELECT t.id AS id, t.shname AS shname, max(q.quantity) AS q "
+                           "FROM type_eating AS t "
+                           "JOIN quantity_eating AS q ON q.id_type_eating=t.id "
+                           "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
+                           "WHERE d.id_day_menu=? GROUP BY t.id, t.shname ORDER BY t.id"),
+            {idValue(dayMenuId)});
+        for (const db::Row& type : types) {
+            CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
+                               markup.value_or(0),   true,         storeId};
+            sum += RequirementCostQuery(
+                database, markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args);
+        }
+        return roundMoney(sum);
+    } catch (const std::exception& e) {
+        core::LogSwallowedError(QStringLiteral("СтоимостьЧерновикаМТ"), e);
+        return 0;
+    }
+}
+
+PriceMethod PriceMethodFor(bool stockKept, const db::Value& filtr) {
+    if (filtr.isNull() || (filtr.isText() && filtr.toString().trimmed().isEmpty()))
+        return PriceMethod::None;
+    const std::int64_t mode = filtr.toInt64();
+    if (stockKept) {
+        switch (mode) {
+        case 0:
+            return PriceMethod::LastDelivery;
+        case 1:
+            return PriceMethod::PlannedProducts;
+        case 2:
+            return PriceMethod::PlannedCards;
+        default:
+            return PriceMethod::None;
+        }
+    }
+    switch (mode) {
+    case 0:
+        return PriceMethod::PlannedProducts;
+    case 1:
+        return PriceMethod::PlannedCards;
+    default:
+        return PriceMethod::None;
+    }
+}
+
+namespace {
+
+// The dishes of the requirement's day menus, one row per day-menu line: a dish served at two
+// meals is valued twice, as the day menu serves it twice.
+std::vector<std::int64_t> requirementDishes(db::Database& database, std::int64_t requirementId) {
+    std::vector<std::int64_t> cards;
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT d.id_eating AS id_eating, d.id_card_recipe AS id_card_recipe "
+                            "FROM menutm AS m JOIN day_menu_point AS d "
+                            "ON m.id_day_menu=d.id_day_menu WHERE m.idm=? ORDER BY d.id"),
+             {idValue(requirementId)}))
+        cards.push_back(row.at(1).toInt64());
+    return cards;
+}
+
+double plannedProductCost(db::Database& database, std::int64_t eaterTypeId,
+                          std::int64_t requirementId) {
+    calc::Calculation calculation(database);
+    const std::optional<double> general = GeneralMarkup(database);
+    const QDate today = vb::Clock::today();
+    double cost = 0;
+    for (const std::int64_t card : requirementDishes(database, requirementId)) {
+        for (const db::Row& line :
+             database.query(QStringLiteral("SELECT DISTINCT id_card AS id_card, output AS output, "
+                                           "id_type_eating AS id_type_eating FROM menutr_point "
+                                           "WHERE idm=? AND id_type_eating=? AND id_card=?"),
+                            {idValue(requirementId), idValue(eaterTypeId), idValue(card)})) {
+            const calc::RequirementSource source{requirementId, eaterTypeId, false};
+            const double lineCost = calc::CalcRequirementLineCost(
+                calculation, line.at(0).toInt64(), static_cast<float>(line.at(1).toDouble()), true,
+                today, &source);
+            double factor = 0;
+            if (general) {
+                const double dish =
+                    database
+                        .scalar(QStringLiteral("SELECT ifnull(nacenka,0) AS n FROM card_recipes "
+                                               "WHERE id=?"),
+                                {idValue(card)})
+                        .toDouble();
+                factor = dish == 0 ? *general / 100 : dish / 100;
+            }
+            cost += lineCost + lineCost * factor;
+        }
+    }
+    return cost;
+}
+
+double plannedCardCost(db::Database& database, std::int64_t eaterTypeId,
+                       std::int64_t requirementId) {
+    double cost = 0;
+    for (const std::int64_t card : requirementDishes(database, requirementId))
+        for (const db::Row& line : database.query(
+                 QStringLiteral("SELECT DISTINCT m.id_card AS id_card, m.output AS output, "
+                                "c.cost AS cost, m.id_type_eating AS id_type_eating "
+                                "FROM menutr_point AS m JOIN card_recipes AS c ON m.id_card=c.id "
+                                "WHERE m.idm=? AND m.id_card=? AND m.id_type_eating=?"),
+                 {idValue(requirementId), idValue(card), idValue(eaterTypeId)}))
+            cost += line.at(1).toDouble() * line.at(2).toDouble() / 100;
+    return cost;
+}
+
+} // namespace
+
+double СтоимостьМТ(db::Database& database, std::int64_t eaterTypeId, long long /*eaterCount*/,
+                   const QDate& date, std::int64_t requirementId, std::int64_t dayMenuId,
+                   std::int64_t storeId) {
+    try {
+        const bool stockKept = core::SettingsRow::read(database).VestSkl;
+        const db::Value filtr = database.scalar(
+            QStringLiteral("SELECT filtr AS filtr FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
+        switch (PriceMethodFor(stockKept, filtr)) {
+        case PriceMethod::LastDelivery: {
+            const std::optional<double> markup = GeneralMarkup(database);
+            const CostQueryArgs args{eaterTypeId,        date,  requirementId,
+                                     markup.value_or(0), false, storeId};
+            return roundMoney(RequirementCostQuery(
+                database, markup ? CostQuery::GramsWithMarkup : CostQuery::Grams, args));
+        }
+        case PriceMethod::PlannedProducts:
+            return plannedProductCost(database, eaterTypeId, requirementId);
+        case PriceMethod::PlannedCards:
+            return plannedCardCost(database, eaterTypeId, requirementId);
+        case PriceMethod::None:
+            break;
+        }
+    } catch (const std::exception& e) {
+        core::LogSwallowedError(QStringLiteral("СтоимостьМТ"), e);
+    }
+    return 0;
+}
+
+} // namespace menureq::print
