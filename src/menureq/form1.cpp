@@ -239,17 +239,18 @@ void ProductReplacement::fillCandidates(const db::RowSet& rows, const QString& i
 
 void ProductReplacement::Option1_Click() {
     MarkChanged();
+    m_view.selectedOption = 1;
     fillCandidates(variantRows(true), QStringLiteral("pid"));
     // The entry is chosen before the tag is set: the choice compares with the earlier tag.
     if (!m_view.candidates.empty())
         selectCandidate(0);
     m_view.comboTag = QStringLiteral("0");
-    m_view.selectedOption = 1;
     m_view.option3Recorded = false;
 }
 
 void ProductReplacement::Option2_Click() {
     MarkChanged();
+    m_view.selectedOption = 2;
     fillCandidates(m_db.query(QStringLiteral("SELECT p.id AS pid, p.pname AS pname "
                                              "FROM replace AS r JOIN products AS p "
                                              "ON p.id=r.id_product_replace "
@@ -257,7 +258,6 @@ void ProductReplacement::Option2_Click() {
                               {Id(m_in.ReplacedProductId)}),
                    QStringLiteral("pid"));
     m_view.comboTag = QStringLiteral("0");
-    m_view.selectedOption = 2;
     if (!m_view.candidates.empty())
         selectCandidate(0);
     m_view.option3Recorded = false;
@@ -266,6 +266,7 @@ void ProductReplacement::Option2_Click() {
 void ProductReplacement::Option3_Click() {
     if (!m_view.option3Recorded)
         MarkChanged();
+    m_view.selectedOption = 3;
     db::Params params{Id(m_in.ReplacedProductId)};
     QString storeFilter;
     if (m_in.RequirementStoreId != 0) {
@@ -280,7 +281,6 @@ void ProductReplacement::Option3_Click() {
                               params),
                    QStringLiteral("pid"));
     m_view.comboTag = QStringLiteral("0");
-    m_view.selectedOption = 3;
     if (!m_view.candidates.empty())
         selectCandidate(0);
 }

@@ -20,8 +20,8 @@ void RegisterWindows() {
                               [](const core::OpenRequest& r) { return new FrmParamMT(r); });
     core::RegisterWindowClass(QStringLiteral("FrmDayMenu"),
                               [](const core::OpenRequest& r) { return new FrmDayMenu(r); });
-    print::RegisterForm299Print();
     RegisterRequirementPrints();
+    print::RegisterForm299Print();
 }
 
 } // namespace menureq

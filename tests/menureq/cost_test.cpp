@@ -63,7 +63,9 @@ TEST_F(CostTest, TheMembersReadTheCardsMarkupEachByItsOwnRule) {
         EXPECT_NEAR(member(CostQuery::Units, draftId, true, 50), 10, 1e-9);
     }
     // The posted lines are not the working copy's.
-    EXPECT_NEAR(member(CostQuery::Units, draftId, false), 0, 1e-9);
+    db().execute(QStringLiteral("DELETE FROM menutr_point"));
+    EXPECT_NEAR(member(CostQuery::Units, req, false), 0, 1e-9);
+    EXPECT_NEAR(member(CostQuery::Units, draftId, true), 10, 1e-9);
 }
 
 TEST_F(CostTest, TheWorkingCopysTotalAddsEveryTypeAndRounds) {

@@ -170,6 +170,7 @@ TEST_F(Form299Test, TheOneRowLayoutNetQuantitiesAndPlannedPrices) {
 }
 
 TEST_F(Form299Test, ADishOnTwoLinesOfACategoryMenuTakesItsLinesOnePerColumn) {
+    output(borsch, young, 200);
     const auto second = dish(borsch, lunch);
     eaters(second, young, 4);
     line(requirement, {beet, young, borsch, lunch, 50, 40, 0.2, 0.16, 200});

@@ -1,18 +1,15 @@
 #include "form299.h"
 
 #include "form299parts.h"
+#include "printframe.h"
+#include "printframelines.h"
 #include "requirementcost.h"
 #include "signatures.h"
 
 #include "core/dbhelpers.h"
 #include "core/globals.h"
-#include "core/printfinish.h"
 #include "core/statustext.h"
-#include "office/officeerror.h"
-#include "prompt/prompt.h"
 #include "vb/vb.h"
-
-#include <QFileInfo>
 
 namespace menureq::print {
 
@@ -35,7 +32,7 @@ int CountEaterTypes(Fill& f, bool staffOnly) {
 }
 
 void Fill::font(const office::CellRange& range) const {
-    ApplyPrintFont(sheet, range, QStringLiteral("Schrif"), 8);
+    ApplyFont(sheet, range);
 }
 
 void WriteHeader(Fill& f) {
@@ -78,14 +75,6 @@ void mergePairs(office::Sheet& s, int r) {
             s.merge(office::CellRange::of(r, c, r, c + 1));
 }
 
-double plannedCost(Fill& f, std::int64_t typeId) {
-    const db::Value s = f.db.scalar(
-        QStringLiteral("SELECT ifnull(stoim,0) AS s FROM plstoim WHERE id_type_eating=? "
-                       "AND substr(pldate,1,10)<=? ORDER BY pldate DESC"),
-        {Id(typeId), db::Value::fromDate(f.in.day)});
-    return vb::Val(QStringLiteral("0") + s.toString().replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
 } // namespace
 
 // The eater types of the day menu, one row each from row 7, with their eaters, planned cost
@@ -117,7 +106,7 @@ void WriteEaterTypes(Fill& f) {
         const std::int64_t type = t.at(0).toInt64();
         const double cost = СтоимостьМТ(f.db, type, t.at(2).toInt64(), f.in.day, f.in.requirementId,
                                         f.in.dayMenuId, f.in.storeId);
-        s.setValue(r, 13, vb::Round(plannedCost(f, type), digits));
+        s.setValue(r, 13, vb::Round(PlannedCostPerEater(f.db, type, f.in.day), digits));
         f.say(3);
         s.setValue(r, 17, vb::Round(cost, digits));
         for (int c : {3, 5, 6, 9, 13, 17})
@@ -153,103 +142,39 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteProducts(f);
 }
 
-bool RequirementPosted(db::Database& database, std::int64_t requirementId) {
-    return requirementId != 0 &&
-           database
-               .queryFirst(
-                   QStringLiteral("SELECT IDMP AS id FROM menutr_point WHERE IDM=? LIMIT 1"),
-                   {form299::Id(requirementId)})
-               .has_value();
-}
-
-namespace {
-
-const QString kProgress = QStringLiteral("Идет создание печатной формы меню-требования...");
-
-void status(int percent) {
-    core::ShowStatusText(percent < 0 ? kProgress
-                                     : kProgress + QString::number(percent) + QLatin1Char('%'));
-}
-
-} // namespace
-
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {
-    db::Database* database = core::CurrentDatabase();
-    if (!database)
-        return;
-    Form299Inputs in;
-    in.dayMenuId = args.value(QStringLiteral("DayMenuId")).toLongLong();
-    in.requirementId = args.value(QStringLiteral("RequirementId")).toLongLong();
-    in.brutto = args.value(QStringLiteral("Brutto")).toBool();
-    const bool quiet = args.value(QStringLiteral("Quiet")).toInt() != 0 ||
-                       args.value(QStringLiteral("Quiet")).toBool();
-    in.storeId = core::globals().RequirementStoreId;
-    const auto dayMenu = database->queryFirst(
-        QStringLiteral("SELECT d.ddate AS ddate, d.filtr AS filtr, t.status AS kind "
-                       "FROM day_menu AS d LEFT JOIN type_menu AS t ON t.id=d.id_type_menu "
-                       "WHERE d.id=?"),
-        {form299::Id(in.dayMenuId)});
-    in.day = dayMenu ? dayMenu->at(0).toDate() : QDate();
-    in.menuTypeKind = args.contains(QStringLiteral("MenuTypeGrouping"))
-                          ? args.value(QStringLiteral("MenuTypeGrouping")).toInt()
-                          : (dayMenu ? dayMenu->at(2).toInt() : 0);
-    in.priceMode = dayMenu ? dayMenu->at(1).toInt() : 0;
-    if (in.priceMode == 2) {
-        prompt::information(
-            QStringLiteral("В Меню на день установлен расчет цен по плановым ценам технологических "
-                           "карт, однако данный тип расчета цен неприменим для меню-требования. "
-                           "Расчет цен будет выполнен по плановым ценам продуктов."));
-        in.priceMode = 1;
-    }
-    status(-1);
-    const QString templateName = QStringLiteral("Меню-требование№299.xlsx");
-    const QString templatePath = core::TemplatePath(templateName);
-    if (!QFileInfo::exists(templatePath)) {
-        prompt::warning(QStringLiteral("Шаблон Меню-требования не найден! Он должен находиться в "
-                                       "файле \"") +
-                        templateName +
-                        QStringLiteral("\" в папке \"Шаблоны\". Печать невозможна."));
-        return;
-    }
-    const long long eaters =
-        database
-            ->scalar(QStringLiteral("SELECT count(t.id) AS r FROM quantity_eating AS q "
-                                    "JOIN day_menu_point AS dm ON dm.id=q.id_day_menu_point "
-                                    "JOIN type_eating AS t ON t.id=q.id_type_eating "
-                                    "WHERE dm.id_day_menu=? AND q.quantity>0"),
-                     {form299::Id(in.dayMenuId)})
-            .toInt64();
-    if (eaters == 0) {
-        prompt::warning(QStringLiteral("Печать невозможна! Нет активных типов довольствующихся!"));
-        return;
-    }
-    if (!RequirementPosted(*database, in.requirementId)) {
-        prompt::warning(QStringLiteral("Печать невозможна! Меню-требование не сохранено."));
-        return;
-    }
-    office::Workbook book = core::OpenTemplateWorkbook(templatePath);
-    FillForm299(*database, in, book, status);
-    status(100);
-    const core::PrintedDocument done =
-        core::SaveAndShowWorkbook(book, QStringLiteral("Меню-требование на ") +
-                                            in.day.toString(QStringLiteral("dd.MM.yyyy")));
-    if (done.saved) {
-        if (!quiet)
-            prompt::information(
-                QStringLiteral("Печатная форма меню-требования выполнена и сохранена в файле \"") +
-                done.fileName + QStringLiteral("\"."));
-        core::ShowStatusText(QStringLiteral("Печатная форма меню-требования выполнена."));
-        return;
-    }
-    if (!quiet)
-        prompt::information(
-            QStringLiteral("Печатная форма меню-требования выполнена, но не сохранена в файле."));
-    core::ShowStatusText(
-        QStringLiteral("Печатная форма меню-требования выполнена, но не сохранена."));
+    RequirementPrintBody body;
+    body.fill = [](PrintContext& c, office::Workbook& book) {
+        Form299Inputs in;
+        in.dayMenuId = c.args.dayMenuId;
+        in.requirementId = c.args.requirementId;
+        in.menuTypeKind = c.args.menuTypeGrouping;
+        in.storeId = core::globals().RequirementStoreId;
+        in.brutto = c.args.brutto;
+        in.priceMode = c.priceMode;
+        in.day = c.day;
+        FillForm299(c.db, in, book, [&c](int percent) {
+            if (percent < 0)
+                core::ShowStatusText(kPrintProgressText);
+            else
+                c.progress(percent);
+        });
+    };
+    RunRequirementPrint(printkinds::Form299(), RequirementPrintArgs::from(args), body);
 }
 
 void RegisterForm299Print() {
     core::RegisterPrint(core::prints::RequirementForm299, ПечатьМТНовыйШаблон);
+    // The cost block and the signatures of every menu-requirement print.
+    SetCostPerEater([](const PrintContext& c, std::int64_t typeId, double eaters) {
+        return СтоимостьМТ(c.db, typeId, static_cast<long long>(eaters), c.day,
+                           c.args.requirementId, c.args.dayMenuId,
+                           core::globals().RequirementStoreId);
+    });
+    SetSignatureBlock([](office::Sheet& sheet, int firstRow) {
+        if (db::Database* database = core::CurrentDatabase())
+            ПодписиМТ(*database, sheet, firstRow);
+    });
 }
 
 } // namespace menureq::print

@@ -31,15 +31,14 @@ using Form299Progress = std::function<void(int percent)>;
 void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Workbook& book,
                  const Form299Progress& progress = {});
 
-// Whether the requirement has posted lines to print.
-bool RequirementPosted(db::Database& database, std::int64_t requirementId);
-
 // The print as the registry runs it (arguments DayMenuId, DraftId, RequirementId, Quiet,
-// Brutto, MenuTypeGrouping): the checks and texts, the workbook from "Меню-требование№299",
-// the fill, and the saving in "Документы" as "Меню-требование на dd.MM.yyyy.xlsx".
+// Brutto, MenuTypeGrouping) on the menu-requirement print frame: its checks and texts, the
+// workbook from "Меню-требование№299", the fill, the saving in "Документы" as
+// "Меню-требование на dd.MM.yyyy.xlsx". The store of the prices is the editor's.
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args);
 
-// Registers the print under core::prints::RequirementForm299.
+// Registers the print under core::prints::RequirementForm299, and gives every
+// menu-requirement print its cost per eater (СтоимостьМТ) and signature block (ПодписиМТ).
 void RegisterForm299Print();
 
 } // namespace menureq::print

@@ -2,6 +2,7 @@
 // dish columns, the formulas of the outputs per day, the issue and the sum; then the auxiliary
 // rows go and the signatures follow.
 #include "form299parts.h"
+#include "printframe.h"
 #include "signatures.h"
 
 #include "calc/prices.h"
@@ -50,7 +51,7 @@ bool oneRowLayout() {
 }
 
 void sized(Fill& f, const CellRange& range, const QString& key, std::optional<double> fallback) {
-    ApplyPrintFont(f.sheet, range, key, fallback);
+    ApplyUserFont(f.sheet, range, key, fallback);
 }
 
 QString cell(int r, int c) {

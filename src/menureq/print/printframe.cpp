@@ -303,7 +303,15 @@ RequirementPrintResult RunRequirementPrint(const RequirementPrintKind& kind,
 }
 
 std::optional<double> UserFontSize(const QString& key, std::optional<double> defaultSize) {
-    return print::PrintFontSize(key, defaultSize);
+    const QString unset = QStringLiteral("\x01");
+    const QString text = settings::GetSetting(settings::SectionUser, key, unset);
+    if (text == unset)
+        return defaultSize;
+    bool ok = false;
+    const double size = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || size <= 0)
+        return std::nullopt;
+    return size;
 }
 
 void ApplyUserFont(office::Sheet& sheet, const office::CellRange& range, const QString& key,

@@ -1,8 +1,8 @@
 #include "signatures.h"
 
+#include "printframe.h"
+
 #include "core/dbhelpers.h"
-#include "settings/appsettings.h"
-#include "vb/vb.h"
 
 namespace menureq::print {
 
@@ -13,28 +13,12 @@ QString SignatureName(const db::Value& surname, const db::Value& firstName,
     if (surname.isNull())
         return QString();
     const auto initial = [](const db::Value& v) {
-        return vb::UCase(v.toString().left(1)) + QLatin1Char('.');
+        return v.toString().left(1).toUpper() + QLatin1Char('.');
     };
     QString initials;
     if (!firstName.isNull())
         initials = initial(firstName) + (patronymic.isNull() ? QString() : initial(patronymic));
     return surname.toString() + QLatin1Char(' ') + initials;
-}
-
-std::optional<double> PrintFontSize(const QString& key, std::optional<double> defaultSize) {
-    const QString stored = settings::GetSetting(settings::SectionUser, key, QStringLiteral("\x01"));
-    if (stored == QStringLiteral("\x01"))
-        return defaultSize;
-    const auto size = vb::CDbl(stored);
-    if (!size || *size <= 0)
-        return std::nullopt;
-    return *size;
-}
-
-void ApplyPrintFont(office::Sheet& sheet, const CellRange& range, const QString& key,
-                    std::optional<double> defaultSize) {
-    if (const auto size = PrintFontSize(key, defaultSize))
-        sheet.setFontSize(range, *size);
 }
 
 namespace {
@@ -61,7 +45,7 @@ enum Column {
 };
 
 void font(office::Sheet& sheet, const CellRange& range) {
-    ApplyPrintFont(sheet, range, QStringLiteral("Schrif"), 8);
+    ApplyFont(sheet, range);
 }
 
 void caption(office::Sheet& sheet, const CellRange& range, const QString& text) {
