@@ -5,6 +5,7 @@
 #include "refbooks/bookfixture.h"
 
 #include "core/printregistry.h"
+#include "menureq/print/printframe.h"
 #include "core/statustext.h"
 #include "office/documentopener.h"
 #include "office/workbook.h"
@@ -25,6 +26,8 @@ protected:
         m_previousOpener =
             office::setDocumentOpener([this](const QString& path) { shown << path; });
         m_previousSink = core::SetStatusTextSink([this](const QString& text) { status << text; });
+        // The prints as the program runs them: with the cost per eater and the signatures.
+        menureq::RegisterRequirementPrints();
         menu = menuType(QStringLiteral("Основное"));
         day = dayMenu(QDate(2026, 3, 10), menu);
         requirement = postedRequirement(day);

@@ -191,7 +191,7 @@ TEST(PrintFrameHelpers, NamesAndFontSettings) {
     const db::Value null;
     EXPECT_EQ(PersonShortName(QStringLiteral("Петрова"), QStringLiteral("анна"),
                               QStringLiteral("Ивановна")),
-              QStringLiteral("Петрова А. И."));
+              QStringLiteral("Петрова А.И."));
     EXPECT_EQ(PersonShortName(QStringLiteral("Петрова"), null, QStringLiteral("Ивановна")),
               QStringLiteral("Петрова "));
     EXPECT_EQ(PersonShortName(null, QStringLiteral("Анна"), null), QString());

@@ -49,7 +49,7 @@ TEST_F(ProductsPrintTest, ByMealsEachTypeHasItsPairAndEveryLineItsCell) {
     const office::Sheet& s = book.sheet(0);
     // Header (column B is gone, so every column stands one to the left).
     EXPECT_EQ(s.text(1, 2), QStringLiteral("Школа №5 г. Тверь"));
-    EXPECT_EQ(s.text(1, 24), QStringLiteral("Сидорова М. П."));
+    EXPECT_EQ(s.text(1, 24), QStringLiteral("Сидорова М.П."));
     EXPECT_EQ(s.text(6, 6), QStringLiteral("1-4"));
     EXPECT_EQ(s.text(6, 8), QStringLiteral("7-11"));
     EXPECT_EQ(s.text(6, 10), QStringLiteral("Всего"));

@@ -1,5 +1,7 @@
 #include "printframe.h"
 
+#include "signatures.h"
+
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
 #include "core/globals.h"
@@ -144,7 +146,9 @@ bool ShowRegisteredSettingsDialog() {
     if (!window)
         return true;
     core::ShowModal(window);
-    const bool confirmed = core::globals().ChangedFlag == -1;
+    const auto* opened = dynamic_cast<const core::OpenedWindow*>(window);
+    const bool confirmed = (opened && opened->result().ChangedFlag.value_or(0) == -1) ||
+                           core::globals().ChangedFlag == -1;
     if (core::IsLoaded(window))
         core::UnloadWindow(window);
     return confirmed;
@@ -342,19 +346,7 @@ int UserOption(const QString& key, int defaultValue) {
 
 QString PersonShortName(const db::Value& surname, const db::Value& firstName,
                         const db::Value& patronymic) {
-    if (surname.isNull())
-        return {};
-    QString name = surname.toString() + QLatin1Char(' ');
-    if (firstName.isNull())
-        return name;
-    const auto initial = [](const db::Value& v) {
-        const QString text = v.toString();
-        return text.isEmpty() ? QString() : text.left(1).toUpper() + QLatin1Char('.');
-    };
-    name += initial(firstName);
-    if (!patronymic.isNull())
-        name += QLatin1Char(' ') + initial(patronymic);
-    return name;
+    return print::SignatureName(surname, firstName, patronymic);
 }
 
 namespace {

@@ -4,6 +4,11 @@
 #include "otherprints.h"
 #include "printframe.h"
 #include "products.h"
+#include "requirementcost.h"
+#include "signatures.h"
+
+#include "core/dbhelpers.h"
+#include "core/globals.h"
 
 namespace menureq {
 
@@ -14,6 +19,15 @@ void RegisterRequirementPrints() {
             print(RequirementPrintArgs::from(args));
         });
     };
+    SetCostPerEater([](const PrintContext& c, std::int64_t typeId, double eaters) {
+        return print::СтоимостьМТ(c.db, typeId, static_cast<long long>(eaters), c.day,
+                                  c.args.requirementId, c.args.dayMenuId,
+                                  core::globals().RequirementStoreId);
+    });
+    SetSignatureBlock([](office::Sheet& sheet, int firstRow) {
+        if (db::Database* db = core::CurrentDatabase())
+            print::ПодписиМТ(*db, sheet, firstRow);
+    });
     add(core::prints::RequirementProducts, PrintRequirementProducts);
     add(core::prints::RequirementCook, PrintRequirementCook);
     add(core::prints::RequirementOkud, PrintRequirementOkud);
