@@ -97,7 +97,7 @@ TEST_F(NormsTest, PeriodOfDaysDividesByTheStoredCount) {
     // 100 g of groats on the one analysed day, divided by ten.
     const AnalysisRows rows = NormListRows(db(), a);
     const auto groups = std::count_if(rows.begin(), rows.end(), [](const AnalysisRow& r) {
-        return r.kind == RowKind::NormGroup && r.text(1) == QLatin1String("Крупы") &&
+        return r.kind == RowKind::NormGroup && r.text(1) == QStringLiteral("Крупы") &&
                r.text(2) == QLatin1String("10");
     });
     EXPECT_EQ(groups, 1);

@@ -38,7 +38,7 @@ protected:
         foodNorm(children, groats, 100, QStringLiteral("Крупы"));
         core::globals().PlanMenuTypeId = menu;
         m_previous = core::SetStatusTextSink([this](const QString& text) {
-            if (text == QLatin1String("Анализ плана-меню выполнен."))
+            if (text == QStringLiteral("Анализ плана-меню выполнен."))
                 ++m_runs;
         });
     }

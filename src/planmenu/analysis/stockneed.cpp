@@ -170,7 +170,7 @@ StockNeed NeedAgainstStock(db::Database& database, std::int64_t dayMenuId, const
     for (AnalysisRow& r : need.rows) {
         QString n = r.text(4);
         QString s = r.text(5);
-        if (s.size() == 1 && vb::Val(s) == 0 && !n.startsWith(QLatin1String("0 г")))
+        if (s.size() == 1 && vb::Val(s) == 0 && !n.startsWith(QStringLiteral("0 г")))
             need.zeroStock = true;
         n = n.section(QLatin1Char(' '), 0, 0);
         s = s.section(QLatin1Char(' '), 0, 0);
