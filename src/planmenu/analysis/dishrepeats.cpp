@@ -1,53 +1,34 @@
 #include "dishrepeats.h"
 
-#include <QCollator>
+#include "planmenu/repeatcheck.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
 
 namespace planmenu::analysis {
 
 namespace {
 
-// The servings of the type's dishes: how often each dish stands on each day.
-struct Servings {
-    std::vector<std::int64_t> days; // the type's days in the order of their keys
-    std::map<std::pair<std::int64_t, std::int64_t>, int> count; // card, day
-};
-
-Servings readServings(db::Database& database, std::int64_t menuTypeId) {
-    Servings s;
-    for (const db::Row& row : database.query(
-             QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
-             {IdValue(menuTypeId)}))
-        s.days.push_back(row.at(0).toInt64());
+// The days on which each dish of the type is served.
+std::map<std::int64_t, std::set<std::int64_t>> servedDays(db::Database& database,
+                                                          std::int64_t menuTypeId) {
+    std::map<std::int64_t, std::set<std::int64_t>> days;
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT p.id_card_recipes AS card, p.id_day AS day FROM plan_menu AS p "
-                            "JOIN days AS d ON d.id=p.id_day WHERE d.id_type_menu=?"),
+                            "JOIN days AS d ON d.id=p.id_day WHERE d.id_type_menu=? ORDER BY p.id"),
              {IdValue(menuTypeId)}))
-        ++s.count[{row.at(0).toInt64(), row.at(1).toInt64()}];
-    return s;
+        days[row.at(0).toInt64()].insert(row.at(1).toInt64());
+    return days;
 }
 
-// Whether the dish served on the day is served on one of the two days before or after it,
-// the days taken as a cycle, or twice on the day itself.
-bool repeats(const Servings& s, std::int64_t card, std::int64_t day) {
-    const auto at = std::find(s.days.begin(), s.days.end(), day);
-    if (at == s.days.end())
-        return false;
-    const auto n = static_cast<std::ptrdiff_t>(s.days.size());
-    const std::ptrdiff_t i = at - s.days.begin();
-    const auto served = [&](std::int64_t d) {
-        const auto found = s.count.find({card, d});
-        return found == s.count.end() ? 0 : found->second;
-    };
-    for (const std::ptrdiff_t step : {-2, -1, 1, 2}) {
-        const std::int64_t neighbour = s.days[static_cast<std::size_t>(((i + step) % n + n) % n)];
-        // In a cycle of one or two days the day is its own neighbour.
-        if (served(neighbour) > 0)
-            return true;
-    }
-    return served(day) >= 2;
+// A serving repeats when the dish stands on one of the two planned days before or after
+// its day (the days as a cycle), or twice on the day itself; no serving is left out.
+bool repeats(db::Database& database, std::int64_t menuTypeId, std::int64_t card, std::int64_t day) {
+    RepeatScope scope;
+    scope.menuTypeId = menuTypeId;
+    scope.countAllRows = true;
+    scope.twoInDay = true;
+    return DishRepeatsNearby(database, card, day, scope);
 }
 
 void markRow(AnalysisRow& row, int last) {
@@ -57,7 +38,7 @@ void markRow(AnalysisRow& row, int last) {
 } // namespace
 
 AnalysisRows DishRepeatRows(db::Database& database, std::int64_t menuTypeId) {
-    const Servings s = readServings(database, menuTypeId);
+    const auto served = servedDays(database, menuTypeId);
     AnalysisRows rows;
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT DISTINCT c.cname AS cname, ifnull(c.number,'') || "
@@ -72,8 +53,10 @@ AnalysisRows DishRepeatRows(db::Database& database, std::int64_t menuTypeId) {
         r.set(1, OneLine(row.at(1).toString()));
         r.set(2, OneLine(row.at(0).toString()));
         r.set(3, QString::number(card));
-        for (const std::int64_t day : s.days)
-            if (s.count.count({card, day}) && repeats(s, card, day)) {
+        const auto days = served.find(card);
+        for (const std::int64_t day :
+             days == served.end() ? std::set<std::int64_t>{} : days->second)
+            if (repeats(database, menuTypeId, card, day)) {
                 markRow(r, 3);
                 break;
             }
@@ -83,7 +66,6 @@ AnalysisRows DishRepeatRows(db::Database& database, std::int64_t menuTypeId) {
 }
 
 AnalysisRows ServingDayRows(db::Database& database, std::int64_t menuTypeId, std::int64_t cardId) {
-    const Servings s = readServings(database, menuTypeId);
     AnalysisRows rows;
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT d.dname AS dname, d.id AS id FROM plan_menu AS p, days AS d "
@@ -93,7 +75,7 @@ AnalysisRows ServingDayRows(db::Database& database, std::int64_t menuTypeId, std
         AnalysisRow r;
         r.set(0, QString());
         r.set(1, OneLine(row.at(0).toString()));
-        if (repeats(s, cardId, row.at(1).toInt64()))
+        if (repeats(database, menuTypeId, cardId, row.at(1).toInt64()))
             markRow(r, 1);
         rows.push_back(r);
     }
