@@ -9,11 +9,13 @@
 #include "office/sheet.h"
 #include "office/workbook.h"
 #include "planmenu/analysis/frmrashod.h"
+#include "planmenu/analysis/frmsummarypanel.h"
 #include "settings/datafolder.h"
 #include "vb/clock.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QTabBar>
 
 using namespace planmenu::analysis;
 
@@ -108,6 +110,20 @@ TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("План-меню проанализирован по всем дням"));
     EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Продукт"));
     EXPECT_EQ(sheet.text(5, 1), norms.upperRows().front().text(1));
+}
+
+TEST_F(WindowTest, SummaryPanelShowsTheBuiltSummary) {
+    FrmSummaryPanel panel(true);
+    panel.TS->setCurrentIndex(1);
+    PlanSummaryOptions o;
+    o.menuTypeId = menu;
+    o.dayId = db().scalar(QStringLiteral("SELECT min(id) FROM days")).toInt64();
+    o.scope = panel.scope();
+    panel.show(BuildPlanSummary(db(), o));
+    EXPECT_EQ(panel.TS->tabText(1), QStringLiteral("День 1"));
+    EXPECT_GT(panel.Справ->rowCount(), 5);
+    EXPECT_EQ(panel.Справ->text(1, 2), QStringLiteral("10"));
+    ASSERT_NE(panel.Check5, nullptr);
 }
 
 } // namespace
