@@ -107,4 +107,12 @@ TEST_F(StockNeedTest, ExpenseDrawsBatchesBySellByDateWithoutOneFirst) {
     EXPECT_EQ(schemaObjects(), schema);
 }
 
+TEST_F(StockNeedTest, AFailedExpenseWritesNothing) {
+    const auto in = receipt(QDate(2026, 3, 1), true);
+    batch(groats, in, store, kg, 10, 80);
+    db().execute(QStringLiteral("DROP TABLE expense"));
+    EXPECT_THROW(WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15)), std::exception);
+    EXPECT_EQ(rows(QStringLiteral("expence_docum")), 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "analysisperiod.h"
 #include "analysisprint.h"
+#include "analysiswindows.h"
 #include "dayexpense.h"
 #include "dishrepeats.h"
 #include "frmparanaliz.h"
@@ -242,24 +243,7 @@ void frmRashod::setUpColumns() {
 
 void frmRashod::showRows(core::ListView* list, const std::vector<AnalysisColumn>& columns,
                          const AnalysisRows& rows) {
-    std::vector<core::ListColumn> headers;
-    for (const AnalysisColumn& c : columns)
-        headers.push_back({c.caption, c.alignment});
-    core::SetListColumns(list, headers);
-    core::ListModel* model = list->listModel();
-    for (const AnalysisRow& r : rows) {
-        QStringList cells;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            cells << (c < r.cells.size() ? r.cells[c].text : QString());
-        const int at = model->appendRow(QString(), cells);
-        for (std::size_t c = 1; c < columns.size() && c < r.cells.size(); ++c) {
-            const AnalysisCell& cell = r.cells[c];
-            if (cell.colour.isValid())
-                model->setColour(at, static_cast<int>(c), cell.colour);
-            if (cell.bold)
-                model->setBold(at, static_cast<int>(c), true);
-        }
-    }
+    ShowAnalysisRows(list, columns, rows);
     layOut();
 }
 
@@ -278,13 +262,7 @@ void frmRashod::layOut() {
             return; // too small a window: the control keeps its place
         widget->setGeometry(px(left), px(top), px(width), px(height));
     };
-    const auto sizeColumns = [this](core::ListView* list, const std::vector<AnalysisColumn>& set) {
-        const std::vector<int> widths =
-            ColumnWidths(set, static_cast<int>(list->width() * 1440.0 / logicalDpiX()));
-        for (std::size_t i = 0; i < widths.size(); ++i)
-            list->setColumnWidth(static_cast<int>(i), px(widths[i]));
-        list->show();
-    };
+    const auto sizeColumns = &SizeAnalysisColumns;
     if (m_mode == kNeedMode) {
         place(Спр, 50, 0, w - 100, h - 490 - 50);
         sizeColumns(Спр, m_upper);

@@ -2,6 +2,7 @@
 
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
+#include "core/statustext.h"
 
 #include <QCheckBox>
 #include <QTabBar>
@@ -70,6 +71,8 @@ void FrmSummaryPanel::show(const PlanSummary& summary) {
     const std::vector<int> widths = PlanSummaryWidths(summary, twipsWide);
     for (std::size_t i = 0; i < widths.size(); ++i)
         Справ->setColumnWidth(static_cast<int>(i), widths[i] * logicalDpiX() / 1440);
+    if (summary.costComputed)
+        core::ShowStatusText(QStringLiteral("Стоимость посчитана"));
     TS->setVisible(summary.showPanel);
     setVisible(summary.showPanel);
     Справ->setVisible(true);
