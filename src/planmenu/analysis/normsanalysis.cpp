@@ -4,6 +4,7 @@
 #include "calc/kitchensettings.h"
 
 #include <QCollator>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -16,13 +17,27 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
+// Names compared as a Russian reader expects; each name's sort key is made once, for the
+// lists sort many thousands of rows.
 int compareText(const QString& a, const QString& b) {
+    if (a == b)
+        return 0;
     static const QCollator collator = [] {
         QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return collator.compare(a, b);
+    static QHash<QString, QCollatorSortKey> keys;
+    const auto key = [](const QString& text) {
+        auto found = keys.constFind(text);
+        if (found == keys.constEnd()) {
+            if (keys.size() > 50000)
+                keys.clear();
+            found = keys.insert(text, collator.sortKey(text));
+        }
+        return *found;
+    };
+    return key(a).compare(key(b));
 }
 
 double round2(double v) {
@@ -157,12 +172,15 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     NormsAnalysis a;
     a.menuTypeId = menuTypeId;
     const std::vector<std::int64_t> range = DayRangeCondition(database, menuTypeId);
-    for (const db::Row& eater : database.query(
-             QStringLiteral("SELECT id AS id FROM type_eating WHERE status=-1 AND id_type_menu=? "
-                            "ORDER BY id"),
-             {IdValue(menuTypeId)})) {
-        auto lines = PlanProducts(database, menuTypeId, eater.at(0).toInt64(), range);
-        a.lines.insert(a.lines.end(), lines.begin(), lines.end());
+    a.lines = PlanProductsOfEaters(database, menuTypeId, range);
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> dayPlanAt;
+    for (const PlanProductLine& l : a.lines) {
+        const auto [at, added] =
+            dayPlanAt.try_emplace({l.dayId, l.eaterTypeId, l.productId}, a.dayPlans.size());
+        if (added)
+            a.dayPlans.push_back({l.dayId, l.eaterTypeId, l.productId, l.dayName, l.eaterShortName,
+                                  l.productName, 0});
+        a.dayPlans[at->second].plan += l.plano;
     }
     const std::int64_t allDays =
         database
@@ -181,8 +199,13 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     std::map<std::pair<std::int64_t, std::int64_t>, double> planned; // product, eater type
     std::map<std::pair<std::int64_t, std::int64_t>, std::pair<QString, QString>> names;
     for (const PlanProductLine& l : a.lines) {
-        planned[{l.productId, l.eaterTypeId}] += l.plano;
-        names[{l.productId, l.eaterTypeId}] = {l.eaterShortName, l.productName};
+        const auto key = std::make_pair(l.productId, l.eaterTypeId);
+        auto found = planned.find(key);
+        if (found == planned.end()) {
+            found = planned.emplace(key, 0.0).first;
+            names[key] = {l.eaterShortName, l.productName};
+        }
+        found->second += l.plano;
     }
     const double d = a.days;
     for (const NormRowOfType& n : normRows(database, menuTypeId)) {
@@ -216,13 +239,15 @@ AnalysisRows NormListRows(db::Database& database, const NormsAnalysis& analysis)
     // Products planned under a type of eater whose norms do not name them.
     const auto normed = normedProducts(database);
     std::set<std::int64_t> withNorm;
-    for (const PlanProductLine& l : analysis.lines)
-        if (normed.count({l.productId, l.eaterTypeId}))
-            withNorm.insert(l.productId);
-    std::vector<std::pair<QString, QString>> missing; // eater, product
-    for (const PlanProductLine& l : analysis.lines)
-        if (!withNorm.count(l.productId))
-            missing.push_back({l.eaterShortName, l.productName});
+    for (const DayPlan& p : analysis.dayPlans)
+        if (normed.count({p.productId, p.eaterTypeId}))
+            withNorm.insert(p.productId);
+    // Each product once per type of eater: the lines run to many thousands.
+    std::set<std::pair<std::int64_t, std::int64_t>> seen; // eater type, product
+    std::vector<std::pair<QString, QString>> missing;     // eater, product
+    for (const DayPlan& p : analysis.dayPlans)
+        if (!withNorm.count(p.productId) && seen.insert({p.eaterTypeId, p.productId}).second)
+            missing.push_back({p.eaterShortName, p.productName});
     std::sort(missing.begin(), missing.end(), [](const auto& x, const auto& y) {
         const int e = compareText(x.first, y.first);
         return e != 0 ? e < 0 : compareText(x.second, y.second) < 0;
@@ -287,42 +312,28 @@ AnalysisRows NormListRows(db::Database& database, const NormsAnalysis& analysis)
 
 AnalysisRows NormsByDayRows(db::Database& database, const NormsAnalysis& analysis,
                             std::int64_t dayId) {
-    // The plan of each day, type of eater and product.
-    struct DayPlan {
-        QString day;
-        QString eater;
-        QString product;
-        double plan = 0;
-    };
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, DayPlan> sums;
-    for (const PlanProductLine& l : analysis.lines) {
-        if (dayId != -1 && l.dayId != dayId)
-            continue;
-        DayPlan& p = sums[{l.dayId, l.eaterTypeId, l.productId}];
-        p.day = l.dayName;
-        p.eater = l.eaterShortName;
-        p.product = l.productName;
-        p.plan += l.plano;
-    }
     std::multimap<std::pair<std::int64_t, std::int64_t>, const NormRowOfType*> normsOf;
     const auto norms = normRows(database, analysis.menuTypeId);
     for (const NormRowOfType& n : norms)
         normsOf.insert({{n.eaterTypeId, n.productId}, &n});
     std::vector<NormLine> lines;
     std::set<std::tuple<QString, QString, QString, double, double, QString>> seen;
-    for (const auto& [key, p] : sums) {
+    for (const DayPlan& p : analysis.dayPlans) {
+        if (dayId != -1 && p.dayId != dayId)
+            continue;
         const double plan = round2(p.plan);
         if (plan <= 0)
             continue;
-        const auto [from, to] = normsOf.equal_range({std::get<1>(key), std::get<2>(key)});
+        const auto [from, to] = normsOf.equal_range({p.eaterTypeId, p.productId});
         for (auto it = from; it != to; ++it) {
             const NormRowOfType& n = *it->second;
-            const QString day = dayId == -1 ? OneLine(p.day) : QString();
-            if (!seen.insert({day, p.eater, p.product, plan, n.norm, n.groupName}).second)
+            const QString day = dayId == -1 ? OneLine(p.dayName) : QString();
+            if (!seen.insert({day, p.eaterShortName, p.productName, plan, n.norm, n.groupName})
+                     .second)
                 continue;
-            if (!p.product.isEmpty())
-                lines.push_back({day, OneLine(p.eater), OneLine(n.groupName), n.norm,
-                                 OneLine(p.product), plan});
+            if (!p.productName.isEmpty())
+                lines.push_back({day, OneLine(p.eaterShortName), OneLine(n.groupName), n.norm,
+                                 OneLine(p.productName), plan});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const NormLine& x, const NormLine& y) {

@@ -24,9 +24,21 @@ struct NormFulfilment {
     QString groupName;    // gname
 };
 
+// The plan of one product on one day for one type of eater.
+struct DayPlan {
+    std::int64_t dayId = 0;
+    std::int64_t eaterTypeId = 0;
+    std::int64_t productId = 0;
+    QString dayName;
+    QString eaterShortName;
+    QString productName;
+    double plan = 0; // grams, the day's lines summed
+};
+
 struct NormsAnalysis {
     std::int64_t menuTypeId = 0;
     std::vector<PlanProductLine> lines; // every product line of the analysed days
+    std::vector<DayPlan> dayPlans;      // the lines summed per day, type of eater and product
     std::vector<NormFulfilment> norms;
     int days = 0; // the divisor of the averages
 };

@@ -15,8 +15,10 @@ namespace {
 struct CardLine {
     std::int64_t itemId = 0;
     double netto = 0;
-    bool product = false; // an ingredient whose product exists
-    bool nested = false;  // a nested card
+    bool product = false;          // an ingredient whose product exists
+    bool nested = false;           // a nested card, as a nested card's own lines name it
+    bool nestedAsDishLine = false; // a nested card, as a planned dish's lines name it
+    bool nestedCardExists = false;
     QString productName;
     db::Value ruleOkr;
 };
@@ -35,8 +37,10 @@ public:
              m_db.query(QStringLiteral(
                             "SELECT r.id_product AS item, r.netto AS netto, r.iscard AS iscard, "
                             "r.iscomment AS iscomment, r.isvariant AS isvariant, "
-                            "p.pname AS pname, p.rule_okr AS rule_okr, p.id AS pid "
-                            "FROM recipes AS r LEFT JOIN products AS p ON p.id=r.id_product "
+                            "p.pname AS pname, p.rule_okr AS rule_okr, p.id AS pid, "
+                            "n.id AS nid FROM recipes AS r "
+                            "LEFT JOIN products AS p ON p.id=r.id_product "
+                            "LEFT JOIN card_recipes AS n ON n.id=r.id_product AND r.iscard=-1 "
                             "WHERE r.id_card_recipes=? ORDER BY r.id"),
                         {IdValue(cardId)})) {
             CardLine line;
@@ -51,6 +55,10 @@ public:
             line.nested = isCard.toInt64() == -1 && !isComment.isNull() &&
                           isComment.toInt64() == 0 && !isVariant.isNull() &&
                           isVariant.toInt64() == 0;
+            line.nestedAsDishLine = isCard.toInt64() == -1 && !isComment.isNull() &&
+                                    isComment.toInt64() != -1 && !isVariant.isNull() &&
+                                    isVariant.toInt64() != -1;
+            line.nestedCardExists = !row.at(8).isNull();
             line.productName = row.at(5).toString();
             line.ruleOkr = row.at(6);
             lines.push_back(line);
@@ -126,55 +134,89 @@ void expandUses(CardLines& cards, std::int64_t cardId, std::int64_t dayId, std::
 std::vector<PlanProductLine> PlanProducts(db::Database& database, std::int64_t menuTypeId,
                                           std::int64_t eaterTypeId,
                                           const std::vector<std::int64_t>& dayIds) {
-    std::vector<PlanProductLine> out;
-    db::Params params{IdValue(eaterTypeId), IdValue(menuTypeId)};
-    const QString days = dayFilter(dayIds, params);
-    const QString sql =
-        QStringLiteral("SELECT t.id AS tid, p.id AS pid, p.pname AS pname, r.netto AS netto, "
-                       "o.output1 AS output1, p.rule_okr AS rule_okr, d.dname AS dname, "
-                       "t.shname AS shname, pm.id_eating AS id_eating, tm.tname AS tname, "
-                       "d.id AS did FROM products AS p, ") +
-        kPlannedJoins.mid(5) +
-        QStringLiteral("AND r.iscard=0 AND r.id_product=p.id AND t.id=? AND tm.id=?") + days +
-        QStringLiteral(" ORDER BY d.id, pm.id_eating, p.pname");
-    for (const db::Row& row : database.query(sql, params)) {
-        PlanProductLine l;
-        l.eaterTypeId = row.at(0).toInt64();
-        l.productId = row.at(1).toInt64();
-        l.productName = row.at(2).toString();
-        l.plano = calc::RoundHalfEven(row.at(3).toDouble() * row.at(4).toDouble() / 100,
-                                      productDigits(row.at(5)));
-        l.dayName = row.at(6).toString();
-        l.eaterShortName = row.at(7).toString();
-        l.mealId = row.at(8).toInt64();
-        l.menuTypeName = row.at(9).toString();
-        l.dayId = row.at(10).toInt64();
-        out.push_back(l);
-    }
+    return PlanProductsOfEaters(database, menuTypeId, dayIds, eaterTypeId);
+}
 
-    db::Params nestedParams{IdValue(eaterTypeId), IdValue(menuTypeId)};
-    const QString nestedDays = dayFilter(dayIds, nestedParams);
-    const QString nestedSql =
-        QStringLiteral("SELECT n.id AS nid, r.netto AS netto, o.output1 AS output1, "
-                       "d.dname AS dname, t.shname AS shname, pm.id_eating AS id_eating, "
-                       "tm.tname AS tname, d.id AS did, pm.id_card_recipes AS dish "
-                       "FROM card_recipes AS n, ") +
-        kPlannedJoins.mid(5) +
-        QStringLiteral("AND r.iscard=-1 AND r.id_product=n.id AND t.id=? AND tm.id=?") +
-        nestedDays + QStringLiteral(" ORDER BY pm.id");
+std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
+                                                  const std::vector<std::int64_t>& dayIds,
+                                                  std::int64_t onlyEaterTypeId) {
+    std::vector<PlanProductLine> out;
+    const QString menuName =
+        database
+            .scalar(QStringLiteral("SELECT tname AS t FROM type_menu WHERE id=?"),
+                    {IdValue(menuTypeId)})
+            .toString();
+    // The active types of eater of the menu type.
+    std::map<std::int64_t, QString> eaters;
+    for (const db::Row& row :
+         database.query(QStringLiteral("SELECT id AS id, shname AS shname FROM type_eating "
+                                       "WHERE status=-1 AND id_type_menu=? ORDER BY id"),
+                        {IdValue(menuTypeId)}))
+        if (onlyEaterTypeId == 0 || row.at(0).toInt64() == onlyEaterTypeId)
+            eaters.emplace(row.at(0).toInt64(), row.at(1).toString());
+    if (eaters.empty())
+        return out;
+
+    // The planned dishes whose card exists, in the order of their days and meals.
+    struct Serving {
+        std::int64_t dayId;
+        QString dayName;
+        std::int64_t mealId;
+        std::int64_t cardId;
+    };
+    std::vector<Serving> servings;
+    db::Params params{IdValue(menuTypeId)};
+    const QString days = dayFilter(dayIds, params);
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT d.id AS did, d.dname AS dname, pm.id_eating AS meal, "
+                            "pm.id_card_recipes AS card FROM plan_menu AS pm "
+                            "JOIN days AS d ON d.id=pm.id_day "
+                            "JOIN card_recipes AS c ON c.id=pm.id_card_recipes "
+                            "WHERE d.id_type_menu=?") +
+                 days + QStringLiteral(" ORDER BY d.id, pm.id_eating, pm.id"),
+             params))
+        servings.push_back(
+            {row.at(0).toInt64(), row.at(1).toString(), row.at(2).toInt64(), row.at(3).toInt64()});
+
+    // Each card's portion for each type of eater, its first output row.
+    std::map<std::pair<std::int64_t, std::int64_t>, double> portions; // card, eater type
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT o.id_card_recipe AS card, o.id_type_eating AS tid, "
+                            "o.output1 AS output1 FROM output AS o JOIN type_eating AS t "
+                            "ON t.id=o.id_type_eating WHERE t.id_type_menu=? AND t.status=-1 "
+                            "ORDER BY o.id DESC"),
+             {IdValue(menuTypeId)}))
+        portions[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2).toDouble();
+
     CardLines cards(database);
-    for (const db::Row& row : database.query(nestedSql, nestedParams)) {
-        PlanProductLine tail;
-        tail.eaterTypeId = eaterTypeId;
-        tail.dayName = row.at(3).toString();
-        tail.eaterShortName = row.at(4).toString();
-        tail.mealId = row.at(5).toInt64();
-        tail.menuTypeName = row.at(6).toString();
-        tail.dayId = row.at(7).toInt64();
-        const double weight = static_cast<float>(
-            calc::RoundHalfEven(row.at(1).toDouble() * row.at(2).toDouble() / 100, 4));
-        std::set<std::int64_t> path{row.at(8).toInt64()};
-        expandNested(cards, row.at(0).toInt64(), weight, tail, path, out);
+    for (const auto& [eaterTypeId, shortName] : eaters) {
+        for (const Serving& serving : servings) {
+            const auto portion = portions.find({serving.cardId, eaterTypeId});
+            if (portion == portions.end())
+                continue;
+            PlanProductLine tail;
+            tail.eaterTypeId = eaterTypeId;
+            tail.dayName = serving.dayName;
+            tail.eaterShortName = shortName;
+            tail.mealId = serving.mealId;
+            tail.menuTypeName = menuName;
+            tail.dayId = serving.dayId;
+            for (const CardLine& line : cards.of(serving.cardId)) {
+                if (line.product) {
+                    PlanProductLine l = tail;
+                    l.productId = line.itemId;
+                    l.productName = line.productName;
+                    l.plano = calc::RoundHalfEven(line.netto * portion->second / 100,
+                                                  productDigits(line.ruleOkr));
+                    out.push_back(l);
+                } else if (line.nestedCardExists && line.nestedAsDishLine) {
+                    const double weight = static_cast<float>(
+                        calc::RoundHalfEven(line.netto * portion->second / 100, 4));
+                    std::set<std::int64_t> path{serving.cardId};
+                    expandNested(cards, line.itemId, weight, tail, path, out);
+                }
+            }
+        }
     }
     return out;
 }

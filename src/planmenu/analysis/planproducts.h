@@ -31,6 +31,12 @@ std::vector<PlanProductLine> PlanProducts(db::Database& database, std::int64_t m
                                           std::int64_t eaterTypeId,
                                           const std::vector<std::int64_t>& dayIds);
 
+// The same for every active type of eater of the menu type (or only onlyEaterTypeId),
+// each dish's recipe read once.
+std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
+                                                  const std::vector<std::int64_t>& dayIds,
+                                                  std::int64_t onlyEaterTypeId = 0);
+
 // Which product a planned dish uses on a day: directly (nestedVia 0) or through the nested
 // card cardId of the planned dish nestedVia. Each product is listed once per day and dish.
 struct PlanProductUse {
