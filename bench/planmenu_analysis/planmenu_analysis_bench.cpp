@@ -126,9 +126,6 @@ BENCHMARK(BM_NeedAgainstStock)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK(BM_TmpBuild)->Unit(benchmark::kMillisecond);
-}
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
