@@ -1,8 +1,8 @@
 #include "windows.h"
 
 #include "analyses.h"
+#include "analysis/frmrashod.h"
 #include "frmpm.h"
-#include "frmrashod.h"
 
 #include "core/windowregistry.h"
 
@@ -11,8 +11,7 @@ namespace planmenu {
 void RegisterWindows() {
     core::RegisterWindowClass(QStringLiteral("frmPM"),
                               [](const core::OpenRequest& r) { return new frmPM(r); });
-    core::RegisterWindowClass(QStringLiteral("frmRashod"),
-                              [](const core::OpenRequest& r) { return new frmRashod(r); });
+    analysis::RegisterAnalysisWindows();
     core::RegisterCommand(QStringLiteral("AnalyzeNormsFulfilment"), AnalyzeNormsFulfilment);
     core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"), AnalyzeDishRepeats);
     core::RegisterCommand(QStringLiteral("AnalyzeNutrientDistribution"),

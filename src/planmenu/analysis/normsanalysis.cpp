@@ -1,0 +1,354 @@
+#include "normsanalysis.h"
+
+#include "analysisperiod.h"
+#include "calc/kitchensettings.h"
+
+#include <QCollator>
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace planmenu::analysis {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+// Names compared as a Russian reader expects; each name's sort key is made once, for the
+// lists sort many thousands of rows.
+int compareText(const QString& a, const QString& b) {
+    if (a == b)
+        return 0;
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    static QHash<QString, QCollatorSortKey> keys;
+    const auto key = [](const QString& text) {
+        auto found = keys.constFind(text);
+        if (found == keys.constEnd()) {
+            if (keys.size() > 50000)
+                keys.clear();
+            found = keys.insert(text, collator.sortKey(text));
+        }
+        return *found;
+    };
+    return key(a).compare(key(b));
+}
+
+double round2(double v) {
+    return calc::RoundHalfEven(v, 2);
+}
+
+// One line of a norms list before its headings: the levels it belongs to and its product.
+struct NormLine {
+    QString day;
+    QString eater;
+    QString group;
+    double norm = 0;
+    QString product;
+    double plan = 0;
+};
+
+AnalysisRow blankRow(RowKind kind) {
+    AnalysisRow row;
+    row.kind = kind;
+    row.set(0, QString());
+    row.set(4, kBlank);
+    row.set(5, kBlank);
+    return row;
+}
+
+// Adds the lines under their day, type-of-eater and group headings. A new heading starts
+// the levels below it afresh, so that every day lists its types of eater and every type of
+// eater its groups, each with its own total.
+void addWithHeadings(const std::vector<NormLine>& lines, bool withDays, AnalysisRows& rows) {
+    QString day, eater, group;
+    for (const NormLine& line : lines) {
+        if (withDays && !line.day.isEmpty() && line.day != day) {
+            day = line.day;
+            eater.clear();
+            group.clear();
+            AnalysisRow r = blankRow(RowKind::DayHeading);
+            r.set(1, line.day, true);
+            rows.push_back(r);
+        }
+        if (!line.eater.isEmpty() && line.eater != eater) {
+            eater = line.eater;
+            group.clear();
+            AnalysisRow r = blankRow(RowKind::EaterHeading);
+            r.set(1, line.eater, true, HeadingColour());
+            rows.push_back(r);
+        }
+        if (!line.group.isEmpty() && line.group != group) {
+            group = line.group;
+            AnalysisRow r = blankRow(RowKind::NormGroup);
+            r.set(1, line.group, true);
+            r.set(3, NumberText(line.norm), true);
+            rows.push_back(r);
+        }
+        AnalysisRow r = blankRow(RowKind::Product);
+        r.set(1, line.product);
+        r.set(2, NumberText(line.plan));
+        rows.push_back(r);
+    }
+    AnalysisRow closing;
+    closing.kind = RowKind::Closing;
+    closing.set(5, QString());
+    rows.push_back(closing);
+}
+
+// Each group row gets the sum of its products' plans, the deviation from its norm and the
+// percentage, red outside 95 to 105 per cent.
+void addGroupTotals(AnalysisRows& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != RowKind::NormGroup || i + 1 >= rows.size() ||
+            rows[i + 1].kind == RowKind::Closing)
+            continue;
+        double sum = 0;
+        std::size_t j = i + 1;
+        do {
+            sum += CellNumber(rows[j].text(2));
+            ++j;
+        } while (j < rows.size() && !rows[j].text(2).isEmpty());
+        sum = round2(sum);
+        AnalysisRow& g = rows[i];
+        const double norm = CellNumber(g.text(3));
+        const double percent = norm != 0 ? round2(sum / norm * 100) : 0;
+        g.set(2, NumberText(sum), true);
+        g.set(4, NumberText(round2(sum - norm)), true);
+        g.set(5, norm != 0 ? NumberText(percent) : QStringLiteral("0"), true);
+        if (percent > 105 || percent < 95)
+            g.paint(1, 5, RedColour(), true);
+        i = j - 1;
+    }
+}
+
+std::set<std::pair<std::int64_t, std::int64_t>> normedProducts(db::Database& database) {
+    std::set<std::pair<std::int64_t, std::int64_t>> normed;
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT id_product AS pid, id_type_eating AS tid FROM norms")))
+        normed.insert({row.at(0).toInt64(), row.at(1).toInt64()});
+    return normed;
+}
+
+struct NormRowOfType {
+    std::int64_t eaterTypeId;
+    QString eaterShortName;
+    std::int64_t productId;
+    QString productName;
+    double norm;
+    QString groupName;
+};
+
+// The food-norm rows with a norm of the active types of eater of the plan-menu type, each
+// once.
+std::vector<NormRowOfType> normRows(db::Database& database, std::int64_t menuTypeId) {
+    std::vector<NormRowOfType> rows;
+    std::set<std::tuple<std::int64_t, std::int64_t, double, QString>> seen;
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT t.id AS tid, t.shname AS shname, n.id_product AS pid, "
+                            "p.pname AS pname, n.norm AS norm, n.gname AS gname "
+                            "FROM norms AS n JOIN type_eating AS t ON t.id=n.id_type_eating "
+                            "LEFT JOIN products AS p ON p.id=n.id_product "
+                            "WHERE n.norm IS NOT NULL AND t.id_type_menu=? AND t.status=-1 "
+                            "ORDER BY n.id"),
+             {IdValue(menuTypeId)})) {
+        NormRowOfType r{row.at(0).toInt64(),  row.at(1).toString(), row.at(2).toInt64(),
+                        row.at(3).toString(), row.at(4).toDouble(), row.at(5).toString()};
+        if (seen.insert({r.eaterTypeId, r.productId, r.norm, r.groupName}).second)
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId) {
+    NormsAnalysis a;
+    a.menuTypeId = menuTypeId;
+    const std::vector<std::int64_t> range = DayRangeCondition(database, menuTypeId);
+    a.lines = PlanProductsOfEaters(database, menuTypeId, range);
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> dayPlanAt;
+    for (const PlanProductLine& l : a.lines) {
+        const auto [at, added] =
+            dayPlanAt.try_emplace({l.dayId, l.eaterTypeId, l.productId}, a.dayPlans.size());
+        if (added)
+            a.dayPlans.push_back({l.dayId, l.eaterTypeId, l.productId, l.dayName, l.eaterShortName,
+                                  l.productName, 0});
+        a.dayPlans[at->second].plan += l.plano;
+    }
+    const std::int64_t allDays =
+        database
+            .scalar(QStringLiteral("SELECT count(id) AS c FROM days WHERE id_type_menu=?"),
+                    {IdValue(menuTypeId)})
+            .toInt64();
+    std::int64_t days = allDays;
+    if (!range.empty()) {
+        const auto period = ReadAnalysisPeriod(database, menuTypeId);
+        days = period && period->countDays > 0 ? period->countDays : allDays;
+    }
+    // A type without days plans nothing: its averages divide by 1.
+    a.days = static_cast<int>(std::max<std::int64_t>(days, 1));
+
+    // The plan of each product for each type of eater over the analysed days.
+    std::map<std::pair<std::int64_t, std::int64_t>, double> planned; // product, eater type
+    std::map<std::pair<std::int64_t, std::int64_t>, std::pair<QString, QString>> names;
+    for (const PlanProductLine& l : a.lines) {
+        const auto key = std::make_pair(l.productId, l.eaterTypeId);
+        auto found = planned.find(key);
+        if (found == planned.end()) {
+            found = planned.emplace(key, 0.0).first;
+            names[key] = {l.eaterShortName, l.productName};
+        }
+        found->second += l.plano;
+    }
+    const double d = a.days;
+    for (const NormRowOfType& n : normRows(database, menuTypeId)) {
+        NormFulfilment f;
+        f.eaterTypeId = n.eaterTypeId;
+        f.productId = n.productId;
+        f.norm = n.norm;
+        f.groupName = n.groupName;
+        const auto key = std::make_pair(n.productId, n.eaterTypeId);
+        const auto found = planned.find(key);
+        const double s = found == planned.end() ? 0 : round2(found->second);
+        f.eaterShortName = found == planned.end() ? n.eaterShortName : names[key].first;
+        f.productName = found == planned.end() ? n.productName : names[key].second;
+        f.plan = round2(s / d);
+        f.percent = n.norm > 0 ? round2(s / n.norm / d * 100) : 0;
+        f.deviation = n.norm > 0 ? round2(s / d - n.norm) : 0;
+        a.norms.push_back(f);
+    }
+    std::stable_sort(
+        a.norms.begin(), a.norms.end(), [](const NormFulfilment& x, const NormFulfilment& y) {
+            if (x.eaterTypeId != y.eaterTypeId)
+                return x.eaterTypeId < y.eaterTypeId;
+            const int g = compareText(x.groupName, y.groupName);
+            return g != 0 ? g < 0 : compareText(x.eaterShortName, y.eaterShortName) < 0;
+        });
+    return a;
+}
+
+AnalysisRows NormListRows(db::Database& database, const NormsAnalysis& analysis) {
+    AnalysisRows rows;
+    // Products planned under a type of eater whose norms do not name them.
+    const auto normed = normedProducts(database);
+    std::set<std::int64_t> withNorm;
+    for (const DayPlan& p : analysis.dayPlans)
+        if (normed.count({p.productId, p.eaterTypeId}))
+            withNorm.insert(p.productId);
+    // Each product once per type of eater: the lines run to many thousands.
+    std::set<std::pair<std::int64_t, std::int64_t>> seen; // eater type, product
+    std::vector<std::pair<QString, QString>> missing;     // eater, product
+    for (const DayPlan& p : analysis.dayPlans)
+        if (!withNorm.count(p.productId) && seen.insert({p.eaterTypeId, p.productId}).second)
+            missing.push_back({p.eaterShortName, p.productName});
+    std::sort(missing.begin(), missing.end(), [](const auto& x, const auto& y) {
+        const int e = compareText(x.first, y.first);
+        return e != 0 ? e < 0 : compareText(x.second, y.second) < 0;
+    });
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    if (!missing.empty()) {
+        AnalysisRow title = blankRow(RowKind::Title);
+        title.set(1, QStringLiteral("Продукты, которые есть в ПМ, но нет в нормах"), true);
+        rows.push_back(title);
+        QString eater;
+        for (const auto& [shname, product] : missing) {
+            if (shname != eater) {
+                eater = shname;
+                AnalysisRow r = blankRow(RowKind::EaterHeading);
+                r.set(1, OneLine(shname), true, HeadingColour());
+                rows.push_back(r);
+            }
+            AnalysisRow r = blankRow(RowKind::Product);
+            r.set(1, OneLine(product));
+            r.set(3, QStringLiteral("-"));
+            rows.push_back(r);
+        }
+    }
+
+    // The summary: the planned rows, and for a group without any planned product its row of
+    // the lowest product, so that the group is still listed.
+    AnalysisRow title = blankRow(RowKind::Title);
+    title.set(1, QStringLiteral("Итог"), true);
+    rows.push_back(title);
+    std::map<std::pair<QString, QString>, const NormFulfilment*> representative;
+    std::set<std::pair<QString, QString>> plannedGroups;
+    for (const NormFulfilment& n : analysis.norms) {
+        const auto group = std::make_pair(n.eaterShortName, n.groupName);
+        if (n.plan > 0)
+            plannedGroups.insert(group);
+        auto& r = representative[group];
+        if (!r || n.productId < r->productId)
+            r = &n;
+    }
+    std::vector<const NormFulfilment*> listed;
+    for (const NormFulfilment& n : analysis.norms) {
+        const auto group = std::make_pair(n.eaterShortName, n.groupName);
+        if (n.plan > 0 || (!plannedGroups.count(group) && representative[group] == &n))
+            listed.push_back(&n);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const auto* x, const auto* y) {
+        if (const int e = compareText(x->eaterShortName, y->eaterShortName))
+            return e < 0;
+        if (const int g = compareText(x->groupName, y->groupName))
+            return g < 0;
+        return compareText(x->productName, y->productName) < 0;
+    });
+    std::vector<NormLine> lines;
+    for (const NormFulfilment* n : listed)
+        if (!n->productName.isEmpty())
+            lines.push_back({QString(), OneLine(n->eaterShortName), OneLine(n->groupName), n->norm,
+                             OneLine(n->productName), n->plan});
+    addWithHeadings(lines, false, rows);
+    addGroupTotals(rows);
+    return rows;
+}
+
+AnalysisRows NormsByDayRows(db::Database& database, const NormsAnalysis& analysis,
+                            std::int64_t dayId) {
+    std::multimap<std::pair<std::int64_t, std::int64_t>, const NormRowOfType*> normsOf;
+    const auto norms = normRows(database, analysis.menuTypeId);
+    for (const NormRowOfType& n : norms)
+        normsOf.insert({{n.eaterTypeId, n.productId}, &n});
+    std::vector<NormLine> lines;
+    std::set<std::tuple<QString, QString, QString, double, double, QString>> seen;
+    for (const DayPlan& p : analysis.dayPlans) {
+        if (dayId != -1 && p.dayId != dayId)
+            continue;
+        const double plan = round2(p.plan);
+        if (plan <= 0)
+            continue;
+        const auto [from, to] = normsOf.equal_range({p.eaterTypeId, p.productId});
+        for (auto it = from; it != to; ++it) {
+            const NormRowOfType& n = *it->second;
+            const QString day = dayId == -1 ? OneLine(p.dayName) : QString();
+            if (!seen.insert({day, p.eaterShortName, p.productName, plan, n.norm, n.groupName})
+                     .second)
+                continue;
+            if (!p.productName.isEmpty())
+                lines.push_back({day, OneLine(p.eaterShortName), OneLine(n.groupName), n.norm,
+                                 OneLine(p.productName), plan});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const NormLine& x, const NormLine& y) {
+        if (const int d = compareText(x.day, y.day))
+            return d < 0;
+        if (const int e = compareText(x.eater, y.eater))
+            return e < 0;
+        if (const int g = compareText(x.group, y.group))
+            return g < 0;
+        return compareText(x.product, y.product) < 0;
+    });
+    AnalysisRows rows;
+    addWithHeadings(lines, dayId == -1, rows);
+    addGroupTotals(rows);
+    return rows;
+}
+
+} // namespace planmenu::analysis

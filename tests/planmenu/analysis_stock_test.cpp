@@ -1,0 +1,118 @@
+// The need of a day menu against the stock and its expense from the batches.
+#include "analysis_fixture.h"
+
+#include "planmenu/analysis/dayexpense.h"
+#include "planmenu/analysis/stockneed.h"
+
+using namespace planmenu::analysis;
+
+namespace {
+
+class StockNeedTest : public PlanTest {
+protected:
+    void SetUp() override {
+        PlanTest::SetUp();
+        menu = menuType(QStringLiteral("Основное"));
+        children = eaterType(QStringLiteral("Дети"), menu);
+        const auto g = group(QStringLiteral("Продукты"));
+        kg = unit(QStringLiteral("кг"), 1000);
+        gram = unit(QStringLiteral("г"), 1);
+        groats = product(QStringLiteral("Крупа"), g, kg);
+        milk = product(QStringLiteral("Молоко"), g, kg);
+        porridge = dish(QStringLiteral("Каша"), 5, 5, 20, 150);
+        line(porridge, groats, 50, 45);
+        line(porridge, milk, 100, 100);
+        output(porridge, children, 200);
+        store = storage(QStringLiteral("Склад"));
+        dayMenu = add(QStringLiteral("day_menu"),
+                      {{QStringLiteral("ddate"), db::Value::fromDate(QDate(2026, 3, 15))},
+                       {QStringLiteral("id_type_menu"), Id(menu)},
+                       {QStringLiteral("status"), 0}});
+        const auto point = add(QStringLiteral("day_menu_point"),
+                               {{QStringLiteral("id_day_menu"), Id(dayMenu)},
+                                {QStringLiteral("id_card_recipe"), Id(porridge)}});
+        add(QStringLiteral("quantity_eating"), {{QStringLiteral("id_day_menu_point"), Id(point)},
+                                                {QStringLiteral("id_type_eating"), Id(children)},
+                                                {QStringLiteral("quantity"), 70}});
+    }
+    std::int64_t sellBy(std::int64_t batchId, std::optional<QDate> date) {
+        db().execute(QStringLiteral("UPDATE storage SET date_realization=? WHERE id=?"),
+                     {date ? db::Value::fromDate(*date) : db::Value(), Id(batchId)});
+        return batchId;
+    }
+    std::int64_t menu = 0, children = 0, kg = 0, gram = 0, groats = 0, milk = 0, porridge = 0;
+    std::int64_t store = 0, dayMenu = 0;
+};
+
+TEST_F(StockNeedTest, NeedIsPortionTimesEatersAgainstConvertedStock) {
+    const auto in = receipt(QDate(2026, 3, 1), true);
+    batch(groats, in, store, kg, 3, 80);
+    batch(groats, in, store, gram, 5000, 0.08); // another unit, converted by its factor
+    batch(groats, receipt(QDate(2026, 3, 16), true), store, kg, 100, 80); // after the date
+    const StockNeed need = NeedAgainstStock(db(), dayMenu, QDate());
+    EXPECT_EQ(need.date, QDate(2026, 3, 15));
+    ASSERT_EQ(need.rows.size(), 2u);
+    EXPECT_EQ(texts(need.rows[0]),
+              (QStringList{"", "Крупа", "Дети", "7000 г (7 кг)", "7000 г (7 кг)", "8000 г (8 кг)",
+                           QString::number(groats)}));
+    EXPECT_FALSE(red(need.rows[0], 1));
+    // Never received: no stock, red, but not the zero-stock warning.
+    EXPECT_EQ(need.rows[1].text(5), QString());
+    EXPECT_TRUE(red(need.rows[1], 1));
+    EXPECT_FALSE(need.zeroStock);
+}
+
+TEST_F(StockNeedTest, LineRoundingByTheProductRule) {
+    struct Case {
+        double x;
+        db::Value rule;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.4, 1, 0.4},   {0.6, 1, 1},         {1.2, 1, 2},
+        {2.0, 1, 2},     {0.0004, 3, 0.0004}, {0.12346, db::Value(), 0.1235},
+        {0.456, 2, 0.5}, {0.0, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LineNeed(c.x, c.rule), c.expected) << c.x;
+}
+
+TEST_F(StockNeedTest, ExpenseDrawsBatchesBySellByDateWithoutOneFirst) {
+    const QStringList schema = schemaObjects();
+    const auto in = receipt(QDate(2026, 3, 1), true);
+    const auto first = sellBy(batch(groats, in, store, kg, 5, 80), QDate(2026, 3, 20));
+    const auto later = sellBy(batch(groats, in, store, kg, 10, 90), QDate(2026, 3, 25));
+    const auto undated = batch(groats, in, store, kg, 1, 70);
+    const auto milkBatch = batch(milk, in, store, gram, 5000, 0.1);
+    const std::int64_t doc = WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT status FROM expence_docum WHERE id=?"), {Id(doc)})
+                  .toInt(),
+              0);
+    const auto quantity = [&](std::int64_t batchId) {
+        return db()
+            .scalar(QStringLiteral("SELECT sum(quantity) FROM expense WHERE "
+                                   "id_expence_docum=? AND id_storage=?"),
+                    {Id(doc), Id(batchId)})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(quantity(undated), 1);
+    EXPECT_DOUBLE_EQ(quantity(first), 5);
+    EXPECT_DOUBLE_EQ(quantity(later), 1);
+    // 14 kg of milk against 5000 g: the one batch takes all, in its own unit.
+    EXPECT_DOUBLE_EQ(quantity(milkBatch), 14000);
+    EXPECT_EQ(rows(QStringLiteral("expense"), QStringLiteral("id_expence_docum=?"), {Id(doc)}), 4);
+    EXPECT_NEAR(db().scalar(QStringLiteral("SELECT sum FROM expence_docum WHERE id=?"), {Id(doc)})
+                    .toDouble(),
+                70 + 400 + 90 + 1400, 0.001);
+    EXPECT_EQ(schemaObjects(), schema);
+}
+
+TEST_F(StockNeedTest, AFailedExpenseWritesNothing) {
+    const auto in = receipt(QDate(2026, 3, 1), true);
+    batch(groats, in, store, kg, 10, 80);
+    db().execute(QStringLiteral("DROP TABLE expense"));
+    EXPECT_THROW(WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15)), std::exception);
+    EXPECT_EQ(rows(QStringLiteral("expence_docum")), 0);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The menu analyses window: captions, one computation per opening, its combo box, its own
+// build and its print.
+#include "analysis_fixture.h"
+
+#include "core/globals.h"
+#include "core/listview.h"
+#include "core/printfinish.h"
+#include "core/statustext.h"
+#include "office/sheet.h"
+#include "office/workbook.h"
+#include "planmenu/analysis/frmrashod.h"
+#include "planmenu/analysis/frmsummarypanel.h"
+#include "settings/datafolder.h"
+#include "vb/clock.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QTabBar>
+
+using namespace planmenu::analysis;
+
+namespace {
+
+class WindowTest : public PlanTest {
+protected:
+    void SetUp() override {
+        PlanTest::SetUp();
+        vb::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 0)));
+        menu = menuType(QStringLiteral("Основное*"), 8);
+        db().execute(QStringLiteral("UPDATE type_menu SET allDays=-1"));
+        children = eaterType(QStringLiteral("Дети"), menu);
+        const auto d1 = day(menu, QStringLiteral("День 1"));
+        const auto m = meal(QStringLiteral("Завтрак"));
+        const auto g = group(QStringLiteral("Продукты"));
+        const auto groats = product(QStringLiteral("Крупа"), g, unit(QStringLiteral("кг"), 1000));
+        const auto porridge = dish(QStringLiteral("Каша"), 5, 5, 20, 150);
+        line(porridge, groats, 50, 50);
+        output(porridge, children, 200);
+        plan(d1, m, porridge);
+        foodNorm(children, groats, 100, QStringLiteral("Крупы"));
+        core::globals().PlanMenuTypeId = menu;
+        m_previous = core::SetStatusTextSink([this](const QString& text) {
+            if (text == QStringLiteral("Анализ плана-меню выполнен."))
+                ++m_runs;
+        });
+    }
+    void TearDown() override {
+        core::SetStatusTextSink(m_previous);
+        vb::Clock::clearFixed();
+        PlanTest::TearDown();
+    }
+    std::int64_t menu = 0, children = 0;
+    int m_runs = 0;
+    core::StatusTextSink m_previous;
+};
+
+TEST_F(WindowTest, CaptionsWithSeasonAndOneComputationPerOpening) {
+    frmRashod norms(core::OpenRequest(core::WindowMode::NormsAnalysis));
+    EXPECT_EQ(norms.windowTitle(),
+              QStringLiteral(
+                  "Анализ плана-меню \"Основное (летне-осенний)\" на соответствие нормам питания"));
+    EXPECT_EQ(m_runs, 1);
+    norms.Form_Activate(); // the same second
+    EXPECT_EQ(m_runs, 1);
+    vb::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 1)));
+    norms.Form_Activate();
+    EXPECT_EQ(m_runs, 2);
+    EXPECT_FALSE(norms.upperRows().empty());
+    EXPECT_EQ(norms.Cm1->count(), 2); // the day and "Все дни ПМ"
+
+    frmRashod repeats(core::OpenRequest(core::WindowMode::DishRepeatsAnalysis));
+    EXPECT_EQ(
+        repeats.windowTitle(),
+        QStringLiteral(
+            "Анализ плана-меню \"Основное (летне-осенний)\" на повтор блюд в разрезе 3х дней"));
+    EXPECT_EQ(repeats.Спр->rowCount(), 1);
+    EXPECT_EQ(repeats.Спр2->rowCount(), 1);
+}
+
+TEST_F(WindowTest, EachWindowKeepsItsOwnPlanMenu) {
+    frmRashod first(core::OpenRequest(core::WindowMode::ProductsInDishesAnalysis));
+    EXPECT_EQ(first.Спр->rowCount(), 1);
+    const auto other = menuType(QStringLiteral("Другое"));
+    core::globals().PlanMenuTypeId = other;
+    frmRashod second(core::OpenRequest(core::WindowMode::ProductsInDishesAnalysis));
+    EXPECT_EQ(second.Спр->rowCount(), 0);
+    first.ref();
+    EXPECT_EQ(first.menuTypeId(), menu);
+    EXPECT_EQ(first.Спр->rowCount(), 1);
+    EXPECT_EQ(first.Спр2->rowCount(), 1);
+}
+
+TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
+    frmRashod shares(core::OpenRequest(core::WindowMode::DistributionAnalysis));
+    EXPECT_EQ(shares.Cm1->currentText(), QStringLiteral("Калорийность"));
+    EXPECT_EQ(m_runs, 1);
+    shares.Cm1->setCurrentIndex(1);
+    EXPECT_EQ(m_runs, 2);
+
+    ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Документы"))));
+    frmRashod norms(core::OpenRequest(core::WindowMode::NormsAnalysis));
+    m_prompts->queueAnswer(prompt::Answer::Yes);
+    norms.bPrint_Click();
+    EXPECT_EQ(m_prompts->texts().last(), QStringLiteral("Печатать Анализ \"План-меню\"?"));
+    const QString path = core::DocumentsFolder() + QStringLiteral("/Анализ плана-меню.xlsx");
+    ASSERT_TRUE(QFile::exists(path));
+    office::Workbook book = office::Workbook::open(path);
+    const office::Sheet& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.text(1, 1), norms.windowTitle());
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("План-меню проанализирован по всем дням"));
+    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Продукт"));
+    EXPECT_EQ(sheet.text(5, 1), norms.upperRows().front().text(1));
+}
+
+TEST_F(WindowTest, SummaryPanelShowsTheBuiltSummary) {
+    FrmSummaryPanel panel(true);
+    panel.TS->setCurrentIndex(1);
+    PlanSummaryOptions o;
+    o.menuTypeId = menu;
+    o.dayId = db().scalar(QStringLiteral("SELECT min(id) FROM days")).toInt64();
+    o.scope = panel.scope();
+    panel.show(BuildPlanSummary(db(), o));
+    EXPECT_EQ(panel.TS->tabText(1), QStringLiteral("День 1"));
+    EXPECT_GT(panel.Справ->rowCount(), 5);
+    EXPECT_EQ(panel.Справ->text(1, 2), QStringLiteral("10"));
+    ASSERT_NE(panel.Check5, nullptr);
+}
+
+} // namespace
