@@ -121,6 +121,7 @@ void frmMain::siblingJournal(const QString& logLine) {
 
 void frmMain::АвтоСоставЗаказ() {
     stock::RunAutoOrderWithWindows(this);
+    ProgressBar1()->hide();
 }
 
 } // namespace mainwindow

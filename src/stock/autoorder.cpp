@@ -55,9 +55,12 @@ std::int64_t MenuTypeStorage(db::Database& database, std::int64_t menuTypeId) {
         .toInt64();
 }
 
-// Clears the progress bar whichever way the run ends.
+// Shows the progress bar full whichever way the run ends.
 struct ProgressGuard {
-    ~ProgressGuard() { core::SetProgressRange(0, 0); }
+    ~ProgressGuard() {
+        core::SetProgressRange(0, 1);
+        core::SetProgressValue(1);
+    }
 };
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "autoordertest.h"
 
 #include "stock/autoorderdays.h"
+#include "stock/frmday.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 namespace {
 
@@ -91,6 +95,26 @@ TEST_F(AutoOrderDaysTest, TheConditionWrapsToTheFirstDayAndAGapGivesZero) {
     EXPECT_EQ(longer.dayIds[10], days[0]);
     EXPECT_EQ(longer.dayIds[11], days[1]);
     EXPECT_TRUE(stock::BuildDayCondition(db(), menu, days[0], 0).text.isEmpty());
+}
+
+TEST_F(AutoOrderDaysTest, TheDayDialogShowsTheNoteOnlyWithARecommendation) {
+    stock::FrmDay plain(stock::PreparePlanDayChoice(db(), menu, 5));
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Школьное меню"));
+    EXPECT_TRUE(plain.Prim->isHidden());
+    EXPECT_EQ(plain.Combo1->currentIndex(), 0);
+    plain.Combo1->setCurrentIndex(-1);
+    plain.Ok_Click();
+    EXPECT_EQ(m_prompts->texts(),
+              QStringList{QStringLiteral("Необходимо обязательно выбрать день из плна-меню.")});
+    EXPECT_FALSE(plain.chosenDay());
+
+    lastOrder(days[2], QDate(2026, 3, 10));
+    stock::FrmDay noted(stock::PreparePlanDayChoice(db(), menu, 5));
+    EXPECT_FALSE(noted.Prim->isHidden());
+    EXPECT_GT(noted.height(), plain.height());
+    EXPECT_EQ(noted.Combo1->currentText(), QStringLiteral("День 8"));
+    noted.Ok_Click();
+    EXPECT_EQ(noted.chosenDay(), days[7]);
 }
 
 } // namespace
