@@ -95,6 +95,8 @@ struct Globals : OpenWindowValues {
     int PlanDaysCreated = 0;
     // The store chosen in the stock remainders, whose batches a spreadsheet import fills.
     std::int64_t ImportStoreId = 0;
+    // -1 while the stock document editor shows a document the program has just written.
+    int GeneratedDocumentFlag = 0;
 };
 
 Globals& globals();

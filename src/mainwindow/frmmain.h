@@ -50,6 +50,8 @@ public:
     void mnuPoiskd_Click();
     void mnuDays_Click();
     void mnuUchr_Click();
+    // The automatic supplier order from the plan-menu's demand less the stock.
+    void АвтоСоставЗаказ();
 
     // The clicks of the toolbars, by button key; the button menus by item key.
     void tbToolBar_ButtonClick(const QString& key);

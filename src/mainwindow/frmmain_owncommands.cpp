@@ -10,6 +10,7 @@
 #include "database/databasecheck.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
+#include "stock/autoorderwindows.h"
 #include "vb/vb.h"
 
 #include <QProgressBar>
@@ -116,6 +117,11 @@ void frmMain::siblingJournal(const QString& logLine) {
                         QStringLiteral(" (звонок бесплатный) или по электронной почте ") +
                         QStringLiteral("sales@snedara.ru") + QStringLiteral("."));
     core::WriteLog(logLine);
+}
+
+void frmMain::АвтоСоставЗаказ() {
+    stock::RunAutoOrderWithWindows(this);
+    ProgressBar1()->hide();
 }
 
 } // namespace mainwindow

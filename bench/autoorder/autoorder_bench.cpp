@@ -1,0 +1,99 @@
+// The automatic supplier order on the 10-year kitchen, against its targets: one set-up of
+// the six types of eaters of the 20-day plan-menu, ordered for 30 plan days, from the chosen
+// first day to the written order under 1 s; its stock at the date within twice the bare
+// balance query of every storage measured in the same run.
+#include "core/dbhelpers.h"
+#include "kitchen/kitchen.h"
+#include "stock/autoorder.h"
+#include "stock/autoorderstock.h"
+#include "stock/batchbalances.h"
+#include "vb/clock.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+db::Value idValue(std::int64_t id) {
+    return db::Value(static_cast<long long>(id));
+}
+
+// Answers the day dialog with the menu's first plan day and shows nothing.
+class FirstDayDialogs : public stock::AutoOrderDialogs {
+public:
+    explicit FirstDayDialogs(std::int64_t day) : m_day(day) {}
+    std::optional<std::int64_t> ChoosePlanDay(const stock::PlanDayChoice&) override {
+        return m_day;
+    }
+    void ShowOrder(std::int64_t) override {}
+    void ShowWriteOff(std::int64_t) override {}
+
+private:
+    std::int64_t m_day;
+};
+
+// One set-up of every type of eaters of the menu planned by meals, for all storages.
+void MakeSetUp(const benchkitchen::Kitchen& kitchen) {
+    db::Database& database = *core::CurrentDatabase();
+    database.execute(QStringLiteral("DELETE FROM AvtZak_Point"));
+    database.execute(QStringLiteral("DELETE FROM AvtZak"));
+    const auto setUp =
+        database.insert(QStringLiteral("AvtZak"),
+                        {{QStringLiteral("id_storge"), 0},
+                         {QStringLiteral("id_type_menu"), idValue(kitchen.menuTypeByMeals)},
+                         {QStringLiteral("day"), 30}});
+    for (const auto eater : kitchen.eaterTypes)
+        database.insert(QStringLiteral("AvtZak_Point"),
+                        {{QStringLiteral("IDAvt"), idValue(setUp)},
+                         {QStringLiteral("id_type_eating"), idValue(eater)},
+                         {QStringLiteral("kol"), 25}});
+}
+
+void BM_AutoOrderOfThirtyPlanDays(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    MakeSetUp(kitchen);
+    FirstDayDialogs dialogs(kitchen.planDaysByMeals.front());
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        const auto outcome = stock::RunAutoOrder(*core::CurrentDatabase(), dialogs);
+        state.PauseTiming();
+        lines = core::CurrentDatabase()
+                    ->scalar(QStringLiteral("SELECT count(*) FROM order_point WHERE id_orders=?"),
+                             {idValue(outcome.orderId)})
+                    .toInt64();
+        state.ResumeTiming();
+    }
+    state.counters["order_lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_AutoOrderOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
+
+void BM_StockAtTheDate(benchmark::State& state) {
+    benchkitchen::Open();
+    for (auto _ : state)
+        stock::WriteStockAtDate(*core::CurrentDatabase(), vb::Clock::today());
+}
+BENCHMARK(BM_StockAtTheDate)->Unit(benchmark::kMillisecond);
+
+// What the stock at the date is measured against: the remainders of every batch of every
+// storage at today.
+void BM_BareBalanceQuery(benchmark::State& state) {
+    benchkitchen::Open();
+    for (auto _ : state) {
+        const auto remainders = stock::CountedBatchRemainders(
+            *core::CurrentDatabase(), stock::AnyStorage, vb::Clock::today());
+        benchmark::DoNotOptimize(remainders);
+    }
+}
+BENCHMARK(BM_BareBalanceQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv); // the database opening may speak through a message box
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::CloseDatabase();
+    return 0;
+}

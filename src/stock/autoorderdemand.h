@@ -1,0 +1,28 @@
+#pragma once
+
+#include "calc/calculation.h"
+#include "db/database.h"
+
+#include <QDate>
+
+#include <cstdint>
+#include <vector>
+
+// What the eaters of one automatic-order set-up need on the chosen plan days.
+namespace stock {
+
+// Fills VREMAUTOZ afresh with the demand rows of the type of menu: for every eater line of its
+// set-ups whose type of eater is in use, one row per placement of a dish on a chosen day and
+// product line of the dish, grams per portion and the number of eaters. A day the list names
+// twice counts twice; day 0 names no day.
+void WriteDemandRows(calc::Calculation& calc, std::int64_t menuTypeId,
+                     const std::vector<std::int64_t>& dayIds);
+
+// Fills VREM_TAB_KOL afresh from VREMAUTOZ: one row per product in its own unit, the sum of
+// its rows each rounded by itself (per portion by the product's rule, then in the unit, with
+// the seasonal losses of the day when the kitchen keeps them), marked with the set-up's
+// storage. Rows of a product or unit that is gone, without a factor or without a count are
+// left out.
+void WriteDemandPerProduct(calc::Calculation& calc, std::int64_t storageId, const QDate& day);
+
+} // namespace stock

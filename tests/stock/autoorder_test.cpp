@@ -1,0 +1,159 @@
+// The automatic order from the set-ups to the written order, as a run goes.
+#include "autoordertest.h"
+
+#include "core/actionlog.h"
+#include "core/globals.h"
+#include "stock/autoorderdemand.h"
+
+#include <QFile>
+
+namespace {
+
+class AutoOrderRunTest : public AutoOrderTest {
+protected:
+    void SetUp() override {
+        AutoOrderTest::SetUp();
+        potato = productWithRule(QStringLiteral("Картофель"), kg, 2);
+        milk = productWithRule(QStringLiteral("Молоко"), kg, 3, 70);
+        salt = productWithRule(QStringLiteral("Соль"), g, 1);
+        puree = dish(QStringLiteral("Картофельное пюре"), potato, 120, pupils, 200);
+        output(puree, seniors, 250);
+        soup = dish(QStringLiteral("Суп молочный"), milk, 50, pupils, 250);
+        line(soup, salt, 1.3, 1.3);
+        place(days[0], puree);
+        place(days[0], soup);
+        place(days[1], puree);
+        place(days[2], soup);
+        batch(potato, receipt(QDate(2026, 3, 1), true), storeA, kg, 5, 30);
+        opening(salt, storeA, g, 250, 0.02, std::nullopt);
+    }
+    // The demand per product of the last set-up: product to quantity.
+    std::map<std::int64_t, double> demand() {
+        std::map<std::int64_t, double> out;
+        for (const auto& r : db().query(QStringLiteral("SELECT pid, kol FROM VREM_TAB_KOL")))
+            out[r.at(0).toInt64()] = r.at(1).toDouble();
+        return out;
+    }
+    QString log() {
+        QFile file(core::ActionLogPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    std::int64_t potato = 0, milk = 0, salt = 0, puree = 0, soup = 0;
+};
+
+// Records the flag the editor sees while it shows the order.
+class FlagWatchingDialogs : public ScriptedAutoOrderDialogs {
+public:
+    void ShowOrder(std::int64_t orderId) override {
+        flagWhileShown = core::globals().GeneratedDocumentFlag;
+        ScriptedAutoOrderDialogs::ShowOrder(orderId);
+    }
+    int flagWhileShown = 0;
+};
+
+TEST_F(AutoOrderRunTest, OneSetUpIsOrderedAsCalculatedByHand) {
+    setUp(menu, storeA, 2, {{pupils, 25}, {seniors, 10}});
+    FlagWatchingDialogs shown;
+    shown.days = {days[0]};
+    const auto outcome = stock::RunAutoOrder(db(), shown);
+    ASSERT_NE(outcome.orderId, 0);
+    EXPECT_FALSE(outcome.cancelled);
+    // Potatoes: 240 g for 25 pupils and 300 g for 10 seniors on two days, 18 kg less the 5
+    // in stock; milk 125 g for 25 pupils on day 1, 3.125 kg kept to 3.12; salt 3.25 g raised
+    // to 4 g a portion, 100 g, in stock.
+    EXPECT_EQ(demand(), (std::map<std::int64_t, double>{{potato, 18}, {milk, 3.12}, {salt, 100}}));
+    const decltype(orderLines(0)) expected = {{{potato, kg, storeA}, {13, 30}},
+                                              {{milk, kg, storeA}, {3.12, 70}}};
+    const auto lines = orderLines(outcome.orderId);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& [key, line] : lines) {
+        EXPECT_NEAR(line.quantity, expected.at(key).quantity, 1e-6);
+        EXPECT_NEAR(line.cost, expected.at(key).cost, 1e-6);
+    }
+    EXPECT_EQ(rows(QStringLiteral("ZAKAZ"), QStringLiteral("id_orders=? AND id_day=?"),
+                   {Id(outcome.orderId), Id(days[0])}),
+              1);
+    EXPECT_EQ(shown.shownOrders, std::vector<std::int64_t>{outcome.orderId});
+    EXPECT_EQ(shown.flagWhileShown, -1);
+    EXPECT_EQ(core::globals().GeneratedDocumentFlag, 0);
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Выполняется автозаказ с условием  pm.id_day = %1 or pm.id_day = %2")
+            .arg(days[0])
+            .arg(days[1])));
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+}
+
+TEST_F(AutoOrderRunTest, ALaterSetUpSeesWhatTheEarlierLeftAndCancellingEndsTheRunWithNothing) {
+    const auto camp = menuType(QStringLiteral("Меню лагеря"));
+    const auto campers = eaterType(QStringLiteral("Лагерь"), camp);
+    const auto campDay =
+        add(QStringLiteral("days"), {{QStringLiteral("dname"), QStringLiteral("День 1")},
+                                     {QStringLiteral("id_type_menu"), Id(camp)}});
+    const auto baked = dish(QStringLiteral("Картофель печеный"), potato, 100, campers, 100);
+    place(campDay, baked);
+    setUp(menu, storeA, 1, {{pupils, 10}}); // 2.4 kg of the 5
+    setUp(menu, storeA, 1, {{seniors, 0}});
+    db().execute(QStringLiteral("UPDATE type_eating SET status=0 WHERE id=?"), {Id(seniors)});
+    setUp(camp, storeA, 1, {{campers, 30}}); // 3 kg: 0.4 short
+
+    dialogs.days = {days[1], campDay};
+    const auto outcome = stock::RunAutoOrder(db(), dialogs);
+    // The set-up without an eater type in use asked nothing.
+    ASSERT_EQ(dialogs.choices.size(), 2u);
+    EXPECT_EQ(dialogs.choices[1].caption, QStringLiteral("Меню лагеря"));
+    const auto lines = orderLines(outcome.orderId);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines.begin()->second.quantity, 0.4, 1e-6);
+    EXPECT_EQ(rows(QStringLiteral("ZAKAZ")), 2);
+
+    // The same with the second dialog cancelled: no order, no link, no word.
+    db().execute(QStringLiteral("DELETE FROM order_point"));
+    db().execute(QStringLiteral("DELETE FROM orders"));
+    db().execute(QStringLiteral("DELETE FROM ZAKAZ"));
+    ScriptedAutoOrderDialogs cancelling;
+    cancelling.days = {days[1], std::nullopt};
+    const auto cancelled = stock::RunAutoOrder(db(), cancelling);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(rows(QStringLiteral("orders")), 0);
+    EXPECT_EQ(rows(QStringLiteral("ZAKAZ")), 0);
+    EXPECT_TRUE(cancelling.shownOrders.empty());
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+}
+
+TEST_F(AutoOrderRunTest, WithoutShortagesOrSetUpsTheRunSaysSoAndWritesNothing) {
+    const auto outcome = stock::RunAutoOrder(db(), dialogs);
+    EXPECT_EQ(outcome.orderId, 0);
+    EXPECT_TRUE(dialogs.choices.empty());
+    EXPECT_EQ(m_prompts->texts(),
+              QStringList{QStringLiteral("На указанные дни продуктов на складе достаточное "
+                                         "количество. Автозаказ не выполнен.")});
+    EXPECT_EQ(rows(QStringLiteral("orders")), 0);
+}
+
+TEST_F(AutoOrderRunTest, ADayNamedTwiceCountsTwiceAndSeasonalLossesApplyToday) {
+    setUp(menu, storeA, 2, {{pupils, 25}});
+    calc::Calculation once(db());
+    stock::WriteDemandRows(once, menu, {days[1], days[1], 0});
+    EXPECT_EQ(rows(QStringLiteral("VREMAUTOZ")), 2);
+    stock::WriteDemandPerProduct(once, storeA, QDate(2026, 3, 15));
+    EXPECT_EQ(demand(), (std::map<std::int64_t, double>{{potato, 12}}));
+
+    // 90 % of the weight is kept at the lowest loss (10 %), 80 % in March (20 %): 240 g
+    // become 270 g, 6.75 kg for 25 pupils, 6.8 under the rule of tenths.
+    add(QStringLiteral("SEZON"), {{QStringLiteral("id_PRODUCT"), Id(potato)},
+                                  {QStringLiteral("MES_N"), 6},
+                                  {QStringLiteral("MES_O"), 8},
+                                  {QStringLiteral("PROZ"), 10}});
+    add(QStringLiteral("SEZON"), {{QStringLiteral("id_PRODUCT"), Id(potato)},
+                                  {QStringLiteral("MES_N"), 1},
+                                  {QStringLiteral("MES_O"), 3},
+                                  {QStringLiteral("PROZ"), 20}});
+    setInf(QStringLiteral("Sezonnost"), true);
+    calc::Calculation seasonal(db());
+    stock::WriteDemandRows(seasonal, menu, {days[1]});
+    stock::WriteDemandPerProduct(seasonal, storeA, QDate(2026, 3, 15));
+    EXPECT_EQ(demand(), (std::map<std::int64_t, double>{{potato, 6.8}}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT idss_verm FROM VREM_TAB_KOL")).toInt64(), storeA);
+}
+
+} // namespace
