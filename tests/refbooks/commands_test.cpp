@@ -5,6 +5,7 @@
 #include "core/commandregistry.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/printregistry.h"
 #include "core/windowregistry.h"
 #include "refbooks/filledrows.h"
 #include "refbooks/namedcommands.h"
@@ -369,19 +370,21 @@ TEST_F(CommandTest, TheRecalculationCountsTheCardsInTheStatusBar) {
 
 TEST_F(CommandTest, PrintsAndImportsAreStartedByName) {
     QStringList ran;
-    for (const QString& name :
-         {refbooks::commands::PrintDayMenu(), refbooks::commands::ImportReferenceRows()})
-        core::RegisterCommand(name, [name, &ran] {
-            ran << name + QLatin1Char(' ') + QString::number(core::globals().RecordId) +
-                       QLatin1Char(' ') + QString::number(core::globals().ImportStoreId);
-        });
+    const QString importRows = refbooks::commands::ImportReferenceRows();
+    core::RegisterCommand(importRows, [importRows, &ran] {
+        ran << importRows + QLatin1Char(' ') + QString::number(core::globals().RecordId) +
+                   QLatin1Char(' ') + QString::number(core::globals().ImportStoreId);
+    });
+    core::RegisterPrint(core::prints::DayMenu, [&ran](const core::PrintArgs& args) {
+        ran << core::prints::DayMenu + QLatin1Char(' ') +
+                   args.value(QStringLiteral("DayMenuId")).toString() + QStringLiteral(" 0");
+    });
     const auto menu = dayMenu(0, 10);
     auto& journal = open(11);
     select(journal.masterList(), {0});
     m_prompts->queueAnswer(Answer::Yes);
     click(journal, QStringLiteral("PrintV1"));
-    EXPECT_EQ(ran,
-              QStringList{refbooks::commands::PrintDayMenu() + " " + QString::number(menu) + " 0"});
+    EXPECT_EQ(ran, QStringList{core::prints::DayMenu + " " + QString::number(menu) + " 0"});
     db().execute(QStringLiteral("DELETE FROM day_menu_point"));
     m_prompts->queueAnswer(Answer::Yes);
     click(journal, QStringLiteral("PrintV1"));
@@ -392,9 +395,8 @@ TEST_F(CommandTest, PrintsAndImportsAreStartedByName) {
     stock.filter()->setCurrentIndex(stock.filter()->findText(QStringLiteral("Молочный")));
     click(stock, QStringLiteral("keyImp"));
     EXPECT_EQ(ran.last().section(QLatin1Char(' '), 2), QString::number(store));
-    for (const QString& name :
-         {refbooks::commands::PrintDayMenu(), refbooks::commands::ImportReferenceRows()})
-        core::RegisterCommand(name, {});
+    core::RegisterCommand(importRows, {});
+    core::RegisterPrint(core::prints::DayMenu, {});
 }
 
 TEST_F(CommandTest, ARecipeLineLeadsToItsProductOrNestedDish) {
