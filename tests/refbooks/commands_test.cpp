@@ -472,3 +472,24 @@ TEST_F(CommandTest, TheOutputOfACategoryOpensForTheTypeOfTheChosenRow) {
 }
 
 } // namespace
+
+TEST_F(CommandTest, ThePrintGetsTheListAsShown) {
+    core::PrintArgs handed;
+    core::RegisterPrint(core::prints::ReferenceBook,
+                        [&handed](const core::PrintArgs& args) { handed = args; });
+    unit(QStringLiteral("кг"), 1000);
+    unit(QStringLiteral("л"), 1000);
+    auto& units = open(30);
+    select(units.masterList(), {1});
+    units.bPrint_Click();
+    EXPECT_EQ(handed.value(QStringLiteral("Mode")).toInt(), 30);
+    const QStringList captions = handed.value(QStringLiteral("Captions")).toStringList();
+    ASSERT_GE(captions.size(), 3);
+    EXPECT_TRUE(captions.first().isEmpty());
+    EXPECT_EQ(captions.last(), QStringLiteral("id"));
+    const QVariantList rows = handed.value(QStringLiteral("Rows")).toList();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).toStringList().value(1), units.masterList()->text(1, 1));
+    EXPECT_EQ(handed.value(QStringLiteral("SelectedRows")).toList(), QVariantList{1});
+    core::RegisterPrint(core::prints::ReferenceBook, {});
+}

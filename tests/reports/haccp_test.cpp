@@ -5,7 +5,9 @@
 #include "reports/frmhassp.h"
 #include "reports/haccp.h"
 #include "settings/datafolder.h"
+#include "templatecatalog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -127,4 +129,18 @@ TEST_F(HaccpTest, NoSettingsRowOrTemplateMakesNothing) {
                                          "заполнения. Проверьте полноту и корректность заполнения "
                                          "информации в программе и попробуйте снова.")});
     EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(HaccpTest, EveryTemplateOfThePrintsOpens) {
+    const QString folder = settings::dataPath(QStringLiteral("Шаблоны"));
+    for (const templates::TemplateFile& file : templates::ReportTemplates()) {
+        ASSERT_TRUE(templates::WriteTemplate(folder, file.relativePath));
+        const QString path = QDir(folder).filePath(file.relativePath);
+        if (file.relativePath.endsWith(QLatin1String(".docx"))) {
+            const QString text = office::DocxTemplate::open(path).text();
+            EXPECT_TRUE(text.contains(QStringLiteral("<ДОО>"))) << file.relativePath.toStdString();
+        } else {
+            EXPECT_NO_THROW(office::Workbook::open(path)) << file.relativePath.toStdString();
+        }
+    }
 }
