@@ -47,6 +47,27 @@ inline const QString RequirementIssue = QStringLiteral("PrintRequirementIssue");
 inline const QString DayMenuForm3Opit = QStringLiteral("PrintDayMenuForm3Opit");
 inline const QString ParentsMenu = QStringLiteral("PrintParentsMenu");
 
+// Reference-book window. Arguments: Mode, the master list (Captions, Rows, SelectedRows), the
+// detail list (DetailCaptions, DetailRows, DetailSelectedRows), the filter (FilterIndex,
+// FilterText, FilterId) and the period (PeriodStart, PeriodEnd); see reports/referenceinput.h.
+inline const QString ReferenceBook = QStringLiteral("PrintReferenceBook");
+// Arguments: CardIds (the cards of the second form).
+inline const QString TechCardsSecondForm = QStringLiteral("PrintTechCardsSecondForm");
+// Arguments: none.
+inline const QString EquipmentList = QStringLiteral("PrintEquipmentList");
+// Arguments: Rows and Captions of the listed journal rows.
+inline const QString VitaminJournal = QStringLiteral("PrintVitaminJournal");
+// Arguments: DayMenuId.
+inline const QString DayMenu = QStringLiteral("PrintDayMenu");
+// Arguments: EaterTypeId (0 for every type of eaters).
+inline const QString FoodNorms = QStringLiteral("PrintFoodNorms");
+// Arguments: CardIds (the dishes of the window).
+inline const QString DishComposition = QStringLiteral("ПечатьХимическогоСоставаБлюд");
+// Arguments: StorageId, ProductIds (with UnitIds of the same length), PeriodStart, PeriodEnd.
+inline const QString GoodsMovementJournal = QStringLiteral("ЖурналУчетаВыд");
+// Arguments: StorageId, Date.
+inline const QString StockRemainders = QStringLiteral("PrintStockRemainders");
+
 // Stock document editor. Arguments: WindowMode (the kind), DocumentId.
 inline const QString StockDocument = QStringLiteral("PrintStockDocument");
 

@@ -12,6 +12,7 @@
 #include "menureq/windows.h"
 #include "planmenu/windows.h"
 #include "refbooks/windows.h"
+#include "reports/windows.h"
 #include "stock/windows.h"
 #include "support/windows.h"
 
@@ -24,6 +25,7 @@ void RegisterAllWindows() {
     planmenu::RegisterWindows();
     menureq::RegisterWindows();
     stock::RegisterWindows();
+    reports::RegisterWindows();
     support::RegisterWindows();
     core::RegisterWindowClass(QStringLiteral("frmAbout"), [] { return new core::frmAbout; });
     // The manual opens from windows that know nothing of the main window (the password

@@ -24,6 +24,10 @@ namespace core {
 class ListView;
 }
 
+namespace reports {
+struct ReferencePrintInput;
+}
+
 namespace refbooks {
 
 struct ListChoice;
@@ -200,7 +204,8 @@ private:
     void recalcAndReselect();
     void importRows();
     void printFromButton(bool menuButton);
-    void printNorms();
+    // What the prints read of the window: its mode, lists, filter and period.
+    reports::ReferencePrintInput printInput() const;
 
     // Copies.
     std::optional<std::int64_t> chooseOne(const ListChoice& choice, const QString& missing);

@@ -11,10 +11,13 @@
 #include "core/filllist.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/printregistry.h"
 #include "prompt/prompt.h"
+#include "reports/referenceinput.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 
 namespace refbooks {
 
@@ -38,6 +41,31 @@ void RunNamed(const QString& name) {
 
 bool AskYes(const QString& text) {
     return prompt::question(text, prompt::Buttons::YesNo) == prompt::Answer::Yes;
+}
+
+// A list as the prints read it: captions, every row's cells in the order shown, the selection.
+reports::ListSnapshot Snapshot(core::ListView* list) {
+    reports::ListSnapshot snapshot;
+    if (!list)
+        return snapshot;
+    const auto& columns = list->listModel()->columns();
+    for (const core::ListColumn& column : columns)
+        snapshot.captions << column.caption;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < static_cast<int>(columns.size()); ++column)
+            cells << list->text(row, column);
+        snapshot.rows.push_back(cells);
+        if (list->selectionModel()->isRowSelected(row, {}))
+            snapshot.selected.push_back(row);
+    }
+    return snapshot;
+}
+
+// Runs a print another subsystem registers; one not registered yet leaves a line in the log.
+void RunPrint(const QString& name, const core::PrintArgs& args) {
+    if (!core::RunPrint(name, args))
+        core::WriteLog(QStringLiteral("Печать не подключена: ") + name);
 }
 
 } // namespace
@@ -176,9 +204,7 @@ void frmSprav::printFromButton(bool menuButton) {
         if (g.RecordId == 0)
             return;
         if (m_mode == 2 || m_mode == 4)
-            RunNamed(commands::PrintTechCardsSecondForm());
-        else if (m_mode == 8)
-            printNorms();
+            RunPrint(core::prints::TechCardsSecondForm, printInput().toArgs());
         else
             bPrint_Click();
         return;
@@ -191,15 +217,8 @@ void frmSprav::printFromButton(bool menuButton) {
                             {db::Value(static_cast<long long>(g.RecordId))}) == 0)
             prompt::warning(QStringLiteral("Сначала заполните меню на день!"));
         else
-            RunNamed(commands::PrintDayMenu());
-        return;
-    case 16:
-        if (AskYes(QStringLiteral("Печатать журнал витаминизации в Excel?")))
-            RunNamed(commands::PrintVitaminJournal());
-        return;
-    case 2:
-    case 4:
-        RunNamed(commands::PrintTechCards());
+            RunPrint(core::prints::DayMenu,
+                     {{QStringLiteral("DayMenuId"), static_cast<qlonglong>(g.RecordId)}});
         return;
     case 14:
     case 15:
@@ -214,35 +233,6 @@ void frmSprav::printFromButton(bool menuButton) {
     }
 }
 
-void frmSprav::printNorms() {
-    core::Globals& g = core::globals();
-    if (m_filter->count() == 0) {
-        if (AskYes(QStringLiteral("Печатать нормы питания по всем типам довольствующихся?")))
-            RunNamed(commands::PrintFoodNormsAllTypes());
-        return;
-    }
-    const QString question =
-        QStringLiteral("Печатать нормы питания по всем типам довольствующихся? Выберите \"Да\" - "
-                       "по всем типам, \"Нет\" - по выбранному типу \"") +
-        m_filter->itemText(m_filter->currentIndex()) +
-        QStringLiteral("\", \"Отмена\" - не печатать.");
-    const prompt::Answer answer = prompt::question(question, prompt::Buttons::YesNoCancel);
-    if (answer == prompt::Answer::Yes) {
-        if (core::CountRows(QStringLiteral("SELECT id FROM norms")) == 0)
-            prompt::warning(QStringLiteral("Нет данных в справочнике. Печать невозможна."));
-        else
-            RunNamed(commands::PrintFoodNormsAllTypes());
-    } else if (answer == prompt::Answer::No) {
-        if (m_master->rowCount() == 0) {
-            prompt::warning(QStringLiteral("Для выбранного типа довольствующихся нет данных в "
-                                           "справочнике. Печать невозможна."));
-        } else {
-            g.ChosenTypeId = filterId();
-            RunNamed(commands::PrintFoodNormsOfType());
-        }
-    }
-}
-
 void frmSprav::Toolbar1_ButtonMenuClick(QAction* item) {
     if (!item)
         return;
@@ -252,9 +242,9 @@ void frmSprav::Toolbar1_ButtonMenuClick(QAction* item) {
     core::Globals& g = core::globals();
     g.WindowMode = m_mode;
     if (key == QLatin1String("HimSostav")) {
-        RunNamed(commands::PrintDishComposition());
+        RunPrint(core::prints::DishComposition, printInput().toArgs());
     } else if (key == QLatin1String("keyCard")) {
-        RunNamed(commands::PrintTechCards());
+        bPrint_Click();
     } else if (key == QLatin1String("keyCalc")) {
         const prompt::Answer answer = prompt::question(
             QStringLiteral("Печатать Калькуляционную карточку в Excel? \"Да\" - на 100 г, \"Нет\" "
@@ -263,15 +253,33 @@ void frmSprav::Toolbar1_ButtonMenuClick(QAction* item) {
         if (answer == prompt::Answer::Cancel)
             return;
         g.RecordId = selectedRow(m_master) >= 0 ? keyOf(m_master, selectedRow(m_master)) : 0;
-        RunNamed(answer == prompt::Answer::Yes ? commands::PrintCalculationCardPer100g()
-                                               : commands::PrintCalculationCardByOutputs());
+        RunPrint(answer == prompt::Answer::Yes ? core::prints::CalcCardPer100g
+                                               : core::prints::CalcCardByOutputs,
+                 {{QStringLiteral("CardId"), static_cast<qlonglong>(g.RecordId)}});
     }
+}
+
+reports::ReferencePrintInput frmSprav::printInput() const {
+    reports::ReferencePrintInput input;
+    input.mode = m_mode;
+    input.master = Snapshot(m_master);
+    input.detail = Snapshot(m_detail);
+    if (m_filter && m_filter->currentIndex() >= 0) {
+        input.filterIndex = m_filter->currentIndex();
+        input.filterText = m_filter->itemText(input.filterIndex);
+        input.filterId = filterId();
+    }
+    if (m_start)
+        input.periodStart = m_start->date();
+    if (m_end)
+        input.periodEnd = m_end->date();
+    return input;
 }
 
 void frmSprav::bPrint_Click() {
     emit commandRun(QStringLiteral("bPrint_Click"));
     core::globals().WindowMode = m_mode;
-    RunNamed(commands::PrintReferenceBook());
+    RunPrint(core::prints::ReferenceBook, printInput().toArgs());
 }
 
 } // namespace refbooks

@@ -5,6 +5,7 @@
 #include "core/commandregistry.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/printregistry.h"
 #include "core/windowregistry.h"
 #include "refbooks/filledrows.h"
 #include "refbooks/namedcommands.h"
@@ -369,19 +370,21 @@ TEST_F(CommandTest, TheRecalculationCountsTheCardsInTheStatusBar) {
 
 TEST_F(CommandTest, PrintsAndImportsAreStartedByName) {
     QStringList ran;
-    for (const QString& name :
-         {refbooks::commands::PrintDayMenu(), refbooks::commands::ImportReferenceRows()})
-        core::RegisterCommand(name, [name, &ran] {
-            ran << name + QLatin1Char(' ') + QString::number(core::globals().RecordId) +
-                       QLatin1Char(' ') + QString::number(core::globals().ImportStoreId);
-        });
+    const QString importRows = refbooks::commands::ImportReferenceRows();
+    core::RegisterCommand(importRows, [importRows, &ran] {
+        ran << importRows + QLatin1Char(' ') + QString::number(core::globals().RecordId) +
+                   QLatin1Char(' ') + QString::number(core::globals().ImportStoreId);
+    });
+    core::RegisterPrint(core::prints::DayMenu, [&ran](const core::PrintArgs& args) {
+        ran << core::prints::DayMenu + QLatin1Char(' ') +
+                   args.value(QStringLiteral("DayMenuId")).toString() + QStringLiteral(" 0");
+    });
     const auto menu = dayMenu(0, 10);
     auto& journal = open(11);
     select(journal.masterList(), {0});
     m_prompts->queueAnswer(Answer::Yes);
     click(journal, QStringLiteral("PrintV1"));
-    EXPECT_EQ(ran,
-              QStringList{refbooks::commands::PrintDayMenu() + " " + QString::number(menu) + " 0"});
+    EXPECT_EQ(ran, QStringList{core::prints::DayMenu + " " + QString::number(menu) + " 0"});
     db().execute(QStringLiteral("DELETE FROM day_menu_point"));
     m_prompts->queueAnswer(Answer::Yes);
     click(journal, QStringLiteral("PrintV1"));
@@ -392,9 +395,8 @@ TEST_F(CommandTest, PrintsAndImportsAreStartedByName) {
     stock.filter()->setCurrentIndex(stock.filter()->findText(QStringLiteral("Молочный")));
     click(stock, QStringLiteral("keyImp"));
     EXPECT_EQ(ran.last().section(QLatin1Char(' '), 2), QString::number(store));
-    for (const QString& name :
-         {refbooks::commands::PrintDayMenu(), refbooks::commands::ImportReferenceRows()})
-        core::RegisterCommand(name, {});
+    core::RegisterCommand(importRows, {});
+    core::RegisterPrint(core::prints::DayMenu, {});
 }
 
 TEST_F(CommandTest, ARecipeLineLeadsToItsProductOrNestedDish) {
@@ -470,3 +472,24 @@ TEST_F(CommandTest, TheOutputOfACategoryOpensForTheTypeOfTheChosenRow) {
 }
 
 } // namespace
+
+TEST_F(CommandTest, ThePrintGetsTheListAsShown) {
+    core::PrintArgs handed;
+    core::RegisterPrint(core::prints::ReferenceBook,
+                        [&handed](const core::PrintArgs& args) { handed = args; });
+    unit(QStringLiteral("кг"), 1000);
+    unit(QStringLiteral("л"), 1000);
+    auto& units = open(30);
+    select(units.masterList(), {1});
+    units.bPrint_Click();
+    EXPECT_EQ(handed.value(QStringLiteral("Mode")).toInt(), 30);
+    const QStringList captions = handed.value(QStringLiteral("Captions")).toStringList();
+    ASSERT_GE(captions.size(), 3);
+    EXPECT_TRUE(captions.first().isEmpty());
+    EXPECT_EQ(captions.last(), QStringLiteral("id"));
+    const QVariantList rows = handed.value(QStringLiteral("Rows")).toList();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).toStringList().value(1), units.masterList()->text(1, 1));
+    EXPECT_EQ(handed.value(QStringLiteral("SelectedRows")).toList(), QVariantList{1});
+    core::RegisterPrint(core::prints::ReferenceBook, {});
+}
