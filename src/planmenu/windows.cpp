@@ -3,6 +3,7 @@
 #include "analyses.h"
 #include "frmpm.h"
 #include "frmrashod.h"
+#include "frmsd1map.h"
 
 #include "core/windowregistry.h"
 
@@ -11,6 +12,8 @@ namespace planmenu {
 void RegisterWindows() {
     core::RegisterWindowClass(QStringLiteral("frmPM"),
                               [](const core::OpenRequest& r) { return new frmPM(r); });
+    core::RegisterWindowClass(QStringLiteral("frmSD1Map"),
+                              [](const core::OpenRequest& r) { return new frmSD1Map(r); });
     core::RegisterWindowClass(QStringLiteral("frmRashod"),
                               [](const core::OpenRequest& r) { return new frmRashod(r); });
     core::RegisterCommand(QStringLiteral("AnalyzeNormsFulfilment"), AnalyzeNormsFulfilment);
