@@ -27,9 +27,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -45,6 +47,12 @@ QString settingKey(int mode) {
 }
 
 } // namespace
+
+int DishColumnWidth() {
+    const double stored = vb::Val(settings::GetSetting(
+        settings::SectionUser, QStringLiteral("minWidthRows"), QStringLiteral("2450")));
+    return std::max(2450, static_cast<int>(stored));
+}
 
 int TwipsToPixels(const QWidget* widget, int twips) {
     return twips * widget->logicalDpiX() / 1440;
@@ -228,14 +236,17 @@ void frmPM::wireEvents() {
     twin(Check5, Check3, false);
     twin(Check2, Check1, true);
     twin(Check3, Check5, true);
+    // The width of the day columns, kept in "minWidthRows": never below 2450 twips.
     const auto widen = [this](int step) {
-        m_dishColumnWidth = std::max(900, m_dishColumnWidth + step);
+        const int width = std::max(2450, DishColumnWidth() + step);
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("minWidthRows"),
+                              QString::number(width));
         Form_Resize();
     };
     core::ConnectCommand(m_narrower, &QPushButton::clicked, this, QStringLiteral("Вид_Click"),
-                         [widen] { widen(-300); });
+                         [widen] { widen(-50); });
     core::ConnectCommand(m_wider, &QPushButton::clicked, this, QStringLiteral("Вид_Click"),
-                         [widen] { widen(300); });
+                         [widen] { widen(50); });
 }
 
 std::int64_t frmPM::chosenMenu() const {
@@ -394,6 +405,46 @@ void frmPM::SetIds() {
     const int row = Спр->currentRow();
     if (row >= 0)
         g.RecordId = Спр->text(row, 2).toLongLong();
+}
+
+void frmPM::watchActivation() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == m_sub)
+        return;
+    m_sub = sub;
+    QMdiArea* area = sub->mdiArea();
+    if (!area)
+        return;
+    m_active = area->activeSubWindow() == sub;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
+        if (activated)
+            platformActivation(activated == m_sub);
+    });
+}
+
+void frmPM::platformActivation(bool active) {
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
+        core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+    else
+        core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+}
+
+void frmPM::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchActivation();
+}
+
+bool frmPM::event(QEvent* e) {
+    if (!m_sub && isWindow()) {
+        if (e->type() == QEvent::WindowActivate)
+            platformActivation(true);
+        else if (e->type() == QEvent::WindowDeactivate)
+            platformActivation(false);
+    }
+    return QWidget::event(e);
 }
 
 void frmPM::Form_Deactivate() {

@@ -9,7 +9,9 @@
 #include "core/openrequest.h"
 
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -31,6 +33,8 @@ namespace planmenu {
 
 // Measures of the window are in twips: px = twips × DPI / 1440.
 int TwipsToPixels(const QWidget* widget, int twips);
+// The width of a day's dish column in the tablet (setting "minWidthRows"), in twips.
+int DishColumnWidth();
 
 // The plan-menu editor: the chosen plan-menu as a tablet of days by meals (grid "HF") or as
 // the list of its planned days ("Спр") with the dishes of the selected day ("Спр2"). Its
@@ -126,9 +130,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs Form_Activate or Form_Deactivate when the frame activates another child window.
+    void watchActivation();
+    void platformActivation(bool active);
     void buildControls();
     void buildToolbarButtons();
     void wireEvents();
@@ -185,6 +194,8 @@ private:
     QLabel* Text1 = nullptr;
 
     // State.
+    QPointer<QMdiSubWindow> m_sub;
+    bool m_active = false;
     bool m_tabletView = true;
     bool m_firstActivation = true;
     bool m_syncingChecks = false;
@@ -198,8 +209,7 @@ private:
     int m_dishListIndex = 0;
     int m_daySortColumn = 1;
     bool m_daySortDescending = false;
-    int m_dishColumnWidth = 2500; // twips
-    QPoint m_markedCell{-1, -1};  // column, row
+    QPoint m_markedCell{-1, -1}; // column, row
     int m_returnRow = 2;
     int m_returnColumn = 1;
     PlanCell m_sel;

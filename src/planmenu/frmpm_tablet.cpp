@@ -90,7 +90,7 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
         if (width == 0)
             HF->setColumnHidden(c, true);
         else
-            HF->setColumnWidth(c, TwipsToPixels(this, width < 0 ? m_dishColumnWidth : width));
+            HF->setColumnWidth(c, TwipsToPixels(this, width < 0 ? DishColumnWidth() : width));
     }
     m_markedCell = QPoint(-1, -1);
     HF->setUpdatesEnabled(true);

@@ -551,7 +551,7 @@ void frmPM::Form_Resize() {
         lists->setVisible(!tablet);
     if (tablet && HF->columnCount() > 0) {
         for (int c = 1; c < HF->columnCount(); c += 3)
-            HF->setColumnWidth(c, TwipsToPixels(this, m_dishColumnWidth));
+            HF->setColumnWidth(c, TwipsToPixels(this, DishColumnWidth()));
     }
 }
 
