@@ -3,6 +3,7 @@
 #include "analyses.h"
 #include "analysis/frmrashod.h"
 #include "frmpm.h"
+#include "frmsd1map.h"
 
 #include "core/windowregistry.h"
 
@@ -12,6 +13,8 @@ void RegisterWindows() {
     core::RegisterWindowClass(QStringLiteral("frmPM"),
                               [](const core::OpenRequest& r) { return new frmPM(r); });
     analysis::RegisterAnalysisWindows();
+    core::RegisterWindowClass(QStringLiteral("frmSD1Map"),
+                              [](const core::OpenRequest& r) { return new frmSD1Map(r); });
     core::RegisterCommand(QStringLiteral("AnalyzeNormsFulfilment"), AnalyzeNormsFulfilment);
     core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"), AnalyzeDishRepeats);
     core::RegisterCommand(QStringLiteral("AnalyzeNutrientDistribution"),
