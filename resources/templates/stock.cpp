@@ -39,7 +39,8 @@ void Heading(office::Sheet& sheet, int row, int from, int to, const QString& tex
 
 void WriteStockTemplate(const StockLayout& l, const QString& path) {
     office::Workbook book;
-    office::Sheet& sheet = book.addSheet(QStringLiteral("Лист1"));
+    office::Sheet& sheet =
+        book.sheetCount() > 0 ? book.sheet(0) : book.addSheet(QStringLiteral("Лист1"));
     sheet.setDefaultColumnWidth(2.6);
     sheet.setColumnWidth(1, 1);
     sheet.setFontName(CellRange::of(1, 1, l.tableEnd + 12, 49), QStringLiteral("Arial"));

@@ -164,10 +164,10 @@ LineRows DocumentLines(db::Database& database, const LinesRequest& r,
             for (int i = 1; i < count; ++i) {
                 const QString& field = columns[static_cast<std::size_t>(i)].field;
                 if (r.kind == kind::DayMenu && field == QLatin1String("sum")) {
-                    portion =
-                        PortionCost(database, r.costBasis, stockKeeping, row.at(count).toInt64(),
-                                    row.at(count + 1).toDouble(), row.at(count + 2).toDouble(),
-                                    row.at(count + 3).toString(), r.costDate);
+                    portion = PortionCost(database, r.costBasis, stockKeeping,
+                                          row.at(count - 1).toInt64(), row.at(count).toDouble(),
+                                          row.at(count + 1).toDouble(),
+                                          row.at(count + 2).toString(), r.costDate);
                     cells << ListNumber(vb::Round(portion, r.roundDigits));
                 } else if (r.kind == kind::DayMenu && field == QLatin1String("summ")) {
                     cells << ListNumber(vb::Round(row.at(1).toDouble() * portion, r.roundDigits));

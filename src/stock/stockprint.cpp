@@ -311,7 +311,8 @@ bool PrintDayMenuPlain(std::int64_t dayMenuId) {
     const LineRows rows = DocumentLines(*database, request, columns);
     const QString date = head->at(1).toDate().toString(QStringLiteral("dd.MM.yyyy"));
     office::Workbook book;
-    office::Sheet& sheet = book.addSheet(QStringLiteral("Меню"));
+    office::Sheet& sheet =
+        book.sheetCount() > 0 ? book.sheet(0) : book.addSheet(QStringLiteral("Лист1"));
     sheet.setValue(1, 1,
                    QStringLiteral("Меню на день № ") + head->at(0).toString() +
                        QStringLiteral(" от ") + date);

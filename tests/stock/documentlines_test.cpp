@@ -26,8 +26,10 @@ protected:
 TEST_F(LinesTest, AReceiptListsItsBatchesWithRoundedMoneyAndBlankOptionalCells) {
     const auto r = receipt(QDate(2026, 3, 1), false, QStringLiteral("1"));
     const auto b = batch(carrot, r, store, kg, 2, 10.125);
-    db().execute(QStringLiteral("UPDATE storage SET izg=?, date_realization=?, tempHr=NULL, sum_NDS=NULL WHERE id=?"),
-                 {QStringLiteral("ООО\r\nОгород"), db::Value::fromDate({2026, 4, 2}), Id(b)});
+    db().execute(
+        QStringLiteral(
+            "UPDATE storage SET izg=?, date_realization=?, tempHr=NULL, sum_NDS=NULL WHERE id=?"),
+        {QStringLiteral("ООО\r\nОгород"), db::Value::fromDate({2026, 4, 2}), Id(b)});
     const auto rows = lines(24, r);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0],

@@ -79,14 +79,13 @@ TEST_F(DocumentTest, ATakenNumberIsOfferedTheNextOneOrTakesItSilently) {
 
     // A new write-off and a copy take the next number without a question.
     add(QStringLiteral("spisanie"), {{QStringLiteral("№docum"), QStringLiteral("3")}});
+    const int asked = m_prompts->texts().size();
     stock::DocumentSession w = newDocument(25, QStringLiteral("3"));
+    EXPECT_EQ(stock::SaveDocumentHeader(w, fields, db()), SaveOutcome::Saved);
+    EXPECT_EQ(fields.text(0), QStringLiteral("4"));
     stock::DocumentSession copy = newDocument(24, QStringLiteral("41"));
     copy.copyFlag = -1;
     copy.documentId = copy.copySourceId = s.documentId;
-    const int asked = m_prompts->texts().size();
-    EXPECT_EQ(stock::SaveDocumentHeader(w, fields, db()), SaveOutcome::Saved);
-    EXPECT_EQ(fields.text(0), QStringLiteral("4"));
-    fields.text(0, QStringLiteral("41"));
     EXPECT_EQ(stock::SaveDocumentHeader(copy, fields, db()), SaveOutcome::Saved);
     EXPECT_EQ(fields.text(0), QStringLiteral("42"));
     EXPECT_NE(copy.documentId, s.documentId);
@@ -96,17 +95,17 @@ TEST_F(DocumentTest, ATakenNumberIsOfferedTheNextOneOrTakesItSilently) {
 }
 
 TEST_F(DocumentTest, TheNextNumberSkipsNumbersThatAreTakenToo) {
-    add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("5")}});
-    add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("6А")}});
-    add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("6")}});
+    for (const char* number : {"5", "6", "7"})
+        add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QString::fromUtf8(number)}});
     EXPECT_EQ(stock::FreeNumberAfter(db(), QStringLiteral("orders"), QStringLiteral("№docum"),
                                      QStringLiteral("5")),
-              QStringLiteral("7"));
-    add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("7")}});
-    add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("8")}});
+              QStringLiteral("8"));
+    // The greatest number's successor is taken: the count goes on.
+    for (const char* number : {"10а", "11А"})
+        add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QString::fromUtf8(number)}});
     EXPECT_EQ(stock::FreeNumberAfter(db(), QStringLiteral("orders"), QStringLiteral("№docum"),
                                      QStringLiteral("5")),
-              QStringLiteral("9"));
+              QStringLiteral("12А"));
 }
 
 TEST_F(DocumentTest, AFailedWriteIsReportedWritesNothingAndKeepsTheDocumentUnsaved) {
@@ -169,7 +168,7 @@ protected:
         fields = editors::FieldTable();
         fields.list(0, {{QStringLiteral("Дети"), kids}}, kids);
         fields.list(1, {{QStringLiteral("Мясо"), 0}});
-        if (group == QLatin1String("Мясо"))
+        if (group == QStringLiteral("Мясо"))
             fields.choose(1, 0);
         else
             fields.text(1, group);
