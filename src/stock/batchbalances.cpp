@@ -28,7 +28,7 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
     };
     if (storageId != AnyStorage)
         narrow(QStringLiteral("s.IDSS="), storageId);
-    else
+    else if (!filter.withoutStorage)
         narrowing +=
             QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
     if (filter.productId)
@@ -72,6 +72,25 @@ std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::
                                            row.at(2).toInt64(), row.at(3).toDouble(),
                                            row.at(4).toDouble()});
                         });
+    return out;
+}
+
+std::vector<ProductRemainder> ProductRemainders(db::Database& database, std::int64_t storageId,
+                                                const QDate& day, const BatchFilter& filter) {
+    const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
+    std::vector<ProductRemainder> out;
+    database.forEachRow(
+        QStringLiteral("WITH ") + remainders.cte +
+            QStringLiteral(" SELECT b.id_product AS id, sum(b.ostatok*ifnull(e.koef,0)) AS grams, "
+                           "ifnull(pe.koef,0) AS koef FROM batch_remainder AS b LEFT JOIN "
+                           "ed_izmer AS e ON e.id=b.id_ed_izmer LEFT JOIN products AS p ON "
+                           "p.id=b.id_product LEFT JOIN ed_izmer AS pe ON pe.id=p.id_ed_izmer "
+                           "GROUP BY b.id_product ORDER BY b.id_product"),
+        remainders.params, [&out](const db::Row& row) {
+            const double grams = row.at(1).toDouble();
+            const double factor = row.at(2).toDouble();
+            out.push_back({row.at(0).toInt64(), grams, factor != 0 ? grams / factor : 0});
+        });
     return out;
 }
 

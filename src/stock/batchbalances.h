@@ -27,6 +27,8 @@ struct BatchFilter {
     std::int64_t leaveOutExpenseLine = 0;
     std::int64_t leaveOutWriteOffLine = 0;
     std::int64_t leaveOutExpenseDocument = 0;
+    // With every storage: also the batches whose storage is empty or no longer exists.
+    bool withoutStorage = false;
 
     static BatchFilter ofProduct(std::int64_t product, std::optional<std::int64_t> unit = {}) {
         BatchFilter f;
@@ -63,5 +65,15 @@ struct BatchRemainder {
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
                                                    const QDate& day,
                                                    const BatchFilter& filter = {});
+
+// What remains of each product at the end of the day: its batches' remainders in grams
+// (remainder times the batch unit's factor), and in the product's own unit.
+struct ProductRemainder {
+    std::int64_t productId = 0;
+    double grams = 0;
+    double inOwnUnit = 0; // 0 when the product's unit has no factor
+};
+std::vector<ProductRemainder> ProductRemainders(db::Database& database, std::int64_t storageId,
+                                                const QDate& day, const BatchFilter& filter = {});
 
 } // namespace stock

@@ -2,6 +2,7 @@
 
 #include "frmavtprich.h"
 #include "frmpfsch.h"
+#include "stockprint.h"
 
 #include "core/windowregistry.h"
 
@@ -11,6 +12,7 @@ void RegisterWindows() {
     core::RegisterWindowClass(QStringLiteral("frmPFSch"),
                               [](const core::OpenRequest& r) { return new frmPFSch(r); });
     core::RegisterWindowClass(QStringLiteral("frmAvtPrich"), [] { return new frmAvtPrich; });
+    RegisterStockPrint();
 }
 
 } // namespace stock

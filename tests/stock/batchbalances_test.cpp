@@ -3,6 +3,8 @@
 
 #include "stock/batchbalances.h"
 
+#include <set>
+
 namespace {
 
 class BatchBalancesTest : public BookTest {
@@ -100,6 +102,34 @@ TEST_F(BatchBalancesTest, AFileWithoutTheIndexOfExpensesByBatchGetsItWhenOpened)
     EXPECT_TRUE(database::CreateOrUpgradeDatabase(path, false));
     core::SetCurrentDatabase(db::Database::open(path));
     EXPECT_TRUE(hasIndex());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchBalancesTest, ProductTotalsAndBatchesWithoutAStorage) {
+    const auto g = unit(QStringLiteral("г"), 1);
+    const auto r = receipt(QDate(2026, 3, 1), true);
+    batch(carrot, r, store, kg, 1.5, 45);
+    batch(carrot, r, store, g, 500, 0.05);
+    const auto lost = batch(carrot, r, other + 10, kg, 2, 45);
+    const auto totals = stock::ProductRemainders(db(), store, QDate(2026, 3, 2));
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_DOUBLE_EQ(totals[0].grams, 2000);
+    EXPECT_DOUBLE_EQ(totals[0].inOwnUnit, 2);
+
+    stock::BatchFilter every;
+    every.withoutStorage = true;
+    std::set<std::int64_t> seen;
+    for (const auto& b :
+         stock::CountedBatchRemainders(db(), stock::AnyStorage, QDate(2026, 3, 2), every))
+        seen.insert(b.batchId);
+    EXPECT_TRUE(seen.count(lost));
+    seen.clear();
+    for (const auto& b : stock::CountedBatchRemainders(db(), stock::AnyStorage, QDate(2026, 3, 2)))
+        seen.insert(b.batchId);
+    EXPECT_FALSE(seen.count(lost));
 }
 
 } // namespace

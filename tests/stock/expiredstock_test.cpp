@@ -54,14 +54,16 @@ TEST_F(ExpiredStockTest, OnlyCountedBatchesPastTheirDateWithStockAreWrittenOff) 
         QStringLiteral("SELECT wdate, status, SUM, [№docum] FROM spisanie WHERE id=?"),
         {Id(writeOff)});
     EXPECT_EQ(head->at(0).toDate(), today);
-    EXPECT_EQ(head->at(1).toInt(), 0);
-    EXPECT_DOUBLE_EQ(head->at(2).toDouble(), 140);
+    // Approved at once; once something has expired, what expires today goes with it.
+    EXPECT_EQ(head->at(1).toInt(), -1);
+    EXPECT_DOUBLE_EQ(head->at(2).toDouble(), 260);
     EXPECT_EQ(head->at(3).toString(), QStringLiteral("1"));
     EXPECT_EQ(rows("spisanie_point",
                    "id_spisanie=? AND id_storage=? AND quantity=3.5 AND "
                    "why='Истек срок реализации'",
                    {Id(writeOff), Id(expired)}),
               1);
+    EXPECT_EQ(rows("spisanie_point", "id_spisanie=?", {Id(writeOff)}), 2);
 }
 
 } // namespace
