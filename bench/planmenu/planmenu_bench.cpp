@@ -28,6 +28,9 @@ namespace {
 using namespace planmenu;
 
 std::unique_ptr<frmPM> OpenWindowOn(const benchkitchen::Kitchen& kitchen) {
+    // The generated plan-menu by meals is grouped as the tablet needs it (status 2).
+    core::CurrentDatabase()->execute(QStringLiteral("UPDATE type_menu SET status=2 WHERE id=?"),
+                                     {db::Value(static_cast<long long>(kitchen.menuTypeByMeals))});
     auto window = std::make_unique<frmPM>(core::OpenRequest(core::WindowMode::PlanMenu));
     window->resize(1400, 800);
     window->show();
