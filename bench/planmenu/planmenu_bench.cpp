@@ -3,6 +3,7 @@
 // 100 ms; one dish moved by drag and drop with the tablet's refill within 100 ms; one
 // keystroke of the dish picker's search over 3,000 cards within 100 ms.
 #include "core/dbhelpers.h"
+#include "core/filllist.h"
 #include "core/globals.h"
 #include "core/listview.h"
 #include "kitchen/kitchen.h"
@@ -12,12 +13,14 @@
 #include "prompt/scriptedprompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -25,12 +28,14 @@ namespace {
 using namespace planmenu;
 
 std::unique_ptr<frmPM> OpenWindowOn(const benchkitchen::Kitchen& kitchen) {
+    // The generated plan-menu by meals is grouped as the tablet needs it (status 2).
+    core::CurrentDatabase()->execute(QStringLiteral("UPDATE type_menu SET status=2 WHERE id=?"),
+                                     {db::Value(static_cast<long long>(kitchen.menuTypeByMeals))});
     auto window = std::make_unique<frmPM>(core::OpenRequest(core::WindowMode::PlanMenu));
     window->resize(1400, 800);
     window->show();
-    const int position = window->menuChooser()->findData(
-        QVariant::fromValue(static_cast<long long>(kitchen.menuTypeByMeals)));
-    window->menuChooser()->setCurrentIndex(position);
+    if (!core::SelectItemData(window->menuChooser(), kitchen.menuTypeByMeals))
+        std::abort();
     window->Cm1_Click(0);
     return window;
 }

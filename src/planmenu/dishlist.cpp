@@ -1,5 +1,7 @@
 #include "dishlist.h"
 
+#include "plancell.h"
+
 #include "core/settingsrow.h"
 
 #include <map>
@@ -91,7 +93,7 @@ QString DishDisplayName(const QString& name, const QString& number, const QStrin
 }
 
 PlanList DayDishes(db::Database& database, std::int64_t menuTypeId, std::int64_t dayId) {
-    const int grouping = MenuGrouping(database, menuTypeId);
+    const int grouping = menuTypeId != 0 ? MenuGrouping(database, menuTypeId) : GroupedByMeals;
     const bool byCategories = grouping == 1;
     PlanList list;
     list.columns = {{QString(), QString(), 0, 0, 0},

@@ -57,15 +57,17 @@ std::vector<PickerRow> PickerRows(db::Database& database, const PickerQuery& que
     // The figures for the output (the typed one for ChosenForOutput), per 100 g without a
     // type of eaters.
     const QString weight = typed ? QStringLiteral("?") : QStringLiteral("d.output1");
-    const QString figure =
-        withOutput ? QStringLiteral("round((%1*c.%2/100),2)") : QStringLiteral("c.%2");
+    const auto figure = [&](const char* column) {
+        const QString name = QString::fromLatin1(column);
+        return withOutput ? QStringLiteral("round((%1*c.%2/100),2)").arg(weight, name)
+                          : QStringLiteral("c.") + name;
+    };
     QString sql =
         QStringLiteral("SELECT c.id AS idcard, c.cname || ' - ' || ifnull(c.number,'') || "
                        "iif(ifnull(c.numRec,'')='','',' (' || c.numRec || ')') AS card, ") +
-        figure.arg(weight, QStringLiteral("protein")) + QStringLiteral(" AS pp, ") +
-        figure.arg(weight, QStringLiteral("fat")) + QStringLiteral(" AS ff, ") +
-        figure.arg(weight, QStringLiteral("carbohyd")) + QStringLiteral(" AS car, ") +
-        figure.arg(weight, QStringLiteral("calories")) + QStringLiteral(" AS cal, ") +
+        figure("protein") + QStringLiteral(" AS pp, ") + figure("fat") +
+        QStringLiteral(" AS ff, ") + figure("carbohyd") + QStringLiteral(" AS car, ") +
+        figure("calories") + QStringLiteral(" AS cal, ") +
         (withOutput ? QStringLiteral("d.output1") : QStringLiteral("NULL")) +
         QStringLiteral(" AS output1 FROM card_recipes AS c");
     db::Params params;

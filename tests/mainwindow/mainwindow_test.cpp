@@ -365,9 +365,10 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsReachTheirClasses) {
     EXPECT_EQ(*caption, QStringLiteral("Параметры"));
     EXPECT_EQ(core::globals().SanpinEdition, 2);
 
+    // An analysis first asks for the plan-menu; with none it warns and opens nothing.
     main->Click(QStringLiteral("mnuPMPovtor"));
-    EXPECT_EQ(activeChild()->objectName(), QStringLiteral("frmRashod"));
-    EXPECT_EQ(core::TaggedMode(activeChild()), 61);
+    EXPECT_EQ(prompts->texts().last(),
+              QStringLiteral("Не заполнен справочник \"Типы меню\". Анализ меню невозможен."));
 
     main->Click(QStringLiteral("mnuSkladHassp"));
     EXPECT_TRUE(prompts->texts().last().startsWith(

@@ -1,0 +1,135 @@
+// The dish picker's lists and its OK, the ingredient tip, and the analysis commands' checks.
+#include "planfixture.h"
+
+#include "core/globals.h"
+#include "planmenu/analyses.h"
+#include "planmenu/dishpicker.h"
+#include "planmenu/ingredienttip.h"
+
+namespace {
+
+using planmenu::PickerList;
+using planmenu::PickerQuery;
+
+class DishPickerTest : public PlanTest {
+protected:
+    void SetUp() override {
+        PlanTest::SetUp();
+        menu = planMenu(QStringLiteral("Основное"));
+        eaters = eaterType(QStringLiteral("7-11"), menu);
+        const auto cat = category(QStringLiteral("Блюда"));
+        porridge = card(QStringLiteral("Каша 100%"), cat, QStringLiteral("1"), QStringLiteral("5"));
+        soup = card(QStringLiteral("Щи_свежие"), cat, QStringLiteral("2"));
+        tea = card(QStringLiteral("Чай"), cat, QStringLiteral("3"));
+        db().execute(QStringLiteral("UPDATE card_recipes SET calories=200, protein=10, fat=5, "
+                                    "carbohyd=30"));
+        output(porridge, eaters, 150);
+        const auto g = group(QStringLiteral("Крупы"));
+        const auto oats = product(QStringLiteral("Крупа овсяная"), g, unit(QStringLiteral("г"), 1));
+        line(porridge, oats, 50, 40);
+        nested(porridge, tea, 20, 15);
+    }
+    static PickerQuery query(PickerList kind, std::int64_t eaterType, std::int64_t cardId = 0) {
+        PickerQuery q;
+        q.kind = kind;
+        q.eaterTypeId = eaterType;
+        q.cardId = cardId;
+        return q;
+    }
+    QStringList names(const PickerQuery& q) {
+        QStringList texts;
+        for (const auto& row : planmenu::PickerRows(db(), q))
+            texts << row.card;
+        return texts;
+    }
+    std::int64_t menu = 0, eaters = 0, porridge = 0, soup = 0, tea = 0;
+};
+
+TEST_F(DishPickerTest, ListsWithAndWithoutATypeOfEaters) {
+    const auto all = planmenu::PickerRows(db(), query(PickerList::All, 0));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].card, "Каша 100% - 1 (5)");
+    EXPECT_EQ(all[0].calories, "200");
+    EXPECT_EQ(all[0].output, "");
+    const auto forEaters = planmenu::PickerRows(db(), query(PickerList::All, eaters));
+    EXPECT_EQ(forEaters[0].calories, "300");
+    EXPECT_EQ(forEaters[0].output, "150");
+    EXPECT_EQ(forEaters[1].calories, ""); // no output for the type: no figures
+    PickerQuery typed = query(PickerList::ChosenForOutput, eaters, porridge);
+    typed.output = 50;
+    EXPECT_EQ(planmenu::PickerRows(db(), typed).at(0).protein, "5");
+}
+
+TEST_F(DishPickerTest, SearchesTakeOnlyStarAndQuestionMarkAsWildcards) {
+    struct Case {
+        const char* text;
+        bool byProduct;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"каш", false, {"Каша 100% - 1 (5)"}},  {"100%", false, {"Каша 100% - 1 (5)"}},
+        {"%", false, {"Каша 100% - 1 (5)"}},    {"_", false, {"Щи_свежие - 2"}},
+        {"щ*е", false, {"Щи_свежие - 2"}},      {"ч?й", false, {"Чай - 3"}},
+        {"ОВСЯН", true, {"Каша 100% - 1 (5)"}}, {"соль", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PickerQuery q = query(PickerList::Found, eaters);
+        q.search = QString::fromUtf8(c.text);
+        q.byProduct = c.byProduct;
+        EXPECT_EQ(names(q), c.expected);
+    }
+}
+
+TEST_F(DishPickerTest, OkReplacesOrAddsTheRowAndWritesTheOutputShown) {
+    const auto day = planDays(menu, 1).front();
+    const auto lunch = meal(QStringLiteral("Обед"));
+    const auto row = place(day, tea, lunch);
+    // Replacing keeps the row's key; an output typed for a card without one adds it.
+    EXPECT_EQ(planmenu::SavePickedDish(db(), {soup, day, lunch, row, false, eaters, "250"}), row);
+    EXPECT_EQ(dishesOf(day), QStringList{QStringLiteral("%1:%2").arg(soup).arg(lunch)});
+    EXPECT_EQ(rows(QStringLiteral("output"), "id_card_recipe=? AND output1=250", {Id(soup)}), 1);
+    // A copy adds a new row; an empty output changes nothing.
+    const auto added =
+        planmenu::SavePickedDish(db(), {porridge, day, lunch, row, true, eaters, ""});
+    ASSERT_TRUE(added);
+    EXPECT_NE(*added, row);
+    EXPECT_EQ(rows(QStringLiteral("output"), "id_card_recipe=? AND output1=150", {Id(porridge)}),
+              1);
+    // The row to replace is gone: nothing is written.
+    db().execute(QStringLiteral("DELETE FROM plan_menu WHERE id=?"), {Id(row)});
+    EXPECT_FALSE(planmenu::SavePickedDish(db(), {tea, day, lunch, row, false, eaters, "80"}));
+    EXPECT_EQ(rows(QStringLiteral("output"), "id_card_recipe=?", {Id(tea)}), 0);
+}
+
+TEST_F(DishPickerTest, TheTipListsOneLevelAndCountsItsLines) {
+    const auto plain = planmenu::BuildIngredientTip(db(), porridge, 0);
+    EXPECT_EQ(plain.text, "Ингредиенты:\r\nКрупа овсяная - 40 г\r\nЧай №3 - 15 г");
+    EXPECT_EQ(plain.lines, 3);
+    const auto portion = planmenu::BuildIngredientTip(db(), porridge, eaters);
+    EXPECT_EQ(portion.text, "Ингредиенты:\r\nКрупа овсяная - 60 г\r\nЧай №3 - 22,5 г");
+    EXPECT_EQ(planmenu::BuildIngredientTip(db(), soup, eaters).text, "Ингредиенты:");
+    for (const auto& [length, count] : std::vector<std::pair<int, int>>{{27, 1}, {28, 2}, {41, 3}})
+        EXPECT_EQ(planmenu::TipLineCount(QString(length, QLatin1Char('x'))), count);
+    EXPECT_EQ(planmenu::TipHeightTwips(5), 1375);
+}
+
+TEST_F(DishPickerTest, AnAnalysisOfAnEmptyPlanMenuStopsWithItsWarning) {
+    core::Globals& g = core::globals();
+    g.PlanMenuTypeId = menu;
+    g.AnalysisFromWindow = -1;
+    planmenu::AnalyzeDishRepeats();
+    EXPECT_EQ(m_prompts->texts().last(),
+              "Невозможно выполнить анализ, так как выбранное Вами план-меню не заполнено.");
+    EXPECT_EQ(g.AnalysisFromWindow, 0);
+    EXPECT_EQ(g.WindowMode, static_cast<int>(core::WindowMode::DishRepeatsAnalysis));
+    // Filled, but without food norms.
+    place(planDays(menu, 1).front(), tea, meal(QStringLiteral("Обед")));
+    g.AnalysisFromWindow = -1;
+    planmenu::AnalyzeNormsFulfilment();
+    EXPECT_EQ(m_prompts->texts().last(),
+              "Невозможно выполнить анализ плана-меню, так как на выбранный Вами тип меню не "
+              "введены нормы питания.");
+}
+
+} // namespace
