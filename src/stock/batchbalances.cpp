@@ -63,10 +63,10 @@ std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
     std::vector<BatchRemainder> out;
     database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
-                            QStringLiteral(" SELECT s.id AS id, s.id_product AS id_product, "
-                                           "s.id_ed_izmer AS id_ed_izmer, s.quantity AS quantity, "
+                            QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
+                                           "o.id_ed_izmer AS id_ed_izmer, o.quantity AS quantity, "
                                            "o.ostatok AS ostatok FROM batch_remainder AS o "
-                                           "JOIN storage AS s ON s.id=o.id ORDER BY s.id"),
+                                           "ORDER BY o.id"),
                         remainders.params, [&out](const db::Row& row) {
                             out.push_back({row.at(0).toInt64(), row.at(1).toInt64(),
                                            row.at(2).toInt64(), row.at(3).toDouble(),

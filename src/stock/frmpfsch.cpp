@@ -139,6 +139,9 @@ void frmPFSch::Form_Load() {
             header ? Column(header, QStringLiteral("id_type_menu")).toInt64() : r.ChosenTypeId;
         s.dayMenuTypeKeys =
             header ? Column(header, QStringLiteral("idd_tm")).toString() : r.DayMenuTypeKeys;
+        // A new day menu belongs to the menu type of its first planned day.
+        if (s.menuTypeId == 0 && s.dayMenuTypeKeys.contains(QLatin1Char('*')))
+            s.menuTypeId = s.dayMenuTypeKeys.section(QLatin1Char('*'), 0, 0).toLongLong();
         setDayMenuColumns();
     } else {
         m_columns = LineColumns(s.kind, currency());

@@ -24,6 +24,7 @@ protected:
 };
 
 TEST_F(OpenTest, ACopiedReceiptGetsANewNumberAndItsBatchesOnYes) {
+    const QStringList schema = schemaObjects();
     const auto source = receipt(QDate(2026, 3, 1), true, QStringLiteral("15"));
     for (double q : {1.0, 2.0, 3.0})
         batch(carrot, source, store, kg, q, 40);
@@ -50,6 +51,7 @@ TEST_F(OpenTest, ACopiedReceiptGetsANewNumberAndItsBatchesOnYes) {
     EXPECT_EQ(rows(QStringLiteral("storage"), QStringLiteral("id_receipt=?"), {Id(no.documentId)}),
               0);
     EXPECT_EQ(no.copyCreatedFlag, 0);
+    EXPECT_EQ(schemaObjects(), schema);
 }
 
 TEST_F(OpenTest, ARefusedCopyHeaderCopiesNoLines) {

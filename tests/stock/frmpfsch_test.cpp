@@ -5,10 +5,12 @@
 #include "core/listview.h"
 #include "stock/frmpfsch.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST_F(WindowTest, ClosingAChangedDocumentAsksAndCancelKeepsItOpen) {
     EXPECT_TRUE(w->close());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [№docum] FROM receipt")).toString(),
               QStringLiteral("15"));
+}
+
+TEST_F(WindowTest, ADayMenuShowsItsNumberDateCostBasisAndDayMenuButtons) {
+    const auto menu = menuType(QStringLiteral("Основное"));
+    const auto dm = add(QStringLiteral("day_menu"),
+                        {{QStringLiteral("nom"), QStringLiteral("7")},
+                         {QStringLiteral("ddate"), db::Value::fromDate({2023, 9, 1})},
+                         {QStringLiteral("id_type_menu"), Id(menu)},
+                         {QStringLiteral("filtr"), 1}});
+    auto w = open(11, dm);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Меню на день №7 от 01.09.2023"));
+    EXPECT_EQ(w->costBasisBox()->currentIndex(), 1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w->headerControl(3))->text(),
+              QStringLiteral("по приемам пищи"));
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("bPrint"))->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("keyUp"))->isVisible());
+    auto receiptWindow = open(24, 0);
+    EXPECT_FALSE(receiptWindow->findChild<QAction*>(QStringLiteral("keyUp"))->isVisible());
 }
 
 } // namespace
