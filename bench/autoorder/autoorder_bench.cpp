@@ -5,6 +5,7 @@
 #include "core/dbhelpers.h"
 #include "kitchen/kitchen.h"
 #include "stock/autoorder.h"
+#include "stock/autoorderdemand.h"
 #include "stock/autoorderstock.h"
 #include "stock/batchbalances.h"
 #include "vb/clock.h"
@@ -67,6 +68,26 @@ void BM_AutoOrderOfThirtyPlanDays(benchmark::State& state) {
     state.counters["order_lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_AutoOrderOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
+
+// The steps of the run, for the record: the demand of the 30 days, per product, compared.
+void BM_DemandOfThirtyPlanDays(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    MakeSetUp(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    const auto days = stock::BuildDayCondition(database, kitchen.menuTypeByMeals,
+                                               kitchen.planDaysByMeals.front(), 30);
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        calc::Calculation calc(database);
+        stock::WriteDemandRows(calc, kitchen.menuTypeByMeals, days.dayIds);
+        state.PauseTiming();
+        rows = database.scalar(QStringLiteral("SELECT count(*) FROM VREMAUTOZ")).toInt64();
+        state.ResumeTiming();
+        stock::WriteDemandPerProduct(calc, 0, vb::Clock::today());
+    }
+    state.counters["demand_rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_DemandOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
 
 void BM_StockAtTheDate(benchmark::State& state) {
     benchkitchen::Open();

@@ -82,13 +82,14 @@ void WriteDemandPerProduct(calc::Calculation& calc, std::int64_t storageId, cons
                          {Id(sum.product), sum.name.isEmpty() ? QStringLiteral(" ") : sum.name,
                           sum.total, Id(sum.factor), Id(sum.unit), Id(storageId)});
     };
-    // The demand rows of products and units that exist, a product's rows together.
+    // The demand rows of products and units that exist, a product's rows together (its name
+    // and unit follow from the product, so its key orders them).
     database.forEachRow(
         QStringLiteral("SELECT p.id AS pid, p.pname AS pname, v.kol1 AS kol1, e.koef AS koef, "
                        "e.id AS eid, v.koltip AS koltip, p.rule_okr AS rule_okr "
                        "FROM VREMAUTOZ AS v JOIN products AS p ON p.id=v.id "
                        "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer "
-                       "ORDER BY p.id, p.pname, e.ename, e.koef, e.id, v.koltip, v.IDVAZ"),
+                       "ORDER BY p.id, v.koltip, v.IDVAZ"),
         {}, [&](const db::Row& row) {
             const std::int64_t factor =
                 row.at(3).isNull() ? 0

@@ -99,6 +99,16 @@ TEST_F(AutoOrderSetUpTest, TwoTypesOfMenuInUseAreSavedWithTheirStoragesAndTheDay
     w.TS->setCurrentIndex(0);
     EXPECT_EQ(w.TS->currentIndex(), 1);
     EXPECT_EQ(listRows(w), QStringList{QStringLiteral("Сотрудники|0|")});
+    // Yes takes its type of menu out of use and shows the other tab.
+    m_prompts->queueAnswer(prompt::Answer::Yes);
+    w.TS->setCurrentIndex(0);
+    EXPECT_EQ(w.TS->currentIndex(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("AvtZak1"), QStringLiteral("id_type_menu=? AND status=0"), {Id(lunch)}),
+        1);
+    w.TS->setCurrentIndex(1);
+    EXPECT_FALSE(w.Check2->isChecked());
+    click(w.Check2);
     enterCount(w, 0, QStringLiteral("4"));
     w.Txt->setText(QStringLiteral("7"));
     EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char('*')));
