@@ -2,6 +2,7 @@
 #include "requirementids.h"
 
 #include "calc/boundset.h"
+#include "db/transaction.h"
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
@@ -88,17 +89,18 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
     const std::vector<std::int64_t> products = DraftProducts(database, draftId);
     const auto balances = ProductBalances(database, DayMenuDate(database, dayMenuId), storeId,
                                           leftOutExpense, products, GramRounding::WholeGrams);
-    calc::JsonRows rows;
-    for (const std::int64_t product : products) {
-        const auto found = balances.find(product);
-        rows.add({Id(product), found != balances.end() ? found->second : 0.0});
+    // Each line by its key: every line of a product takes its product's balance.
+    db::Transaction transaction(database);
+    const db::RowSet lines = database.query(
+        QStringLiteral("SELECT IDMP1 AS idmp1, id_product AS id_product FROM MENUTR_POINT1 "
+                       "WHERE IDM1=?"),
+        {Id(draftId)});
+    for (const db::Row& line : lines) {
+        const auto found = balances.find(line.at(1).toInt64());
+        database.execute(QStringLiteral("UPDATE MENUTR_POINT1 SET ost=? WHERE IDMP1=?"),
+                         {found != balances.end() ? found->second : 0.0, line.at(0)});
     }
-    if (rows.isEmpty())
-        return;
-    database.execute(
-        QStringLiteral("UPDATE MENUTR_POINT1 SET ost=(SELECT j.value->>1 FROM json_each(?) AS j "
-                       "WHERE j.value->>0=MENUTR_POINT1.id_product) WHERE IDM1=?"),
-        {rows.value(), Id(draftId)});
+    transaction.commit();
 }
 
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
