@@ -7,6 +7,7 @@
 #include "core/windowmodes.h"
 #include "kitchen/kitchen.h"
 #include "office/documentopener.h"
+#include "office/workbook.h"
 #include "prompt/scriptedprompt.h"
 #include "reports/kitchenprints.h"
 #include "reports/referenceprint.h"

@@ -35,25 +35,28 @@ std::vector<Movement> Movements(db::Database& database, std::int64_t storageId,
                                 const QDate& to) {
     const db::Params params = {DbId(storageId), DbId(productId), DbId(unitId),
                                db::Value::fromDate(from), db::Value::fromDate(to.addDays(1))};
+    // The product's own batches through its index; the storage and the unit only narrow them
+    // ("+" keeps the planner from scanning every batch of the storage or of the unit).
     const QString batches =
-        QStringLiteral("s.IDSS = ?1 AND s.id_product = ?2 AND s.id_ed_izmer = ?3");
+        QStringLiteral("+s.IDSS = ?1 AND s.id_product = ?2 AND +s.id_ed_izmer = ?3");
     const QString sql =
         QStringLiteral(
             "SELECT substr(r.rdate, 1, 10) AS day, 'Приход № ' || ifnull(r.[№docum], '') AS doc, "
-            "3 AS col, sum(s.quantity) AS q FROM storage AS s JOIN receipt AS r "
+            "3 AS col, sum(s.quantity) AS q FROM storage AS s CROSS JOIN receipt AS r "
             "ON r.id = s.id_receipt WHERE %1 AND ifnull(s.status, 0) <> -1 AND r.status = -1 "
             "AND r.rdate >= ?4 AND r.rdate < ?5 GROUP BY r.id "
             "UNION ALL SELECT substr(s.rddate, 1, 10) AS day, 'Ввод остатков' AS doc, 3 AS col, "
             "sum(s.quantity) AS q FROM storage AS s WHERE %1 AND s.status = -1 "
             "AND s.rddate >= ?4 AND s.rddate < ?5 GROUP BY substr(s.rddate, 1, 10) "
             "UNION ALL SELECT substr(d.ddate, 1, 10) AS day, 'Расход № ' || ifnull(d.[№docum], '') "
-            "AS doc, 4 AS col, sum(e.quantity) AS q FROM expense AS e JOIN expence_docum AS d "
-            "ON d.id = e.id_expence_docum JOIN storage AS s ON s.id = e.id_storage WHERE %1 "
+            "AS doc, 4 AS col, sum(e.quantity) AS q FROM storage AS s CROSS JOIN expense AS e "
+            "ON e.id_storage = s.id CROSS JOIN expence_docum AS d ON d.id = e.id_expence_docum "
+            "WHERE %1 "
             "AND d.status = -1 AND d.ddate >= ?4 AND d.ddate < ?5 GROUP BY d.id "
             "UNION ALL SELECT substr(w.wdate, 1, 10) AS day, 'Списание № ' || "
-            "ifnull(w.[№docum], '') AS doc, 5 AS col, sum(p.quantity) AS q FROM spisanie_point "
-            "AS p JOIN spisanie AS w ON w.id = p.id_spisanie JOIN storage AS s "
-            "ON s.id = p.id_storage WHERE %1 AND w.status = -1 AND w.wdate >= ?4 "
+            "ifnull(w.[№docum], '') AS doc, 5 AS col, sum(p.quantity) AS q FROM storage AS s "
+            "CROSS JOIN spisanie_point AS p ON p.id_storage = s.id CROSS JOIN spisanie AS w "
+            "ON w.id = p.id_spisanie WHERE %1 AND w.status = -1 AND w.wdate >= ?4 "
             "AND w.wdate < ?5 GROUP BY w.id ORDER BY day, col")
             .arg(batches);
     std::vector<Movement> out;
