@@ -72,6 +72,16 @@ struct Globals : OpenWindowValues {
     int PlanDaysCreated = 0;
     // The store chosen in the stock remainders, whose batches a spreadsheet import fills.
     std::int64_t ImportStoreId = 0;
+
+    // The plan-menu's remembered dish: the cell a move, a paste or the dish picker works on
+    // (0 for none), the type of eaters whose outputs the picker shows and writes, and -1 in
+    // RepeatCheckOn while dishes are checked for repeats in neighbouring days.
+    std::int64_t PlanCardId = 0;
+    std::int64_t PlanDayId = 0;
+    std::int64_t PlanMealId = 0;
+    std::int64_t PlanRowId = 0;
+    std::int64_t PlanEaterTypeId = 0;
+    int RepeatCheckOn = 0;
 };
 
 Globals& globals();

@@ -1,21 +1,491 @@
 #include "frmpm.h"
 
+#include "editlock.h"
+#include "plandays.h"
+
+#include "core/actionlog.h"
+#include "core/comboautocomplete.h"
+#include "core/dbhelpers.h"
+#include "core/dispatcher.h"
+#include "core/filllist.h"
+#include "core/findinreference.h"
 #include "core/globals.h"
+#include "core/listdialogstate.h"
+#include "core/listview.h"
+#include "core/mainmenuitems.h"
+#include "core/statustext.h"
+#include "core/unexpectederror.h"
 #include "core/windowregistry.h"
+#include "prompt/prompt.h"
+#include "settings/appsettings.h"
+#include "vb/vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace planmenu {
 
+namespace {
+
+const QString Caption = QStringLiteral("План-меню");
+const QString LockedSuffix = QStringLiteral(" - Закрыт доступ для редактирования");
+
+QString settingKey(int mode) {
+    return QStringLiteral("DG") + QString::number(mode);
+}
+
+} // namespace
+
+int DishColumnWidth() {
+    const double stored = vb::Val(settings::GetSetting(
+        settings::SectionUser, QStringLiteral("minWidthRows"), QStringLiteral("2450")));
+    return std::max(2450, static_cast<int>(stored));
+}
+
+int TwipsToPixels(const QWidget* widget, int twips) {
+    return twips * widget->logicalDpiX() / 1440;
+}
+
 frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
-    : core::PlaceholderWindow(request, core::globals().Modes.PluralCaptions[6],
-                              {QStringLiteral("keyFind"), QStringLiteral("keyAdd"),
-                               QStringLiteral("keyEdit"), QStringLiteral("keyDel"),
-                               QStringLiteral("keyCopy"), QStringLiteral("keyCut"),
-                               QStringLiteral("keyPaste")},
-                              parent) {}
+    : QWidget(parent), core::OpenedWindow(request) {
+    setObjectName(QStringLiteral("frmPM"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Form_Load.
+    m_tabletView = true;
+    m_firstActivation = true;
+    setWindowTitle(Caption);
+    core::globals().MenuTypeStatus = 2;
+    buildControls();
+    BuildToolbar(true);
+    wireEvents();
+    Form_Activate();
+    Check4->setChecked(vb::Val(settings::GetSetting(settings::SectionUser, QStringLiteral("PMPB"),
+                                                    QStringLiteral("1"))) != 0);
+    resize(900, TwipsToPixels(this, 8500));
+}
+
+frmPM::~frmPM() = default;
+
+void frmPM::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    layout->addWidget(m_toolbar);
+    buildToolbarButtons();
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body, 1);
+
+    HF = new QTableWidget(body);
+    HF->setObjectName(QStringLiteral("HF"));
+    HF->horizontalHeader()->hide();
+    HF->verticalHeader()->hide();
+    HF->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HF->setSelectionMode(QAbstractItemView::SingleSelection);
+    HF->setWordWrap(true);
+    HF->setMouseTracking(true);
+    HF->viewport()->setMouseTracking(true);
+    bodyLayout->addWidget(HF, 3);
+
+    FrmListHF = new QFrame(body);
+    FrmListHF->setObjectName(QStringLiteral("FrmListHF"));
+    auto* side = new QVBoxLayout(FrmListHF);
+    ListHF = new core::ListView(FrmListHF);
+    ListHF->setObjectName(QStringLiteral("ListHF"));
+    side->addWidget(ListHF, 1);
+    Check2 = new QCheckBox(QStringLiteral("Рассчитать стоимость"), FrmListHF);
+    Check3 = new QCheckBox(QStringLiteral("Рассчитать витамины"), FrmListHF);
+    Check4 = new QCheckBox(QStringLiteral("Выполнять проверку на повтор блюд"), FrmListHF);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check3->setObjectName(QStringLiteral("Check3"));
+    Check4->setObjectName(QStringLiteral("Check4"));
+    side->addWidget(Check2);
+    side->addWidget(Check3);
+    side->addWidget(Check4);
+    auto* widths = new QHBoxLayout;
+    m_narrower = new QPushButton(QStringLiteral("−"), FrmListHF);
+    m_wider = new QPushButton(QStringLiteral("+"), FrmListHF);
+    m_narrower->setObjectName(QStringLiteral("Вид0"));
+    m_wider->setObjectName(QStringLiteral("Вид1"));
+    m_narrower->setToolTip(QStringLiteral("Меньше ширина секций"));
+    m_wider->setToolTip(QStringLiteral("Больше ширина секций"));
+    widths->addWidget(m_narrower);
+    widths->addWidget(m_wider);
+    side->addLayout(widths);
+    bodyLayout->addWidget(FrmListHF, 1);
+
+    auto* lists = new QWidget(body);
+    lists->setObjectName(QStringLiteral("lists"));
+    auto* listLayout = new QHBoxLayout(lists);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    Спр = new core::ListView(lists);
+    Спр->setObjectName(QStringLiteral("Спр"));
+    Спр->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Спр2 = new core::ListView(lists);
+    Спр2->setObjectName(QStringLiteral("Спр2"));
+    Спр2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Спр2, 2);
+    TS = new QTabBar(lists);
+    TS->setObjectName(QStringLiteral("TS"));
+    TS->addTab(QStringLiteral("План-меню"));
+    TS->addTab(QStringLiteral("День"));
+    TS->addTab(QStringLiteral("Прием пищи"));
+    right->addWidget(TS);
+    Frame1 = new QFrame(lists);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* summary = new QVBoxLayout(Frame1);
+    Справ = new core::ListView(Frame1);
+    Справ->setObjectName(QStringLiteral("Справ"));
+    summary->addWidget(Справ, 1);
+    Check1 = new QCheckBox(QStringLiteral("Рассчитать стоимость"), Frame1);
+    Check5 = new QCheckBox(QStringLiteral("Рассчитать витамины"), Frame1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check5->setObjectName(QStringLiteral("Check5"));
+    summary->addWidget(Check1);
+    summary->addWidget(Check5);
+    right->addWidget(Frame1, 1);
+    listLayout->addWidget(Спр, 1);
+    listLayout->addLayout(right, 3);
+    bodyLayout->addWidget(lists, 4);
+
+    // The day list's columns never change; the dish list's follow the fill.
+    Спр->listModel()->setColumns(
+        {{QString(), 0}, {QStringLiteral("День"), 0}, {QStringLiteral("id"), 0}});
+    Спр->setColumnHidden(0, true);
+    Спр->setColumnHidden(2, true);
+    m_dishColumns = DayDishes(*core::CurrentDatabase(), 0, 0).columns;
+
+    Text1 = new QLabel(HF->viewport());
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFrameShape(QFrame::Box);
+    Text1->setAutoFillBackground(true);
+    Text1->setWordWrap(true);
+    Text1->hide();
+}
+
+void frmPM::wireEvents() {
+    core::InstallComboAutoComplete(m_menuChooser);
+    core::InstallComboAutoComplete(m_eaterChooser);
+    core::ConnectCommand(m_menuChooser, &QComboBox::activated, this, QStringLiteral("Cm1_Click"),
+                         [this] { Cm1_Click(0); });
+    core::ConnectCommand(m_eaterChooser, &QComboBox::activated, this, QStringLiteral("Cm1_Click"),
+                         [this] { Cm1_Click(1); });
+    HF->installEventFilter(this);
+    HF->viewport()->installEventFilter(this);
+    Спр->installEventFilter(this);
+    Спр2->installEventFilter(this);
+    Спр->viewport()->installEventFilter(this);
+    Спр2->viewport()->installEventFilter(this);
+    m_menuChooser->installEventFilter(this);
+    core::ConnectCommand(HF, &QTableWidget::cellDoubleClicked, this, QStringLiteral("HF_DblClick"),
+                         [this] { HF_DblClick(); });
+    core::ConnectCommand(Спр, &QAbstractItemView::clicked, this, QStringLiteral("Спр_Click"),
+                         [this] {
+                             Спр_Click();
+                             Спр_ItemClick(Спр->currentRow());
+                         });
+    core::ConnectCommand(Спр, &QAbstractItemView::doubleClicked, this,
+                         QStringLiteral("Спр_DblClick"), [this] { Спр_DblClick(); });
+    connect(Спр->header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        core::RunGuarded(QStringLiteral("Спр_ColumnClick"), [&] { Спр_ColumnClick(section); });
+    });
+    core::ConnectCommand(Спр2, &QAbstractItemView::clicked, this, QStringLiteral("Спр2_Click"),
+                         [this] { Спр2_Click(); });
+    core::ConnectCommand(Спр2, &QAbstractItemView::doubleClicked, this,
+                         QStringLiteral("Спр2_DblClick"), [this] { Спр2_DblClick(); });
+    // Twin options: the figures are computed once, on the panel clicked.
+    const auto twin = [this](QCheckBox* clicked, QCheckBox* other, bool tabletPanel) {
+        core::ConnectCommand(
+            clicked, &QCheckBox::toggled, this, clicked->objectName(),
+            [this, clicked, other, tabletPanel] {
+                if (m_syncingChecks)
+                    return;
+                if (tabletPanel) {
+                    if (m_eaterChooser->currentIndex() < 0 || m_menuChooser->currentIndex() < 0)
+                        return;
+                    core::globals().PlanMenuTypeId = chosenMenu();
+                    FillCellAnalysis();
+                } else {
+                    showStatus(clicked == Check1 ? QStringLiteral("Идет подсчет стоимости...")
+                                                 : QStringLiteral("Идет подсчет витаминов..."));
+                    FillPlanSummary();
+                }
+                m_syncingChecks = true;
+                other->setChecked(clicked->isChecked());
+                m_syncingChecks = false;
+            });
+    };
+    twin(Check1, Check2, false);
+    twin(Check5, Check3, false);
+    twin(Check2, Check1, true);
+    twin(Check3, Check5, true);
+    // The width of the day columns, kept in "minWidthRows": never below 2450 twips.
+    const auto widen = [this](int step) {
+        const int width = std::max(2450, DishColumnWidth() + step);
+        settings::SaveSetting(settings::SectionUser, QStringLiteral("minWidthRows"),
+                              QString::number(width));
+        Form_Resize();
+    };
+    core::ConnectCommand(m_narrower, &QPushButton::clicked, this, QStringLiteral("Вид_Click"),
+                         [widen] { widen(-50); });
+    core::ConnectCommand(m_wider, &QPushButton::clicked, this, QStringLiteral("Вид_Click"),
+                         [widen] { widen(50); });
+}
+
+std::int64_t frmPM::chosenMenu() const {
+    return core::ChosenItemData(m_menuChooser, 0);
+}
+
+std::int64_t frmPM::chosenEater() const {
+    return core::ChosenItemData(m_eaterChooser, 0);
+}
+
+PlanContext frmPM::context() const {
+    return {chosenMenu(), core::globals().MenuTypeStatus, Check4->isChecked()};
+}
+
+void frmPM::showStatus(const QString& text) {
+    core::ShowStatusText(text);
+}
+
+bool frmPM::refuseWhenLocked() {
+    if (!PlanMenuEditLocked())
+        return false;
+    ShowEditForbidden();
+    return true;
+}
+
+void frmPM::saveMenuPosition(int mode) {
+    settings::SaveSetting(settings::SectionUser, settingKey(mode),
+                          QString::number(m_menuChooser->currentIndex()));
+}
 
 void frmPM::Form_Activate() {
-    core::EnableFindCommands();
-    emit commandRun(QStringLiteral("Form_Activate"));
+    core::SetMainItemEnabled(QStringLiteral("mnuPoisk"), true);
+    core::SetMainItemEnabled(QStringLiteral("mnuPoiskd"), true);
+    m_dragOnClick = true;
+    BuildToolbar(false);
+    m_menuChooser->clear();
+    core::FillList(m_menuChooser, 19);
+    m_menuChooser->setToolTip(QStringLiteral("Выберите тип меню"));
+    {
+        int p = static_cast<int>(
+            vb::Val(QStringLiteral("0") + settings::GetSetting(settings::SectionUser, settingKey(6),
+                                                               QStringLiteral("0"))));
+        if (p > m_menuChooser->count() - 1)
+            p = m_menuChooser->count() - 1;
+        if (m_menuChooser->count() > 0 && p < 0)
+            p = 0;
+        if (p >= 0) {
+            m_menuChooser->setCurrentIndex(p);
+            Cm1_Click(0);
+        }
+    }
+    m_menuChooser->setVisible(true);
+    if (!m_tabletView) {
+        m_activating = true;
+        Спр_Click();
+        m_activating = false;
+    }
+    if (!m_firstActivation) {
+        if (!m_tabletView) {
+            FillPlanSummary();
+            ref();
+            if (m_dayListIndex > 0 && m_dayListIndex <= Спр->rowCount()) {
+                Спр->selectRow(m_dayListIndex - 1);
+                if (m_dishListIndex > 0) {
+                    RefillDayDishes();
+                    if (m_dishListIndex <= Спр2->rowCount())
+                        Спр2->selectRow(m_dishListIndex - 1);
+                }
+            }
+        }
+        EnsureMenuType();
+    }
+    m_firstActivation = false;
+    ApplyEditLock();
+    core::WriteLog(QStringLiteral("Операция выполнена - обновление окна"));
+}
+
+void frmPM::Cm1_Click(int index) {
+    if (index == 0 || !m_tabletView)
+        saveMenuPosition(6);
+    if (index == 1) {
+        FillTablet(false, false);
+    } else {
+        EnsureMenuType();
+        const std::int64_t id = chosenMenu();
+        if (const auto status = core::CurrentDatabase()->scalar(
+                QStringLiteral("SELECT status AS status FROM type_menu WHERE id=?"),
+                {db::Value(static_cast<long long>(id))});
+            !status.isNull())
+            core::globals().MenuTypeStatus = status.toInt();
+        if (m_tabletView && core::globals().MenuTypeStatus != 2)
+            m_tabletView = false;
+        BuildToolbar(false);
+        if (m_tabletView) {
+            core::listState().SelectedPlanMenuId = id;
+            m_eaterChooser->clear();
+            core::FillList(m_eaterChooser, 22);
+            if (m_eaterChooser->count() > 0) {
+                m_eaterChooser->setCurrentIndex(0);
+                Cm1_Click(1);
+            } else {
+                FillTablet(false, false);
+            }
+        } else {
+            ref();
+        }
+    }
+    if (core::findState().FindSwitchingSection == 0)
+        core::RestartFindRound(1);
+}
+
+void frmPM::EnsureMenuType() {
+    core::Globals& g = core::globals();
+    if (m_menuChooser->currentIndex() < 0) {
+        core::OpenRequest editor(core::WindowMode::MenuTypes);
+        editor.RecordId = 0;
+        editor.CopyFlag = 0;
+        g.ChangedFlag = 0;
+        g.RecordId = 0;
+        QPointer<QWidget> window = core::CreateWindowFor(QStringLiteral("frmSD1"), editor);
+        if (window) {
+            core::ShowModal(window);
+            if (window) {
+                core::ForgetLoadedWindow(window);
+                window->deleteLater();
+            }
+        }
+        g.WindowMode = 6;
+        if (g.RecordId > 0) {
+            m_menuChooser->clear();
+            core::FillList(m_menuChooser, 19);
+            if (m_menuChooser->count() > 0) {
+                m_menuChooser->setCurrentIndex(0);
+                Cm1_Click(0);
+                g.PlanMenuTypeId = chosenMenu();
+            }
+        }
+        return;
+    }
+    g.PlanDaysCreated = 0;
+    if (CreatePlanDays(chosenMenu(), 0)) {
+        g.PlanDaysCreated = -1;
+        if (m_tabletView)
+            FillTablet(false, false);
+        else
+            ref();
+    }
+}
+
+void frmPM::SetIds() {
+    core::Globals& g = core::globals();
+    if (Спр->rowCount() == 0) {
+        g.RecordId = -1;
+        return;
+    }
+    const int row = Спр->currentRow();
+    if (row >= 0)
+        g.RecordId = Спр->text(row, 2).toLongLong();
+}
+
+void frmPM::watchActivation() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == m_sub)
+        return;
+    m_sub = sub;
+    QMdiArea* area = sub->mdiArea();
+    if (!area)
+        return;
+    m_active = area->activeSubWindow() == sub;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
+        if (activated)
+            platformActivation(activated == m_sub);
+    });
+}
+
+void frmPM::platformActivation(bool active) {
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
+        core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+    else
+        core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+}
+
+void frmPM::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchActivation();
+}
+
+bool frmPM::event(QEvent* e) {
+    if (!m_sub && isWindow()) {
+        if (e->type() == QEvent::WindowActivate)
+            platformActivation(true);
+        else if (e->type() == QEvent::WindowDeactivate)
+            platformActivation(false);
+    }
+    return QWidget::event(e);
+}
+
+void frmPM::Form_Deactivate() {
+    core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), false);
+    core::SetMainItemVisible(QStringLiteral("keyAct"), false);
+    saveMenuPosition(6);
+}
+
+void frmPM::closeEvent(QCloseEvent* event) {
+    core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), false);
+    core::SetMainItemVisible(QStringLiteral("keyAct"), false);
+    core::SetMainItemEnabled(QStringLiteral("mnuPoisk"), false);
+    core::SetMainItemEnabled(QStringLiteral("mnuPoiskd"), false);
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("PMPB"),
+                          Check4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (QWidget* w : core::LoadedWindows()) {
+        const QString name = core::WindowClassName(w);
+        if (w != this && (name == QLatin1String("frmSD1") || name == QLatin1String("frmPFSch")))
+            core::UnloadWindow(w);
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmPM::ApplyEditLock() {
+    const bool locked = PlanMenuEditLocked();
+    for (const char* key : {"keyUp", "keyAdd", "keyEdit", "keyCopy", "keyCopy1", "keyDel",
+                            "keyDelAll", "keyDown", "keyCut"})
+        if (QAction* b = button(QString::fromLatin1(key)))
+            b->setEnabled(!locked);
+    for (const char* item : {"mnuDS1", "mnuDS2", "mnuDS3", "mnuDS4"})
+        core::SetMainItemEnabled(QString::fromLatin1(item), !locked);
+    if (m_tabletView) {
+        for (const char* item : {"keyAddPM", "mnuEditPM", "mnuDelPM", "mnuCopyPM", "mnuCutPM"})
+            core::SetMainItemEnabled(QString::fromLatin1(item), !locked);
+        core::SetMainItemEnabled(QStringLiteral("mnuPastePM"),
+                                 !locked && button(QStringLiteral("keyPaste"))->isEnabled());
+    }
+    const QString caption = locked ? Caption + LockedSuffix : Caption;
+    setWindowTitle(caption);
+    if (parentWidget())
+        parentWidget()->setWindowTitle(caption);
 }
 
 } // namespace planmenu

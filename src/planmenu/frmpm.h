@@ -1,15 +1,220 @@
 #pragma once
 
-#include "core/placeholderwindow.h"
+#include "dishlist.h"
+#include "plancell.h"
+#include "planedits.h"
+#include "tablet.h"
+
+#include "core/childwindowcommands.h"
+#include "core/openrequest.h"
+
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+class QToolBar;
+
+namespace core {
+class ListView;
+}
 
 namespace planmenu {
 
-// The plan-menu editor.
-class frmPM : public core::PlaceholderWindow {
+// Measures of the window are in twips: px = twips × DPI / 1440.
+int TwipsToPixels(const QWidget* widget, int twips);
+// The width of a day's dish column in the tablet (setting "minWidthRows"), in twips.
+int DishColumnWidth();
+
+// The plan-menu editor: the chosen plan-menu as a tablet of days by meals (grid "HF") or as
+// the list of its planned days ("Спр") with the dishes of the selected day ("Спр2"). Its
+// commands change the plan-menu through the window-free operations of planedits.h.
+class frmPM : public QWidget, public core::ChildWindowCommands, public core::OpenedWindow {
     Q_OBJECT
 public:
     explicit frmPM(const core::OpenRequest& request, QWidget* parent = nullptr);
+    ~frmPM() override;
+
+    // What the main window calls on the active child window.
     void Form_Activate() override;
+    void Toolbar1_ButtonClick(QAction* button) override;
+    void bPrint_Click() override;
+    void ref() override;
+    void Form_Deactivate();
+    void Toolbar1_ButtonMenuClick(QAction* item);
+    // Runs the command of a toolbar key or a button-menu key as the user would.
+    void RunKey(const QString& key);
+
+    // The selected planned day into RecordId, -1 for an empty day list.
+    void SetIds();
+
+    // Choosers and views.
+    void Cm1_Click(int index);
+    void EnsureMenuType();
+    void BuildToolbar(bool first);
+    void ApplyEditLock();
+    bool tabletView() const { return m_tabletView; }
+
+    // The tablet.
+    void FillTablet(bool keepRow, bool keepCell);
+    // The figures of the selected cell and of the plan-menu; the plan-menu analysis fills them.
+    void FillCellAnalysis();
+    void FillPlanSummary();
+    void ReadSelectedCell();
+    void HF_Click();
+    void HF_DblClick();
+    void HF_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void HF_MouseDown(Qt::MouseButton button, const QPoint& position);
+    void HF_DragDrop(const QPoint& position);
+    void CutOrCopyCell(bool copy);
+    void PasteDishes();
+    void DeleteAtCell();
+    const PlanCell& selectedCell() const { return m_sel; }
+    const TabletLayout& tablet() const { return m_tablet; }
+    bool copyPending() const { return m_copyPending; }
+    bool cutPending() const { return m_cutPending; }
+
+    // The lists.
+    void Спр_Click();
+    void Спр_ItemClick(int row);
+    void Спр_DblClick();
+    void Спр_ColumnClick(int column);
+    void Спр2_Click();
+    void Спр2_DblClick();
+    // An editing key of a list; answers whether it was handled.
+    bool ListKeys(int key, Qt::KeyboardModifiers modifiers, bool dishList);
+    void RefillDayDishes();
+    void DeleteSelectedDishRows(core::ListView* list);
+    void DeleteWholePlanMenu();
+    void MovePlanRow(bool down);
+    void CopyDayTo();
+    void FindDishInReference();
+
+    // Dishes.
+    void AddDish();
+    void EditDish(core::ListView* list);
+    void CopyDishRow();
+    void OpenDishPicker(bool add);
+    // The record editor for one dish row as the request asks; after a save the window shows
+    // the plan-menu, day and row written.
+    void OpenPlanRowEditor(core::OpenRequest request, core::ListView* focus);
+
+    // The ingredient tip of the dish cell at a point of the grid's viewport.
+    void ShowIngredientTip(const QPoint& position);
+
+    QTableWidget* grid() const { return HF; }
+    core::ListView* dayList() const { return Спр; }
+    core::ListView* dishList() const { return Спр2; }
+    QComboBox* menuChooser() const { return m_menuChooser; }
+    QComboBox* eaterChooser() const { return m_eaterChooser; }
+    QAction* button(const QString& key) const;
+    QCheckBox* repeatCheck() const { return Check4; }
+    QCheckBox* costCheck(bool tabletPanel) const { return tabletPanel ? Check2 : Check1; }
+    QCheckBox* vitaminCheck(bool tabletPanel) const { return tabletPanel ? Check3 : Check5; }
+    QLabel* tip() const { return Text1; }
+    const std::vector<PlanListColumn>& dishColumns() const { return m_dishColumns; }
+
+    // Places the controls of the shown view.
+    void Form_Resize();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Runs Form_Activate or Form_Deactivate when the frame activates another child window.
+    void watchActivation();
+    void platformActivation(bool active);
+    void buildControls();
+    void buildToolbarButtons();
+    void wireEvents();
+    void fillDayList();
+    void showDishes(const PlanList& list);
+    void markDay(std::int64_t dayId);
+    void selectDayRow(std::int64_t dayId);
+    void selectDishRow(std::int64_t rowId);
+    void selectGridCell(int row, int column);
+    std::int64_t chosenMenu() const;
+    std::int64_t chosenEater() const;
+    std::int64_t selectedDayId() const;
+    std::int64_t selectedDishKey(int fromLast) const;
+    PlanContext context() const;
+    bool refuseWhenLocked();
+    void saveMenuPosition(int mode);
+    void openCardOfSelection();
+    void runAnalysis(const QString& key);
+    void runPlanPrint(const QString& name, bool withCosting);
+    void askAndPrintPlanMenu();
+    void printCalcCard();
+    void printTechCards();
+    void selectedDayForPrinting();
+    void cancelPending();
+    void markCell(int row, int column, bool marked);
+    void setPasteEnabled(bool enabled);
+    void setDishCommandsEnabled(bool enabled);
+    void showStatus(const QString& text);
+
+    // Controls.
+    QToolBar* m_toolbar = nullptr;
+    QHash<QString, QAction*> m_buttons;
+    QMenu* m_findMenu = nullptr;
+    QMenu* m_printMenu = nullptr;
+    QMenu* m_analysisMenu = nullptr;
+    QFrame* Рамка4 = nullptr;
+    QComboBox* m_menuChooser = nullptr;
+    QComboBox* m_eaterChooser = nullptr;
+    QTableWidget* HF = nullptr;
+    QFrame* FrmListHF = nullptr;
+    core::ListView* ListHF = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QPushButton* m_narrower = nullptr;
+    QPushButton* m_wider = nullptr;
+    core::ListView* Спр = nullptr;
+    core::ListView* Спр2 = nullptr;
+    QFrame* Frame1 = nullptr;
+    core::ListView* Справ = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QTabBar* TS = nullptr;
+    QLabel* Text1 = nullptr;
+
+    // State.
+    QPointer<QMdiSubWindow> m_sub;
+    bool m_active = false;
+    bool m_tabletView = true;
+    bool m_firstActivation = true;
+    bool m_syncingChecks = false;
+    bool m_dragOnClick = true;
+    bool m_dragging = false;
+    bool m_dragOverGrid = false;
+    bool m_copyPending = false;
+    bool m_cutPending = false;
+    bool m_activating = false;
+    int m_dayListIndex = 0;
+    int m_dishListIndex = 0;
+    int m_daySortColumn = 1;
+    bool m_daySortDescending = false;
+    QPoint m_markedCell{-1, -1}; // column, row
+    int m_returnRow = 2;
+    int m_returnColumn = 1;
+    PlanCell m_sel;
+    TabletLayout m_tablet;
+    std::vector<PlanListColumn> m_dishColumns;
 };
 
 } // namespace planmenu

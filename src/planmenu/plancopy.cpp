@@ -1,6 +1,7 @@
 #include "plancopy.h"
 
 #include "core/dbhelpers.h"
+#include "core/progressbar.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 
@@ -30,7 +31,11 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
     const db::RowSet days =
         database.query(QStringLiteral("SELECT id,dname FROM days WHERE id_type_menu=? ORDER BY id"),
                        {idValue(source)});
+    // A copy of many days shows its progress.
+    core::SetProgressRange(0, days.size());
+    int done = 0;
     for (const db::Row& day : days) {
+        core::SetProgressValue(++done);
         if (skipNamedAlike &&
             database
                 .queryFirst(QStringLiteral("SELECT id FROM days WHERE id_type_menu=? AND dname=?"),
@@ -47,6 +52,7 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
             {idValue(newDay), day.at(0)});
     }
     transaction.commit();
+    core::SetProgressValue(0);
 }
 
 void offerEaterTypes(const QString& done, const PlanCopyHooks& hooks) {

@@ -76,9 +76,9 @@ std::int64_t PlanDayAfter(db::Database& database, std::int64_t dayId, std::int64
                           std::int64_t menuTypeId) {
     std::int64_t counter = 0;
     bool found = false;
-    for (const db::Row& row :
-         database.query(QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
-                        {idValue(menuTypeId)})) {
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
+             {idValue(menuTypeId)})) {
         const std::int64_t id = row.value(QStringLiteral("id")).toInt64();
         if (id == dayId)
             found = true;

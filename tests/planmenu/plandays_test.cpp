@@ -72,7 +72,7 @@ TEST_F(PlanDaysTest, PlanDayAfterStepsWithinTheCycleWithoutGoingRound) {
         std::int64_t expected;
     };
     const Case cases[] = {
-        {ids[2], 2, ids[4]}, {ids[8], 2, 0},      {ids[8], 1, ids[9]}, {ids[0], 0, ids[0]},
+        {ids[2], 2, ids[4]}, {ids[8], 2, 0},     {ids[8], 1, ids[9]}, {ids[0], 0, ids[0]},
         {ids[3], 0, 0},      {otherFirst, 1, 0}, {ids[5], -1, 0},
     };
     for (const auto& c : cases) {
