@@ -12,6 +12,7 @@
 #include "prompt/scriptedprompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
