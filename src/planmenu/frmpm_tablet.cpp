@@ -2,6 +2,8 @@
 // cut, copy, paste and delete.
 #include "frmpm.h"
 
+#include "analysis/analysiswindows.h"
+
 #include "editlock.h"
 #include "ingredienttip.h"
 
@@ -106,11 +108,38 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
 }
 
 void frmPM::FillCellAnalysis() {
-    // The analysis of the selected cell belongs to the plan-menu analysis.
+    db::Database* database = core::CurrentDatabase();
+    if (!database)
+        return;
+    ReadSelectedCell();
+    analysis::CellAnalysisOptions o;
+    o.menuTypeId = chosenMenu();
+    o.eaterTypeId = chosenEater();
+    o.cardId = m_sel.cardId;
+    o.mealId = m_sel.mealId;
+    o.dayId = m_sel.dayId;
+    o.withCosts = Check2->isChecked();
+    o.withVitamins = Check3->isChecked();
+    analysis::ShowCellAnalysis(ListHF, analysis::BuildCellAnalysis(*database, o));
 }
 
 void frmPM::FillPlanSummary() {
-    // The summary of the plan-menu, day or meal belongs to the plan-menu analysis.
+    db::Database* database = core::CurrentDatabase();
+    if (!database)
+        return;
+    analysis::PlanSummaryOptions o;
+    o.menuTypeId = chosenMenu();
+    o.listsEmpty = Спр->rowCount() == 0 || Спр2->rowCount() == 0;
+    o.dayId = selectedDayId();
+    const int dish = Спр2->currentRow();
+    o.groupName = dish < 0 ? QString() : Спр2->text(dish, 1);
+    o.scope = analysis::SummaryScopeOfTab(TS->currentIndex());
+    o.withCosts = Check1->isChecked();
+    o.withVitamins = Check5->isChecked();
+    const analysis::PlanSummary summary = analysis::BuildPlanSummary(*database, o);
+    if (!summary.showPanel)
+        showStatus(QString());
+    analysis::ShowPlanSummary(Справ, TS, Frame1, summary);
 }
 
 void frmPM::selectGridCell(int row, int column) {

@@ -12,9 +12,9 @@ namespace planmenu {
 void RegisterWindows() {
     core::RegisterWindowClass(QStringLiteral("frmPM"),
                               [](const core::OpenRequest& r) { return new frmPM(r); });
-    analysis::RegisterAnalysisWindows();
     core::RegisterWindowClass(QStringLiteral("frmSD1Map"),
                               [](const core::OpenRequest& r) { return new frmSD1Map(r); });
+    analysis::RegisterAnalysisWindows();
     core::RegisterCommand(QStringLiteral("AnalyzeNormsFulfilment"), AnalyzeNormsFulfilment);
     core::RegisterCommand(QStringLiteral("AnalyzeDishRepeats"), AnalyzeDishRepeats);
     core::RegisterCommand(QStringLiteral("AnalyzeNutrientDistribution"),

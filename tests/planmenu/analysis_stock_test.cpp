@@ -1,7 +1,11 @@
 // The need of a day menu against the stock and its expense from the batches.
 #include "analysis_fixture.h"
 
+#include "core/globals.h"
+#include "core/listview.h"
+#include "core/windowregistry.h"
 #include "planmenu/analysis/dayexpense.h"
+#include "planmenu/analysis/frmrashod.h"
 #include "planmenu/analysis/stockneed.h"
 
 using namespace planmenu::analysis;
@@ -113,6 +117,33 @@ TEST_F(StockNeedTest, AFailedExpenseWritesNothing) {
     db().execute(QStringLiteral("DROP TABLE expense"));
     EXPECT_THROW(WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15)), std::exception);
     EXPECT_EQ(rows(QStringLiteral("expence_docum")), 0);
+}
+
+TEST_F(StockNeedTest, TheNeedWindowWritesTheDraftAndOpensItsEditor) {
+    batch(groats, receipt(QDate(2026, 3, 1), true), store, kg, 10, 80);
+    std::int64_t opened = 0;
+    core::RegisterWindowClass(QStringLiteral("frmPFSch"), [&opened](const core::OpenRequest& r) {
+        opened = r.DocumentId;
+        return static_cast<QWidget*>(nullptr);
+    });
+    core::OpenRequest request(core::WindowMode::DayMenuExpense);
+    request.DocumentId = dayMenu;
+    request.SelectedDate = QDate(2026, 3, 1);
+    request.ChosenTypeId = menu;
+    auto* window = new frmRashod(request);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Расход продуктов питания"));
+    EXPECT_EQ(window->Спр->rowCount(), 2);
+    EXPECT_EQ(core::globals().ModalStock, 0);
+    window->Ok_Click();
+    const auto document =
+        db().scalar(QStringLiteral("SELECT max(id) FROM expence_docum")).toInt64();
+    EXPECT_GT(document, 0);
+    EXPECT_EQ(opened, document);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT ddate FROM expence_docum WHERE id=?"), {Id(document)})
+            .toDate(),
+        QDate(2026, 3, 15));
+    delete window;
 }
 
 } // namespace

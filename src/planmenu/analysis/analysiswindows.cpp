@@ -4,6 +4,8 @@
 #include "core/listviewhelpers.h"
 #include "core/statustext.h"
 
+#include <QTabBar>
+
 namespace planmenu::analysis {
 
 void ShowAnalysisRows(core::ListView* list, const std::vector<AnalysisColumn>& columns,
@@ -41,6 +43,36 @@ void ShowCellAnalysis(core::ListView* list, const CellAnalysis& table) {
     ShowAnalysisRows(list, table.columns, table.rows);
     SizeAnalysisColumns(list, table.columns);
     core::ShowStatusText(QStringLiteral("Готово."));
+}
+
+void ShowPlanSummary(core::ListView* list, QTabBar* tabs, QWidget* frame,
+                     const PlanSummary& summary) {
+    if (!summary.dayCaption.isNull() || !summary.groupCaption.isNull()) {
+        tabs->setTabText(1, summary.dayCaption);
+        tabs->setTabText(2, summary.groupCaption);
+    }
+    ShowAnalysisRows(list, summary.columns, summary.rows);
+    const double dpi = list->logicalDpiX();
+    const std::vector<int> widths =
+        PlanSummaryWidths(summary, static_cast<int>(list->width() * 1440.0 / dpi));
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(static_cast<int>(i), static_cast<int>(widths[i] * dpi / 1440.0));
+    if (summary.costComputed)
+        core::ShowStatusText(QStringLiteral("Стоимость посчитана"));
+    tabs->setVisible(summary.showPanel);
+    frame->setVisible(summary.showPanel);
+    list->setVisible(true);
+}
+
+SummaryScope SummaryScopeOfTab(int tabIndex) {
+    switch (tabIndex) {
+    case 1:
+        return SummaryScope::Day;
+    case 2:
+        return SummaryScope::Meal;
+    default:
+        return SummaryScope::WholePlan;
+    }
 }
 
 } // namespace planmenu::analysis

@@ -1,5 +1,6 @@
 #include "frmsummarypanel.h"
 
+#include "analysiswindows.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "core/statustext.h"
@@ -38,44 +39,11 @@ FrmSummaryPanel::FrmSummaryPanel(bool withVitaminSwitch, QWidget* parent) : QFra
 }
 
 SummaryScope FrmSummaryPanel::scope() const {
-    switch (TS->currentIndex()) {
-    case 1:
-        return SummaryScope::Day;
-    case 2:
-        return SummaryScope::Meal;
-    default:
-        return SummaryScope::WholePlan;
-    }
+    return SummaryScopeOfTab(TS->currentIndex());
 }
 
 void FrmSummaryPanel::show(const PlanSummary& summary) {
-    if (!summary.dayCaption.isNull() || !summary.groupCaption.isNull()) {
-        TS->setTabText(1, summary.dayCaption);
-        TS->setTabText(2, summary.groupCaption);
-    }
-    std::vector<core::ListColumn> columns;
-    for (const AnalysisColumn& c : summary.columns)
-        columns.push_back({c.caption, c.alignment});
-    core::SetListColumns(Справ, columns);
-    core::ListModel* model = Справ->listModel();
-    for (const AnalysisRow& r : summary.rows) {
-        QStringList cells;
-        for (std::size_t c = 0; c < summary.columns.size(); ++c)
-            cells << (c < r.cells.size() ? r.cells[c].text : QString());
-        const int at = model->appendRow(QString(), cells);
-        for (std::size_t c = 1; c < summary.columns.size() && c < r.cells.size(); ++c)
-            if (r.cells[c].bold)
-                model->setBold(at, static_cast<int>(c), true);
-    }
-    const int twipsWide = static_cast<int>(Справ->width() * 1440.0 / logicalDpiX());
-    const std::vector<int> widths = PlanSummaryWidths(summary, twipsWide);
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        Справ->setColumnWidth(static_cast<int>(i), widths[i] * logicalDpiX() / 1440);
-    if (summary.costComputed)
-        core::ShowStatusText(QStringLiteral("Стоимость посчитана"));
-    TS->setVisible(summary.showPanel);
-    setVisible(summary.showPanel);
-    Справ->setVisible(true);
+    ShowPlanSummary(Справ, TS, this, summary);
 }
 
 } // namespace planmenu::analysis
