@@ -8,6 +8,7 @@
 #include "templatecatalog.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -224,6 +225,45 @@ TEST_F(Form299Test, RefusalsComeBeforeAnyWorkbook) {
                                  "невозможна.")}));
     EXPECT_TRUE(QDir(settings::dataPath(QStringLiteral("Документы"))).isEmpty() ||
                 !QFileInfo::exists(settings::dataPath(QStringLiteral("Документы"))));
+}
+
+TEST_F(Form299Test, TheEaterTableGrowsPastFourRowsWithItsFormulas) {
+    // With n types the total row is 7 + n, and rows past 10 are inserted.
+    struct Case {
+        int extraTypes, totalRow;
+        QString formula;
+    } cases[] = {{0, 9, "SUM(I7:J8)"}, {1, 10, "SUM(I7:J9)"}, {4, 13, "SUM(I7:J12)"}};
+    int added = 0;
+    for (const Case& c : cases) {
+        for (; added < c.extraTypes; ++added) {
+            const auto type = eaterType(QStringLiteral("Тип %1").arg(added), menu);
+            eaters(point, type, 1);
+        }
+        office::Workbook book = filled(inputs());
+        const office::Sheet& s = book.sheet(0);
+        EXPECT_EQ(s.text(c.totalRow, 3), QStringLiteral("Всего")) << c.totalRow;
+        EXPECT_EQ(s.formula(c.totalRow, 9), c.formula) << c.totalRow;
+        EXPECT_EQ(s.text(std::max(11, c.totalRow + 1), 26), QStringLiteral("7701234567"));
+    }
+}
+
+TEST_F(Form299Test, AStoreLimitsTheDeliveriesThatPriceAndAnUnreadableTemplateStillPrints) {
+    Form299Inputs in = inputs();
+    in.storeId = storage(QStringLiteral("Пустой"));
+    office::Workbook book = filled(in);
+    EXPECT_DOUBLE_EQ(book.sheet(0).number(23, 15), 0);
+    EXPECT_EQ(book.sheet(0).text(23, 4), QStringLiteral("Молоко"));
+
+    QFile damaged(settings::dataPath(QStringLiteral("Шаблоны/") + kTemplate));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("не книга");
+    damaged.close();
+    ПечатьМТНовыйШаблон(args(true));
+    const office::Workbook saved =
+        office::Workbook::open(QDir(settings::dataFolder())
+                                   .filePath(QStringLiteral("Меню-требование на 10.03.2026.xlsx")));
+    EXPECT_EQ(saved.sheet(0).name(), QStringLiteral("Лист1"));
+    EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
 }
 
 } // namespace

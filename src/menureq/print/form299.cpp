@@ -31,10 +31,6 @@ int CountEaterTypes(Fill& f, bool staffOnly) {
             .toInt64());
 }
 
-void Fill::font(const office::CellRange& range) const {
-    ApplyFont(sheet, range);
-}
-
 void WriteHeader(Fill& f) {
     office::Sheet& s = f.sheet;
     const auto inf = f.db.queryFirst(QStringLiteral("SELECT * FROM INF LIMIT 1"));
@@ -133,8 +129,21 @@ void WriteEaterTypes(Fill& f) {
 void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Workbook& book,
                  const Form299Progress& progress) {
     office::Sheet* sheet = book.findSheet(QStringLiteral("Лист1"));
-    form299::Fill f{database, inputs, sheet ? *sheet : book.sheet(0), progress, 0, 0, 0, 9, 0, 0,
-                    {},       {}};
+    form299::Fill f{database,
+                    inputs,
+                    sheet ? *sheet : book.sheet(0),
+                    progress,
+                    0,
+                    0,
+                    0,
+                    9,
+                    0,
+                    0,
+                    {},
+                    {},
+                    UserFontSize(QStringLiteral("Schrif"), 8),
+                    UserFontSize(QStringLiteral("Schrif1"), std::nullopt),
+                    UserFontSize(QStringLiteral("Schrif2"), 8)};
     form299::WriteHeader(f);
     form299::WriteEaterTypes(f);
     form299::WriteDishColumns(f);

@@ -40,10 +40,17 @@ struct Fill {
     int lastColumn = 0;
     std::vector<DishColumn> columns;   // from column 9 on
     std::vector<EaterType> childTypes; // the children's types with eaters
+    // The sizes of "Schrif" (default 8), "Schrif1" (none) and "Schrif2" (default 8), read once
+    // for the fill: nothing changes them while it runs.
+    std::optional<double> schrif, schrif1, schrif2;
 
     // A template row as it now stands in the sheet.
     int row(int templateRow) const { return templateRow + rowShift; }
-    void font(const office::CellRange& range) const; // "Schrif", default 8
+    void font(const office::CellRange& range) const { size(range, schrif); }
+    void size(const office::CellRange& range, std::optional<double> points) const {
+        if (points)
+            sheet.setFontSize(range, *points);
+    }
     void font(int r, int c) const { font(office::CellRange::cell(r, c)); }
     void say(int percent) const {
         if (progress)

@@ -50,10 +50,6 @@ bool oneRowLayout() {
     return vb::Val(stored) == 0;
 }
 
-void sized(Fill& f, const CellRange& range, const QString& key, std::optional<double> fallback) {
-    ApplyUserFont(f.sheet, range, key, fallback);
-}
-
 QString cell(int r, int c) {
     return QStringLiteral("R%1C%2").arg(r).arg(c);
 }
@@ -224,14 +220,14 @@ void WriteProducts(Fill& f) {
         if (oneRow) {
             s.setValue(u, c, quantity.second);
             s.setBold(CellRange::cell(u, c), true);
-            sized(f, CellRange::cell(u, c), QStringLiteral("Schrif1"), std::nullopt);
+            f.size(CellRange::cell(u, c), f.schrif1);
             s.setHAlign(CellRange::cell(u, c), office::HAlign::Right);
         } else {
             s.setValue(u, c, quantity.first);
             s.setValue(u + 1, c, quantity.second);
             s.setHAlign(CellRange::of(u, c, u + 1, c), office::HAlign::Right);
             s.setBold(CellRange::cell(u + 1, c), true);
-            sized(f, CellRange::cell(u + 1, c), QStringLiteral("Schrif1"), std::nullopt);
+            f.size(CellRange::cell(u + 1, c), f.schrif1);
         }
     }
 
@@ -242,9 +238,9 @@ void WriteProducts(Fill& f) {
     const auto formulaCell = [&](int r, int c, const QString& formula) {
         if (oneRow) {
             s.merge(CellRange::of(r, c, r + 1, c));
-            sized(f, CellRange::cell(r, c), QStringLiteral("Schrif2"), 8);
+            f.size(CellRange::cell(r, c), f.schrif2);
         } else if ((r - firstRow) % 2 != 0) {
-            sized(f, CellRange::cell(r, c), QStringLiteral("Schrif2"), 8);
+            f.size(CellRange::cell(r, c), f.schrif2);
         } else {
             f.font(r, c);
         }

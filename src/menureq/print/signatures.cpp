@@ -44,8 +44,12 @@ enum Column {
     Z = 26
 };
 
+// "Schrif" (default 8), read once for the block.
+std::optional<double> g_size;
+
 void font(office::Sheet& sheet, const CellRange& range) {
-    ApplyFont(sheet, range);
+    if (g_size)
+        sheet.setFontSize(range, *g_size);
 }
 
 void caption(office::Sheet& sheet, const CellRange& range, const QString& text) {
@@ -70,6 +74,7 @@ void underCaption(office::Sheet& sheet, const CellRange& range, const QString& t
 } // namespace
 
 void ПодписиМТ(db::Database& database, office::Sheet& sheet, int firstRow) {
+    g_size = UserFontSize(QStringLiteral("Schrif"), 8);
     const int r0 = firstRow;
     caption(sheet, CellRange::of(r0, B, r0 + 1, D), QStringLiteral("Бухгалтер"));
     caption(sheet, CellRange::of(r0 + 3, B, r0 + 4, D), QStringLiteral("Врач (диетсестра)"));
