@@ -266,4 +266,21 @@ TEST_F(Form299Test, AStoreLimitsTheDeliveriesThatPriceAndAnUnreadableTemplateSti
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
 }
 
+TEST_F(Form299Test, WithoutStockKeepingThePriceModesArePlannedPrices) {
+    settingsRow(QStringLiteral("VestSkl=0"));
+    db().execute(QStringLiteral("UPDATE products SET plpris=20"));
+    QDir().mkpath(settings::dataPath(QStringLiteral("Документы")));
+    for (int filtr : {0, 1}) {
+        db().execute(QStringLiteral("UPDATE day_menu SET filtr=?"), {filtr});
+        ПечатьМТНовыйШаблон(args(true));
+    }
+    EXPECT_EQ(m_prompts->texts().size(), 1); // the notice, for planned card prices only
+    for (const char* name :
+         {"Меню-требование на 10.03.2026.xlsx", "Меню-требование на 10.03.2026 (1).xlsx"}) {
+        const office::Workbook saved = office::Workbook::open(
+            settings::dataPath(QStringLiteral("Документы/") + QString::fromUtf8(name)));
+        EXPECT_DOUBLE_EQ(saved.sheet(0).number(23, 15), 20) << name;
+    }
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 
 #include "core/dbhelpers.h"
 #include "core/globals.h"
+#include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "prompt/prompt.h"
 #include "vb/vb.h"
 
 namespace menureq::print {
@@ -153,6 +155,19 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
 
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {
     RequirementPrintBody body;
+    // Without stock keeping the day menu's modes are planned product prices (0) and planned card
+    // prices (1): both print at planned product prices, the second with the notice.
+    body.collect = [](PrintContext& c) {
+        if (!core::SettingsRow::read(c.db).VestSkl) {
+            if (c.priceMode == 1)
+                prompt::information(QStringLiteral(
+                    "В Меню на день установлен расчет цен по плановым ценам технологических "
+                    "карт, однако данный тип расчета цен неприменим для меню-требования. Расчет "
+                    "цен будет выполнен по плановым ценам продуктов."));
+            c.priceMode = 1;
+        }
+        return true;
+    };
     body.fill = [](PrintContext& c, office::Workbook& book) {
         Form299Inputs in;
         in.dayMenuId = c.args.dayMenuId;
