@@ -110,6 +110,23 @@ TEST_F(OkudPrintTest, TheTableOfTypesGrowsFromRowElevenAndTheDishHeaderMovesWith
     }
 }
 
+TEST_F(OkudPrintTest, StaffOnlyKeepsTheDishHeaderUnderTheTotalRow) {
+    db().execute(QStringLiteral("DELETE FROM type_eating"));
+    const auto staff = staffType(QStringLiteral("Персонал"));
+    dish(borsch, lunch, {{staff, 5}});
+    post(beet, borsch, lunch, staff, 250, 30, 25, 0.15, 0.12);
+    const office::Workbook book = print();
+    const office::Sheet& s = book.sheet(0);
+    EXPECT_EQ(s.text(9, 2), QStringLiteral("Всего"));
+    EXPECT_DOUBLE_EQ(s.number(9, 16), 5);
+    EXPECT_EQ(s.text(11, 2), QStringLiteral("Наименование продукта"));
+    EXPECT_EQ(s.text(14, 8), QStringLiteral("Борщ"));
+    EXPECT_DOUBLE_EQ(s.number(15, 7), 3);
+    EXPECT_EQ(s.text(14, 9), QStringLiteral("на персонал"));
+    EXPECT_EQ(s.text(18, 2), QStringLiteral("Свекла"));
+    EXPECT_DOUBLE_EQ(s.number(19, 9), 0.15);
+}
+
 TEST_F(OkudPrintTest, ALongListRepeatsTheHeaderOnEveryPageWithoutSplittingAPair) {
     user(QStringLiteral("Dub"), QStringLiteral("1"));
     const auto kg = unit(QStringLiteral("г"), 1);

@@ -105,6 +105,8 @@ int WriteHeaderAndTypes(PrintContext& c, office::Sheet& s) {
     const int total = row;
     if (total >= 11)
         s.insertRows(total);
+    else if (total == 9)
+        s.deleteRows(10); // no children's type: the dish header keeps its place under "Всего"
     MergeCells(s, total, C, total, 9);
     RowMerges(s, total, true);
     s.setValue(total, C, QStringLiteral("Всего"));
