@@ -208,6 +208,8 @@ TEST_F(EditorTest, ADeclinedIssueKeepsTheWindowAndItsMark) {
 
 TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
     auto w = open();
+    // Other tests of this program register the real prints.
+    core::RegisterPrint(core::prints::RequirementCook, {});
     w->bPrint(1, false, true);
     EXPECT_EQ(m_prompts->texts(), QStringList{"Эта печатная форма пока недоступна."});
     QVariantMap handed;
