@@ -5,8 +5,8 @@
 #include "refbooks/bookfixture.h"
 
 #include "core/printregistry.h"
-#include "menureq/print/printframe.h"
 #include "core/statustext.h"
+#include "menureq/print/printframe.h"
 #include "office/documentopener.h"
 #include "office/workbook.h"
 #include "settings/appsettings.h"
