@@ -352,4 +352,17 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
     }
 }
 
+QString MenuSeasonSuffix(int season) {
+    static const QStringList suffixes{QString(),
+                                      QStringLiteral(" (осенне-зимний)"),
+                                      QStringLiteral(" (весенне-летний)"),
+                                      QStringLiteral(" (весенний)"),
+                                      QStringLiteral(" (летний)"),
+                                      QStringLiteral(" (зимний)"),
+                                      QStringLiteral(" (осенний)"),
+                                      QStringLiteral(" (зимне-весенний)")};
+    return season >= 0 && season < suffixes.size() ? suffixes.at(season)
+                                                   : QStringLiteral(" (летне-осенний)");
+}
+
 } // namespace core

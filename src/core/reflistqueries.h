@@ -46,4 +46,8 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                                    std::int64_t secondId = 0,
                                                    const ListCondition& extraCondition = {});
 
+// The season a type of menu is planned for, as its name carries it: "" for none (0),
+// " (осенне-зимний)" for 1 … " (зимне-весенний)" for 7, " (летне-осенний)" for any other.
+QString MenuSeasonSuffix(int season);
+
 } // namespace core

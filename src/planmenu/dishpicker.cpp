@@ -1,5 +1,7 @@
 #include "dishpicker.h"
 
+#include "core/reflistqueries.h"
+
 #include "db/transaction.h"
 #include "vb/vb.h"
 
@@ -9,29 +11,6 @@ namespace {
 
 db::Value idValue(std::int64_t v) {
     return db::Value(static_cast<long long>(v));
-}
-
-QString seasonName(int season) {
-    switch (season) {
-    case 0:
-        return {};
-    case 1:
-        return QStringLiteral(" (осенне-зимний)");
-    case 2:
-        return QStringLiteral(" (весенне-летний)");
-    case 3:
-        return QStringLiteral(" (весенний)");
-    case 4:
-        return QStringLiteral(" (летний)");
-    case 5:
-        return QStringLiteral(" (зимний)");
-    case 6:
-        return QStringLiteral(" (осенний)");
-    case 7:
-        return QStringLiteral(" (зимне-весенний)");
-    default:
-        return QStringLiteral(" (летне-осенний)");
-    }
 }
 
 } // namespace
@@ -115,7 +94,7 @@ QString PickerCaption(db::Database& database, std::int64_t menuTypeId) {
         {idValue(menuTypeId)});
     if (!row)
         return {};
-    QString caption = row->at(0).toString() + seasonName(row->at(1).toInt());
+    QString caption = row->at(0).toString() + core::MenuSeasonSuffix(row->at(1).toInt());
     return caption.remove(QLatin1Char('*'));
 }
 

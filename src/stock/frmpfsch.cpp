@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
+#include "core/reflistqueries.h"
 #include "core/settingsrow.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
@@ -49,14 +50,6 @@ db::Value Column(const std::optional<db::Row>& row, const QString& name) {
 
 // The menu types with their planned days, one line each: "type (season) (day)".
 QString MenuTypeLines(const QString& keys) {
-    static const QStringList seasons{QString(),
-                                     QStringLiteral(" (осенне-зимний)"),
-                                     QStringLiteral(" (весенне-летний)"),
-                                     QStringLiteral(" (весенний)"),
-                                     QStringLiteral(" (летний)"),
-                                     QStringLiteral(" (зимний)"),
-                                     QStringLiteral(" (осенний)"),
-                                     QStringLiteral(" (зимне-весенний)")};
     QStringList lines;
     for (const QString& pair : keys.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QStringList ids = pair.split(QLatin1Char('*'));
@@ -65,9 +58,7 @@ QString MenuTypeLines(const QString& keys) {
             {db::Value(ids.value(0).toLongLong())});
         const int season = type ? type->at(1).toInt() : 0;
         const QString name =
-            (type ? type->at(0).toString() : QString()) +
-            (season >= 0 && season < seasons.size() ? seasons.at(season)
-                                                    : QStringLiteral(" (летне-осенний)"));
+            (type ? type->at(0).toString() : QString()) + core::MenuSeasonSuffix(season);
         const QString day = Db().scalar(QStringLiteral("SELECT dname FROM days WHERE id=?"),
                                         {db::Value(ids.value(1).toLongLong())})
                                 .toString();

@@ -18,6 +18,7 @@
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "core/printfinish.h"
+#include "core/reflistqueries.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
@@ -45,29 +46,6 @@ db::Database& database() {
     return calc::OpenDatabase();
 }
 
-QString seasonSuffix(const db::Value& season) {
-    switch (season.isNull() ? 0 : season.toInt()) {
-    case 0:
-        return {};
-    case 1:
-        return QStringLiteral(" (осенне-зимний)");
-    case 2:
-        return QStringLiteral(" (весенне-летний)");
-    case 3:
-        return QStringLiteral(" (весенний)");
-    case 4:
-        return QStringLiteral(" (летний)");
-    case 5:
-        return QStringLiteral(" (зимний)");
-    case 6:
-        return QStringLiteral(" (осенний)");
-    case 7:
-        return QStringLiteral(" (зимне-весенний)");
-    default:
-        return QStringLiteral(" (летне-осенний)");
-    }
-}
-
 using Columns = std::vector<AnalysisColumn>;
 
 Columns columnsOf(std::initializer_list<AnalysisColumn> visible) {
@@ -84,7 +62,8 @@ QString AnalysedMenuTitle(db::Database& db, std::int64_t menuTypeId) {
         {IdValue(menuTypeId)});
     if (!row)
         return {};
-    QString title = row->at(0).toString() + seasonSuffix(row->at(1));
+    QString title = row->at(0).toString() +
+                    core::MenuSeasonSuffix(row->at(1).isNull() ? 0 : row->at(1).toInt());
     title.remove(QLatin1Char('*'));
     return title;
 }
