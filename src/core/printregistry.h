@@ -68,6 +68,11 @@ inline const QString GoodsMovementJournal = QStringLiteral("ЖурналУчет
 // Arguments: StorageId, Date.
 inline const QString StockRemainders = QStringLiteral("PrintStockRemainders");
 
+// Menu analyses window, modes 51 and 60. Arguments: Caption, Sentence (the analysed period),
+// Stem (the document's name) and Lists, each a map of Captions (every column, 0 the row's own)
+// and Rows (each a map of Texts, Bold and Colours, one entry per cell).
+inline const QString MenuAnalysis = QStringLiteral("PrintMenuAnalysis");
+
 // Stock document editor. Arguments: WindowMode (the kind), DocumentId.
 inline const QString StockDocument = QStringLiteral("PrintStockDocument");
 

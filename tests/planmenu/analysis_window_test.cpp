@@ -6,8 +6,10 @@
 #include "core/listview.h"
 #include "core/printfinish.h"
 #include "core/statustext.h"
+#include "office/cellstyle.h"
 #include "office/sheet.h"
 #include "office/workbook.h"
+#include "planmenu/analysis/analysisprint.h"
 #include "planmenu/analysis/frmrashod.h"
 #include "planmenu/analysis/frmsummarypanel.h"
 #include "settings/datafolder.h"
@@ -39,6 +41,7 @@ protected:
         plan(d1, m, porridge);
         foodNorm(children, groats, 100, QStringLiteral("Крупы"));
         core::globals().PlanMenuTypeId = menu;
+        RegisterAnalysisPrints();
         m_previous = core::SetStatusTextSink([this](const QString& text) {
             if (text == QStringLiteral("Анализ плана-меню выполнен."))
                 ++m_runs;
@@ -110,6 +113,47 @@ TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("План-меню проанализирован по всем дням"));
     EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Продукт"));
     EXPECT_EQ(sheet.text(5, 1), norms.upperRows().front().text(1));
+}
+
+// The lists go to the print as named arguments and come back with their looks.
+TEST_F(WindowTest, PrintedListsKeepTextsBoldAndRed) {
+    PrintedList list;
+    list.columns = {AnalysisColumn{}, AnalysisColumn{QStringLiteral("Группа")},
+                    AnalysisColumn{QStringLiteral("План")}};
+    AnalysisRow group;
+    group.kind = RowKind::NormGroup;
+    group.set(0, QString());
+    group.set(1, QStringLiteral("Крупы"), true, RedColour());
+    group.set(2, QStringLiteral("12,5"));
+    list.rows = {group};
+    const core::PrintArgs args = AnalysisPrintArgs(QStringLiteral("Анализ"), QStringLiteral("Все"),
+                                                   QStringLiteral("Анализ распределения"), {list});
+    const auto back = PrintedListsOf(args);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].columns[2].caption, QStringLiteral("План"));
+    ASSERT_EQ(back[0].rows.size(), 1u);
+    EXPECT_EQ(back[0].rows[0].kind, RowKind::NormGroup);
+    EXPECT_EQ(texts(back[0].rows[0]), (QStringList{"", "Крупы", "12,5"}));
+    EXPECT_TRUE(back[0].rows[0].cells[1].bold);
+    EXPECT_TRUE(red(back[0].rows[0], 1));
+    EXPECT_FALSE(red(back[0].rows[0], 2));
+
+    ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Документы"))));
+    ASSERT_TRUE(core::RunPrint(core::prints::MenuAnalysis, args));
+    ASSERT_TRUE(core::RunPrint(core::prints::MenuAnalysis, args));
+    // The second print does not overwrite the first.
+    const QString second =
+        core::DocumentsFolder() + QStringLiteral("/Анализ распределения (1).xlsx");
+    ASSERT_TRUE(QFile::exists(second));
+    office::Workbook book = office::Workbook::open(second);
+    const office::Sheet& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("Все"));
+    EXPECT_EQ(sheet.text(4, 2), QStringLiteral("План"));
+    EXPECT_EQ(sheet.text(5, 1), QStringLiteral("Крупы"));
+    EXPECT_TRUE(sheet.style(5, 1).bold);
+    EXPECT_EQ(sheet.style(5, 1).fontColor, 0xFF0000u);
+    EXPECT_EQ(sheet.text(5, 2), QStringLiteral("12,5"));
+    EXPECT_EQ(sheet.style(5, 2).fontColor, 0u);
 }
 
 TEST_F(WindowTest, SummaryPanelShowsTheBuiltSummary) {

@@ -45,4 +45,81 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
     return book;
 }
 
+namespace {
+
+const QString kCaption = QStringLiteral("Caption");
+const QString kSentence = QStringLiteral("Sentence");
+const QString kStem = QStringLiteral("Stem");
+const QString kLists = QStringLiteral("Lists");
+const QString kCaptions = QStringLiteral("Captions");
+const QString kRows = QStringLiteral("Rows");
+const QString kTexts = QStringLiteral("Texts");
+const QString kBold = QStringLiteral("Bold");
+const QString kColours = QStringLiteral("Colours");
+const QString kKind = QStringLiteral("Kind");
+
+} // namespace
+
+core::PrintArgs AnalysisPrintArgs(const QString& caption, const QString& sentence,
+                                  const QString& stem, const std::vector<PrintedList>& lists) {
+    QVariantList printed;
+    for (const PrintedList& list : lists) {
+        QStringList captions;
+        for (const AnalysisColumn& c : list.columns)
+            captions << c.caption;
+        QVariantList rows;
+        for (const AnalysisRow& r : list.rows) {
+            QStringList texts, colours;
+            QVariantList bold;
+            for (const AnalysisCell& cell : r.cells) {
+                texts << cell.text;
+                bold << cell.bold;
+                colours << (cell.colour.isValid() ? cell.colour.name() : QString());
+            }
+            rows << QVariantMap{{kTexts, texts},
+                                {kBold, bold},
+                                {kColours, colours},
+                                {kKind, static_cast<int>(r.kind)}};
+        }
+        printed << QVariantMap{{kCaptions, captions}, {kRows, rows}};
+    }
+    return {{kCaption, caption}, {kSentence, sentence}, {kStem, stem}, {kLists, printed}};
+}
+
+std::vector<PrintedList> PrintedListsOf(const core::PrintArgs& args) {
+    std::vector<PrintedList> lists;
+    for (const QVariant& item : args.value(kLists).toList()) {
+        const QVariantMap list = item.toMap();
+        PrintedList printed;
+        for (const QString& caption : list.value(kCaptions).toStringList())
+            printed.columns.push_back({caption, 0, 0, 0, {}, 0});
+        for (const QVariant& rowItem : list.value(kRows).toList()) {
+            const QVariantMap map = rowItem.toMap();
+            const QStringList texts = map.value(kTexts).toStringList();
+            const QVariantList bold = map.value(kBold).toList();
+            const QStringList colours = map.value(kColours).toStringList();
+            AnalysisRow row;
+            row.kind = static_cast<RowKind>(map.value(kKind).toInt());
+            for (int c = 0; c < texts.size(); ++c)
+                row.set(c, texts[c], c < bold.size() && bold[c].toBool(),
+                        c < colours.size() && !colours[c].isEmpty() ? QColor(colours[c])
+                                                                    : QColor());
+            printed.rows.push_back(row);
+        }
+        lists.push_back(printed);
+    }
+    return lists;
+}
+
+core::PrintedDocument PrintAnalysis(const core::PrintArgs& args) {
+    office::Workbook book = AnalysisWorkbook(
+        args.value(kCaption).toString(), args.value(kSentence).toString(), PrintedListsOf(args));
+    return core::SaveAndShowWorkbook(book, args.value(kStem).toString());
+}
+
+void RegisterAnalysisPrints() {
+    core::RegisterPrint(core::prints::MenuAnalysis,
+                        [](const core::PrintArgs& args) { PrintAnalysis(args); });
+}
+
 } // namespace planmenu::analysis

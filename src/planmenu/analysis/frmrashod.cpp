@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
-#include "core/printfinish.h"
+#include "core/printregistry.h"
 #include "core/reflistqueries.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
@@ -442,10 +442,11 @@ void frmRashod::bPrint_Click() {
     } else if (m_mode != kSharesMode) {
         return;
     }
-    office::Workbook book = AnalysisWorkbook(windowTitle(), Label1->text(),
-                                             {{m_upper, m_upperRows}, {m_lower, m_lowerRows}});
-    core::SaveAndShowWorkbook(book, m_mode == kNormsMode ? QStringLiteral("Анализ плана-меню")
-                                                         : QStringLiteral("Анализ распределения"));
+    core::RunPrint(core::prints::MenuAnalysis,
+                   AnalysisPrintArgs(windowTitle(), Label1->text(),
+                                     m_mode == kNormsMode ? QStringLiteral("Анализ плана-меню")
+                                                          : QStringLiteral("Анализ распределения"),
+                                     {{m_upper, m_upperRows}, {m_lower, m_lowerRows}}));
 }
 
 void frmRashod::Ok_Click() {
@@ -503,6 +504,7 @@ void OpenDayMenuExpense(std::int64_t dayMenuId) {
 }
 
 void RegisterAnalysisWindows() {
+    RegisterAnalysisPrints();
     core::RegisterWindowClass(QStringLiteral("frmRashod"),
                               [](const core::OpenRequest& r) { return new frmRashod(r); });
 }
