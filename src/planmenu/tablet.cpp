@@ -1,6 +1,7 @@
 #include "tablet.h"
 
-#include <QHash>
+#include "analysis/analysisrows.h"
+#include "analysis/tabletfigures.h"
 
 #include <cmath>
 #include <map>
@@ -25,49 +26,19 @@ struct DishEntry {
     db::Value output;
 };
 
-QString volumeText(db::Database& database, std::int64_t eaterTypeId, std::int64_t mealId) {
-    const auto limits = database.queryFirst(
-        QStringLiteral("SELECT status AS s, objemMin AS lo, objemMax AS hi FROM sobblud "
-                       "WHERE id_type_eating=? AND id_eating=?"),
-        {idValue(eaterTypeId), idValue(mealId)});
-    QString text = QStringLiteral("Суммарный объем (");
-    if (!limits)
-        return text + QStringLiteral("0г)");
-    text += limits->at(1).toString().isEmpty() ? QStringLiteral("0") : limits->at(1).toString();
-    if (limits->at(0).toBool() && limits->at(2).toDouble() != 0)
-        text += QStringLiteral("-") + limits->at(2).toString();
-    return text + QStringLiteral("г)");
-}
-
-QString energyText(db::Database& database, std::int64_t mealId) {
-    const auto limits = database.queryFirst(
-        QStringLiteral("SELECT status AS s, proz1 AS lo, proz2 AS hi FROM rasps_call "
-                       "WHERE id_eating=? ORDER BY idrc"),
-        {idValue(mealId)});
-    QString text = QStringLiteral("Калорийность (");
-    if (!limits)
-        return text + QStringLiteral("0%)");
-    text += limits->at(1).toString().isEmpty() ? QStringLiteral("0") : limits->at(1).toString();
-    if (limits->at(0).toBool() && limits->at(2).toDouble() != 0)
-        text += QStringLiteral("-") + limits->at(2).toString();
-    return text + QStringLiteral("%)");
-}
-
-// A query whose table a file may lack (the limits books) reads as no row.
-template <class F> QString orEmpty(F read, const QString& fallback) {
-    try {
-        return read();
-    } catch (const db::Error&) {
-        return fallback;
-    }
-}
-
 } // namespace
 
 QString TabletLayout::text(int row, int column) const {
     if (row < 0 || column < 0 || row >= rowCount || column >= columnCount)
         return {};
     return texts[static_cast<std::size_t>(row * columnCount + column)];
+}
+
+bool TabletLayout::isRed(int row, int column) const {
+    if (row < 0 || column < 0 || row >= rowCount || column >= columnCount ||
+        redTexts.size() != static_cast<std::size_t>(rowCount * columnCount))
+        return false;
+    return redTexts[static_cast<std::size_t>(row * columnCount + column)];
 }
 
 std::int64_t TabletLayout::dayOf(int column) const {
@@ -193,14 +164,8 @@ TabletLayout BuildTablet(db::Database& database, std::int64_t menuTypeId,
     if (days.empty())
         return t;
 
-    QHash<std::int64_t, QString> volumeTexts;
-    QHash<std::int64_t, QString> energyTexts;
-    for (const auto& [meal, slotCount] : blocks) {
-        volumeTexts[meal] = orEmpty([&] { return volumeText(database, eaterTypeId, meal); },
-                                    QStringLiteral("Суммарный объем (0г)"));
-        energyTexts[meal] = orEmpty([&] { return energyText(database, meal); },
-                                    QStringLiteral("Калорийность (0%)"));
-    }
+    t.redTexts.assign(cells, false);
+    const analysis::TabletFigures figures(database, menuTypeId, eaterTypeId);
 
     for (std::size_t k = 0; k < days.size(); ++k) {
         const int c = 1 + 3 * static_cast<int>(k);
@@ -226,14 +191,18 @@ TabletLayout BuildTablet(db::Database& database, std::int64_t menuTypeId,
                 t.texts[at(row, 0)] = QString::number(s);
             }
             const auto found = dishes.find({dayId, meal});
+            long long volumeSum = 0;
             if (found != dishes.end()) {
                 int s = 1;
                 for (const DishEntry& dish : found->second) {
                     const int row = h + 2 * s - 1;
                     t.texts[at(row, c)] = dish.text;
-                    if (!dish.output.isNull() && !dish.output.toString().isEmpty())
-                        t.texts[at(row, c + 1)] = QString::number(
-                            static_cast<long long>(std::nearbyint(dish.output.toDouble())));
+                    if (!dish.output.isNull() && !dish.output.toString().isEmpty()) {
+                        const auto grams =
+                            static_cast<long long>(std::nearbyint(dish.output.toDouble()));
+                        t.texts[at(row, c + 1)] = QString::number(grams);
+                        volumeSum += grams;
+                    }
                     const QString key = QStringLiteral("%1*%2*%3*%4")
                                             .arg(dish.cardId)
                                             .arg(meal)
@@ -249,12 +218,22 @@ TabletLayout BuildTablet(db::Database& database, std::int64_t menuTypeId,
             const int energy = volume + 1;
             t.rowKinds[static_cast<std::size_t>(volume)] = TabletRowKind::Volume;
             t.rowKinds[static_cast<std::size_t>(energy)] = TabletRowKind::Energy;
-            t.texts[at(volume, c)] = volumeTexts[meal];
-            t.texts[at(energy, c)] = energyTexts[meal];
+            const analysis::MealCheck check =
+                figures.check(dayId, meal, static_cast<double>(volumeSum));
+            t.texts[at(volume, c)] = check.volumeText;
+            t.texts[at(volume, c + 1)] = analysis::NumberText(check.volume);
+            t.texts[at(energy, c)] = check.energyText;
+            t.texts[at(energy, c + 1)] = analysis::NumberText(check.share);
             for (const int r : {volume, energy}) {
                 t.cellMealIds[at(r, c)] = meal;
                 t.cellMealIds[at(r, c + 1)] = meal;
             }
+            // A value out of its limits is red, and so are its day's and its meal's names.
+            for (const auto& [outside, r] :
+                 {std::pair{check.volumeOutside, volume}, std::pair{check.energyOutside, energy}})
+                if (outside)
+                    for (const std::size_t cell : {at(r, c + 1), at(0, c), at(h, c)})
+                        t.redTexts[cell] = true;
             h = energy + 1;
         }
     }

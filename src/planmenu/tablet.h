@@ -31,10 +31,14 @@ struct TabletLayout {
     std::vector<std::int64_t> columnDayIds;
     std::vector<std::int64_t> cellMealIds;
     std::vector<QString> cellDishKeys;
+    // The cells written in red: a volume or energy share out of its limits, with the names of
+    // its day and its meal.
+    std::vector<bool> redTexts;
     // Where each dish row stands (its dish column), by plan_menu key.
     std::vector<std::pair<std::int64_t, std::pair<int, int>>> dishCells;
 
     QString text(int row, int column) const;
+    bool isRed(int row, int column) const;
     std::int64_t dayOf(int column) const;
     std::int64_t mealAt(int row, int column) const;
     QString dishKeyAt(int row, int column) const;

@@ -2,6 +2,7 @@
 #include "analysis_fixture.h"
 
 #include "planmenu/analysis/tabletfigures.h"
+#include "planmenu/tablet.h"
 
 #include <map>
 
@@ -82,6 +83,47 @@ TEST_F(TabletFiguresTest, EnergySharesAgainstTheDistribution) {
     // A meal without a distribution row is red whenever it has a share.
     db().execute(QStringLiteral("DELETE FROM rasps_call"));
     EXPECT_TRUE(TabletFigures(db(), menu, children).check(day1, lunch, 0).energyOutside);
+}
+
+// The tablet writes the check rows from the figures: limits, sums, shares and the red cells.
+TEST_F(TabletFiguresTest, TabletCheckRowsWithTheirRedNames) {
+    volumeLimit(true, 400, 600);
+    share(breakfast, true, 20, 25);
+    // Rows: the day names; breakfast from 1 (dish 2, volume 4, energy 5); lunch from 6 (dish
+    // 7, volume 9, energy 10).
+    planmenu::TabletLayout t = planmenu::BuildTablet(db(), menu, children);
+    ASSERT_EQ(t.rowCount, 12);
+    struct Case {
+        int row, column;
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {
+        {4, 1, "Суммарный объем (400-600г)", false},
+        {4, 2, "200", true}, // below 400
+        {5, 1, "Калорийность (20-25%)", false},
+        {5, 2, "30", true}, // above 25
+        {9, 1, "Суммарный объем (0г)", false},
+        {9, 2, "200", false}, // no limits: never red
+        {10, 1, "Калорийность (0%)", false},
+        {10, 2, "70", true}, // no distribution: red with any share
+        {0, 1, "День 1", true},
+        {1, 1, "Завтрак", true},
+        {6, 1, "Обед", true},
+        {2, 2, "200", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.column);
+        EXPECT_EQ(t.text(c.row, c.column), QString::fromUtf8(c.text));
+        EXPECT_EQ(t.isRed(c.row, c.column), c.red);
+    }
+    db().execute(QStringLiteral("UPDATE type_menu SET sumdolpotr=200 WHERE id=?"), {Id(menu)});
+    EXPECT_EQ(planmenu::BuildTablet(db(), menu, children).text(10, 2), QStringLiteral("100"));
+    // Without a type of eater every sum and share is 0.
+    t = planmenu::BuildTablet(db(), menu, 0);
+    EXPECT_EQ(t.text(4, 2), QStringLiteral("0"));
+    EXPECT_EQ(t.text(5, 2), QStringLiteral("0"));
+    EXPECT_FALSE(t.isRed(10, 2));
 }
 
 // A grid of cells with their colours, as the marking sees it.

@@ -11,25 +11,39 @@ double round1(double v) {
     return calc::RoundHalfEven(v, 1);
 }
 
+// The limits by meal, the first row of each meal winning. A file that lacks the limits book
+// (made before it existed) has no limits.
+std::map<std::int64_t, TabletLimits> limitsByMeal(db::Database& database, const QString& sql,
+                                                  const db::Params& params) {
+    std::map<std::int64_t, TabletLimits> limits;
+    db::RowSet rows;
+    try {
+        rows = database.query(sql, params);
+    } catch (const db::Error&) {
+        return limits;
+    }
+    for (const db::Row& row : rows) {
+        const bool range = row.at(1).toBool();
+        limits[row.at(0).toInt64()] = {range, row.at(2).toDouble(),
+                                       range ? row.at(3).toDouble() : 0};
+    }
+    return limits;
+}
+
 } // namespace
 
 TabletFigures::TabletFigures(db::Database& database, std::int64_t menuTypeId,
                              std::int64_t eaterTypeId) {
-    for (const db::Row& row : database.query(
-             QStringLiteral("SELECT id_eating AS e, status AS s, objemMin AS lo, objemMax AS hi "
-                            "FROM sobblud WHERE id_type_eating=? ORDER BY idSO DESC"),
-             {IdValue(eaterTypeId)})) {
-        const bool range = row.at(1).toBool();
-        m_volume[row.at(0).toInt64()] = {range, row.at(2).toDouble(),
-                                         range ? row.at(3).toDouble() : 0};
-    }
-    for (const db::Row& row : database.query(QStringLiteral(
-             "SELECT id_eating AS e, status AS s, proz1 AS p1, proz2 AS p2 FROM rasps_call "
-             "ORDER BY IDRC DESC"))) {
-        const bool range = row.at(1).toBool();
-        m_energy[row.at(0).toInt64()] = {range, row.at(2).toDouble(),
-                                         range ? row.at(3).toDouble() : 0};
-    }
+    m_volume = limitsByMeal(
+        database,
+        QStringLiteral("SELECT id_eating AS e, status AS s, objemMin AS lo, objemMax AS hi "
+                       "FROM sobblud WHERE id_type_eating=? ORDER BY idSO DESC"),
+        {IdValue(eaterTypeId)});
+    m_energy =
+        limitsByMeal(database,
+                     QStringLiteral("SELECT id_eating AS e, status AS s, proz1 AS p1, proz2 AS p2 "
+                                    "FROM rasps_call ORDER BY IDRC DESC"),
+                     {});
     // The energy of the dishes that have an output for the type of eater.
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT p.id_day AS day, ifnull(p.id_eating,0) AS meal, "
@@ -63,7 +77,7 @@ double TabletFigures::dayEnergy(std::int64_t dayId) const {
 MealCheck TabletFigures::check(std::int64_t dayId, std::int64_t mealId, double volume) const {
     MealCheck c;
     const auto volumeLimits = m_volume.find(mealId);
-    const Limits v = volumeLimits == m_volume.end() ? Limits{} : volumeLimits->second;
+    const TabletLimits v = volumeLimits == m_volume.end() ? TabletLimits{} : volumeLimits->second;
     c.volume = volume;
     c.volumeText = QStringLiteral("Суммарный объем (") + NumberText(v.low) +
                    (v.range && v.high != 0 ? QLatin1Char('-') + NumberText(v.high) : QString()) +
@@ -71,7 +85,7 @@ MealCheck TabletFigures::check(std::int64_t dayId, std::int64_t mealId, double v
     c.volumeOutside = volume < v.low || (v.range && volume > v.high);
 
     const auto energyLimits = m_energy.find(mealId);
-    const Limits e = energyLimits == m_energy.end() ? Limits{} : energyLimits->second;
+    const TabletLimits e = energyLimits == m_energy.end() ? TabletLimits{} : energyLimits->second;
     c.energyText = QStringLiteral("Калорийность (") + NumberText(e.low) +
                    (e.high != 0 ? QLatin1Char('-') + NumberText(e.high) : QString()) +
                    QStringLiteral("%)");

@@ -23,6 +23,13 @@ struct MealCheck {
     bool energyOutside = false;
 };
 
+// The limits of a meal: a range, or with range false only the low one.
+struct TabletLimits {
+    bool range = false;
+    double low = 0;
+    double high = 0;
+};
+
 // Reads the limits, the distribution and the energy of every day and meal of the menu type
 // for the type of eater once; the checks are then answered without the database.
 class TabletFigures {
@@ -34,13 +41,8 @@ public:
     double dayEnergy(std::int64_t dayId) const;
 
 private:
-    struct Limits {
-        bool range = false;
-        double low = 0;
-        double high = 0;
-    };
-    std::map<std::int64_t, Limits> m_volume; // by meal
-    std::map<std::int64_t, Limits> m_energy; // by meal
+    std::map<std::int64_t, TabletLimits> m_volume; // by meal
+    std::map<std::int64_t, TabletLimits> m_energy; // by meal
     std::map<std::int64_t, double> m_dayEnergy;
     std::map<std::pair<std::int64_t, std::int64_t>, double> m_mealEnergy; // day, meal
     double m_scale = 100;
