@@ -83,19 +83,21 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
         std::optional<double> price; // the highest of the day's batches that have one
     };
     std::unordered_map<std::int64_t, Latest> latest;
-    for (const auto& row : database.query(kDeliveredBatches.arg(filter, storeFilter), params)) {
-        const std::int64_t day = row.at(2).toInt64();
-        const std::optional<double> price =
-            row.at(1).isNull() ? std::nullopt : std::optional(row.at(1).toDouble());
-        auto [found, added] = latest.try_emplace(row.at(0).toInt64(), Latest{day, price});
-        Latest& known = found->second;
-        if (added)
-            continue;
-        if (day > known.day)
-            known = {day, price};
-        else if (day == known.day && price && (!known.price || *price > *known.price))
-            known.price = price;
-    }
+    // The whole table runs to a hundred thousand batches: each row is looked at as it comes.
+    database.forEachRow(
+        kDeliveredBatches.arg(filter, storeFilter), params, [&](const db::Row& row) {
+            const std::int64_t day = row.at(2).toInt64();
+            const std::optional<double> price =
+                row.at(1).isNull() ? std::nullopt : std::optional(row.at(1).toDouble());
+            auto [found, added] = latest.try_emplace(row.at(0).toInt64(), Latest{day, price});
+            Latest& known = found->second;
+            if (added)
+                return;
+            if (day > known.day)
+                known = {day, price};
+            else if (day == known.day && price && (!known.price || *price > *known.price))
+                known.price = price;
+        });
     for (const auto& [product, batch] : latest)
         if (batch.price)
             into.insert_or_assign(product, *batch.price);

@@ -3,6 +3,7 @@
 
 #include "calc/calculation.h"
 #include "calc/menucost.h"
+#include "core/progressbar.h"
 #include "planmenu/analysis/cellanalysis.h"
 #include "planmenu/analysis/plansummary.h"
 #include "vb/clock.h"
@@ -127,7 +128,14 @@ TEST_F(SummaryTest, CostsEqualTheMenuCostingAndMissingCurrency) {
     line(porridge, oats, 100, 90);
     batch(oats, receipt(QDate(2026, 3, 1), true), storage(QStringLiteral("Склад")), kg, 10, 80);
     db().execute(QStringLiteral("DELETE FROM VALUTA"));
+    // The costing of every day and type of eater shows its progress, and clears it at the end.
+    std::vector<int> progress;
+    const core::ProgressBarSink previous =
+        core::SetProgressBarSink({[&](int, int maximum) { progress.push_back(-maximum); },
+                                  [&](int value) { progress.push_back(value); }});
     const PlanSummary s = summary(SummaryScope::WholePlan, true, false);
+    core::SetProgressBarSink(previous);
+    EXPECT_EQ(progress, (std::vector<int>{-6, 1, 2, 3, 4, 5, 6, 0}));
     EXPECT_TRUE(s.costComputed);
     EXPECT_EQ(s.rows[5].text(1), QStringLiteral("Стоимость по факт.(по плановым)ценам|чел,"));
     calc::Calculation calc(db());

@@ -7,9 +7,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace planmenu::analysis {
 
@@ -39,6 +41,39 @@ int compareText(const QString& a, const QString& b) {
     };
     return key(a).compare(key(b));
 }
+
+// Three ids as one key of a hash map: the lines run to hundreds of thousands.
+using IdTriple = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+struct IdTripleHash {
+    std::size_t operator()(const IdTriple& k) const {
+        const auto mix = [](std::size_t h, std::int64_t v) {
+            return h ^ (std::hash<std::int64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+        };
+        return mix(mix(mix(0, std::get<0>(k)), std::get<1>(k)), std::get<2>(k));
+    }
+};
+
+// The place of each text in the reader's order, equal texts sharing one: the lists sort tens
+// of thousands of rows, and comparing places spares collating at every comparison.
+class TextOrder {
+public:
+    void add(const QString& text) { m_places.insert(text, 0); }
+    void settle() {
+        std::vector<QString> texts(m_places.keyBegin(), m_places.keyEnd());
+        std::sort(texts.begin(), texts.end(),
+                  [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+        int place = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0 && compareText(texts[i - 1], texts[i]) != 0)
+                ++place;
+            m_places[texts[i]] = place;
+        }
+    }
+    int of(const QString& text) const { return m_places.value(text); }
+
+private:
+    QHash<QString, int> m_places;
+};
 
 double round2(double v) {
     return calc::RoundHalfEven(v, 2);
@@ -173,7 +208,9 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     a.menuTypeId = menuTypeId;
     const std::vector<std::int64_t> range = DayRangeCondition(database, menuTypeId);
     a.lines = PlanProductsOfEaters(database, menuTypeId, range);
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::size_t> dayPlanAt;
+    std::unordered_map<IdTriple, std::size_t, IdTripleHash> dayPlanAt;
+    dayPlanAt.reserve(a.lines.size() / 4);
+    a.dayPlans.reserve(a.lines.size() / 4);
     for (const PlanProductLine& l : a.lines) {
         const auto [at, added] =
             dayPlanAt.try_emplace({l.dayId, l.eaterTypeId, l.productId}, a.dayPlans.size());
@@ -196,10 +233,11 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     a.days = static_cast<int>(std::max<std::int64_t>(days, 1));
 
     // The plan of each product for each type of eater over the analysed days.
-    std::map<std::pair<std::int64_t, std::int64_t>, double> planned; // product, eater type
-    std::map<std::pair<std::int64_t, std::int64_t>, std::pair<QString, QString>> names;
+    // Summed in the order of the lines, as the day plans are.
+    std::unordered_map<IdTriple, double, IdTripleHash> planned; // product, eater type
+    std::unordered_map<IdTriple, std::pair<QString, QString>, IdTripleHash> names;
     for (const PlanProductLine& l : a.lines) {
-        const auto key = std::make_pair(l.productId, l.eaterTypeId);
+        const IdTriple key{l.productId, l.eaterTypeId, 0};
         auto found = planned.find(key);
         if (found == planned.end()) {
             found = planned.emplace(key, 0.0).first;
@@ -214,7 +252,7 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
         f.productId = n.productId;
         f.norm = n.norm;
         f.groupName = n.groupName;
-        const auto key = std::make_pair(n.productId, n.eaterTypeId);
+        const IdTriple key{n.productId, n.eaterTypeId, 0};
         const auto found = planned.find(key);
         const double s = found == planned.end() ? 0 : round2(found->second);
         f.eaterShortName = found == planned.end() ? n.eaterShortName : names[key].first;
@@ -336,15 +374,24 @@ AnalysisRows NormsByDayRows(db::Database& database, const NormsAnalysis& analysi
                                  OneLine(p.productName), plan});
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const NormLine& x, const NormLine& y) {
-        if (const int d = compareText(x.day, y.day))
-            return d < 0;
-        if (const int e = compareText(x.eater, y.eater))
-            return e < 0;
-        if (const int g = compareText(x.group, y.group))
-            return g < 0;
-        return compareText(x.product, y.product) < 0;
-    });
+    TextOrder order;
+    for (const NormLine& line : lines)
+        for (const QString* text : {&line.day, &line.eater, &line.group, &line.product})
+            order.add(*text);
+    order.settle();
+    std::vector<std::pair<std::array<int, 4>, std::size_t>> keyed;
+    keyed.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        keyed.push_back({{order.of(lines[i].day), order.of(lines[i].eater),
+                          order.of(lines[i].group), order.of(lines[i].product)},
+                         i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<NormLine> sorted;
+    sorted.reserve(lines.size());
+    for (const auto& k : keyed)
+        sorted.push_back(std::move(lines[k.second]));
+    lines = std::move(sorted);
     AnalysisRows rows;
     addWithHeadings(lines, dayId == -1, rows);
     addGroupTotals(rows);

@@ -2,6 +2,7 @@
 
 #include "analysisrows.h"
 #include "calc/kitchensettings.h"
+#include "core/progressbar.h"
 
 #include <map>
 #include <set>
@@ -106,7 +107,7 @@ void expandNested(CardLines& cards, std::int64_t cardId, double weight, const Pl
             l.productName = line.productName;
             l.plano =
                 calc::RoundHalfEven(calc::RoundHalfEven(line.netto / 100, digits) * weight, digits);
-            out.push_back(l);
+            out.push_back(std::move(l));
         } else if (line.nested) {
             const double inner = static_cast<float>(
                 calc::RoundHalfEven(calc::RoundHalfEven(line.netto / 100, 4) * weight, 4));
@@ -189,7 +190,13 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
         portions[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2).toDouble();
 
     CardLines cards(database);
+    // The lines run to hundreds of thousands: room for them at once spares the copying.
+    out.reserve(servings.size() * eaters.size() * 48);
+    // Each type of eater expands every serving: the work shows its progress.
+    core::SetProgressRange(0, static_cast<int>(eaters.size()));
+    int done = 0;
     for (const auto& [eaterTypeId, shortName] : eaters) {
+        core::SetProgressValue(done++);
         for (const Serving& serving : servings) {
             const auto portion = portions.find({serving.cardId, eaterTypeId});
             if (portion == portions.end())
@@ -208,7 +215,7 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
                     l.productName = line.productName;
                     l.plano = calc::RoundHalfEven(line.netto * portion->second / 100,
                                                   productDigits(line.ruleOkr));
-                    out.push_back(l);
+                    out.push_back(std::move(l));
                 } else if (line.nestedCardExists && line.nestedAsDishLine) {
                     const double weight = static_cast<float>(
                         calc::RoundHalfEven(line.netto * portion->second / 100, 4));
@@ -218,6 +225,7 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
             }
         }
     }
+    core::SetProgressValue(0);
     return out;
 }
 

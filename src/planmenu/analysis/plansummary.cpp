@@ -5,8 +5,11 @@
 #include "calc/menucost.h"
 #include "calc/nutrition.h"
 #include "core/globals.h"
+#include "core/progressbar.h"
 
+#include <map>
 #include <optional>
+#include <set>
 
 namespace planmenu::analysis {
 
@@ -90,39 +93,65 @@ struct VitaminResult {
     std::int64_t eaterTypeId = 0;
 };
 
-std::vector<VitaminResult> vitaminResults(db::Database& database, const Scope& scope,
-                                          std::int64_t vitaminId, bool wholePlan) {
+// The amounts of every vitamin per type of eater, read at once: for each vitamin its result
+// rows in the order of the types of eater. The whole plan counts the dishes with an amount of
+// the vitamin. A day or meal also lists, with no amount, a type whose dishes carry no vitamin
+// amounts at all; a type whose dishes carry amounts of other vitamins only stays out.
+std::map<std::int64_t, std::vector<VitaminResult>>
+vitaminResults(db::Database& database, const Scope& scope, bool wholePlan) {
     db::Params params;
-    QString sql = QStringLiteral("SELECT t.id AS tid, t.shname AS shname, "
-                                 "sum(o.output1*cv.kol/100.0) AS v ") +
-                  scope.joins();
-    if (wholePlan) {
-        sql += QStringLiteral(
-            "JOIN CARD_VITAMIN AS cv ON cv.id_card_recipes=c.id AND cv.id_vitamin=?");
-        params.push_back(IdValue(vitaminId));
-        sql += scope.where(params);
-    } else {
-        // A dish without any vitamin amounts counts with 0; one with amounts of other
-        // vitamins only is left out.
-        sql += QStringLiteral("LEFT JOIN CARD_VITAMIN AS cv ON cv.id_card_recipes=c.id");
-        sql += scope.where(params);
-        sql += QStringLiteral(" AND (cv.id_vitamin=? OR cv.id_vitamin IS NULL)");
-        params.push_back(IdValue(vitaminId));
+    QString sql =
+        QStringLiteral("SELECT t.id AS tid, t.shname AS shname, cv.id_vitamin AS vid, "
+                       "sum(o.output1*cv.kol/100.0) AS v ") +
+        scope.joins() +
+        (wholePlan ? QStringLiteral("JOIN CARD_VITAMIN AS cv ON cv.id_card_recipes=c.id")
+                   : QStringLiteral("LEFT JOIN CARD_VITAMIN AS cv ON cv.id_card_recipes=c.id"));
+    sql += scope.where(params);
+    sql += QStringLiteral(" GROUP BY t.id, cv.id_vitamin ORDER BY t.shname, t.id");
+    struct TypeRows {
+        std::int64_t eaterTypeId;
+        QString shname;
+        bool withoutVitamins = false;
+        std::map<std::int64_t, db::Value> amounts;
+    };
+    std::vector<TypeRows> types;
+    std::set<std::int64_t> vitamins;
+    for (const db::Row& row : database.query(sql, params)) {
+        const std::int64_t type = row.at(0).toInt64();
+        if (types.empty() || types.back().eaterTypeId != type)
+            types.push_back({type, row.at(1).toString(), false, {}});
+        if (row.at(2).isNull()) {
+            types.back().withoutVitamins = true;
+        } else {
+            types.back().amounts[row.at(2).toInt64()] = row.at(3);
+            vitamins.insert(row.at(2).toInt64());
+        }
     }
-    sql += QStringLiteral(" GROUP BY t.id ORDER BY t.shname, t.id");
-    std::vector<VitaminResult> results;
-    for (const db::Row& row : database.query(sql, params))
-        results.push_back({row.at(1).toString(), row.at(2), row.at(0).toInt64()});
+    std::map<std::int64_t, std::vector<VitaminResult>> results;
+    for (const std::int64_t vitamin : vitamins)
+        for (const TypeRows& t : types) {
+            const auto found = t.amounts.find(vitamin);
+            if (found != t.amounts.end())
+                results[vitamin].push_back({t.shname, found->second, t.eaterTypeId});
+            else if (t.withoutVitamins)
+                results[vitamin].push_back({t.shname, db::Value(), t.eaterTypeId});
+        }
+    // A vitamin no dish carries still lists the types whose dishes carry none.
+    for (const TypeRows& t : types)
+        if (t.withoutVitamins)
+            results[0].push_back({t.shname, db::Value(), t.eaterTypeId});
     return results;
 }
 
-double vitaminNorm(db::Database& database, std::int64_t eaterTypeId, std::int64_t vitaminId) {
-    const db::Value v = database.scalar(
-        QStringLiteral(
-            "SELECT fv.kol AS kol FROM FNORMS_VIT AS fv JOIN FNORMS AS f ON f.IDF=fv.idf "
-            "WHERE f.id_type_eating=? AND fv.id_vitamin=? ORDER BY fv.idfv LIMIT 1"),
-        {IdValue(eaterTypeId), IdValue(vitaminId)});
-    return calc::RoundHalfEven(v.toDouble(), 4);
+// The daily norm of each vitamin per type of eater: its first norm row.
+std::map<std::pair<std::int64_t, std::int64_t>, double> vitaminNorms(db::Database& database) {
+    std::map<std::pair<std::int64_t, std::int64_t>, double> norms;
+    for (const db::Row& row : database.query(QStringLiteral(
+             "SELECT f.id_type_eating AS tid, fv.id_vitamin AS vid, fv.kol AS kol "
+             "FROM FNORMS_VIT AS fv JOIN FNORMS AS f ON f.IDF=fv.idf ORDER BY fv.idfv DESC")))
+        norms[{row.at(0).toInt64(), row.at(1).toInt64()}] =
+            calc::RoundHalfEven(row.at(2).toDouble(), 4);
+    return norms;
 }
 
 // Result rows come in the order of the columns; each finds its column from where the last
@@ -180,6 +209,7 @@ private:
     std::vector<calc::CardVitamin> m_vitamins;
     std::unique_ptr<calc::Calculation> m_calc;
     std::vector<std::int64_t> m_dayIds;
+    int m_costsDone = 0;
 };
 
 void SummaryBuilder::addRow(const QString& title, const QString& key, bool boldTitle) {
@@ -248,6 +278,7 @@ void SummaryBuilder::fillCosts(const NutrientResult& result, int column, const S
     if (whole) {
         double actual = 0, planned = 0;
         for (const std::int64_t day : m_dayIds) {
+            core::SetProgressValue(++m_costsDone);
             const calc::MenuCost cost = calc::CalcMenuCost(*m_calc, day, result.eaterTypeId,
                                                            calc::MenuScope::Day, 0, withoutMarkup);
             actual = round(actual + round(static_cast<float>(cost.lastDelivery)));
@@ -307,16 +338,26 @@ void SummaryBuilder::fillNutrients(const Scope& scope, bool whole, int days) {
 }
 
 void SummaryBuilder::fillVitamins(const Scope& scope, bool whole, int days) {
+    if (m_vitamins.empty())
+        return;
     const double n = days > 0 ? days : 1;
+    const auto results = vitaminResults(m_db, scope, whole);
+    const auto norms = vitaminNorms(m_db);
     for (const auto& vitamin : m_vitamins) {
         ColumnCursor cursor(m_summary.columns);
         const int totalRow = rowOfKey(QLatin1Char('$') + vitamin.shortName);
         const int averageRow = rowOfKey(QLatin1Char('#') + vitamin.shortName);
-        for (const VitaminResult& r : vitaminResults(m_db, scope, vitamin.id, whole)) {
+        auto found = results.find(vitamin.id);
+        if (found == results.end())
+            found = results.find(0);
+        if (found == results.end())
+            continue;
+        for (const VitaminResult& r : found->second) {
             const int column = cursor.next(r.shname);
             if (column < 0)
                 break;
-            const double norm = vitaminNorm(m_db, r.eaterTypeId, vitamin.id);
+            const auto normOf = norms.find({r.eaterTypeId, vitamin.id});
+            const double norm = normOf == norms.end() ? 0 : normOf->second;
             const auto text = [norm](double value, bool showNorm) {
                 QString t = NumberText(calc::RoundHalfEven(value, 4));
                 if (showNorm && norm > 0)
@@ -396,7 +437,13 @@ PlanSummary SummaryBuilder::build() {
                       {m_options.groupName});
         scope.groupId = found.toInt64();
     }
+    // Costing every day for every type of eater takes a while: it shows its progress.
+    const bool costsShowProgress = whole && m_calc;
+    if (costsShowProgress)
+        core::SetProgressRange(0, static_cast<int>(m_dayIds.size()) * eaters.size());
     fillNutrients(scope, whole, days);
+    if (costsShowProgress)
+        core::SetProgressValue(0);
     fillVitamins(scope, whole, days);
     return m_summary;
 }
