@@ -40,6 +40,7 @@ frmSprav::frmSprav(const core::OpenRequest& request, QWidget* parent)
     setObjectName(QStringLiteral("frmSprav"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
+    buildSummaryPanel();
     Form_Load();
 }
 
@@ -265,8 +266,9 @@ void frmSprav::Form_Resize() {
                             TwipsToPixels(1000, dpi),
                         m_frame->height());
     const int top = std::max(400, PixelsToTwips(m_toolbar->sizeHint().height() + 2, dpi));
-    const ListPlacement place =
+    ListPlacement place =
         PlaceLists(m_mode, PixelsToTwips(width(), dpi), PixelsToTwips(height(), dpi), top);
+    place.master.width = placeSummaryPanel(place.master, dpi);
     const auto apply = [dpi](core::ListView* list, const TwipsRect& r, const ListLayout& layout) {
         if (r.width <= 0 || r.height <= 0)
             return;

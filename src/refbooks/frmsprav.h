@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filledrows.h"
+#include "listgeometry.h"
 #include "modelayout.h"
 
 #include "core/childwindowcommands.h"
@@ -26,6 +27,10 @@ class ListView;
 
 namespace reports {
 struct ReferencePrintInput;
+}
+
+namespace planmenu::analysis {
+class FrmSummaryPanel;
 }
 
 namespace refbooks {
@@ -112,6 +117,11 @@ public:
     int detailSortColumn() const { return m_detailSortColumn; }
     bool detailSortDescending() const { return m_detailSortDescending; }
 
+    // Mode 31: the plan-menu summary beside the planned days, run by a click on its tab strip;
+    // nullptr in the other modes.
+    planmenu::analysis::FrmSummaryPanel* summaryPanel() const { return m_summary; }
+    void TS_Click();
+
     // Places the lists and sizes their columns for the window's present size.
     void Form_Resize();
     // The size the mode's layout gives a new window.
@@ -155,6 +165,12 @@ private:
     void reselectRememberedRows();
     void selectNewCard();
     void createPlanDays();
+
+    // The summary panel of mode 31.
+    void buildSummaryPanel();
+    // Places the panel right of the master list's rectangle and answers the list's new width.
+    int placeSummaryPanel(const TwipsRect& master, int dpi);
+    void revealSummaryPanel();
 
     // Events.
     void UpdateOpenCommand();
@@ -248,6 +264,7 @@ private:
     QDateEdit* m_end = nullptr;
     core::ListView* m_master = nullptr;
     core::ListView* m_detail = nullptr;
+    planmenu::analysis::FrmSummaryPanel* m_summary = nullptr;
     QPointer<QMdiSubWindow> m_sub;
     QSize m_designedSize;
 };

@@ -56,6 +56,7 @@ void frmSprav::Спр_ItemClick(int row) {
     if (m_mode == 2 || m_mode == 4 || m_mode == 5 || m_mode == 8 || m_mode == 14 || m_mode == 15 ||
         m_mode == 19)
         FillDetailList(row);
+    revealSummaryPanel();
 }
 
 bool frmSprav::askToOpen(const QString& question) {

@@ -6,12 +6,14 @@
 #include "core/listview.h"
 #include "core/printfinish.h"
 #include "core/statustext.h"
+#include "core/windowmodes.h"
 #include "office/cellstyle.h"
 #include "office/sheet.h"
 #include "office/workbook.h"
 #include "planmenu/analysis/analysisprint.h"
 #include "planmenu/analysis/frmrashod.h"
 #include "planmenu/analysis/frmsummarypanel.h"
+#include "refbooks/frmsprav.h"
 #include "settings/datafolder.h"
 #include "vb/clock.h"
 
@@ -118,8 +120,11 @@ TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
 // The lists go to the print as named arguments and come back with their looks.
 TEST_F(WindowTest, PrintedListsKeepTextsBoldAndRed) {
     PrintedList list;
-    list.columns = {AnalysisColumn{}, AnalysisColumn{QStringLiteral("Группа")},
-                    AnalysisColumn{QStringLiteral("План")}};
+    for (const char* caption : {"", "Группа", "План"}) {
+        AnalysisColumn column;
+        column.caption = QString::fromUtf8(caption);
+        list.columns.push_back(column);
+    }
     AnalysisRow group;
     group.kind = RowKind::NormGroup;
     group.set(0, QString());
@@ -168,6 +173,35 @@ TEST_F(WindowTest, SummaryPanelShowsTheBuiltSummary) {
     EXPECT_GT(panel.Справ->rowCount(), 5);
     EXPECT_EQ(panel.Справ->text(1, 2), QStringLiteral("10"));
     ASSERT_NE(panel.Check5, nullptr);
+}
+
+// The planned days carry the same summary, run by a click on a tab: the whole plan-menu and
+// the chosen day, without a list of the day's dishes.
+TEST_F(WindowTest, PlannedDaysShowTheSummaryOnATabClick) {
+    refbooks::frmSprav days(core::OpenRequest(*core::ModeFromNumber(31)));
+    FrmSummaryPanel* panel = days.summaryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Check5, nullptr);
+    ASSERT_EQ(days.masterList()->rowCount(), 1);
+    days.masterList()->selectRow(0);
+    panel->TS->setCurrentIndex(1);
+    days.TS_Click();
+    EXPECT_EQ(panel->TS->tabText(1), QStringLiteral("День 1"));
+    EXPECT_EQ(panel->Справ->text(1, 1), QStringLiteral("Белки, г"));
+    EXPECT_EQ(panel->Справ->text(1, 2), QStringLiteral("10"));
+    panel->TS->setCurrentIndex(0);
+    days.TS_Click();
+    EXPECT_EQ(panel->Справ->text(0, 1), QStringLiteral("В целом:"));
+    // A day without dishes hides the panel; choosing a day brings its tab strip back.
+    db().execute(QStringLiteral("DELETE FROM plan_menu"));
+    days.TS_Click();
+    EXPECT_TRUE(panel->isHidden());
+    days.Спр_ItemClick(0);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_FALSE(panel->TS->isHidden());
+    // Any other mode has no panel.
+    refbooks::frmSprav meals(core::OpenRequest(*core::ModeFromNumber(7)));
+    EXPECT_EQ(meals.summaryPanel(), nullptr);
 }
 
 } // namespace
