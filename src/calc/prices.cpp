@@ -12,16 +12,21 @@ db::Value idValue(std::int64_t id) {
 }
 
 // The batches that count as delivered up to a day, each with its price per gram and its
-// day as a number (yyyymmdd), so that the latest of each product is found in one pass.
+// day as a number (yyyymmdd), so that the latest of each product is found in one pass. The
+// posted receipts' days are worked out once each, not once for each of their batches.
 const QString kDeliveredBatches =
-    QStringLiteral("SELECT pid AS pid, price AS price, bday AS bday FROM ("
+    QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
+                   " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
+                   " FROM receipt WHERE status=-1) "
+                   "SELECT pid AS pid, price AS price, bday AS bday FROM ("
                    " SELECT s.id_product AS pid, s.cost/e.koef AS price,"
-                   "  CAST(replace(CASE WHEN s.status=-1"
-                   "   THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10)"
-                   "   ELSE substr(r.rdate,1,10) END,'-','') AS INTEGER) AS bday"
-                   " FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
+                   "  CASE WHEN s.status=-1"
+                   "   THEN CAST(replace(substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10),"
+                   "    '-','') AS INTEGER)"
+                   "   ELSE rd.rday END AS bday"
+                   " FROM storage AS s LEFT JOIN rd ON rd.id=s.id_receipt"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
-                   " WHERE (s.status=-1 OR r.status=-1)%1%2) "
+                   " WHERE (s.status=-1 OR rd.id IS NOT NULL)%1%2) "
                    "WHERE bday<=?");
 
 struct CostLine {

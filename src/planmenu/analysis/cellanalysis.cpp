@@ -268,6 +268,20 @@ CellAnalysis CellAnalysisBuilder::build() {
         m_o.withCosts ? PlannedCostPerPerson(m_db, m_o.eaterTypeId, vb::Clock::today()) : 0;
     writeRow(NormRow, m_norm, plannedCost, plannedCost);
 
+    m_days = static_cast<int>(
+        m_db.scalar(QStringLiteral("SELECT count(id) AS c FROM days WHERE id_type_menu=?"),
+                    {IdValue(m_o.menuTypeId)})
+            .toInt64());
+    // The whole menu's cost first: it reads every card, product and price the costs of the
+    // dish, meal and day then find already read.
+    double averageActual = 0, averagePlanned = 0;
+    if (m_calc) {
+        const double n = m_days > 0 ? m_days : 1;
+        averageActual = calc::RoundHalfEven(
+            cost(calc::MenuScope::MenuType, m_o.menuTypeId, 0, 0, averagePlanned) / n, m_digits);
+        averagePlanned = calc::RoundHalfEven(averagePlanned / n, m_digits);
+    }
+
     m_dish = figuresOf(m_db.queryFirst(
         QStringLiteral("SELECT o.output1*c.calories/100.0 AS cal, o.output1*c.protein/100.0 AS pp, "
                        "o.output1*c.fat/100.0 AS ff, o.output1*c.carbohyd/100.0 AS car "
@@ -289,19 +303,8 @@ CellAnalysis CellAnalysisBuilder::build() {
         actual = cost(calc::MenuScope::Day, m_o.dayId, 0, 0, planned);
     writeRow(DayRow, figuresOf(aggregate(DayRow)), actual, planned);
 
-    m_days = static_cast<int>(
-        m_db.scalar(QStringLiteral("SELECT count(id) AS c FROM days WHERE id_type_menu=?"),
-                    {IdValue(m_o.menuTypeId)})
-            .toInt64());
-    planned = actual = 0;
-    if (m_calc) {
-        const double n = m_days > 0 ? m_days : 1;
-        actual = calc::RoundHalfEven(
-            cost(calc::MenuScope::MenuType, m_o.menuTypeId, 0, 0, planned) / n, m_digits);
-        planned = calc::RoundHalfEven(planned / n, m_digits);
-    }
-    writeRow(AverageRow, figuresOf(aggregate(AverageRow), m_days > 0 ? m_days : 1), actual,
-             planned);
+    writeRow(AverageRow, figuresOf(aggregate(AverageRow), m_days > 0 ? m_days : 1), averageActual,
+             averagePlanned);
     return m_table;
 }
 

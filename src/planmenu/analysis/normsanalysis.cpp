@@ -42,17 +42,6 @@ int compareText(const QString& a, const QString& b) {
     return key(a).compare(key(b));
 }
 
-// Three ids as one key of a hash map: the lines run to hundreds of thousands.
-using IdTriple = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-struct IdTripleHash {
-    std::size_t operator()(const IdTriple& k) const {
-        const auto mix = [](std::size_t h, std::int64_t v) {
-            return h ^ (std::hash<std::int64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-        };
-        return mix(mix(mix(0, std::get<0>(k)), std::get<1>(k)), std::get<2>(k));
-    }
-};
-
 // The place of each text in the reader's order, equal texts sharing one: the lists sort tens
 // of thousands of rows, and comparing places spares collating at every comparison.
 class TextOrder {
@@ -207,18 +196,39 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     NormsAnalysis a;
     a.menuTypeId = menuTypeId;
     const std::vector<std::int64_t> range = DayRangeCondition(database, menuTypeId);
-    a.lines = PlanProductsOfEaters(database, menuTypeId, range);
-    std::unordered_map<IdTriple, std::size_t, IdTripleHash> dayPlanAt;
-    dayPlanAt.reserve(a.lines.size() / 4);
-    a.dayPlans.reserve(a.lines.size() / 4);
-    for (const PlanProductLine& l : a.lines) {
-        const auto [at, added] =
-            dayPlanAt.try_emplace({l.dayId, l.eaterTypeId, l.productId}, a.dayPlans.size());
+    // The lines are summed as they come: per day, type of eater and product, and over the
+    // analysed days per product and type of eater, each sum in the order of the lines. They
+    // come a type of eater and a day at a time, so each sum is found in a small map of its own
+    // day and type of eater, or of its type of eater.
+    using ProductSums = std::unordered_map<std::int64_t, std::size_t>; // product, dayPlans index
+    std::map<std::pair<std::int64_t, std::int64_t>, ProductSums> dayPlanAt; // day, eater type
+    std::map<std::int64_t, std::unordered_map<std::int64_t, std::size_t>> plannedAt; // eater type
+    struct Planned {
+        double sum = 0;
+        QString eaterShortName;
+        QString productName;
+    };
+    std::vector<Planned> planned;
+    ProductSums* dayPlansOfGroup = nullptr;
+    std::unordered_map<std::int64_t, std::size_t>* plannedOfEater = nullptr;
+    std::pair<std::int64_t, std::int64_t> group{-1, -1};
+    a.dayPlans.reserve(1 << 17);
+    VisitPlanProducts(database, menuTypeId, range, [&](const PlanProductLine& l) {
+        if (group != std::make_pair(l.dayId, l.eaterTypeId)) {
+            group = {l.dayId, l.eaterTypeId};
+            dayPlansOfGroup = &dayPlanAt[group];
+            plannedOfEater = &plannedAt[l.eaterTypeId];
+        }
+        const auto [at, added] = dayPlansOfGroup->try_emplace(l.productId, a.dayPlans.size());
         if (added)
             a.dayPlans.push_back({l.dayId, l.eaterTypeId, l.productId, l.dayName, l.eaterShortName,
                                   l.productName, 0});
         a.dayPlans[at->second].plan += l.plano;
-    }
+        const auto [sum, first] = plannedOfEater->try_emplace(l.productId, planned.size());
+        if (first)
+            planned.push_back({0, l.eaterShortName, l.productName});
+        planned[sum->second].sum += l.plano;
+    });
     const std::int64_t allDays =
         database
             .scalar(QStringLiteral("SELECT count(id) AS c FROM days WHERE id_type_menu=?"),
@@ -232,19 +242,6 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     // A type without days plans nothing: its averages divide by 1.
     a.days = static_cast<int>(std::max<std::int64_t>(days, 1));
 
-    // The plan of each product for each type of eater over the analysed days.
-    // Summed in the order of the lines, as the day plans are.
-    std::unordered_map<IdTriple, double, IdTripleHash> planned; // product, eater type
-    std::unordered_map<IdTriple, std::pair<QString, QString>, IdTripleHash> names;
-    for (const PlanProductLine& l : a.lines) {
-        const IdTriple key{l.productId, l.eaterTypeId, 0};
-        auto found = planned.find(key);
-        if (found == planned.end()) {
-            found = planned.emplace(key, 0.0).first;
-            names[key] = {l.eaterShortName, l.productName};
-        }
-        found->second += l.plano;
-    }
     const double d = a.days;
     for (const NormRowOfType& n : normRows(database, menuTypeId)) {
         NormFulfilment f;
@@ -252,11 +249,13 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
         f.productId = n.productId;
         f.norm = n.norm;
         f.groupName = n.groupName;
-        const IdTriple key{n.productId, n.eaterTypeId, 0};
-        const auto found = planned.find(key);
-        const double s = found == planned.end() ? 0 : round2(found->second);
-        f.eaterShortName = found == planned.end() ? n.eaterShortName : names[key].first;
-        f.productName = found == planned.end() ? n.productName : names[key].second;
+        const Planned* p = nullptr;
+        if (const auto eater = plannedAt.find(n.eaterTypeId); eater != plannedAt.end())
+            if (const auto found = eater->second.find(n.productId); found != eater->second.end())
+                p = &planned[found->second];
+        const double s = p ? round2(p->sum) : 0;
+        f.eaterShortName = p ? p->eaterShortName : n.eaterShortName;
+        f.productName = p ? p->productName : n.productName;
         f.plan = round2(s / d);
         f.percent = n.norm > 0 ? round2(s / n.norm / d * 100) : 0;
         f.deviation = n.norm > 0 ? round2(s / d - n.norm) : 0;
@@ -286,9 +285,15 @@ AnalysisRows NormListRows(db::Database& database, const NormsAnalysis& analysis)
     for (const DayPlan& p : analysis.dayPlans)
         if (!withNorm.count(p.productId) && seen.insert({p.eaterTypeId, p.productId}).second)
             missing.push_back({p.eaterShortName, p.productName});
-    std::sort(missing.begin(), missing.end(), [](const auto& x, const auto& y) {
-        const int e = compareText(x.first, y.first);
-        return e != 0 ? e < 0 : compareText(x.second, y.second) < 0;
+    TextOrder order;
+    for (const auto& [eater, product] : missing) {
+        order.add(eater);
+        order.add(product);
+    }
+    order.settle();
+    std::sort(missing.begin(), missing.end(), [&order](const auto& x, const auto& y) {
+        return std::pair(order.of(x.first), order.of(x.second)) <
+               std::pair(order.of(y.first), order.of(y.second));
     });
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     if (!missing.empty()) {

@@ -37,8 +37,7 @@ struct DayPlan {
 
 struct NormsAnalysis {
     std::int64_t menuTypeId = 0;
-    std::vector<PlanProductLine> lines; // every product line of the analysed days
-    std::vector<DayPlan> dayPlans;      // the lines summed per day, type of eater and product
+    std::vector<DayPlan> dayPlans; // the lines summed per day, type of eater and product
     std::vector<NormFulfilment> norms;
     int days = 0; // the divisor of the averages
 };

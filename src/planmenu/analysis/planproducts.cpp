@@ -93,25 +93,25 @@ const QString kPlannedJoins = QStringLiteral(
     "AND o.id_card_recipe=c.id AND tm.id=t.id_type_menu AND d.id_type_menu=tm.id "
     "AND o.id_type_eating=t.id ");
 
-// Adds the products of nested card N, weighing w grams in one portion, and of its own
-// nested cards; the path holds the cards being expanded.
-void expandNested(CardLines& cards, std::int64_t cardId, double weight, const PlanProductLine& tail,
-                  std::set<std::int64_t>& path, std::vector<PlanProductLine>& out) {
+// Visits the products of nested card N, weighing w grams in one portion, and of its own
+// nested cards; the path holds the cards being expanded. The line keeps its day, meal and
+// type of eater; only its product and quantity change.
+void expandNested(CardLines& cards, std::int64_t cardId, double weight, PlanProductLine& line,
+                  std::set<std::int64_t>& path, const PlanProductVisitor& visit) {
     if (!path.insert(cardId).second)
         return;
-    for (const CardLine& line : cards.of(cardId)) {
-        if (line.product) {
-            const int digits = productDigits(line.ruleOkr);
-            PlanProductLine l = tail;
-            l.productId = line.itemId;
-            l.productName = line.productName;
-            l.plano =
-                calc::RoundHalfEven(calc::RoundHalfEven(line.netto / 100, digits) * weight, digits);
-            out.push_back(std::move(l));
-        } else if (line.nested) {
+    for (const CardLine& recipe : cards.of(cardId)) {
+        if (recipe.product) {
+            const int digits = productDigits(recipe.ruleOkr);
+            line.productId = recipe.itemId;
+            line.productName = recipe.productName;
+            line.plano = calc::RoundHalfEven(
+                calc::RoundHalfEven(recipe.netto / 100, digits) * weight, digits);
+            visit(line);
+        } else if (recipe.nested) {
             const double inner = static_cast<float>(
-                calc::RoundHalfEven(calc::RoundHalfEven(line.netto / 100, 4) * weight, 4));
-            expandNested(cards, line.itemId, inner, tail, path, out);
+                calc::RoundHalfEven(calc::RoundHalfEven(recipe.netto / 100, 4) * weight, 4));
+            expandNested(cards, recipe.itemId, inner, line, path, visit);
         }
     }
     path.erase(cardId);
@@ -142,6 +142,15 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
                                                   const std::vector<std::int64_t>& dayIds,
                                                   std::int64_t onlyEaterTypeId) {
     std::vector<PlanProductLine> out;
+    VisitPlanProducts(
+        database, menuTypeId, dayIds, [&out](const PlanProductLine& line) { out.push_back(line); },
+        onlyEaterTypeId);
+    return out;
+}
+
+void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
+                       const std::vector<std::int64_t>& dayIds, const PlanProductVisitor& visit,
+                       std::int64_t onlyEaterTypeId) {
     const QString menuName =
         database
             .scalar(QStringLiteral("SELECT tname AS t FROM type_menu WHERE id=?"),
@@ -156,7 +165,7 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
         if (onlyEaterTypeId == 0 || row.at(0).toInt64() == onlyEaterTypeId)
             eaters.emplace(row.at(0).toInt64(), row.at(1).toString());
     if (eaters.empty())
-        return out;
+        return;
 
     // The planned dishes whose card exists, in the order of their days and meals.
     struct Serving {
@@ -190,43 +199,39 @@ std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::i
         portions[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2).toDouble();
 
     CardLines cards(database);
-    // The lines run to hundreds of thousands: room for them at once spares the copying.
-    out.reserve(servings.size() * eaters.size() * 48);
     // Each type of eater expands every serving: the work shows its progress.
     core::SetProgressRange(0, static_cast<int>(eaters.size()));
     int done = 0;
+    PlanProductLine line;
+    line.menuTypeName = menuName;
     for (const auto& [eaterTypeId, shortName] : eaters) {
         core::SetProgressValue(done++);
+        line.eaterTypeId = eaterTypeId;
+        line.eaterShortName = shortName;
         for (const Serving& serving : servings) {
             const auto portion = portions.find({serving.cardId, eaterTypeId});
             if (portion == portions.end())
                 continue;
-            PlanProductLine tail;
-            tail.eaterTypeId = eaterTypeId;
-            tail.dayName = serving.dayName;
-            tail.eaterShortName = shortName;
-            tail.mealId = serving.mealId;
-            tail.menuTypeName = menuName;
-            tail.dayId = serving.dayId;
-            for (const CardLine& line : cards.of(serving.cardId)) {
-                if (line.product) {
-                    PlanProductLine l = tail;
-                    l.productId = line.itemId;
-                    l.productName = line.productName;
-                    l.plano = calc::RoundHalfEven(line.netto * portion->second / 100,
-                                                  productDigits(line.ruleOkr));
-                    out.push_back(std::move(l));
-                } else if (line.nestedCardExists && line.nestedAsDishLine) {
+            line.dayName = serving.dayName;
+            line.mealId = serving.mealId;
+            line.dayId = serving.dayId;
+            for (const CardLine& recipe : cards.of(serving.cardId)) {
+                if (recipe.product) {
+                    line.productId = recipe.itemId;
+                    line.productName = recipe.productName;
+                    line.plano = calc::RoundHalfEven(recipe.netto * portion->second / 100,
+                                                     productDigits(recipe.ruleOkr));
+                    visit(line);
+                } else if (recipe.nestedCardExists && recipe.nestedAsDishLine) {
                     const double weight = static_cast<float>(
-                        calc::RoundHalfEven(line.netto * portion->second / 100, 4));
+                        calc::RoundHalfEven(recipe.netto * portion->second / 100, 4));
                     std::set<std::int64_t> path{serving.cardId};
-                    expandNested(cards, line.itemId, weight, tail, path, out);
+                    expandNested(cards, recipe.itemId, weight, line, path, visit);
                 }
             }
         }
     }
     core::SetProgressValue(0);
-    return out;
 }
 
 std::vector<PlanProductUse> PlanProductUses(db::Database& database, std::int64_t menuTypeId) {

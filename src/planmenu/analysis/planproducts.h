@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The products of the dishes planned for a plan-menu type, nested cards expanded to any
@@ -36,6 +37,13 @@ std::vector<PlanProductLine> PlanProducts(db::Database& database, std::int64_t m
 std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
                                                   const std::vector<std::int64_t>& dayIds,
                                                   std::int64_t onlyEaterTypeId = 0);
+
+// The same lines handed one by one to the visitor as they are made, none kept: an analysis
+// that only sums them needs no room for hundreds of thousands.
+using PlanProductVisitor = std::function<void(const PlanProductLine&)>;
+void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
+                       const std::vector<std::int64_t>& dayIds, const PlanProductVisitor& visit,
+                       std::int64_t onlyEaterTypeId = 0);
 
 // Which product a planned dish uses on a day: directly (nestedVia 0) or through the nested
 // card cardId of the planned dish nestedVia. Each product is listed once per day and dish.
