@@ -49,8 +49,12 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
     if (filter.productId)
         narrow(QStringLiteral("s.id_product="), *filter.productId);
     if (filter.productIds) {
+        // Past a few products the batches are read in the order they are stored: seeking
+        // each product's batches through its index reads the pages of the table at random,
+        // several times slower on a file of years.
         out.params.push_back(calc::IdSet(*filter.productIds));
-        narrowing += QStringLiteral(" AND s.id_product IN (SELECT value FROM json_each(?%1))")
+        narrowing += QStringLiteral(" AND %1s.id_product IN (SELECT value FROM json_each(?%2))")
+                         .arg(filter.productIds->size() > 20 ? QStringLiteral("+") : QString())
                          .arg(out.params.size());
     }
     if (filter.unitId)
