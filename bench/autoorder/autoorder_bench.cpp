@@ -76,14 +76,12 @@ void BM_DemandOfThirtyPlanDays(benchmark::State& state) {
     db::Database& database = *core::CurrentDatabase();
     const auto days = stock::BuildDayCondition(database, kitchen.menuTypeByMeals,
                                                kitchen.planDaysByMeals.front(), 30);
-    std::int64_t rows = 0;
+    std::size_t rows = 0;
     for (auto _ : state) {
         calc::Calculation calc(database);
-        stock::WriteDemandRows(calc, kitchen.menuTypeByMeals, days.dayIds);
-        state.PauseTiming();
-        rows = database.scalar(QStringLiteral("SELECT count(*) FROM VREMAUTOZ")).toInt64();
-        state.ResumeTiming();
-        stock::WriteDemandPerProduct(calc, 0, vb::Clock::today());
+        const auto demand = stock::DemandRows(calc, kitchen.menuTypeByMeals, days.dayIds);
+        rows = demand.size();
+        stock::WriteDemandPerProduct(calc, demand, 0, vb::Clock::today());
     }
     state.counters["demand_rows"] = static_cast<double>(rows);
 }

@@ -97,6 +97,25 @@ void BM_ActivationBalances(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivationBalances)->Unit(benchmark::kMillisecond);
 
+// The part of the activation that reads the stock: the balances of the working copy's
+// products, without writing them into its lines.
+void BM_ActivationBalanceQuery(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    const auto products = menureq::DraftProducts(database, draft);
+    for (auto _ : state) {
+        const auto balances =
+            menureq::ProductBalances(database, menureq::DayMenuDate(database, dayMenu), 0,
+                                     menureq::ApprovedExpenseOfDayMenu(database, dayMenu), products,
+                                     menureq::GramRounding::WholeGrams);
+        state.counters["products"] = static_cast<double>(balances.size());
+    }
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_ActivationBalanceQuery)->Unit(benchmark::kMillisecond);
+
 void BM_RepostThirtyRequirements(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     prompt::ScopedScriptedPrompt prompts;

@@ -4,8 +4,10 @@
 // table of a cell with costs within 100 ms; the need of a day menu against 100,000
 // batches within 300 ms.
 #include "core/dbhelpers.h"
+#include "db/transaction.h"
 #include "kitchen/kitchen.h"
 #include "planmenu/analysis/cellanalysis.h"
+#include "planmenu/analysis/dayexpense.h"
 #include "planmenu/analysis/dishrepeats.h"
 #include "planmenu/analysis/mealshares.h"
 #include "planmenu/analysis/normsanalysis.h"
@@ -123,6 +125,74 @@ void BM_NeedAgainstStock(benchmark::State& state) {
             NeedAgainstStock(kitchenDb(), kitchen.dayMenus.back(), kitchen.today));
 }
 BENCHMARK(BM_NeedAgainstStock)->Unit(benchmark::kMillisecond);
+
+// A day menu of 40 dishes on the kitchen's last day: the dishes of its last day menus, with
+// their eaters, copied once.
+std::int64_t FortyDishDayMenu(const benchkitchen::Kitchen& kitchen) {
+    static std::int64_t made = 0;
+    if (made != 0)
+        return made;
+    db::Database& database = kitchenDb();
+    db::Transaction transaction(database);
+    made = database.insert(
+        QStringLiteral("day_menu"),
+        {{QStringLiteral("ddate"), db::Value::fromDate(kitchen.today)},
+         {QStringLiteral("nom"), QStringLiteral("Б-40")},
+         {QStringLiteral("id_type_menu"),
+          db::Value(static_cast<long long>(
+              database
+                  .scalar(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
+                          {db::Value(static_cast<long long>(kitchen.dayMenus.back()))})
+                  .toInt64()))}});
+    const auto points =
+        database.query(QStringLiteral("SELECT id, id_card_recipe, id_eating FROM day_menu_point "
+                                      "ORDER BY id DESC LIMIT 40"));
+    for (const db::Row& point : points) {
+        const auto copy = database.insert(
+            QStringLiteral("day_menu_point"),
+            {{QStringLiteral("id_day_menu"), db::Value(static_cast<long long>(made))},
+             {QStringLiteral("id_card_recipe"), point.at(1)},
+             {QStringLiteral("id_eating"), point.at(2)}});
+        database.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, "
+                                        "id_type_eating, quantity) SELECT ?, id_type_eating, "
+                                        "quantity FROM quantity_eating WHERE id_day_menu_point=?"),
+                         {db::Value(static_cast<long long>(copy)), point.at(0)});
+    }
+    transaction.commit();
+    return made;
+}
+
+void BM_NeedAgainstStockOfFortyDishes(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = FortyDishDayMenu(kitchen);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NeedAgainstStock(kitchenDb(), dayMenu, kitchen.today));
+}
+BENCHMARK(BM_NeedAgainstStockOfFortyDishes)->Unit(benchmark::kMillisecond);
+
+// The day-menu expense of the same day menu: a draft document, so the balances stay.
+void BM_DayMenuExpenseOfFortyDishes(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = FortyDishDayMenu(kitchen);
+    const std::int64_t menuType =
+        kitchenDb()
+            .scalar(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
+                    {db::Value(static_cast<long long>(dayMenu))})
+            .toInt64();
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        const std::int64_t document =
+            WriteDayMenuExpense(kitchenDb(), dayMenu, menuType, kitchen.today);
+        state.PauseTiming();
+        lines = kitchenDb()
+                    .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
+                            {db::Value(static_cast<long long>(document))})
+                    .toInt64();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_DayMenuExpenseOfFortyDishes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

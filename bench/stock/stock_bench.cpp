@@ -142,7 +142,20 @@ void BM_CopyASixtyLineReceipt(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyASixtyLineReceipt)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The test CalcStockBalances makes before it asks: what has expired, and the lines a
+// write-off of it takes.
 void BM_ExpiredStockTest(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    for (auto _ : state) {
+        const auto lines = stock::ExpiredStockToWriteOff(Db(), kitchen.today, 3);
+        state.counters["lines"] = static_cast<double>(lines.size());
+    }
+}
+BENCHMARK(BM_ExpiredStockTest)->Unit(benchmark::kMillisecond);
+
+// The same read as two statements, the total and then the lines, as the editor's write-off
+// reads it.
+void BM_ExpiredTotalThenLines(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     for (auto _ : state) {
         const auto total = stock::ExpiredTotal(Db(), kitchen.today);
@@ -151,7 +164,7 @@ void BM_ExpiredStockTest(benchmark::State& state) {
         state.counters["lines"] = static_cast<double>(lines.size());
     }
 }
-BENCHMARK(BM_ExpiredStockTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpiredTotalThenLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

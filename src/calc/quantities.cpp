@@ -170,16 +170,18 @@ std::vector<PlanMenuProductRow> PlanMenuProducts(const std::vector<std::int64_t>
 
 std::vector<DayMenuProductRow> DayMenuProducts(Calculation& calc, std::int64_t dayMenuId,
                                                std::int64_t eaterTypeId) {
+    // The "+" keeps the type of eaters off its indexes: taken first, they meet every count
+    // and output of the type (seconds on a file of ten years); the day menu's lines are few.
     const auto dishes =
         readDishes(calc,
                    QStringLiteral("SELECT dmp.id_card_recipe AS card, o.output1 AS grams, "
                                   "qe.quantity AS eaters FROM day_menu_point AS dmp "
                                   "JOIN quantity_eating AS qe ON qe.id_day_menu_point=dmp.id "
-                                  "AND qe.id_type_eating=? AND qe.quantity>0 "
+                                  "AND +qe.id_type_eating=? AND qe.quantity>0 "
                                   "JOIN type_eating AS t ON t.id=qe.id_type_eating "
                                   "AND ifnull(t.status,0)<>0 "
                                   "JOIN output AS o ON o.id_card_recipe=dmp.id_card_recipe "
-                                  "AND o.id_type_eating=t.id "
+                                  "AND +o.id_type_eating=t.id "
                                   "WHERE dmp.id_day_menu=? ORDER BY dmp.id, qe.id"),
                    {idValue(eaterTypeId), idValue(dayMenuId)});
     std::vector<DayMenuProductRow> rows;

@@ -1,7 +1,6 @@
 #include "requirementbalances.h"
 #include "requirementids.h"
 
-#include "calc/boundset.h"
 #include "db/transaction.h"
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
@@ -10,23 +9,17 @@ namespace menureq {
 
 namespace {
 
-// The batch remainders of the shared routine, read only for the products asked: a common
-// table expression named like the batch table stands in for it within the statement, so
-// that the remainders are made for those products' batches alone.
+// The batch remainders of the shared routine, made for the products asked alone. With no
+// store named, batches of every storage count, of one that is gone or of none too.
 stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
                                      std::int64_t leftOutExpense,
                                      const std::vector<std::int64_t>& products) {
     stock::BatchFilter filter;
     if (leftOutExpense > 0)
         filter.leaveOutExpenseDocument = leftOutExpense;
-    stock::BatchRemaindersSql out =
-        stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
-    out.params.push_back(calc::IdSet(products));
-    out.cte = QStringLiteral("storage AS (SELECT * FROM main.storage WHERE id_product IN "
-                             "(SELECT value FROM json_each(?%1))), ")
-                  .arg(out.params.size()) +
-              out.cte;
-    return out;
+    filter.withoutStorage = storeId <= 0;
+    filter.productIds = products;
+    return stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
 }
 
 } // namespace

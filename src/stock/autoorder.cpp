@@ -98,8 +98,8 @@ AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs)
         core::ShowStatusText(QStringLiteral("Автозаказ: потребность ") + choice.caption +
                              QStringLiteral("..."));
         const std::int64_t stockStorage = MenuTypeStorage(database, setUp.menuType);
-        WriteDemandRows(calc, setUp.menuType, condition.dayIds);
-        WriteDemandPerProduct(calc, stockStorage, today);
+        WriteDemandPerProduct(calc, DemandRows(calc, setUp.menuType, condition.dayIds),
+                              stockStorage, today);
         CompareDemandWithStock(database, setUp.storage, stockStorage);
     }
     core::SetProgressValue(step);

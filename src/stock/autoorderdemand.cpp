@@ -2,10 +2,12 @@
 
 #include "autoorderrules.h"
 
+#include "calc/boundset.h"
 #include "calc/quantities.h"
 #include "db/transaction.h"
 #include "vb/vb.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -36,8 +38,8 @@ std::vector<std::vector<std::int64_t>> DaysByRepeat(const std::vector<std::int64
 
 } // namespace
 
-void WriteDemandRows(calc::Calculation& calc, std::int64_t menuTypeId,
-                     const std::vector<std::int64_t>& dayIds) {
+std::vector<DemandRow> DemandRows(calc::Calculation& calc, std::int64_t menuTypeId,
+                                  const std::vector<std::int64_t>& dayIds) {
     db::Database& database = calc.database();
     const db::RowSet eaters = database.query(
         QStringLiteral("SELECT p.id_type_eating AS tid, p.kol AS kol FROM AvtZak AS a "
@@ -46,26 +48,76 @@ void WriteDemandRows(calc::Calculation& calc, std::int64_t menuTypeId,
                        "WHERE t.status=-1 AND a.id_type_menu=? ORDER BY a.IDAvt, p.IDAP"),
         {Id(menuTypeId)});
     const auto levels = DaysByRepeat(dayIds);
-    db::Transaction transaction(database);
-    database.execute(QStringLiteral("DELETE FROM VREMAUTOZ"));
+    std::vector<DemandRow> rows;
     for (const db::Row& eater : eaters) {
         const std::int64_t eaterType = eater.at(0).toInt64();
         const std::int64_t count = eater.at(1).toInt64();
-        for (const auto& days : levels)
-            for (const calc::PlanMenuProductRow& row :
-                 calc::PlanMenuProducts(calc, days, eaterType, count))
-                database.execute(QStringLiteral("INSERT INTO VREMAUTOZ (id, kol1, tid, "
-                                                "id_card_recipes, koltip, rule_okr) "
-                                                "VALUES (?,?,?,?,?,?)"),
-                                 {Id(row.productId), row.grossPerPortion, Id(row.eaterTypeId),
-                                  Id(row.cardId), eater.at(1), row.ruleOkr});
+        const std::optional<std::int64_t> counted =
+            eater.at(1).isNull() ? std::nullopt : std::optional<std::int64_t>(count);
+        for (const auto& days : levels) {
+            const auto products = calc::PlanMenuProducts(calc, days, eaterType, count);
+            rows.reserve(rows.size() + products.size());
+            for (const calc::PlanMenuProductRow& row : products)
+                rows.push_back(
+                    {row.productId, row.grossPerPortion, row.eaterTypeId, row.cardId, counted});
+        }
     }
-    transaction.commit();
+    return rows;
 }
 
-void WriteDemandPerProduct(calc::Calculation& calc, std::int64_t storageId, const QDate& day) {
+namespace {
+
+// What the demand needs of a product that exists with a unit that exists.
+struct DemandProduct {
+    QString name;
+    std::int64_t factor = 0; // grams per unit, rounded half to even; 0 without one
+    std::int64_t unit = 0;
+    db::Value ruleOkr;
+    int rule = 0; // the rule as a number
+};
+
+std::map<std::int64_t, DemandProduct> DemandProducts(db::Database& database,
+                                                     const std::vector<DemandRow>& rows) {
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (const DemandRow& row : rows)
+        ids.push_back(row.productId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::map<std::int64_t, DemandProduct> products;
+    database.forEachRow(
+        QStringLiteral("SELECT p.id AS pid, p.pname AS pname, e.koef AS koef, e.id AS eid, "
+                       "p.rule_okr AS rule_okr FROM products AS p "
+                       "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer "
+                       "WHERE p.id IN (SELECT value FROM json_each(?))"),
+        {calc::IdSet(ids)}, [&products](const db::Row& row) {
+            const db::Value& factor = row.at(2);
+            products[row.at(0).toInt64()] = {
+                row.at(1).toString(),
+                factor.isNull() ? 0 : static_cast<std::int64_t>(vb::Round(factor.toDouble(), 0)),
+                row.at(3).toInt64(), row.at(4), RuleNumber(row.at(4))};
+        });
+    return products;
+}
+
+} // namespace
+
+void WriteDemandPerProduct(calc::Calculation& calc, const std::vector<DemandRow>& rows,
+                           std::int64_t storageId, const QDate& day) {
     db::Database& database = calc.database();
     const bool seasonal = calc.settings().seasonal;
+    const std::map<std::int64_t, DemandProduct> products = DemandProducts(database, rows);
+    // A product's rows together, by their number of eaters, then as they came.
+    std::vector<const DemandRow*> order;
+    order.reserve(rows.size());
+    for (const DemandRow& row : rows)
+        if (products.count(row.productId))
+            order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [](const DemandRow* a, const DemandRow* b) {
+        if (a->productId != b->productId)
+            return a->productId < b->productId;
+        return a->eaters < b->eaters;
+    });
     struct Sum {
         std::int64_t product = 0;
         QString name;
@@ -82,35 +134,25 @@ void WriteDemandPerProduct(calc::Calculation& calc, std::int64_t storageId, cons
                          {Id(sum.product), sum.name.isEmpty() ? QStringLiteral(" ") : sum.name,
                           sum.total, Id(sum.factor), Id(sum.unit), Id(storageId)});
     };
-    // The demand rows of products and units that exist, a product's rows together (its name
-    // and unit follow from the product, so its key orders them).
-    database.forEachRow(
-        QStringLiteral("SELECT p.id AS pid, p.pname AS pname, v.kol1 AS kol1, e.koef AS koef, "
-                       "e.id AS eid, v.koltip AS koltip, p.rule_okr AS rule_okr "
-                       "FROM VREMAUTOZ AS v JOIN products AS p ON p.id=v.id "
-                       "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer "
-                       "ORDER BY p.id, v.koltip, v.IDVAZ"),
-        {}, [&](const db::Row& row) {
-            const std::int64_t factor =
-                row.at(3).isNull() ? 0
-                                   : static_cast<std::int64_t>(vb::Round(row.at(3).toDouble(), 0));
-            if (factor == 0 || row.at(2).isNull() || row.at(5).isNull())
-                return;
-            const std::int64_t product = row.at(0).toInt64();
-            double portion = RoundPerPortion(row.at(2).toDouble(), row.at(6));
-            if (seasonal)
-                portion = calc.seasonalBrutto(day, product, portion);
-            const double value = RoundDemandRow(portion * static_cast<double>(row.at(5).toInt64()) /
-                                                    static_cast<double>(factor),
-                                                RuleNumber(row.at(6)));
-            if (current && current->product == product) {
-                current->total += value;
-                return;
-            }
-            if (current)
-                append(*current);
-            current = Sum{product, row.at(1).toString(), value, factor, row.at(4).toInt64()};
-        });
+    for (const DemandRow* row : order) {
+        const DemandProduct& product = products.at(row->productId);
+        const std::int64_t factor = product.factor;
+        if (factor == 0 || !row->eaters)
+            continue;
+        double portion = RoundPerPortion(row->gramsPerPortion, product.ruleOkr);
+        if (seasonal)
+            portion = calc.seasonalBrutto(day, row->productId, portion);
+        const double value = RoundDemandRow(portion * static_cast<double>(*row->eaters) /
+                                                static_cast<double>(factor),
+                                            product.rule);
+        if (current && current->product == row->productId) {
+            current->total += value;
+            continue;
+        }
+        if (current)
+            append(*current);
+        current = Sum{row->productId, product.name, value, factor, product.unit};
+    }
     if (current)
         append(*current);
     transaction.commit();

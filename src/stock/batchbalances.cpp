@@ -1,5 +1,9 @@
 #include "batchbalances.h"
 
+#include "calc/boundset.h"
+
+#include <algorithm>
+
 namespace stock {
 
 namespace {
@@ -13,6 +17,17 @@ db::Value id(std::int64_t v) {
 db::Value dayEnd(const QDate& day) {
     return db::Value::fromDate(day.addDays(1));
 }
+
+// The posted expense and write-off lines up to the day that a remainder takes off: ?1 the
+// next day's start, ?2 and ?3 the left-out lines, ?4 the left-out expense document. Each
+// batch sums its own lines through the indexes on the batch, a few lookups a batch: on the
+// ten-year kitchen as cheap as summing all lines per batch once and joining them back.
+const QString PostedExpenseLines = QStringLiteral(
+    "FROM expense AS e JOIN expence_docum AS d ON d.id=e.id_expence_docum WHERE d.status=-1 "
+    "AND d.ddate<?1 AND e.id<>?2 AND e.id_expence_docum<>?4");
+const QString PostedWriteOffLines = QStringLiteral(
+    "FROM spisanie_point AS p JOIN spisanie AS w ON w.id=p.id_spisanie WHERE w.status=-1 "
+    "AND w.wdate<?1 AND p.id<>?3");
 
 } // namespace
 
@@ -33,45 +48,103 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
             QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
     if (filter.productId)
         narrow(QStringLiteral("s.id_product="), *filter.productId);
+    if (filter.productIds) {
+        // Past a few products the batches are read in the order they are stored: seeking
+        // each product's batches through its index reads the pages of the table at random,
+        // several times slower on a file of years.
+        out.params.push_back(calc::IdSet(*filter.productIds));
+        narrowing += QStringLiteral(" AND %1s.id_product IN (SELECT value FROM json_each(?%2))")
+                         .arg(filter.productIds->size() > 20 ? QStringLiteral("+") : QString())
+                         .arg(out.params.size());
+    }
     if (filter.unitId)
         narrow(QStringLiteral("s.id_ed_izmer="), *filter.unitId);
     if (filter.batchId)
         narrow(QStringLiteral("s.id="), *filter.batchId);
-    // Each batch's expenses and write-offs are summed through the indexes on their batch,
-    // so that one product's batches cost a few lookups and a whole storage one pass; the
-    // remainders are made once, whatever the statement that reads them does with them.
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
                   "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
                   "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
                   "iif(s.status=-1,s.status,r.status)=-1 "
-                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), "
+                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), ")
+                  .arg(narrowing) +
+              QStringLiteral(
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
-                  "-max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d "
-                  "ON d.id=e.id_expence_docum WHERE e.id_storage=b.id AND d.status=-1 "
-                  "AND d.ddate<?1 AND e.id<>?2 AND e.id_expence_docum<>?4),0),0)"
-                  "-max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p JOIN spisanie AS w "
-                  "ON w.id=p.id_spisanie WHERE p.id_storage=b.id AND w.status=-1 "
-                  "AND w.wdate<?1 AND p.id<>?3),0),0) AS ostatok FROM batch_counted AS b)")
-                  .arg(narrowing);
+                  "-max(ifnull((SELECT sum(e.quantity) %1 AND e.id_storage=b.id),0),0)"
+                  "-max(ifnull((SELECT sum(p.quantity) %2 AND p.id_storage=b.id),0),0) AS ostatok "
+                  "FROM batch_counted AS b)")
+                  .arg(PostedExpenseLines, PostedWriteOffLines);
     return out;
 }
+
+namespace {
+
+// The posted lines of every batch summed per batch, in the order of the batches' keys: the
+// lines of each batch are added in the order of the index on the batch, as the remainders'
+// own sums add them.
+std::vector<std::pair<std::int64_t, double>> SumsPerBatch(db::Database& database,
+                                                          const BatchRemaindersSql& remainders,
+                                                          const QString& sum, const QString& lines,
+                                                          const QString& batch) {
+    std::vector<std::pair<std::int64_t, double>> out;
+    database.forEachRow(QStringLiteral("WITH %1 SELECT %2 AS id, %3 AS q %4 GROUP BY %2 "
+                                       "ORDER BY %2")
+                            .arg(remainders.cte, batch, sum, lines),
+                        remainders.params, [&out](const db::Row& row) {
+                            if (!row.at(0).isNull())
+                                out.emplace_back(row.at(0).toInt64(),
+                                                 row.at(1).isNull() ? 0.0 : row.at(1).toDouble());
+                        });
+    return out;
+}
+
+// What a batch takes off for its sums: nothing for a missing or negative one.
+double TakenOff(const std::vector<std::pair<std::int64_t, double>>& sums, std::size_t& at,
+                std::int64_t batchId) {
+    while (at < sums.size() && sums[at].first < batchId)
+        ++at;
+    return at < sums.size() && sums[at].first == batchId ? std::max(sums[at].second, 0.0) : 0.0;
+}
+
+} // namespace
 
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
                                                    const QDate& day, const BatchFilter& filter) {
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
     std::vector<BatchRemainder> out;
-    database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
-                            QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
-                                           "o.id_ed_izmer AS id_ed_izmer, o.quantity AS quantity, "
-                                           "o.ostatok AS ostatok FROM batch_remainder AS o "
-                                           "ORDER BY o.id"),
-                        remainders.params, [&out](const db::Row& row) {
-                            out.push_back({row.at(0).toInt64(), row.at(1).toInt64(),
-                                           row.at(2).toInt64(), row.at(3).toDouble(),
-                                           row.at(4).toDouble()});
-                        });
+    if (filter.productId || filter.productIds || filter.batchId) {
+        database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
+                                QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
+                                               "o.id_ed_izmer AS id_ed_izmer, o.quantity AS "
+                                               "quantity, o.ostatok AS ostatok FROM "
+                                               "batch_remainder AS o ORDER BY o.id"),
+                            remainders.params, [&out](const db::Row& row) {
+                                out.push_back({row.at(0).toInt64(), row.at(1).toInt64(),
+                                               row.at(2).toInt64(), row.at(3).toDouble(),
+                                               row.at(4).toDouble()});
+                            });
+        return out;
+    }
+    // Many batches: each kind of line is summed per batch in one pass and met with the
+    // batches in the order of their keys, instead of a lookup per batch.
+    const auto expenses = SumsPerBatch(database, remainders, QStringLiteral("sum(e.quantity)"),
+                                       PostedExpenseLines, QStringLiteral("e.id_storage"));
+    const auto writeOffs = SumsPerBatch(database, remainders, QStringLiteral("sum(p.quantity)"),
+                                        PostedWriteOffLines, QStringLiteral("p.id_storage"));
+    std::size_t atExpense = 0, atWriteOff = 0;
+    database.forEachRow(
+        QStringLiteral("WITH ") + remainders.cte +
+            QStringLiteral(" SELECT b.id AS id, b.id_product AS id_product, b.id_ed_izmer AS "
+                           "id_ed_izmer, b.quantity AS quantity FROM batch_counted AS b "
+                           "ORDER BY b.id"),
+        remainders.params, [&](const db::Row& row) {
+            const std::int64_t batch = row.at(0).toInt64();
+            const double quantity = row.at(3).toDouble();
+            out.push_back({batch, row.at(1).toInt64(), row.at(2).toInt64(), quantity,
+                           quantity - TakenOff(expenses, atExpense, batch) -
+                               TakenOff(writeOffs, atWriteOff, batch)});
+        });
     return out;
 }
 

@@ -22,6 +22,8 @@ namespace stock {
 // every line of one expense document, which its editor subtracts itself.
 struct BatchFilter {
     std::optional<std::int64_t> productId;
+    // Or to a set of products.
+    std::optional<std::vector<std::int64_t>> productIds;
     std::optional<std::int64_t> unitId;
     std::optional<std::int64_t> batchId;
     std::int64_t leaveOutExpenseLine = 0;

@@ -34,6 +34,11 @@ struct ExpiredLine {
 };
 std::vector<ExpiredLine> ExpiredWriteOffLines(db::Database& database, const QDate& day);
 
+// The lines of ExpiredWriteOffLines once the total of ExpiredTotal, rounded to digits, is
+// above 0, else none; both read from one computation of the remainders.
+std::vector<ExpiredLine> ExpiredStockToWriteOff(db::Database& database, const QDate& day,
+                                                int digits);
+
 // Writes an approved write-off of the batches dated the day, one line per batch with the
 // reason "Истек срок реализации" and its remainder rounded to 3 decimals, and its sum, in one
 // transaction; answers its key.

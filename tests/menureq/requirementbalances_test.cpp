@@ -79,4 +79,19 @@ TEST_F(BalanceTest, TheDayMenusOwnIssueIsLeftOutFoundThroughItsLink) {
     EXPECT_EQ(schemaObjects(), before);
 }
 
+TEST_F(BalanceTest, AllStoresCountBatchesOfAStoreThatIsGoneOrOfNone) {
+    stocked(beet, 2, QDate(2026, 3, 1));
+    const auto gone = stocked(beet, 3, QDate(2026, 3, 1), std::nullopt, kg, store + 100);
+    const auto none = stocked(beet, 0.5, QDate(2026, 3, 1));
+    db().execute(QStringLiteral("UPDATE storage SET IDSS=NULL WHERE id=?"), {Id(none)});
+    EXPECT_DOUBLE_EQ(balance(beet, 0, -1), 5.5);
+    EXPECT_DOUBLE_EQ(balance(beet, store, -1), 2);
+    std::vector<std::int64_t> drawn;
+    for (const IssueBatch& b : IssueBatches(db(), day, 0, {beet}))
+        drawn.push_back(b.batchId);
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), gone), drawn.end());
+    EXPECT_EQ(IssueBatches(db(), day, store, {beet}).size(), 1u);
+}
+
 } // namespace

@@ -44,6 +44,14 @@ protected:
                      {date ? db::Value::fromDate(*date) : db::Value(), Id(batchId)});
         return batchId;
     }
+    // What the expense document took from the batch.
+    double drawn(std::int64_t documentId, std::int64_t batchId) {
+        return db()
+            .scalar(QStringLiteral("SELECT sum(quantity) FROM expense WHERE "
+                                   "id_expence_docum=? AND id_storage=?"),
+                    {Id(documentId), Id(batchId)})
+            .toDouble();
+    }
     std::int64_t menu = 0, children = 0, kg = 0, gram = 0, groats = 0, milk = 0, porridge = 0;
     std::int64_t store = 0, dayMenu = 0;
 };
@@ -92,13 +100,7 @@ TEST_F(StockNeedTest, ExpenseDrawsBatchesBySellByDateWithoutOneFirst) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT status FROM expence_docum WHERE id=?"), {Id(doc)})
                   .toInt(),
               0);
-    const auto quantity = [&](std::int64_t batchId) {
-        return db()
-            .scalar(QStringLiteral("SELECT sum(quantity) FROM expense WHERE "
-                                   "id_expence_docum=? AND id_storage=?"),
-                    {Id(doc), Id(batchId)})
-            .toDouble();
-    };
+    const auto quantity = [&](std::int64_t batchId) { return drawn(doc, batchId); };
     EXPECT_DOUBLE_EQ(quantity(undated), 1);
     EXPECT_DOUBLE_EQ(quantity(first), 5);
     EXPECT_DOUBLE_EQ(quantity(later), 1);
@@ -109,6 +111,19 @@ TEST_F(StockNeedTest, ExpenseDrawsBatchesBySellByDateWithoutOneFirst) {
                     .toDouble(),
                 70 + 400 + 90 + 1400, 0.001);
     EXPECT_EQ(schemaObjects(), schema);
+}
+
+TEST_F(StockNeedTest, BatchesOfAStoreThatIsGoneStillCountAndAreDrawn) {
+    const auto in = receipt(QDate(2026, 3, 1), true);
+    const auto kept = sellBy(batch(groats, in, store, kg, 3, 80), QDate(2026, 3, 20));
+    const auto lost = sellBy(batch(groats, in, store + 100, kg, 4, 80), QDate(2026, 3, 25));
+    const StockNeed need = NeedAgainstStock(db(), dayMenu, QDate());
+    ASSERT_EQ(need.rows.size(), 2u);
+    EXPECT_EQ(need.rows[0].text(5), QStringLiteral("7000 г (7 кг)"));
+    EXPECT_FALSE(red(need.rows[0], 1));
+    const std::int64_t doc = WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15));
+    EXPECT_DOUBLE_EQ(drawn(doc, kept), 3);
+    EXPECT_DOUBLE_EQ(drawn(doc, lost), 4);
 }
 
 TEST_F(StockNeedTest, AFailedExpenseWritesNothing) {

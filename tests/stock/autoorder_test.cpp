@@ -133,9 +133,9 @@ TEST_F(AutoOrderRunTest, WithoutShortagesOrSetUpsTheRunSaysSoAndWritesNothing) {
 TEST_F(AutoOrderRunTest, ADayNamedTwiceCountsTwiceAndSeasonalLossesApplyToday) {
     setUp(menu, storeA, 2, {{pupils, 25}});
     calc::Calculation once(db());
-    stock::WriteDemandRows(once, menu, {days[1], days[1], 0});
-    EXPECT_EQ(rows(QStringLiteral("VREMAUTOZ")), 2);
-    stock::WriteDemandPerProduct(once, storeA, QDate(2026, 3, 15));
+    const auto twice = stock::DemandRows(once, menu, {days[1], days[1], 0});
+    EXPECT_EQ(twice.size(), 2u);
+    stock::WriteDemandPerProduct(once, twice, storeA, QDate(2026, 3, 15));
     EXPECT_EQ(demand(), (std::map<std::int64_t, double>{{potato, 12}}));
 
     // 90 % of the weight is kept at the lowest loss (10 %), 80 % in March (20 %): 240 g
@@ -150,8 +150,8 @@ TEST_F(AutoOrderRunTest, ADayNamedTwiceCountsTwiceAndSeasonalLossesApplyToday) {
                                   {QStringLiteral("PROZ"), 20}});
     setInf(QStringLiteral("Sezonnost"), true);
     calc::Calculation seasonal(db());
-    stock::WriteDemandRows(seasonal, menu, {days[1]});
-    stock::WriteDemandPerProduct(seasonal, storeA, QDate(2026, 3, 15));
+    stock::WriteDemandPerProduct(seasonal, stock::DemandRows(seasonal, menu, {days[1]}), storeA,
+                                 QDate(2026, 3, 15));
     EXPECT_EQ(demand(), (std::map<std::int64_t, double>{{potato, 6.8}}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT idss_verm FROM VREM_TAB_KOL")).toInt64(), storeA);
 }

@@ -20,11 +20,16 @@ struct Batch {
     double koef = 0;    // grams per unit of the batch
 };
 
-// The counted batches at the date, by product, in the order they are drawn.
-std::map<std::int64_t, std::vector<Batch>> batchesByProduct(db::Database& database,
-                                                            const QDate& date) {
+// The counted batches of the products at the date, of every storage (one that is gone or
+// none too), by product, in the order they are drawn.
+std::map<std::int64_t, std::vector<Batch>>
+batchesByProduct(db::Database& database, const QDate& date, std::vector<std::int64_t> products) {
     std::map<std::int64_t, std::vector<Batch>> batches;
-    const stock::BatchRemaindersSql remainders = stock::BatchRemaindersCte(stock::AnyStorage, date);
+    stock::BatchFilter filter;
+    filter.withoutStorage = true;
+    filter.productIds = std::move(products);
+    const stock::BatchRemaindersSql remainders =
+        stock::BatchRemaindersCte(stock::AnyStorage, date, filter);
     database.forEachRow(
         QStringLiteral("WITH ") + remainders.cte +
             QStringLiteral(
@@ -105,21 +110,30 @@ void drawProduct(ExpenseWriter& writer, const std::vector<Batch>& batches, doubl
 
 std::int64_t WriteDayMenuExpense(db::Database& database, std::int64_t dayMenuId,
                                  std::int64_t menuTypeId, const QDate& date) {
-    const auto batches = batchesByProduct(database, date);
+    // The need lines of every active type of eater first, so that only the batches of the
+    // products needed are read.
+    std::vector<std::pair<std::int64_t, std::vector<NeedLine>>> needLines;
+    std::vector<std::int64_t> products;
+    for (const db::Row& eater : database.query(
+             QStringLiteral("SELECT id AS id FROM type_eating WHERE status=-1 AND id_type_menu=? "
+                            "ORDER BY id"),
+             {IdValue(menuTypeId)})) {
+        const std::int64_t tid = eater.at(0).toInt64();
+        needLines.emplace_back(tid, DayMenuNeedLines(database, dayMenuId, tid));
+        for (const NeedLine& line : needLines.back().second)
+            products.push_back(line.productId);
+    }
+    const auto batches = batchesByProduct(database, date, std::move(products));
     std::map<std::int64_t, db::Value> rules;
     db::Transaction transaction(database);
     const std::int64_t document = database.insert(
         QStringLiteral("expence_docum"), {{QStringLiteral("№docum"), core::NextDocNumber(26)},
                                           {QStringLiteral("ddate"), db::Value::fromDate(date)},
                                           {QStringLiteral("status"), 0}});
-    for (const db::Row& eater : database.query(
-             QStringLiteral("SELECT id AS id FROM type_eating WHERE status=-1 AND id_type_menu=? "
-                            "ORDER BY id"),
-             {IdValue(menuTypeId)})) {
-        const std::int64_t tid = eater.at(0).toInt64();
+    for (const auto& [tid, lines] : needLines) {
         // The need of each product in the unit of its first batch, line by line rounded.
         std::map<std::int64_t, double> needs;
-        for (const NeedLine& line : DayMenuNeedLines(database, dayMenuId, tid)) {
+        for (const NeedLine& line : lines) {
             const auto found = batches.find(line.productId);
             if (found == batches.end())
                 continue;

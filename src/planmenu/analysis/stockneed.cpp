@@ -96,10 +96,16 @@ StockNeed NeedAgainstStock(db::Database& database, std::int64_t dayMenuId, const
         }
     }
 
-    // The stock of each product in grams, each batch converted by its own unit's factor.
+    // The stock of each product needed in grams, each batch converted by its own unit's
+    // factor; batches of every storage count, and of a storage that is gone or of none.
     std::map<std::int64_t, double> stockGrams;
+    stock::BatchFilter needed;
+    needed.withoutStorage = true;
+    needed.productIds.emplace();
+    for (const auto& [productId, perType] : needs)
+        needed.productIds->push_back(productId);
     const stock::BatchRemaindersSql remainders =
-        stock::BatchRemaindersCte(stock::AnyStorage, need.date);
+        stock::BatchRemaindersCte(stock::AnyStorage, need.date, needed);
     database.forEachRow(
         QStringLiteral("WITH ") + remainders.cte +
             QStringLiteral(" SELECT b.id_product AS pid, sum(b.ostatok*e.koef) AS g "
