@@ -1,6 +1,7 @@
 // The template of the menu-requirement by the form numbered 299: the header's captions beside
 // the cells the print fills, the heads of the eater-type table (rows 5 and 6 over four empty
 // rows), and the row labels and product heads of the dish block (rows 12 to 25, columns 3 to 8).
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -42,14 +43,7 @@ void WriteForm299(const QString& path) {
     base.fontName = QStringLiteral("Arial");
     base.fontSize = 8;
     s.styles().setDefault(base);
-    office::PageSetup& page = s.pageSetup();
-    page.orientation = office::PageSetup::Orientation::Landscape;
-    page.paperSize = 9;
-    page.fitToPage = true;
-    page.fitToWidth = 1;
-    page.fitToHeight = 0;
-    page.marginLeft = page.marginRight = 0.4;
-    page.marginTop = page.marginBottom = 0.5;
+    LandscapeA4(s);
 
     s.setColumnWidth(1, 2);
     s.setColumnWidth(2, 2);

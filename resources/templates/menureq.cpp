@@ -1,5 +1,6 @@
 // The templates of the menu-requirement and the day's menus: landscape A4, fit to the page's
 // width, the captions around the cells the prints fill.
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -11,17 +12,6 @@ namespace {
 using office::CellRange;
 using office::HAlign;
 using office::Sheet;
-
-void Landscape(Sheet& s) {
-    office::PageSetup& p = s.pageSetup();
-    p.orientation = office::PageSetup::Orientation::Landscape;
-    p.paperSize = 9;
-    p.fitToPage = true;
-    p.fitToWidth = 1;
-    p.fitToHeight = 0;
-    p.marginLeft = p.marginRight = 0.4;
-    p.marginTop = p.marginBottom = 0.5;
-}
 
 void Base(Sheet& s, double size = 8) {
     office::CellStyle style;
@@ -59,7 +49,7 @@ void ProductsTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 1}, {2, 1}, {3, 1.5}, {4, 4}, {5, 14}, {6, 14}, {7, 8}, {8, 8}});
     for (int col = 9; col <= 40; ++col)
         s.setColumnWidth(col, 6);
@@ -92,7 +82,7 @@ void CookTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 2}, {8, 5}, {9, 5}});
     for (int col = 2; col <= 7; ++col)
         s.setColumnWidth(col, 4);
@@ -108,7 +98,7 @@ void CookTemplate(const QString& path) {
 
     Sheet& result = book.addSheet(QStringLiteral("Лист2"));
     Base(result);
-    Landscape(result);
+    LandscapeA4(result);
     Widths(result, {{1, 2}, {8, 5}, {9, 5}});
     for (int col = 2; col <= 7; ++col)
         result.setColumnWidth(col, 4);
@@ -127,7 +117,7 @@ void OkudTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 1}, {2, 1}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
     for (int col = 9; col <= 60; ++col)
         s.setColumnWidth(col, 4.5);
@@ -177,7 +167,7 @@ void DayMenuTemplate(const QString& path, const QString& title, const QString& f
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, widths);
     Put(s, 2, 2, QStringLiteral("(наименование учреждения)"), false, 7);
     Put(s, 3, 2, title, true, 12);

@@ -198,6 +198,8 @@ TEST_F(Form299Test, ThePrintSavesUnderAFreeNameAndSaysSoUnlessQuiet) {
     const office::Workbook saved = office::Workbook::open(
         settings::dataPath(QStringLiteral("Документы/Меню-требование на 10.03.2026.xlsx")));
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
+    EXPECT_EQ(saved.sheet(0).view().activeRow, 3); // the cursor on the number, R3C17
+    EXPECT_EQ(saved.sheet(0).view().activeCol, 17);
 }
 
 TEST_F(Form299Test, RefusalsComeBeforeAnyWorkbook) {

@@ -77,9 +77,9 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
                 "WHERE dmp.id_day_menu=? AND qe.quantity<>0 AND ifnull(t.pes,0)=? ORDER BY ") +
                 order,
             {db::Value(c.args.dayMenuId), pes}, [&columns](const db::Row& r) {
-                columns.push_back({r.at(0).toInt64(), r.at(1).toString(), r.at(2).toInt64(),
-                                   r.at(3).toString(), r.at(4).toInt64(), r.at(5).toString(),
-                                   r.at(6).toDouble(), r.at(7).toDouble(), false});
+                DishColumn d = DishColumn::fromRow(r, false);
+                d.portions = r.at(7).toDouble();
+                columns.push_back(d);
             });
         return columns;
     }
@@ -94,9 +94,7 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
             "WHERE m.IDM=? AND ifnull(t.pes,0)=? GROUP BY e.id, cr.id, t.id, m.output ORDER BY ") +
             order,
         {db::Value(c.args.requirementId), pes}, [&columns, &c](const db::Row& r) {
-            DishColumn d{r.at(0).toInt64(),  r.at(1).toString(), r.at(2).toInt64(),
-                         r.at(3).toString(), r.at(4).toInt64(),  r.at(5).toString(),
-                         r.at(6).toDouble(), std::nullopt,       true};
+            DishColumn d = DishColumn::fromRow(r, true);
             const db::Value q = c.db.scalar(
                 QStringLiteral("SELECT q.quantity AS q FROM quantity_eating AS q "
                                "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
