@@ -96,8 +96,9 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
         {db::Value(c.args.requirementId), pes}, [&columns, &c](const db::Row& r) {
             DishColumn d = DishColumn::fromRow(r, true);
             const db::Value q = c.db.scalar(
-                QStringLiteral("SELECT q.quantity AS q FROM quantity_eating AS q "
-                               "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
+                // The day menu's lines first, not every day menu's eaters of the type.
+                QStringLiteral("SELECT q.quantity AS q FROM day_menu_point AS d "
+                               "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
                                "WHERE q.id_type_eating=? AND d.id_day_menu=? AND "
                                "d.id_card_recipe=? AND d.id_eating=? ORDER BY q.id LIMIT 1"),
                 {db::Value(d.type), db::Value(c.args.dayMenuId), db::Value(d.card),
