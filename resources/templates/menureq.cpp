@@ -125,6 +125,12 @@ void OkudTemplate(const QString& path) {
     Put(s, 1, 28, QStringLiteral("№"), true, 10, HAlign::Right);
     Put(s, 2, 5, QStringLiteral("Утверждаю: руководитель"), false, 8);
     Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
+    // The head's name, the dates and the ОКПО take a few columns each: column A goes at the
+    // end and H:I wrap, which would cut a single cell there.
+    for (const CellRange& wide :
+         {CellRange::of(2, 10, 2, 15), CellRange::of(3, 10, 3, 15), CellRange::of(5, 21, 5, 23),
+          CellRange::of(6, 32, 6, 33), CellRange::of(7, 32, 7, 33), CellRange::of(5, 32, 5, 33)})
+        s.merge(wide);
     Put(s, 5, 20, QStringLiteral("на"), false, 8, HAlign::Right);
     Put(s, 6, 19, QStringLiteral("Учреждение"), false, 8, HAlign::Right);
     Put(s, 7, 23, QStringLiteral("ИНН"), false, 8, HAlign::Right);
@@ -198,10 +204,8 @@ void IssueTemplate(const QString& path) {
 }
 
 void Form3OpitTemplate(const QString& path) {
-    DayMenuTemplate(
-        path, QStringLiteral("МЕНЮ"), QStringLiteral("Форма N 3-ОПит"),
-        {{1, 14}, {2, 34}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}},
-        {});
+    DayMenuTemplate(path, QStringLiteral("МЕНЮ"), QStringLiteral("Форма N 3-ОПит"),
+                    {{1, 14}, {2, 40}, {3, 10}, {4, 12}, {5, 10}, {6, 10}, {7, 10}, {8, 14}}, {});
 }
 
 void ParentsMenuTemplate(const QString& path) {

@@ -108,6 +108,9 @@ void closeDish(Fill& f, int first, int last, const QString& name) {
     f.sheet.setBold(area, true);
     f.font(area);
     f.sheet.setHAlign(area, office::HAlign::Center);
+    // A long name wraps over the four rows rather than being cut at the dish's columns.
+    f.sheet.setWrap(area, true);
+    f.sheet.setVAlign(area, office::VAlign::Center);
     f.sheet.setRotation(area, 0);
     f.sheet.setValue(area.top, first, name);
 }
@@ -202,6 +205,9 @@ void head(Fill& f, const CellRange& area, const QString& text, bool textFormat,
     if (bold != Bold::Keep)
         f.sheet.setBold(area, bold == Bold::On);
     f.font(area);
+    // The long titles wrap within their columns.
+    f.sheet.setWrap(area, true);
+    f.sheet.setVAlign(area, office::VAlign::Center);
     f.sheet.setValue(area.top, area.left, text);
 }
 
@@ -229,11 +235,15 @@ void WriteIssueHeads(Fill& f) {
         number(f, col, true);
         ++col;
     }
-    if (col > x)
-        f.sheet.merge(CellRange::of(top, x, f.row(16), col - 1));
+    if (col > x) {
+        const CellRange title = CellRange::of(top, x, f.row(16), col - 1);
+        f.sheet.merge(title);
+        f.sheet.setWrap(title, true);
+        f.sheet.setVAlign(title, office::VAlign::Center);
+    }
+    // The one narrow column of the issue reads upward, as the type columns beside it.
     head(f, CellRange::of(top, col, bottom, col),
-         QStringLiteral("Отпуск продуктов питания со склада (дети)"), false, std::nullopt, true,
-         Bold::On);
+         QStringLiteral("Отпуск продуктов питания со склада (дети)"), false, 90, true, Bold::On);
     number(f, col, true);
     ++col;
     f.correctionColumn = col;
@@ -286,6 +296,10 @@ void WriteIssueHeads(Fill& f) {
          std::nullopt, true, Bold::On);
     number(f, staff + 5, true);
     f.lastColumn = staff + 5;
+    // Wide enough for the staff's titles to wrap in the head's rows.
+    const double staffWidths[] = {6, 6, 7, 7, 11, 7};
+    for (int c = 0; c < 6; ++c)
+        f.sheet.setColumnWidth(staff + c, staffWidths[c]);
     f.sheet.setTableBorders(CellRange::of(top, x, f.row(20), f.lastColumn));
     f.sheet.setTableBorders(CellRange::of(f.row(20), x, f.row(20), f.lastColumn));
 }

@@ -46,6 +46,7 @@ void WriteColumn(office::Sheet& s, int R, int col, const DishColumn& d) {
     Font(s, R + 4, col);
     Bold(s, R + 4, col, false);
     s.setRotation(CellRange::cell(R + 4, col), 90);
+    s.setWrap(CellRange::cell(R + 4, col), true); // a long name on two lines, not cut
     s.setValue(R + 4, col, d.dishName);
     s.setRowHeight(R + 4, 75);
     Font(s, R + 7, col);
