@@ -80,6 +80,8 @@ TEST_F(OkudPrintTest, ChildrenAndStaffDishesWithTheirConsumption) {
     EXPECT_DOUBLE_EQ(s.style(22, 12).fontSize, 8);
     EXPECT_TRUE(isEmpty(s.value(22, 18)));
     EXPECT_TRUE(isEmpty(s.value(23, 18)));
+    EXPECT_EQ(s.view().activeRow, 4); // the book opens on cell (4, 13)
+    EXPECT_EQ(s.view().activeCol, 13);
 }
 
 TEST_F(OkudPrintTest, TheTableOfTypesGrowsFromRowElevenAndTheDishHeaderMovesWithIt) {
