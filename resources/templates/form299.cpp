@@ -1,6 +1,7 @@
 // The template of the menu-requirement by the form numbered 299: the header's captions beside
 // the cells the print fills, the heads of the eater-type table (rows 5 and 6 over four empty
 // rows), and the row labels and product heads of the dish block (rows 12 to 25, columns 3 to 8).
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -42,19 +43,13 @@ void WriteForm299(const QString& path) {
     base.fontName = QStringLiteral("Arial");
     base.fontSize = 8;
     s.styles().setDefault(base);
-    office::PageSetup& page = s.pageSetup();
-    page.orientation = office::PageSetup::Orientation::Landscape;
-    page.paperSize = 9;
-    page.fitToPage = true;
-    page.fitToWidth = 1;
-    page.fitToHeight = 0;
-    page.marginLeft = page.marginRight = 0.4;
-    page.marginTop = page.marginBottom = 0.5;
+    LandscapeA4(s);
 
     s.setColumnWidth(1, 2);
     s.setColumnWidth(2, 2);
     s.setColumnWidth(3, 4);
-    for (int c = 4; c <= 7; ++c)
+    s.setColumnWidth(4, 8);
+    for (int c = 5; c <= 7; ++c)
         s.setColumnWidth(c, 5);
     s.setColumnWidth(8, 6);
     for (int c = 9; c <= 40; ++c)
@@ -64,7 +59,14 @@ void WriteForm299(const QString& path) {
     Text(s, 1, 9, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), HAlign::General,
          true);
     Text(s, 1, 33, QStringLiteral("Форма № 299"));
-    Text(s, 2, 2, QStringLiteral("Утверждаю. Руководитель:"));
+    Text(s, 1, 2, QStringLiteral("Утверждаю:"));
+    Text(s, 3, 5, QStringLiteral("(руководитель)"));
+    s.setFontSize(CellRange::cell(3, 5), 7);
+    // The head's name, the dates and the ОКПО take a few columns each, so that they show whole.
+    for (const CellRange& wide :
+         {CellRange::of(2, 5, 2, 9), CellRange::of(3, 19, 3, 21), CellRange::of(4, 35, 4, 37),
+          CellRange::of(5, 35, 5, 37), CellRange::of(10, 29, 10, 33)})
+        s.merge(wide);
     Text(s, 3, 14, QStringLiteral("Меню-требование №"), HAlign::Right);
     Text(s, 3, 18, QStringLiteral("от"), HAlign::Center);
     Text(s, 4, 32, QStringLiteral("Дата"), HAlign::Right);
@@ -85,8 +87,8 @@ void WriteForm299(const QString& path) {
     Head(s, CellRange::of(5, 15, 6, 16), QStringLiteral("Отклонение"));
     Head(s, CellRange::of(5, 17, 6, 18), QStringLiteral("Стоимость на 1 чел."));
     Head(s, CellRange::of(5, 19, 6, 20), QStringLiteral("Примечание"));
-    s.setRowHeight(5, 15);
-    s.setRowHeight(6, 15);
+    s.setRowHeight(5, 18);
+    s.setRowHeight(6, 18);
     s.setTableBorders(CellRange::of(5, 3, 10, 20));
 
     // The row labels of the dish block and the heads of the product rows.
@@ -108,7 +110,7 @@ void WriteForm299(const QString& path) {
     Head(s, CellRange::of(24, 3, 24, 8), QStringLiteral("Количество довольствующихся"));
     Head(s, CellRange::of(25, 3, 25, 8), QStringLiteral("Код типа довольствующихся"));
     for (int r = 17; r <= 19; ++r)
-        s.setRowHeight(r, 22);
+        s.setRowHeight(r, 30);
     s.setTableBorders(CellRange::of(12, 3, 22, 8));
     book.save(path);
 }

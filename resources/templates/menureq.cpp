@@ -1,5 +1,6 @@
 // The templates of the menu-requirement and the day's menus: landscape A4, fit to the page's
 // width, the captions around the cells the prints fill.
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -11,17 +12,6 @@ namespace {
 using office::CellRange;
 using office::HAlign;
 using office::Sheet;
-
-void Landscape(Sheet& s) {
-    office::PageSetup& p = s.pageSetup();
-    p.orientation = office::PageSetup::Orientation::Landscape;
-    p.paperSize = 9;
-    p.fitToPage = true;
-    p.fitToWidth = 1;
-    p.fitToHeight = 0;
-    p.marginLeft = p.marginRight = 0.4;
-    p.marginTop = p.marginBottom = 0.5;
-}
 
 void Base(Sheet& s, double size = 8) {
     office::CellStyle style;
@@ -59,7 +49,7 @@ void ProductsTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 1}, {2, 1}, {3, 1.5}, {4, 4}, {5, 14}, {6, 14}, {7, 8}, {8, 8}});
     for (int col = 9; col <= 40; ++col)
         s.setColumnWidth(col, 6);
@@ -92,7 +82,7 @@ void CookTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 2}, {8, 5}, {9, 5}});
     for (int col = 2; col <= 7; ++col)
         s.setColumnWidth(col, 4);
@@ -108,7 +98,7 @@ void CookTemplate(const QString& path) {
 
     Sheet& result = book.addSheet(QStringLiteral("Лист2"));
     Base(result);
-    Landscape(result);
+    LandscapeA4(result);
     Widths(result, {{1, 2}, {8, 5}, {9, 5}});
     for (int col = 2; col <= 7; ++col)
         result.setColumnWidth(col, 4);
@@ -127,7 +117,7 @@ void OkudTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, {{1, 1}, {2, 1}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
     for (int col = 9; col <= 60; ++col)
         s.setColumnWidth(col, 4.5);
@@ -135,6 +125,12 @@ void OkudTemplate(const QString& path) {
     Put(s, 1, 28, QStringLiteral("№"), true, 10, HAlign::Right);
     Put(s, 2, 5, QStringLiteral("Утверждаю: руководитель"), false, 8);
     Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
+    // The head's name, the dates and the ОКПО take a few columns each: column A goes at the
+    // end and H:I wrap, which would cut a single cell there.
+    for (const CellRange& wide :
+         {CellRange::of(2, 10, 2, 15), CellRange::of(3, 10, 3, 15), CellRange::of(5, 21, 5, 23),
+          CellRange::of(6, 32, 6, 33), CellRange::of(7, 32, 7, 33), CellRange::of(5, 32, 5, 33)})
+        s.merge(wide);
     Put(s, 5, 20, QStringLiteral("на"), false, 8, HAlign::Right);
     Put(s, 6, 19, QStringLiteral("Учреждение"), false, 8, HAlign::Right);
     Put(s, 7, 23, QStringLiteral("ИНН"), false, 8, HAlign::Right);
@@ -177,7 +173,7 @@ void DayMenuTemplate(const QString& path, const QString& title, const QString& f
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
-    Landscape(s);
+    LandscapeA4(s);
     Widths(s, widths);
     Put(s, 2, 2, QStringLiteral("(наименование учреждения)"), false, 7);
     Put(s, 3, 2, title, true, 12);
@@ -208,10 +204,8 @@ void IssueTemplate(const QString& path) {
 }
 
 void Form3OpitTemplate(const QString& path) {
-    DayMenuTemplate(
-        path, QStringLiteral("МЕНЮ"), QStringLiteral("Форма N 3-ОПит"),
-        {{1, 14}, {2, 34}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}},
-        {});
+    DayMenuTemplate(path, QStringLiteral("МЕНЮ"), QStringLiteral("Форма N 3-ОПит"),
+                    {{1, 14}, {2, 40}, {3, 10}, {4, 12}, {5, 10}, {6, 10}, {7, 10}, {8, 14}}, {});
 }
 
 void ParentsMenuTemplate(const QString& path) {

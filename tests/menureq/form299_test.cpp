@@ -106,6 +106,10 @@ TEST_F(Form299Test, FourEaterTypesInsertARowAndMoveTheSheetDown) {
 }
 
 TEST_F(Form299Test, DishColumnsHeadsAndProductRowsInTheTwoRowLayout) {
+    // The same dish at supper, with more eaters: a column of lunch counts lunch's eaters only.
+    const auto supper =
+        add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Ужин")}});
+    eaters(dish(borsch, supper), young, 30);
     office::Workbook book = filled(inputs());
     const office::Sheet& s = book.sheet(0);
     EXPECT_EQ(s.text(12, 9), QStringLiteral("Обед"));
@@ -181,6 +185,10 @@ TEST_F(Form299Test, ADishOnTwoLinesOfACategoryMenuTakesItsLinesOnePerColumn) {
     const office::Sheet& s = book.sheet(0);
     EXPECT_EQ(s.text(12, 9), QStringLiteral("Супы"));
     EXPECT_EQ(*s.mergeAt(13, 9), CellRange::of(13, 9, 16, 10));
+    // Both columns: the output for the day by the most eaters of the type on either line.
+    EXPECT_DOUBLE_EQ(s.number(22, 9), 2000);
+    EXPECT_DOUBLE_EQ(s.number(22, 10), 2000);
+    EXPECT_EQ(s.text(17, 10), QStringLiteral("1-4"));
     EXPECT_DOUBLE_EQ(s.number(25, 9), 80);
     EXPECT_DOUBLE_EQ(s.number(25, 10), 50);
     EXPECT_DOUBLE_EQ(s.number(26, 11), 1.0); // 0.8 + 0.2 for the day, each serving once
@@ -198,6 +206,8 @@ TEST_F(Form299Test, ThePrintSavesUnderAFreeNameAndSaysSoUnlessQuiet) {
     const office::Workbook saved = office::Workbook::open(
         settings::dataPath(QStringLiteral("Документы/Меню-требование на 10.03.2026.xlsx")));
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
+    EXPECT_EQ(saved.sheet(0).view().activeRow, 3); // the cursor on the number, R3C17
+    EXPECT_EQ(saved.sheet(0).view().activeCol, 17);
 }
 
 TEST_F(Form299Test, RefusalsComeBeforeAnyWorkbook) {

@@ -80,6 +80,8 @@ TEST_F(OkudPrintTest, ChildrenAndStaffDishesWithTheirConsumption) {
     EXPECT_DOUBLE_EQ(s.style(22, 12).fontSize, 8);
     EXPECT_TRUE(isEmpty(s.value(22, 18)));
     EXPECT_TRUE(isEmpty(s.value(23, 18)));
+    EXPECT_EQ(s.view().activeRow, 4); // the book opens on cell (4, 13)
+    EXPECT_EQ(s.view().activeCol, 13);
 }
 
 TEST_F(OkudPrintTest, TheTableOfTypesGrowsFromRowElevenAndTheDishHeaderMovesWithIt) {
@@ -156,6 +158,48 @@ TEST_F(OkudPrintTest, ALongListRepeatsTheHeaderOnEveryPageWithoutSplittingAPair)
         EXPECT_EQ(s.text(row + 3, 8), QStringLiteral("Борщ")) << row;
         EXPECT_EQ(s.text(row + 3, 9), QStringLiteral("1-4")) << row;
     }
+}
+
+TEST_F(OkudPrintTest, ClosedPagesFrameChildrenAndStaffApartAndTheTextsRunOnWithoutBreaks) {
+    const auto staff = staffType(QStringLiteral("Персонал"));
+    const auto gram = unit(QStringLiteral("г"), 1);
+    dish(borsch, lunch, {{young, 10}, {staff, 2}});
+    for (int i = 0; i < 60; ++i) {
+        const auto p =
+            product(QStringLiteral("Продукт %1").arg(i, 2, 10, QLatin1Char('0')), 0, gram);
+        post(p, borsch, lunch, young, 200, 1, 1, 10, 10);
+        post(p, borsch, lunch, staff, 250, 1, 1, 2, 2);
+    }
+    const QStringList texts = {"35%", "45%", "55%", "65%", "75%"};
+    const auto shownInOrder = [this, &texts] {
+        QStringList percents;
+        for (const QString& text : status)
+            for (const QString& p : texts)
+                if (text == kPrintProgressText + p)
+                    percents << p;
+        return percents;
+    };
+    // No page breaks: the texts follow the products placed.
+    const office::Workbook plain = print();
+    EXPECT_TRUE(plain.sheet(0).pageSetup().rowBreaks.empty());
+    EXPECT_EQ(shownInOrder(), texts);
+
+    status.clear();
+    user(QStringLiteral("Dub"), QStringLiteral("1"));
+    const office::Workbook book = print();
+    EXPECT_EQ(shownInOrder(), texts);
+    const office::Sheet& s = book.sheet(0);
+    const auto& breaks = s.pageSetup().rowBreaks;
+    ASSERT_GE(breaks.size(), 1u);
+    // Column A gone: the children's dish in column 8, the staff's in 9. A page closed by a break
+    // frames them apart, the last page as one block.
+    const int onFirstPage = *breaks.begin() - 2, onLastPage = s.rowCount() - 12;
+    ASSERT_TRUE(s.text(onFirstPage, 2).startsWith(QStringLiteral("Продукт")));
+    ASSERT_TRUE(s.text(onLastPage, 2).startsWith(QStringLiteral("Продукт")) ||
+                s.text(onLastPage - 1, 2).startsWith(QStringLiteral("Продукт")));
+    EXPECT_EQ(s.style(onFirstPage, 8).right, office::BorderLine::Medium);
+    EXPECT_EQ(s.style(onFirstPage, 9).left, office::BorderLine::Medium);
+    EXPECT_EQ(s.style(onLastPage, 8).right, office::BorderLine::Thin);
 }
 
 } // namespace

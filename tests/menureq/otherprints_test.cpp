@@ -4,6 +4,8 @@
 #include "core/printregistry.h"
 #include "menureq/print/otherprints.h"
 
+#include <set>
+
 namespace {
 
 using namespace menureq;
@@ -59,24 +61,36 @@ TEST_F(OtherPrintsTest, TheRequisitionIssuesTheGrossQuantityPerTypeAndInAll) {
               QStringLiteral("Требование на выдачу продуктов на 10.03.2026.xlsx"));
 }
 
-TEST_F(OtherPrintsTest, Form3OpitShowsOutputsAndTheCompositionPerDishAndMeal) {
+TEST_F(OtherPrintsTest, Form3OpitShowsEachTypeItsOutputsCompositionAndNutrients) {
     RegisterRequirementPrints();
     const office::Workbook book =
         run(core::prints::DayMenuForm3Opit, QStringLiteral("Меню по форме N 3-ОПит"),
             {{QStringLiteral("Brutto"), true}});
     const office::Sheet& s = book.sheet(0);
     EXPECT_EQ(s.text(4, 2), QStringLiteral("№ 12 на 10.03.2026 (брутто)"));
-    EXPECT_EQ(s.text(7, 1), QStringLiteral("Обед"));
-    EXPECT_EQ(s.text(8, 2), QStringLiteral("Борщ"));
-    EXPECT_DOUBLE_EQ(s.number(8, 3), 200);
-    EXPECT_DOUBLE_EQ(s.number(8, 4), 250);
-    EXPECT_DOUBLE_EQ(s.number(8, 5), 60); // gross grams of the first type's portion
-    EXPECT_DOUBLE_EQ(s.number(8, 6), 4);
-    EXPECT_DOUBLE_EQ(s.number(8, 9), 160);
-    EXPECT_EQ(s.text(9, 2), QStringLiteral("Итого за обед"));
-    EXPECT_DOUBLE_EQ(s.number(9, 9), 160);
-    EXPECT_EQ(s.text(10, 2), QStringLiteral("Итого за день"));
-    EXPECT_DOUBLE_EQ(s.number(10, 9), 160);
+    // A section per type, the second on a page of its own: output, gross grams of the type's
+    // portion, nutrients of 2, 3, 10 g and 80 kcal per 100 g of its output.
+    struct Section {
+        int top;
+        QString type;
+        double output, mass, protein, calories;
+    } sections[] = {{7, "Тип довольствующихся: 1-4", 200, 60, 4, 160},
+                    {13, "Тип довольствующихся: 7-11", 250, 50, 5, 200}};
+    for (const Section& x : sections) {
+        SCOPED_TRACE(x.top);
+        EXPECT_EQ(s.text(x.top, 1), x.type);
+        EXPECT_EQ(s.text(x.top + 1, 1), QStringLiteral("Обед"));
+        EXPECT_EQ(s.text(x.top + 2, 2), QStringLiteral("Борщ"));
+        EXPECT_DOUBLE_EQ(s.number(x.top + 2, 3), x.output);
+        EXPECT_DOUBLE_EQ(s.number(x.top + 2, 4), x.mass);
+        EXPECT_DOUBLE_EQ(s.number(x.top + 2, 5), x.protein);
+        EXPECT_DOUBLE_EQ(s.number(x.top + 2, 8), x.calories);
+        EXPECT_EQ(s.text(x.top + 3, 2), QStringLiteral("Итого за обед"));
+        EXPECT_DOUBLE_EQ(s.number(x.top + 3, 8), x.calories);
+        EXPECT_EQ(s.text(x.top + 4, 2), QStringLiteral("Итого за день"));
+        EXPECT_DOUBLE_EQ(s.number(x.top + 4, 5), x.protein);
+    }
+    EXPECT_EQ(s.pageSetup().rowBreaks, (std::set<int>{13}));
 }
 
 TEST_F(OtherPrintsTest, TheParentsMenuWithAndWithoutItsCalculation) {

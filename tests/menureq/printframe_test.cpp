@@ -187,14 +187,7 @@ TEST_F(PrintFrameTest, AnUnreadableTemplateGivesAnEmptyBookWithTheSheetsItNeeds)
     EXPECT_EQ(book.sheet(0).text(2, 2), QStringLiteral("10.03.2026"));
 }
 
-TEST(PrintFrameHelpers, NamesAndFontSettings) {
-    const db::Value null;
-    EXPECT_EQ(PersonShortName(QStringLiteral("Петрова"), QStringLiteral("анна"),
-                              QStringLiteral("Ивановна")),
-              QStringLiteral("Петрова А.И."));
-    EXPECT_EQ(PersonShortName(QStringLiteral("Петрова"), null, QStringLiteral("Ивановна")),
-              QStringLiteral("Петрова "));
-    EXPECT_EQ(PersonShortName(null, QStringLiteral("Анна"), null), QString());
+TEST(PrintFrameHelpers, FontSettings) {
     TempDataFolder folder;
     EXPECT_EQ(UserFontSize(QStringLiteral("Schrif"), 8.0), 8.0);
     EXPECT_EQ(UserFontSize(QStringLiteral("Schrif1"), std::nullopt), std::nullopt);

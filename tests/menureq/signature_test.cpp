@@ -10,15 +10,21 @@ namespace {
 using namespace menureq::print;
 using office::CellRange;
 
-TEST(SignatureNameTest, InitialsFollowOnlyWhatIsNotNull) {
+TEST(SignatureNameTest, TheSurnameAndTheInitialsOfWhatIsNotNull) {
     const db::Value null;
     struct Case {
         db::Value surname, first, patronymic;
         QString name;
     } cases[] = {
-        {"Иванова", "мария", "петровна", "Иванова М.П."}, {"Иванова", "Мария", null, "Иванова М."},
-        {"Иванова", null, "Петровна", "Иванова "},        {null, "Мария", "Петровна", ""},
-        {"Иванова", "", "Петровна", "Иванова .П."},
+        {"Иванова", "мария", "петровна", "Иванова М.П."}, // three parts, initials upper-cased
+        {"Иванова", "Мария", null, "Иванова М."},         // two
+        {"Иванова", null, null, "Иванова "},              // one
+        {"Иванова", null, "Петровна", "Иванова "},        // no first name drops both initials
+        {"  Иванова ", " мария", "  петровна ", "Иванова М.П."}, // extra spaces
+        {"Иванова", "", "Петровна", "Иванова .П."},              // empty is not null
+        {"", "", "", " .."},
+        {null, "Мария", "Петровна", ""},
+        {null, null, null, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SignatureName(c.surname, c.first, c.patronymic), c.name) << c.name.toStdString();

@@ -5,7 +5,7 @@
 namespace menureq {
 
 RequirementPrintResult PrintRequirementCook(const RequirementPrintArgs& args) {
-    std::vector<cook::DishColumn> columns;
+    std::vector<DishColumn> columns;
     RequirementPrintBody body;
     body.collect = [&columns](PrintContext& c) {
         columns = cook::LoadTypeColumns(c);

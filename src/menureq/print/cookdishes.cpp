@@ -46,16 +46,7 @@ void RotatedHead(office::Sheet& s, int col, const QString& text) {
 std::vector<DishColumn> LoadTypeColumns(const PrintContext& c) {
     std::vector<DishColumn> columns;
     const auto take = [&columns](const db::Row& r, bool fromRequirement) {
-        DishColumn d;
-        d.group = r.at(0).toInt64();
-        d.groupName = r.at(1).toString();
-        d.card = r.at(2).toInt64();
-        d.dishName = r.at(3).toString();
-        d.type = r.at(4).toInt64();
-        d.typeName = r.at(5).toString();
-        d.output = r.at(6).toDouble();
-        d.fromRequirement = fromRequirement;
-        columns.push_back(d);
+        columns.push_back(DishColumn::fromRow(r, fromRequirement));
     };
     if (c.args.menuTypeGrouping == 1) {
         c.db.forEachRow(

@@ -5,20 +5,6 @@
 
 namespace menureq::cook {
 
-// A column of the dish table: one dish for one type of eater, or the subtotal of a dish over
-// its types.
-struct DishColumn {
-    bool subtotal = false;
-    std::int64_t group = 0; // the meal, or the category in a category menu
-    QString groupName;
-    std::int64_t card = 0;
-    QString dishName;
-    std::int64_t type = 0;
-    QString typeName;
-    double output = 0;
-    bool fromRequirement = false;
-};
-
 // The type columns in the order they are printed (subtotals not yet among them).
 std::vector<DishColumn> LoadTypeColumns(const PrintContext& c);
 

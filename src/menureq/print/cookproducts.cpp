@@ -104,8 +104,7 @@ void WriteQuantities(PrintContext& c, office::Sheet& s, const std::vector<DishCo
         const DishColumn& d = columns[i];
         if (d.subtotal)
             continue;
-        dishSlots.push_back(
-            {d.card, d.type, d.group, d.fromRequirement ? std::optional(d.output) : std::nullopt});
+        dishSlots.push_back(d.slot());
         slotColumn.push_back(kFirstColumn + i);
     }
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);

@@ -189,16 +189,6 @@ void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {
 
 void RegisterForm299Print() {
     core::RegisterPrint(core::prints::RequirementForm299, ПечатьМТНовыйШаблон);
-    // The cost block and the signatures of every menu-requirement print.
-    SetCostPerEater([](const PrintContext& c, std::int64_t typeId, double eaters) {
-        return СтоимостьМТ(c.db, typeId, static_cast<long long>(eaters), c.day,
-                           c.args.requirementId, c.args.dayMenuId,
-                           core::globals().RequirementStoreId);
-    });
-    SetSignatureBlock([](office::Sheet& sheet, int firstRow) {
-        if (db::Database* database = core::CurrentDatabase())
-            ПодписиМТ(*database, sheet, firstRow);
-    });
 }
 
 } // namespace menureq::print

@@ -37,8 +37,8 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
 // "Меню-требование на dd.MM.yyyy.xlsx". The store of the prices is the editor's.
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args);
 
-// Registers the print under core::prints::RequirementForm299, and gives every
-// menu-requirement print its cost per eater (СтоимостьМТ) and signature block (ПодписиМТ).
+// Registers the print under core::prints::RequirementForm299; it values and signs by
+// СтоимостьМТ and ПодписиМТ itself.
 void RegisterForm299Print();
 
 } // namespace menureq::print

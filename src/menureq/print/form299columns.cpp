@@ -11,7 +11,7 @@ namespace {
 
 struct DishRecord {
     DishColumn key;
-    QString groupName, dishName;
+    QString groupName, dishName, typeName;
 };
 
 // One column per eater line of a dish line of the day menu (dishes by category), or per
@@ -22,7 +22,7 @@ std::vector<DishRecord> dishRecords(Fill& f) {
         for (const db::Row& r :
              f.db.query(QStringLiteral(
                             "SELECT e.id AS gid, c.id AS cid, t.id AS tid, o.output1 AS output, "
-                            "e.tname AS gname, c.cname AS cname "
+                            "e.tname AS gname, c.cname AS cname, t.shname AS tname "
                             "FROM day_menu_point AS dmp "
                             "JOIN card_recipes AS c ON c.id=dmp.id_card_recipe "
                             "JOIN type_meal AS e ON e.id=c.id_type_meal "
@@ -35,26 +35,52 @@ std::vector<DishRecord> dishRecords(Fill& f) {
             records.push_back(
                 {{r.at(1).toInt64(), r.at(2).toInt64(), r.at(0).toInt64(), r.at(3).toDouble()},
                  r.at(4).toString(),
-                 r.at(5).toString()});
+                 r.at(5).toString(),
+                 r.at(6).toString()});
         return records;
     }
-    for (const db::Row& r : f.db.query(
-             QStringLiteral("WITH lines AS (SELECT m.IDMP AS idmp, c.id AS cid, c.cname AS cname, "
-                            "m.output AS output, t.id AS tid, e.id AS gid, e.ename AS gname "
-                            "FROM menutr_point AS m JOIN card_recipes AS c ON m.id_card=c.id "
-                            "JOIN eating AS e ON m.id_eating=e.id "
-                            "JOIN type_eating AS t ON m.id_type_eating=t.id WHERE m.IDM=? "
-                            "AND t.pes=0) "
-                            "SELECT gid AS gid, cid AS cid, tid AS tid, output AS output, "
-                            "gname AS gname, cname AS cname FROM lines WHERE idmp IN "
-                            "(SELECT max(idmp) FROM lines GROUP BY cname, cid, output, tid, gid, "
-                            "gname) ORDER BY idmp"),
-             {Id(f.in.requirementId)}))
+    for (const db::Row& r :
+         f.db.query(QStringLiteral(
+                        "WITH lines AS (SELECT m.IDMP AS idmp, c.id AS cid, c.cname AS cname, "
+                        "m.output AS output, t.id AS tid, e.id AS gid, e.ename AS gname, "
+                        "t.shname AS tname "
+                        "FROM menutr_point AS m JOIN card_recipes AS c ON m.id_card=c.id "
+                        "JOIN eating AS e ON m.id_eating=e.id "
+                        "JOIN type_eating AS t ON m.id_type_eating=t.id WHERE m.IDM=? "
+                        "AND t.pes=0) "
+                        "SELECT gid AS gid, cid AS cid, tid AS tid, output AS output, "
+                        "gname AS gname, cname AS cname, tname AS tname FROM lines WHERE idmp IN "
+                        "(SELECT max(idmp) FROM lines GROUP BY cname, cid, output, tid, gid, "
+                        "gname) ORDER BY idmp"),
+                    {Id(f.in.requirementId)}))
         records.push_back(
             {{r.at(1).toInt64(), r.at(2).toInt64(), r.at(0).toInt64(), r.at(3).toDouble()},
              r.at(4).toString(),
-             r.at(5).toString()});
+             r.at(5).toString(),
+             r.at(6).toString()});
     return records;
+}
+
+// The eater lines of the day menu's dishes, read once: the eaters of a column are found among
+// them rather than by a query per column.
+struct EaterLine {
+    std::int64_t id = 0, card = 0, meal = 0, type = 0;
+    db::Value quantity;
+};
+
+std::vector<EaterLine> eaterLines(Fill& f) {
+    std::vector<EaterLine> lines;
+    f.db.forEachRow(QStringLiteral("SELECT q.id AS id, d.id_card_recipe AS card, "
+                                   "d.id_eating AS meal, q.id_type_eating AS type, "
+                                   "q.quantity AS quantity FROM day_menu_point AS d "
+                                   "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
+                                   "WHERE d.id_day_menu=? ORDER BY q.id"),
+                    {Id(f.in.dayMenuId)}, [&lines](const db::Row& r) {
+                        lines.push_back({r.at(0).toInt64(), r.at(1).toInt64(),
+                                         r.at(2).isNull() ? -1 : r.at(2).toInt64(),
+                                         r.at(3).toInt64(), r.at(4)});
+                    });
+    return lines;
 }
 
 // The number of a column: the one to its left plus 1.
@@ -82,6 +108,9 @@ void closeDish(Fill& f, int first, int last, const QString& name) {
     f.sheet.setBold(area, true);
     f.font(area);
     f.sheet.setHAlign(area, office::HAlign::Center);
+    // A long name wraps over the four rows rather than being cut at the dish's columns.
+    f.sheet.setWrap(area, true);
+    f.sheet.setVAlign(area, office::VAlign::Center);
     f.sheet.setRotation(area, 0);
     f.sheet.setValue(area.top, first, name);
 }
@@ -91,6 +120,7 @@ void closeDish(Fill& f, int first, int last, const QString& name) {
 void WriteDishColumns(Fill& f) {
     office::Sheet& s = f.sheet;
     const std::vector<DishRecord> records = dishRecords(f);
+    const std::vector<EaterLine> lines = eaterLines(f);
     f.say(10);
     const bool byMeal = f.in.menuTypeKind != 1;
     int groupFirst = 9, dishFirst = 9;
@@ -115,33 +145,26 @@ void WriteDishColumns(Fill& f) {
         s.setHAlign(typeCell, office::HAlign::Center);
         s.setBold(typeCell, false);
         f.font(typeCell);
-        s.setValue(
-            typeCell.top, col,
-            f.db.scalar(QStringLiteral("SELECT shname AS shname FROM type_eating WHERE id=?"),
-                        {Id(rec.key.typeId)})
-                .toString());
+        s.setValue(typeCell.top, col, rec.typeName);
         number(f, col, false);
-        db::Params params{Id(rec.key.typeId), Id(f.in.dayMenuId), Id(rec.key.cardId)};
-        QString meal;
-        if (byMeal) {
-            meal = QStringLiteral(" AND d.id_eating=?");
-            params.push_back(Id(rec.key.groupId));
+        // The most eaters of the type on the dish's lines (at the record's meal, by meal), and
+        // those of its first line.
+        std::optional<double> most;
+        const EaterLine* first = nullptr;
+        for (const EaterLine& line : lines) {
+            if (line.type != rec.key.typeId || line.card != rec.key.cardId ||
+                (byMeal && line.meal != rec.key.groupId))
+                continue;
+            if (!first)
+                first = &line;
+            if (!line.quantity.isNull())
+                most = std::max(most.value_or(line.quantity.toDouble()), line.quantity.toDouble());
         }
-        const QString eaters =
-            QStringLiteral("FROM quantity_eating AS q JOIN day_menu_point AS d "
-                           "ON d.id=q.id_day_menu_point WHERE q.id_type_eating=? "
-                           "AND d.id_day_menu=? AND d.id_card_recipe=?") +
-            meal;
-        const double most =
-            f.db.scalar(QStringLiteral("SELECT max(q.quantity) AS q ") + eaters, params).toDouble();
-        const db::Value first = f.db.scalar(QStringLiteral("SELECT q.quantity AS quantity ") +
-                                                eaters + QStringLiteral(" ORDER BY q.id"),
-                                            params);
         s.setValue(f.row(23), col, static_cast<double>(rec.key.cardId));
         s.setValue(f.row(21), col, rec.key.output);
-        s.setValue(f.row(22), col, vb::Round(most * rec.key.output, 2));
-        if (!first.isNull())
-            s.setValue(f.row(24), col, first.toDouble());
+        s.setValue(f.row(22), col, vb::Round(most.value_or(0) * rec.key.output, 2));
+        if (first && !first->quantity.isNull())
+            s.setValue(f.row(24), col, first->quantity.toDouble());
         s.setValue(f.row(25), col, static_cast<double>(rec.key.typeId));
         for (int t : {21, 22, 23, 24, 25})
             s.setHAlign(CellRange::cell(f.row(t), col), office::HAlign::Center);
@@ -182,6 +205,9 @@ void head(Fill& f, const CellRange& area, const QString& text, bool textFormat,
     if (bold != Bold::Keep)
         f.sheet.setBold(area, bold == Bold::On);
     f.font(area);
+    // The long titles wrap within their columns.
+    f.sheet.setWrap(area, true);
+    f.sheet.setVAlign(area, office::VAlign::Center);
     f.sheet.setValue(area.top, area.left, text);
 }
 
@@ -209,11 +235,15 @@ void WriteIssueHeads(Fill& f) {
         number(f, col, true);
         ++col;
     }
-    if (col > x)
-        f.sheet.merge(CellRange::of(top, x, f.row(16), col - 1));
+    if (col > x) {
+        const CellRange title = CellRange::of(top, x, f.row(16), col - 1);
+        f.sheet.merge(title);
+        f.sheet.setWrap(title, true);
+        f.sheet.setVAlign(title, office::VAlign::Center);
+    }
+    // The one narrow column of the issue reads upward, as the type columns beside it.
     head(f, CellRange::of(top, col, bottom, col),
-         QStringLiteral("Отпуск продуктов питания со склада (дети)"), false, std::nullopt, true,
-         Bold::On);
+         QStringLiteral("Отпуск продуктов питания со склада (дети)"), false, 90, true, Bold::On);
     number(f, col, true);
     ++col;
     f.correctionColumn = col;
@@ -266,6 +296,10 @@ void WriteIssueHeads(Fill& f) {
          std::nullopt, true, Bold::On);
     number(f, staff + 5, true);
     f.lastColumn = staff + 5;
+    // Wide enough for the staff's titles to wrap in the head's rows.
+    const double staffWidths[] = {6, 6, 7, 7, 11, 7};
+    for (int c = 0; c < 6; ++c)
+        f.sheet.setColumnWidth(staff + c, staffWidths[c]);
     f.sheet.setTableBorders(CellRange::of(top, x, f.row(20), f.lastColumn));
     f.sheet.setTableBorders(CellRange::of(f.row(20), x, f.row(20), f.lastColumn));
 }

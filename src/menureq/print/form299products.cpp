@@ -274,6 +274,9 @@ void WriteProducts(Fill& f) {
     s.deleteRows(f.row(23), 3);
     s.clearContents(CellRange::of(f.row(23), 1, std::max(lastRow, f.row(23)), 1));
     ПодписиМТ(f.db, s, lastRow - 1);
+    // The book opens on the requirement's number.
+    s.view().activeRow = 3;
+    s.view().activeCol = 17;
 }
 
 } // namespace menureq::print::form299

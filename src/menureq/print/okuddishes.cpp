@@ -46,6 +46,7 @@ void WriteColumn(office::Sheet& s, int R, int col, const DishColumn& d) {
     Font(s, R + 4, col);
     Bold(s, R + 4, col, false);
     s.setRotation(CellRange::cell(R + 4, col), 90);
+    s.setWrap(CellRange::cell(R + 4, col), true); // a long name on two lines, not cut
     s.setValue(R + 4, col, d.dishName);
     s.setRowHeight(R + 4, 75);
     Font(s, R + 7, col);
@@ -77,9 +78,9 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
                 "WHERE dmp.id_day_menu=? AND qe.quantity<>0 AND ifnull(t.pes,0)=? ORDER BY ") +
                 order,
             {db::Value(c.args.dayMenuId), pes}, [&columns](const db::Row& r) {
-                columns.push_back({r.at(0).toInt64(), r.at(1).toString(), r.at(2).toInt64(),
-                                   r.at(3).toString(), r.at(4).toInt64(), r.at(5).toString(),
-                                   r.at(6).toDouble(), r.at(7).toDouble(), false});
+                DishColumn d = DishColumn::fromRow(r, false);
+                d.portions = r.at(7).toDouble();
+                columns.push_back(d);
             });
         return columns;
     }
@@ -94,12 +95,11 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
             "WHERE m.IDM=? AND ifnull(t.pes,0)=? GROUP BY e.id, cr.id, t.id, m.output ORDER BY ") +
             order,
         {db::Value(c.args.requirementId), pes}, [&columns, &c](const db::Row& r) {
-            DishColumn d{r.at(0).toInt64(),  r.at(1).toString(), r.at(2).toInt64(),
-                         r.at(3).toString(), r.at(4).toInt64(),  r.at(5).toString(),
-                         r.at(6).toDouble(), std::nullopt,       true};
+            DishColumn d = DishColumn::fromRow(r, true);
             const db::Value q = c.db.scalar(
-                QStringLiteral("SELECT q.quantity AS q FROM quantity_eating AS q "
-                               "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
+                // The day menu's lines first, not every day menu's eaters of the type.
+                QStringLiteral("SELECT q.quantity AS q FROM day_menu_point AS d "
+                               "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
                                "WHERE q.id_type_eating=? AND d.id_day_menu=? AND "
                                "d.id_card_recipe=? AND d.id_eating=? ORDER BY q.id LIMIT 1"),
                 {db::Value(d.type), db::Value(c.args.dayMenuId), db::Value(d.card),

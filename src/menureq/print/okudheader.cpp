@@ -1,6 +1,7 @@
 // The header of the form ОКУД 0504202 and its table of the types of eaters with their numbers
 // and costs.
 #include "okudparts.h"
+#include "signatures.h"
 
 #include "core/excelborders.h"
 #include "core/globals.h"
@@ -46,8 +47,8 @@ void WriteHeader(PrintContext& c, office::Sheet& s) {
             s.setValue(6, 22,
                        inf->at(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         Font(s, 2, 10);
-        s.setValue(2, 10, PersonShortName(inf->at(1), inf->at(2), inf->at(3)));
-        s.setValue(9, 25, PersonShortName(inf->at(4), inf->at(5), inf->at(6)));
+        s.setValue(2, 10, print::SignatureName(inf->at(1), inf->at(2), inf->at(3)));
+        s.setValue(9, 25, print::SignatureName(inf->at(4), inf->at(5), inf->at(6)));
         s.setValue(7, 32, inf->at(7).toString());
         s.setValue(8, 24, inf->at(8).toString());
         s.setValue(7, 24, inf->at(9).toString());

@@ -5,19 +5,6 @@
 
 namespace menureq::okud {
 
-// A dish column: one dish for one type of eater.
-struct DishColumn {
-    std::int64_t group = 0; // the meal, or the category in a category menu
-    QString groupName;
-    std::int64_t card = 0;
-    QString dishName;
-    std::int64_t type = 0;
-    QString typeName;
-    double output = 0;
-    std::optional<double> portions;
-    bool fromRequirement = false;
-};
-
 // Where the parts of the sheet stand once the header and the dish block are written.
 struct Layout {
     int R = 9;                       // the row under "Всего"; the dish header is R+1 to R+9

@@ -4,6 +4,7 @@
 
 #include "core/excelborders.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -67,14 +68,43 @@ struct ProductPlace {
     int row = 0;
 };
 
-void Frames(office::Sheet& s, int first, int last, const Layout& l) {
+// The frames of a page's product rows. A page closed by a break keeps the children's and the
+// staff's dish columns in frames of their own; the last page frames all dish columns as one,
+// as the header does.
+void Frames(office::Sheet& s, int first, int last, const Layout& l, bool closedPage) {
     if (last < first)
         return;
-    core::SetExcelBorders(s, CellRange::of(first, 3, last, 8), false);
-    if (l.D >= kFirstColumn)
-        core::SetExcelBorders(s, CellRange::of(first, kFirstColumn, last, l.D), false);
-    core::SetExcelBorders(s, CellRange::of(first, l.A, last, l.E), false);
+    const auto frame = [&](int left, int right) {
+        if (right >= left)
+            core::SetExcelBorders(s, CellRange::of(first, left, last, right), false);
+    };
+    frame(3, 8);
+    if (closedPage) {
+        frame(kFirstColumn, l.S - 1);
+        frame(l.S, l.D);
+    } else {
+        frame(kFirstColumn, l.D);
+    }
+    frame(l.A, l.E);
 }
+
+// "…35%" to "…75%": each fifth of the products placed, and each page break, takes the text on
+// by ten, whichever is further.
+class PlacementProgress {
+public:
+    PlacementProgress(PrintContext& c, std::size_t products) : m_c(c), m_products(products) {}
+    void placed(std::size_t count, int breaks) {
+        const int fifths = m_products == 0 ? 0 : static_cast<int>(count * 5 / m_products);
+        const int step = std::min(5, std::max(fifths, breaks));
+        while (m_shown < step)
+            m_c.progress(35 + 10 * m_shown++);
+    }
+
+private:
+    PrintContext& m_c;
+    std::size_t m_products;
+    int m_shown = 0;
+};
 
 // Places the product pairs under the header, with a page break and a copy of the header
 // before every page after the first when the header is to be repeated. A pair is never split,
@@ -90,13 +120,12 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     int pageFirst = R + 10;
     int breaks = 0;
     int r = R + 10;
+    PlacementProgress progress(c, products.size());
     std::vector<ProductPlace> places;
     for (const ProductRow& p : products) {
         const double pair = RowsPoints(s, r, r + 1);
         if (repeatHeader && onPage > 0 && used + pair > page) {
-            Frames(s, pageFirst, r - 1, l);
-            if (breaks < 5)
-                c.progress(35 + 10 * breaks);
+            Frames(s, pageFirst, r - 1, l, true);
             ++breaks;
             s.copyRows(R + 1, R + 7, s, r);
             s.addPageBreakBefore(r);
@@ -109,8 +138,9 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
         used += RowsPoints(s, r, r + 1);
         ++onPage;
         r += 2;
+        progress.placed(places.size(), breaks);
     }
-    Frames(s, pageFirst, r - 1, l);
+    Frames(s, pageFirst, r - 1, l, false);
     return places;
 }
 
@@ -183,8 +213,7 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
         rowOf[place.product.id] = place.row;
     std::vector<DishSlot> dishSlots;
     for (const DishColumn& d : l.columns)
-        dishSlots.push_back(
-            {d.card, d.type, d.group, d.fromRequirement ? std::optional(d.output) : std::nullopt});
+        dishSlots.push_back(d.slot());
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);
     const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
     const CellSums sums = SumLinesIntoCells(

@@ -156,6 +156,9 @@ void IssueBody(PrintContext& c, office::Workbook& book) {
                                 {QStringLiteral("Получил"), QString()}});
 }
 
+// One section per type of eater, each on a page of its own under the repeated heads: the
+// type's dishes by meal with its output, the mass of its portion and the nutrients and energy
+// of that output, the totals per meal and for the day.
 void Form3OpitBody(PrintContext& c, office::Workbook& book) {
     office::Sheet& s = book.activeSheet();
     Title(c, s, c.args.brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
@@ -167,13 +170,8 @@ void Form3OpitBody(PrintContext& c, office::Workbook& book) {
          c.args.menuTypeGrouping == 1 ? QStringLiteral("Категория блюд")
                                       : QStringLiteral("Прием пищи"));
     Head(s, 2, QStringLiteral("Наименование блюда"));
-    std::map<std::int64_t, int> typeColumn;
-    int col = 3;
-    for (const auto& [id, name] : names) {
-        typeColumn[id] = col;
-        Head(s, col++, QStringLiteral("Выход, г (%1)").arg(name));
-    }
-    const int mass = col;
+    constexpr int output = 3, mass = 4;
+    Head(s, output, QStringLiteral("Выход, г"));
     Head(s, mass,
          c.args.brutto ? QStringLiteral("Масса продуктов брутто на 1 порцию, г")
                        : QStringLiteral("Масса продуктов нетто на 1 порцию, г"));
@@ -185,51 +183,64 @@ void Form3OpitBody(PrintContext& c, office::Workbook& book) {
     const int last = mass + nutrients.size();
     c.progress(15);
 
-    int row = kHeadRow + 1;
-    std::vector<int> mealTotals;
-    std::vector<int> dishRows;
-    const auto closeMeal = [&](const QString& mealName) {
-        Cell(s, row, 2, QStringLiteral("Итого за %1").arg(mealName.toLower()), true);
-        for (int k = mass + 1; k <= last; ++k) {
-            s.setFormulaLocal(row, k, ColumnSum(k, dishRows));
-            ApplyFont(s, CellRange::cell(row, k));
-            s.setBold(CellRange::cell(row, k), true);
-        }
-        mealTotals.push_back(row++);
-        dishRows.clear();
+    const auto bold = [&s](int row, int col, const QString& formula) {
+        if (formula.isEmpty())
+            return;
+        s.setFormulaLocal(row, col, formula);
+        ApplyFont(s, CellRange::cell(row, col));
+        s.setBold(CellRange::cell(row, col), true);
     };
-    for (std::size_t i = 0; i < dishes.size(); ++i) {
-        const MenuDish& d = dishes[i];
-        if (i == 0 || dishes[i - 1].meal != d.meal) {
-            MergeCells(s, row, 1, row, last);
-            Cell(s, row++, 1, d.mealName, true);
+    int row = kHeadRow + 1;
+    for (const auto& [type, typeName] : names) {
+        std::vector<const MenuDish*> eaten;
+        for (const MenuDish& d : dishes)
+            if (d.outputs.count(type))
+                eaten.push_back(&d);
+        if (eaten.empty())
+            continue;
+        const bool firstSection = row == kHeadRow + 1;
+        if (!firstSection) {
+            ++row;
+            s.addPageBreakBefore(row);
         }
-        Cell(s, row, 2, d.dishName);
-        for (const auto& [type, grams] : d.outputs)
-            if (const auto column = typeColumn.find(type); column != typeColumn.end())
-                Cell(s, row, column->second, grams);
-        // The composition of the portion of the first type that eats the dish.
-        const auto& [firstType, output] = *d.outputs.begin();
-        Cell(s, row, mass, Rounded(PortionMass(lines, d, firstType, byMeal, c.args.brutto)));
-        const double share = output / 100.0;
-        Cell(s, row, mass + 1, Rounded(d.protein * share));
-        Cell(s, row, mass + 2, Rounded(d.fat * share));
-        Cell(s, row, mass + 3, Rounded(d.carbohydrates * share));
-        Cell(s, row, mass + 4, Rounded(d.calories * share));
-        dishRows.push_back(row++);
-        if (i + 1 == dishes.size() || dishes[i + 1].meal != d.meal)
-            closeMeal(d.mealName);
+        MergeCells(s, row, 1, row, last);
+        Cell(s, row, 1, QStringLiteral("Тип довольствующихся: %1").arg(typeName), true);
+        s.setHAlign(CellRange::cell(row, 1), HAlign::Center);
+        const int sectionTop = row++;
+        std::vector<int> mealTotals, dishRows;
+        for (std::size_t i = 0; i < eaten.size(); ++i) {
+            const MenuDish& d = *eaten[i];
+            if (i == 0 || eaten[i - 1]->meal != d.meal) {
+                MergeCells(s, row, 1, row, last);
+                Cell(s, row++, 1, d.mealName, true);
+            }
+            const double grams = d.outputs.at(type);
+            Cell(s, row, 2, d.dishName);
+            Cell(s, row, output, grams);
+            Cell(s, row, mass, Rounded(PortionMass(lines, d, type, byMeal, c.args.brutto)));
+            const double share = grams / 100.0;
+            Cell(s, row, mass + 1, Rounded(d.protein * share));
+            Cell(s, row, mass + 2, Rounded(d.fat * share));
+            Cell(s, row, mass + 3, Rounded(d.carbohydrates * share));
+            Cell(s, row, mass + 4, Rounded(d.calories * share));
+            dishRows.push_back(row++);
+            if (i + 1 == eaten.size() || eaten[i + 1]->meal != d.meal) {
+                Cell(s, row, 2, QStringLiteral("Итого за %1").arg(d.mealName.toLower()), true);
+                for (int k = mass + 1; k <= last; ++k)
+                    bold(row, k, ColumnSum(k, dishRows));
+                mealTotals.push_back(row++);
+                dishRows.clear();
+            }
+        }
+        Cell(s, row, 2, QStringLiteral("Итого за день"), true);
+        for (int k = mass + 1; k <= last; ++k)
+            bold(row, k, ColumnSum(k, mealTotals));
+        core::SetExcelBorders(s, CellRange::of(firstSection ? kHeadRow : sectionTop, 1, row, last),
+                              false);
+        ++row;
     }
-    Cell(s, row, 2, QStringLiteral("Итого за день"), true);
-    for (int k = mass + 1; k <= last; ++k)
-        if (const QString sum = ColumnSum(k, mealTotals); !sum.isEmpty()) {
-            s.setFormulaLocal(row, k, sum);
-            ApplyFont(s, CellRange::cell(row, k));
-            s.setBold(CellRange::cell(row, k), true);
-        }
-    core::SetExcelBorders(s, CellRange::of(kHeadRow, 1, row, last), false);
     other::WriteSignatureLines(
-        c.db, s, row + 3,
+        c.db, s, row + 2,
         {{QStringLiteral("Медицинская сестра (диетолог)"), QStringLiteral("ms")},
          {QStringLiteral("Повар"), QStringLiteral("P")}});
 }

@@ -1,6 +1,7 @@
 #include "otherprintsdata.h"
 
 #include "printframe.h"
+#include "signatures.h"
 
 namespace menureq::other {
 
@@ -76,7 +77,7 @@ void WriteSignatureLines(db::Database& db, office::Sheet& sheet, int firstRow,
                 QStringLiteral("SELECT fam%1 AS f, im%1 AS i, otch%1 AS o FROM INF LIMIT 1")
                     .arg(person);
             if (const auto inf = db.queryFirst(sql))
-                name = PersonShortName(inf->at(0), inf->at(1), inf->at(2));
+                name = print::SignatureName(inf->at(0), inf->at(1), inf->at(2));
         }
         sheet.setValue(row, 2, caption);
         sheet.setEdge(office::CellRange::of(row, 4, row, 5), office::Sheet::Edge::Bottom,

@@ -1,7 +1,5 @@
 #include "printframe.h"
 
-#include "signatures.h"
-
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
 #include "core/globals.h"
@@ -206,12 +204,16 @@ int DayMenuPriceMode(db::Database& db, const RequirementPrintKind& kind, std::in
     return mode;
 }
 
+// The finish of the three prints of the second set: columns H and I wrap on "Лист1" (or the
+// active sheet), and the active sheet opens on cell (4, 13).
 void WrapColumnsHtoI(office::Workbook& book) {
     office::Sheet* sheet = book.findSheet(QStringLiteral("Лист1"));
     if (!sheet)
         sheet = &book.activeSheet();
     const int last = std::max(sheet->rowCount(), 1);
     sheet->setWrap(office::CellRange::of(1, 8, last, 9), true);
+    book.activeSheet().view().activeRow = 4;
+    book.activeSheet().view().activeCol = 13;
 }
 
 void ReportEnd(const RequirementPrintKind& kind, const RequirementPrintArgs& args,
@@ -342,11 +344,6 @@ int UserOption(const QString& key, int defaultValue) {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : defaultValue;
-}
-
-QString PersonShortName(const db::Value& surname, const db::Value& firstName,
-                        const db::Value& patronymic) {
-    return print::SignatureName(surname, firstName, patronymic);
 }
 
 namespace {

@@ -30,7 +30,7 @@ struct RequirementPrintKind {
     bool missingTemplateFullStop = false;
     // Whether the lines of a posted requirement are what the print shows.
     bool needsPostedRequirement = true;
-    // Whole columns H:I wrap at the end.
+    // Whole columns H:I wrap at the end, and the book opens on cell (4, 13).
     bool wrapsColumnsHtoI = true;
     // What a non-zero notMsg suppresses.
     bool quietHidesSavedBox = false;
@@ -126,11 +126,6 @@ void AlignRight(office::Sheet& sheet, int row, int col);
 // A whole-number option ("GroupMT", "Dub", "ChOdin", "SortShif"); defaultValue when it is
 // missing or not a number.
 int UserOption(const QString& key, int defaultValue = 0);
-
-// "Иванов И. П.": the surname, a blank and the upper-case initials, each with a point. A null
-// surname gives an empty text; a null first name drops both initials.
-QString PersonShortName(const db::Value& surname, const db::Value& firstName,
-                        const db::Value& patronymic);
 
 // The cost per eater of a type (the cost block of the prints) and the signature block under a
 // table, supplied by the routines that compute them; until one is installed the cost is 0

@@ -60,8 +60,10 @@ namespace {
 std::optional<double> Portions(db::Database& db, const QString& aggregate,
                                const QString& typeFilter, db::Params params,
                                std::optional<std::int64_t> mealId) {
-    QString sql = QStringLiteral("SELECT %1(q.quantity) AS q FROM quantity_eating AS q "
-                                 "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
+    // The day menu's lines first: by the type of eater SQLite would read that type's eaters in
+    // every day menu.
+    QString sql = QStringLiteral("SELECT %1(q.quantity) AS q FROM day_menu_point AS d "
+                                 "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
                                  "WHERE d.id_day_menu=? AND d.id_card_recipe=?%2")
                       .arg(aggregate, typeFilter);
     if (mealId) {

@@ -68,6 +68,35 @@ struct DishSlot {
     std::int64_t meal = 0;        // the meal, or the category in a category menu
     std::optional<double> output; // when the place stands for one output
 };
+// A dish column of the cook's copy and of the form ОКУД: one dish for one type of eater under
+// its group, or (cook's copy) the subtotal of a dish over its types.
+struct DishColumn {
+    std::int64_t group = 0; // the meal, or the category in a category menu
+    QString groupName;
+    std::int64_t card = 0;
+    QString dishName;
+    std::int64_t type = 0;
+    QString typeName;
+    double output = 0;
+    std::optional<double> portions; // the eaters of the type, where the print shows them
+    bool fromRequirement = false;   // read from the posted lines: the column is of one output
+    bool subtotal = false;
+
+    // From the first seven fields of a row: group, its name, card, dish name, type, its short
+    // name, output.
+    static DishColumn fromRow(const db::Row& r, bool fromRequirement) {
+        return {r.at(0).toInt64(),  r.at(1).toString(),
+                r.at(2).toInt64(),  r.at(3).toString(),
+                r.at(4).toInt64(),  r.at(5).toString(),
+                r.at(6).toDouble(), std::nullopt,
+                fromRequirement,    false};
+    }
+    // The place the posted lines are assigned to.
+    DishSlot slot() const {
+        return {card, type, group, fromRequirement ? std::optional(output) : std::nullopt};
+    }
+};
+
 // For each line, the index of the one slot it is printed in, or -1 when none shows its dish.
 // A line goes to the dishSlots of its dish and type (and meal, when byMeal); among them to those
 // of its output when any is; where several remain, the lines of one product take them in

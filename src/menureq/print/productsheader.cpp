@@ -1,6 +1,7 @@
 // The header of the products print: the organisation, the day menu and the block of types of
 // eaters with their numbers and costs in rows 4 to 14.
 #include "productsparts.h"
+#include "signatures.h"
 
 #include "core/dbhelpers.h"
 #include "core/excelborders.h"
@@ -53,7 +54,7 @@ void WriteHeader(PrintContext& c, office::Sheet& s) {
         if (!inf->at(0).isNull())
             s.setValue(1, 3,
                        inf->at(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        s.setValue(1, 25, PersonShortName(inf->at(1), inf->at(2), inf->at(3)));
+        s.setValue(1, 25, print::SignatureName(inf->at(1), inf->at(2), inf->at(3)));
         MergeCells(s, 7, 32, 8, 33);
         s.setValue(7, 32, QStringLiteral("ОКПО"));
         s.setHAlign(CellRange::cell(7, 32), office::HAlign::Center);

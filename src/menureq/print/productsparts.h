@@ -7,17 +7,8 @@
 namespace menureq::products {
 
 // One row of the dish table: a dish for a type of eater at a meal (a category in a category
-// menu), with its names.
-struct DishRow {
-    std::int64_t meal = 0;
-    QString mealName;
-    std::int64_t card = 0;
-    QString dishName;
-    std::int64_t type = 0;
-    QString typeName;
-    double output = 0;
-    bool fromRequirement = false; // the output stands for the lines of that output
-};
+// menu), with its names; the same place as a dish column of the other prints.
+using DishRow = DishColumn;
 
 std::vector<DishRow> LoadDishRows(const PrintContext& c, int groupSetting);
 

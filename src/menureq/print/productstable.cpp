@@ -64,11 +64,11 @@ void WriteDishRows(PrintContext& c, office::Sheet& s, const std::vector<DishRow>
     for (int k = 0; k < n; ++k) {
         const DishRow& row = rows[k];
         const int r = kFirstRow + k;
-        if (k > 0 && row.meal != rows[k - 1].meal) {
+        if (k > 0 && row.group != rows[k - 1].group) {
             const DishRow& closed = rows[mealStart - kFirstRow];
             MergeCells(s, mealStart, 3, r - 1, 3);
-            RunCell(s, 4, mealStart, r - 1, closed.mealName, false, false, false);
-            s.setValue(mealStart, 3, static_cast<double>(closed.meal));
+            RunCell(s, 4, mealStart, r - 1, closed.groupName, false, false, false);
+            s.setValue(mealStart, 3, static_cast<double>(closed.group));
             closeGroup(groupStart, r - 1, false);
             mealStart = groupStart = r;
         } else if (k > 0 && groupKey(row) != groupKey(rows[k - 1])) {
@@ -90,7 +90,7 @@ void WriteDishRows(PrintContext& c, office::Sheet& s, const std::vector<DishRow>
         s.setValue(r, 8, row.output);
         Font(s, r, 7);
         if (const auto q = MaxPortions(c.db, c.args.dayMenuId, row.type, row.card,
-                                       byMeal ? std::optional(row.meal) : std::nullopt))
+                                       byMeal ? std::optional(row.group) : std::nullopt))
             s.setValue(r, 7, *q);
         Font(s, r, 2);
         s.setValue(r, 2, static_cast<double>(row.type));
@@ -112,8 +112,8 @@ void WriteDishRows(PrintContext& c, office::Sheet& s, const std::vector<DishRow>
     if (n > 0) {
         const DishRow& closed = rows[mealStart - kFirstRow];
         MergeCells(s, mealStart, 3, last, 3);
-        RunCell(s, 4, mealStart, last, closed.mealName, false, false, true);
-        s.setValue(mealStart, 3, static_cast<double>(closed.meal));
+        RunCell(s, 4, mealStart, last, closed.groupName, false, false, true);
+        s.setValue(mealStart, 3, static_cast<double>(closed.group));
         closeGroup(groupStart, last, true);
     }
     core::SetExcelBorders(s, CellRange::of(15, 3, last, 6), false);
@@ -145,12 +145,8 @@ std::vector<DishRow> LoadDishRows(const PrintContext& c, int groupSetting) {
             "WHERE dmp.id_day_menu=? AND qe.quantity<>0 ORDER BY cr.id_type_meal, %1, dmp.id");
         c.db.forEachRow(sql.arg(groupSetting != 0 ? QStringLiteral("cr.id, t.id")
                                                   : QStringLiteral("t.id, cr.id")),
-                        {db::Value(c.args.dayMenuId)}, [&rows](const db::Row& r) {
-                            rows.push_back({r.at(0).toInt64(), r.at(1).toString(),
-                                            r.at(2).toInt64(), r.at(3).toString(),
-                                            r.at(4).toInt64(), r.at(5).toString(),
-                                            r.at(6).toDouble(), false});
-                        });
+                        {db::Value(c.args.dayMenuId)},
+                        [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, false)); });
         return rows;
     }
     const QString sql = QStringLiteral(
@@ -162,11 +158,8 @@ std::vector<DishRow> LoadDishRows(const PrintContext& c, int groupSetting) {
         "m.output");
     c.db.forEachRow(
         sql.arg(byDishes ? QStringLiteral("cr.id, t.id") : QStringLiteral("t.id, cr.id")),
-        {db::Value(c.args.requirementId)}, [&rows](const db::Row& r) {
-            rows.push_back({r.at(0).toInt64(), r.at(1).toString(), r.at(2).toInt64(),
-                            r.at(3).toString(), r.at(4).toInt64(), r.at(5).toString(),
-                            r.at(6).toDouble(), true});
-        });
+        {db::Value(c.args.requirementId)},
+        [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, true)); });
     return rows;
 }
 
@@ -238,8 +231,7 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     c.progress(80);
     std::vector<DishSlot> dishSlots;
     for (const DishRow& row : rows)
-        dishSlots.push_back({row.card, row.type, row.meal,
-                             row.fromRequirement ? std::optional(row.output) : std::nullopt});
+        dishSlots.push_back(row.slot());
     const auto lines = LoadPostedLines(c.db, c.args.requirementId);
     const auto assigned = AssignLinesToSlots(dishSlots, lines, c.args.menuTypeGrouping != 1);
     const CellSums cells = SumLinesIntoCells(

@@ -12,13 +12,14 @@ QString SignatureName(const db::Value& surname, const db::Value& firstName,
                       const db::Value& patronymic) {
     if (surname.isNull())
         return QString();
+    // Blanks typed around a part are no part of the name.
     const auto initial = [](const db::Value& v) {
-        return v.toString().left(1).toUpper() + QLatin1Char('.');
+        return v.toString().trimmed().left(1).toUpper() + QLatin1Char('.');
     };
     QString initials;
     if (!firstName.isNull())
         initials = initial(firstName) + (patronymic.isNull() ? QString() : initial(patronymic));
-    return surname.toString() + QLatin1Char(' ') + initials;
+    return surname.toString().trimmed() + QLatin1Char(' ') + initials;
 }
 
 namespace {

@@ -9,9 +9,10 @@
 namespace menureq::print {
 
 // A person as the menu-requirement prints name them: the surname, a blank and the upper-case
-// initials of the first name and the patronymic, each with its point ("Иванов П.И."). Only
-// null counts as missing: a null surname gives an empty text, a null first name drops both
-// initials, an empty one still gives its point.
+// initials of the first name and the patronymic, each with its point ("Иванов П.И."), every
+// part without the blanks typed around it. Only null counts as missing: a null surname gives an
+// empty text, a null first name drops both initials, an empty one still gives its point. Every
+// print that names a person uses it.
 QString SignatureName(const db::Value& surname, const db::Value& firstName,
                       const db::Value& patronymic);
 

@@ -19,6 +19,9 @@ struct SheetView {
     int frozenRow = 1;
     int frozenCol = 1;
     int zoom = 100; // percent, 10..400
+    // The cell the cursor stands on when the book is opened.
+    int activeRow = 1;
+    int activeCol = 1;
     bool showGridLines = true;
     bool showZeros = true;
     bool rightToLeft = false;

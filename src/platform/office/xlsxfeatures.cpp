@@ -88,6 +88,11 @@ void writeView(const Sheet& sheet, lxw_worksheet* ws) {
     if (v.frozenRow > 1 || v.frozenCol > 1)
         worksheet_freeze_panes(ws, static_cast<lxw_row_t>(v.frozenRow - 1),
                                static_cast<lxw_col_t>(v.frozenCol - 1));
+    if (v.activeRow > 1 || v.activeCol > 1) {
+        const auto row = static_cast<lxw_row_t>(std::clamp(v.activeRow, 1, kMaxRows) - 1);
+        const auto col = static_cast<lxw_col_t>(std::clamp(v.activeCol, 1, kMaxColumns) - 1);
+        worksheet_set_selection(ws, row, col, row, col);
+    }
     if (v.zoom != 100)
         worksheet_set_zoom(ws, static_cast<std::uint16_t>(std::clamp(v.zoom, 10, 400)));
     // libxlsxwriter only ever turns the screen's lines off together with the printed ones.

@@ -111,6 +111,7 @@ private:
             {"sheetFormatPr", &SheetReader::format},
             {"sheetView", &SheetReader::view},
             {"pane", &SheetReader::pane},
+            {"selection", &SheetReader::selection},
             {"tabColor", &SheetReader::tabColor},
             {"outlinePr", &SheetReader::outline},
             {"pageSetUpPr", &SheetReader::fitToPage},
@@ -388,6 +389,15 @@ private:
         SheetView& v = sheet_.view();
         v.frozenRow = std::clamp(static_cast<int>(real("ySplit", 0)) + 1, 1, kMaxRows);
         v.frozenCol = std::clamp(static_cast<int>(real("xSplit", 0)) + 1, 1, kMaxColumns);
+    }
+
+    void selection() {
+        int row = 0, col = 0;
+        if (!parseCellName(attr("activeCell"), row, col))
+            return;
+        SheetView& v = sheet_.view();
+        v.activeRow = row;
+        v.activeCol = col;
     }
 
     void tabColor() {
