@@ -1,6 +1,7 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
-// dishes for 6 types of eaters built within 1 s and posted within 300 ms; the balances of an
-// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s.
+// dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
+// posted within 300 ms; the balances of an editor's activation within 200 ms; the re-posting
+// of 30 later requirements within 15 s.
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "db/transaction.h"
@@ -69,6 +70,21 @@ void BM_BuildWorkingCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildWorkingCopy)->Unit(benchmark::kMillisecond);
+
+// The share of the build that is the stock balance of its products (one query for all).
+void BM_BuildBalancesShare(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    const std::vector<std::int64_t> products = menureq::DraftProducts(database, draft);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(menureq::ProductBalances(
+            database, kitchen.today, 0, menureq::ApprovedExpenseOfDayMenu(database, dayMenu),
+            products, menureq::GramRounding::None));
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_BuildBalancesShare)->Unit(benchmark::kMillisecond);
 
 void BM_PostWorkingCopy(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();

@@ -25,4 +25,9 @@ void SetProgressValue(int value) {
         sink().setValue(value);
 }
 
+void HideProgressBar() {
+    if (sink().hide)
+        sink().hide();
+}
+
 } // namespace core

@@ -5,11 +5,12 @@
 namespace core {
 
 // The main window's progress bar, which long work anywhere in the program drives as it
-// drives the status text: a range first, then values. Nothing is shown until the main
-// window installs itself.
+// drives the status text: a range first (which shows the bar), then values, and a hide
+// when the work is done. Nothing is shown until the main window installs itself.
 struct ProgressBarSink {
     std::function<void(int minimum, int maximum)> setRange;
     std::function<void(int value)> setValue;
+    std::function<void()> hide;
 };
 
 // Installs a sink and answers the previous one.
@@ -17,5 +18,7 @@ ProgressBarSink SetProgressBarSink(ProgressBarSink sink);
 void SetProgressRange(int minimum, int maximum);
 // A value beyond the range is shown at its end; it never stops the work.
 void SetProgressValue(int value);
+// Hides the bar until the next range shows it again.
+void HideProgressBar();
 
 } // namespace core

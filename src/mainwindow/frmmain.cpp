@@ -80,7 +80,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this
          },
          [this](int value) {
              m_progress->setValue(std::clamp(value, m_progress->minimum(), m_progress->maximum()));
-         }});
+         },
+         [this] { m_progress->hide(); }});
     registerHandlers();
     support::mainWindowLink() = {
         [this](bool on) { ВключениеВыключениеСклада(on); },

@@ -7,6 +7,7 @@
 #include "requirementcost.h"
 
 #include "calc/kitchensettings.h"
+#include "core/comboautocomplete.h"
 #include "core/dbhelpers.h"
 #include "core/filllist.h"
 #include "core/globals.h"
@@ -81,9 +82,14 @@ void frmHPos::buildControls() {
         return box;
     };
     Cm1 = combo("Cm1", QString());
-    Cm1->setEditable(true);
     CmPar = combo("CmPar", QStringLiteral("Выберите тип отображения количества"));
     Cm2 = combo("Cm2", QStringLiteral("Выберите тип групп"));
+    // This window's own filter first, so that it sees the typed choice the completion took.
+    for (QComboBox* box : {Cm1, Cm2}) {
+        box->installEventFilter(this);
+        core::InstallComboAutoComplete(box);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { m_typedIn = box; });
+    }
     CmdS = combo("CmdS", QStringLiteral("Выберите тип групп"));
     Check1 = new QCheckBox(QStringLiteral("Показать все блюда"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -448,7 +454,8 @@ void frmHPos::ref() {
 }
 
 void frmHPos::refreshTotal() {
-    const double total = calc::RoundCost(RequirementTotalCost(Db(), DayMenuId, DraftId));
+    const double total = calc::RoundCost(
+        RequirementTotalCost(Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0)));
     SummText->setText(vb::NumberToText(total));
 }
 
@@ -610,29 +617,67 @@ bool frmHPos::event(QEvent* e) {
 }
 
 bool frmHPos::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
+    if (watched == Cm1 || watched == Cm2) {
+        comboEvent(static_cast<QComboBox*>(watched), e);
+        if (watched == Cm2 && e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier) {
+                List1->setFocus();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+    if (e->type() != QEvent::KeyPress || (watched != HF1 && watched != List1))
         return QWidget::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (watched == HF1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         core::RunGuarded(QStringLiteral("HF1_DblClick"), [this] { HF1_DblClick(); });
         return true;
     }
-    if (watched == HF1 || watched == List1) {
-        // The selection moves first; the panel, and for the list the grid, follow it.
-        QTimer::singleShot(0, this, [this, watched] {
-            core::RunGuarded(QStringLiteral("KeyDown"), [this, watched] {
-                if (watched == List1) {
-                    const int row = List1->currentRow();
-                    SelectedProductName = row >= 0 ? List1->text(row, 1) : QString();
-                    клик1();
-                    ref();
-                } else {
-                    клик1();
-                }
-            });
-        });
-    }
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+    // In the grid the arrows alone move the panel; in the list every key may move the choice.
+    if (watched == List1 || arrow)
+        followKey(watched);
     return QWidget::eventFilter(watched, e);
+}
+
+void frmHPos::comboEvent(QComboBox* box, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && m_typedIn == box) {
+        // The completion's own filter has run: a typed text that names an entry chose it,
+        // and the choice is handled as a click.
+        m_typedIn = nullptr;
+        if (box->currentIndex() >= 0)
+            core::RunGuarded(box == Cm1 ? QStringLiteral("Cm1_Click") : QStringLiteral("Cm2_Click"),
+                             [this, box] { box == Cm1 ? Cm1_Click() : Cm2_Click(); });
+    } else if (box == Cm1 && e->type() == QEvent::KeyRelease &&
+               !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+        core::RunGuarded(QStringLiteral("Cm1_KeyUp"), [this] { ref(); });
+    }
+}
+
+void frmHPos::followKey(QObject* watched) {
+    // The control moves its selection after this key event; a key held down sends several
+    // before the loop runs again, and the panel and the grid follow the last place only.
+    bool& pending = watched == List1 ? m_listPending : m_panelPending;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, this, [this, watched] {
+        (watched == List1 ? m_listPending : m_panelPending) = false;
+        core::RunGuarded(QStringLiteral("KeyDown"), [this, watched] {
+            if (watched == List1) {
+                const int row = List1->currentRow();
+                SelectedProductName = row >= 0 ? List1->text(row, 1) : QString();
+                клик1();
+                ref();
+            } else {
+                клик1();
+            }
+        });
+    });
 }
 
 } // namespace menureq

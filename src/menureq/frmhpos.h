@@ -101,6 +101,11 @@ private:
     void saveQuantityKind();
     void closeLater();
     void watchActivation();
+    // Typing in the view and filter boxes: completion, the view redrawn at each key release
+    // in Cm1, Enter in Cm2 to the list, and a typed choice taken when the box is left.
+    void comboEvent(QComboBox* box, QEvent* event);
+    // The panel, and for the list the grid, follow a key once the selection has moved.
+    void followKey(QObject* watched);
 
     // The window's own state.
     std::int64_t DayMenuId = 0;
@@ -118,6 +123,9 @@ private:
     bool m_unloaded = false;
     bool m_active = false;
     QWidget* m_sub = nullptr;
+    QComboBox* m_typedIn = nullptr;
+    bool m_panelPending = false;
+    bool m_listPending = false;
 
     QToolBar* Toolbar1 = nullptr;
     QMenu* m_printMenu = nullptr;

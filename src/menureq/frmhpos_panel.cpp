@@ -55,7 +55,7 @@ void frmHPos::клик1() {
         const QTableWidgetItem* item = HF1->item(r, c);
         return item ? item->text() : QString();
     };
-    const bool allEaters = Cm1->currentText() == QLatin1String("Все довольствующиеся");
+    const bool allEaters = Cm1->currentText() == QStringLiteral("Все довольствующиеся");
     const bool onTotals = row < 0 || row >= rows - 2 || col == cols - 1;
     const bool stock = core::SettingsRow::read(Db()).VestSkl;
     const auto stockLine = [&](const QString& product, bool withGrams) {
@@ -128,13 +128,17 @@ void frmHPos::клик1() {
                 Label10->setText(QStringLiteral("0"));
                 Label13->setText(Dash);
             } else {
+                // The figures for all portions of the dish, or of every dish of the meal. They
+                // are the rows the table marks as such: in the blocks by type of eaters and in
+                // one type's table those rows are odd, and the even ones are empty spacers.
                 double sum = 0;
                 if (col != 0)
                     for (int c = 1; c < cols; ++c) {
                         if (row == 2 ? c != col : cell(1, c) != Label11->text())
                             continue;
-                        for (int r = 4; r <= rows - 3; r += 2)
-                            sum += number(cell(r, c)).value_or(0);
+                        for (int r = 3; r <= rows - 3; ++r)
+                            if (r < m_table.rows && c < m_table.cols && m_table.at(r, c).large)
+                                sum += number(cell(r, c)).value_or(0);
                     }
                 Label10->setText(vb::NumberToText(sum));
             }

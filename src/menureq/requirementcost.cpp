@@ -1,7 +1,7 @@
 #include "requirementcost.h"
 #include "requirementids.h"
 
-#include "requirementbalances.h"
+#include "menureq/print/requirementcost.h"
 
 #include "calc/calculation.h"
 #include "calc/prices.h"
@@ -95,32 +95,11 @@ double PlannedCost(db::Database& database, std::int64_t dayMenuId, std::int64_t 
 
 } // namespace
 
-double LastDeliveryCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId) {
-    calc::Calculation calculation(database);
-    const QDate day = DayMenuDate(database, dayMenuId);
-    const std::vector<std::int64_t> products = DraftProducts(database, draftId);
-    calculation.loadLastDeliveryPrices(day, products);
-    double total = 0;
-    database.forEachRow(
-        QStringLiteral("SELECT m.id_product AS pid, m.id_card AS card, m.kolv*u.koef AS grams "
-                       "FROM MENUTR_POINT1 AS m JOIN products AS p ON p.id=m.id_product JOIN "
-                       "ed_izmer AS u ON u.id=p.id_ed_izmer WHERE m.IDM1=?"),
-        {Id(draftId)}, [&](const db::Row& line) {
-            const auto price = calculation.lastDeliveryPrice(day, line.at(0).toInt64());
-            if (!price)
-                return;
-            double cost = *price * line.at(2).toDouble();
-            if (calculation.settings().markupOn)
-                cost += cost * calculation.markupPercent(line.at(1).toInt64()) / 100;
-            total += cost;
-        });
-    return calc::RoundCost(total);
-}
-
-double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId) {
+double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
+                            std::int64_t storeId) {
     switch (PricingOf(database, dayMenuId)) {
     case Pricing::LastDelivery:
-        return LastDeliveryCost(database, dayMenuId, draftId);
+        return print::СтоимостьЧерновикаМТ(database, dayMenuId, draftId, storeId);
     case Pricing::ProductPlan:
     case Pricing::CardPlan:
         return calc::RoundCost(

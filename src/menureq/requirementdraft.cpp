@@ -16,6 +16,11 @@ namespace menureq {
 
 namespace {
 
+// One line of a working copy; one statement text, so that it is prepared once for all lines.
+const QString InsertLine = QStringLiteral(
+    "INSERT INTO MENUTR_POINT1 (id_product, id_type_eating, id_eating, id_card, kol, kolv, "
+    "output, ost, IDM1, kolN, kolNv) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+
 // The header and link of a new copy, numbered after the copies that exist.
 std::int64_t AddDraft(db::Database& database, const db::Fields& header, std::int64_t dayMenuId,
                       const db::Value& store) {
@@ -149,18 +154,11 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
             const auto balance = balances.find(p.productId);
             const double stock =
                 balance != balances.end() ? vb::Round(balance->second, digits) : 0.0;
-            database.insert(QStringLiteral("MENUTR_POINT1"),
-                            {{QStringLiteral("id_product"), Id(p.productId)},
-                             {QStringLiteral("id_type_eating"), source.eaterType},
-                             {QStringLiteral("id_eating"), byMeals ? source.meal : db::Value()},
-                             {QStringLiteral("id_card"), source.card},
-                             {QStringLiteral("kol"), core::RoundValue(gross, digits)},
-                             {QStringLiteral("kolv"), total(gross)},
-                             {QStringLiteral("output"), source.output},
-                             {QStringLiteral("ost"), stock},
-                             {QStringLiteral("IDM1"), Id(draft)},
-                             {QStringLiteral("kolN"), core::RoundValue(net, digits)},
-                             {QStringLiteral("kolNv"), total(net)}});
+            database.execute(InsertLine,
+                             {Id(p.productId), source.eaterType,
+                              byMeals ? source.meal : db::Value(), source.card,
+                              core::RoundValue(gross, digits), total(gross), source.output, stock,
+                              Id(draft), core::RoundValue(net, digits), total(net)});
         }
     }
     transaction.commit();
@@ -205,18 +203,10 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
                                           calc::Distinct(products), GramRounding::WholeGrams);
     for (const db::Row& line : lines) {
         const auto balance = balances.find(line.at(0).toInt64());
-        database.insert(QStringLiteral("MENUTR_POINT1"),
-                        {{QStringLiteral("id_product"), line.at(0)},
-                         {QStringLiteral("id_type_eating"), line.at(1)},
-                         {QStringLiteral("id_eating"), line.at(2)},
-                         {QStringLiteral("id_card"), line.at(3)},
-                         {QStringLiteral("kol"), line.at(4)},
-                         {QStringLiteral("kolv"), line.at(5)},
-                         {QStringLiteral("output"), line.at(6)},
-                         {QStringLiteral("ost"), balance != balances.end() ? balance->second : 0.0},
-                         {QStringLiteral("IDM1"), Id(draft)},
-                         {QStringLiteral("kolN"), line.at(7)},
-                         {QStringLiteral("kolNv"), line.at(8)}});
+        database.execute(InsertLine,
+                         {line.at(0), line.at(1), line.at(2), line.at(3), line.at(4), line.at(5),
+                          line.at(6), balance != balances.end() ? balance->second : 0.0, Id(draft),
+                          line.at(7), line.at(8)});
     }
     transaction.commit();
     return draft;

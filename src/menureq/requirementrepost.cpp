@@ -83,7 +83,7 @@ void Repost(db::Database& database, const Candidate& c, bool stockKeeping) {
     issue.draftId = draft;
     issue.requirementId = c.requirementId;
     issue.storeId = SavedStore(database, c.requirementId, stockKeeping);
-    issue.cost = RequirementTotalCost(database, c.dayMenuId, draft);
+    issue.cost = RequirementTotalCost(database, c.dayMenuId, draft, issue.storeId);
     issue.silent = issue.fromSharedIds = issue.keepStatuses = true;
     PerformIssue(database, issue);
     ClearRequirementDraft(database, draft);
@@ -142,10 +142,12 @@ bool RepostLaterRequirements(const QDate& fromDate, std::int64_t skipDayMenuId,
                 allDone = true;
             } catch (const std::exception& error) {
                 g.PostingConfirmedFlag = confirmed;
-                prompt::critical(
-                    QStringLiteral("Меню-требование ") + Describe(*database, *current) +
-                    QStringLiteral(" не удалось перепровести: ") + QString::fromUtf8(error.what()));
+                prompt::critical(QStringLiteral("Меню-требование ") +
+                                 (current ? Describe(*database, *current) : QString()) +
+                                 QStringLiteral(" не удалось перепровести: ") +
+                                 QString::fromUtf8(error.what()));
             }
+            core::HideProgressBar();
             prompt::information(
                 allDone ? QStringLiteral(
                               "Операция перерасчета остатков партий продуктов успешно выполнена.")

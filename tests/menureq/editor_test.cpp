@@ -1,12 +1,10 @@
 // The menu-requirement editor: its load, product list, breakdown tables, saving and closing.
-#include "requirementfixture.h"
+#include "editorfixture.h"
 
 #include "core/listview.h"
 #include "core/printregistry.h"
-#include "menureq/frmhpos.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementtables.h"
-#include "settings/appsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,33 +19,6 @@
 namespace {
 
 using namespace menureq;
-
-class EditorTest : public RequirementKitchen {
-protected:
-    void SetUp() override {
-        RequirementKitchen::SetUp();
-        settings::SaveSetting(settings::SectionUser, QStringLiteral("ParamMT_BN"),
-                              QStringLiteral("0"));
-        db().execute(QStringLiteral("UPDATE INF SET VestSkl=0"));
-    }
-    void stockKeeping() { db().execute(QStringLiteral("UPDATE INF SET VestSkl=-1")); }
-    std::unique_ptr<frmHPos> open(std::int64_t saved = 0) {
-        core::OpenRequest r(core::WindowMode::RequirementEditor);
-        r.RequirementDayMenuId = dayMenu;
-        r.RecordId = saved;
-        r.WorkingRequirementId = saved ? OpenSavedRequirement(db(), dayMenu, saved)
-                                       : BuildRequirementFromDayMenu(db(), dayMenu);
-        return std::make_unique<frmHPos>(r);
-    }
-    template <class T> T* child(QWidget* w, const char* name) {
-        return w->findChild<T*>(QLatin1String(name));
-    }
-    QAction* action(frmHPos* w, const char* key) {
-        return w->findChild<QAction*>(QLatin1String(key));
-    }
-    // Closes the window as its close box does; answers whether it closed.
-    bool closeBox(frmHPos* w) { return w->close(); }
-};
 
 TEST_F(EditorTest, ANewCopyOpensMarkedWithItsViewsAndWithoutStockControls) {
     const auto w = open();

@@ -2,6 +2,7 @@
 #include "requirementfixture.h"
 
 #include "core/dispatcher.h"
+#include "core/progressbar.h"
 #include "core/windowregistry.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementposting.h"
@@ -153,6 +154,35 @@ TEST_F(RepostTest, AnEditorThatStaysOpenStopsTheRunBeforeItWrites) {
     EXPECT_TRUE(RepostLaterRequirements(QDate(2026, 3, 1), 0, editor));
     core::ForgetLoadedWindow(editor);
     delete editor;
+}
+
+TEST_F(RepostTest, TheProgressBarRunsOverTheRequirementsAndIsHiddenWhicheverWayTheRunEnds) {
+    struct Bar {
+        bool shown = false;
+        int minimum = 0, maximum = 0;
+        std::vector<int> values;
+    } bar;
+    const core::ProgressBarSink previous = core::SetProgressBarSink(
+        {[&bar](int minimum, int maximum) {
+             bar = {true, minimum, maximum, {}};
+         },
+         [&bar](int value) { bar.values.push_back(value); }, [&bar] { bar.shown = false; }});
+    approved(QDate(2026, 3, 2), QStringLiteral("2"));
+    approved(QDate(2026, 3, 12), QStringLiteral("8"));
+    yes(2);
+    EXPECT_TRUE(RepostLaterRequirements(QDate(2026, 3, 1)));
+    EXPECT_FALSE(bar.shown);
+    EXPECT_EQ(bar.minimum, 1);
+    EXPECT_EQ(bar.maximum, 2);
+    EXPECT_EQ(bar.values, (std::vector<int>{1, 2}));
+    // A failure midway hides it too.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON expense BEGIN "
+                                "SELECT RAISE(ABORT,'нет места'); END"));
+    yes(2);
+    EXPECT_FALSE(RepostLaterRequirements(QDate(2026, 3, 1)));
+    EXPECT_FALSE(bar.shown);
+    EXPECT_EQ(bar.values, std::vector<int>{1});
+    core::SetProgressBarSink(previous);
 }
 
 } // namespace

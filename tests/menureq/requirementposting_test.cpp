@@ -177,4 +177,37 @@ TEST_F(PostingTest, TheTotalCostFollowsThePriceMode) {
     EXPECT_DOUBLE_EQ(CostFromText(QStringLiteral("руб")), 0);
 }
 
+TEST_F(PostingTest, TheLastDeliveryTotalPricesTheCopyInTheChosenStoreWithOneMarkupRule) {
+    db().execute(QStringLiteral("UPDATE INF SET VestSkl=-1, NACEN=-1, NACEN_PR=10"));
+    db().execute(QStringLiteral("UPDATE day_menu SET filtr=0"));
+    db().execute(QStringLiteral("UPDATE card_recipes SET nacenka=20 WHERE id=?"), {Id(borsch)});
+    db().execute(QStringLiteral("UPDATE card_recipes SET nacenka=0 WHERE id=?"), {Id(garnish)});
+    const auto other = storage(QStringLiteral("Склад 2"));
+    const auto priced = [&](std::int64_t product, const QDate& on, std::int64_t in, double price) {
+        batch(product, receipt(on, true), in, kg, 10, price);
+    };
+    priced(beet, QDate(2026, 3, 1), store, 40);
+    priced(beet, QDate(2026, 3, 5), store, 55);
+    priced(beet, QDate(2026, 3, 5), store, 60);  // the dearest of the latest day
+    priced(beet, QDate(2026, 3, 12), store, 99); // after the day menu
+    priced(potato, QDate(2026, 3, 2), store, 30);
+    priced(potato, QDate(2026, 3, 4), other, 90);
+    const auto draft = BuildRequirementFromDayMenu(db(), dayMenu);
+    // Drawn for all eaters: borsch 0,8 + 0,5 kg of beets and 0,4 + 0,25 kg of potatoes, the
+    // garnish 1,5 kg of potatoes. Borsch carries its own 20 %, the garnish (0) the general 10 %.
+    struct Case {
+        std::int64_t store;
+        double total;
+    };
+    for (const Case c : {Case{0, (1.3 * 60 + 0.65 * 90) * 1.2 + 1.5 * 90 * 1.1},     // 312,3
+                         Case{store, (1.3 * 60 + 0.65 * 30) * 1.2 + 1.5 * 30 * 1.1}, // 166,5
+                         Case{other, 0.65 * 90 * 1.2 + 1.5 * 90 * 1.1}}) {           // 218,7
+        SCOPED_TRACE(c.store);
+        EXPECT_NEAR(RequirementTotalCost(db(), dayMenu, draft, c.store), c.total, 1e-9);
+    }
+    // Markup off: the bare prices.
+    db().execute(QStringLiteral("UPDATE INF SET NACEN=0"));
+    EXPECT_NEAR(RequirementTotalCost(db(), dayMenu, draft), 1.3 * 60 + 2.15 * 90, 1e-9);
+}
+
 } // namespace
