@@ -109,6 +109,49 @@ TEST_F(WindowTest, ADayMenuShowsItsNumberDateCostBasisAndDayMenuButtons) {
     EXPECT_FALSE(receiptWindow->findChild<QAction*>(QStringLiteral("keyUp"))->isVisible());
 }
 
+TEST_F(WindowTest, AnEditedFoodNormShowsItsGroupNormProductAndMeals) {
+    const auto kids = eaterType(QStringLiteral("1-4"), menuType(QStringLiteral("Основное")));
+    const auto norm = add(QStringLiteral("norms"), {{QStringLiteral("id_type_eating"), Id(kids)},
+                                                    {QStringLiteral("gname"), "Овощи"},
+                                                    {QStringLiteral("norm"), 250},
+                                                    {QStringLiteral("id_product"), Id(carrot)}});
+    for (const char* meal : {"Завтрак", "Обед"}) {
+        const auto m = add(QStringLiteral("eating"), {{QStringLiteral("ename"), meal}});
+        add(QStringLiteral("norms_point"), {{QStringLiteral("id_norms"), Id(norm)},
+                                            {QStringLiteral("id_eating"), Id(m)},
+                                            {QStringLiteral("kol"), 125}});
+    }
+    core::OpenRequest r(core::WindowMode::FoodNorms);
+    r.RecordId = r.DocumentId = norm;
+    r.NormGroupName = QStringLiteral("Овощи");
+    stock::frmPFSch w(r);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Нормы питания: 1-4"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.headerControl(1))->currentText(), QStringLiteral("Овощи"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.headerControl(2))->text(), QStringLiteral("250"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.headerControl(3))->currentText(),
+              QStringLiteral("Морковь"));
+    ASSERT_EQ(w.lines()->rowCount(), 2);
+    EXPECT_EQ(w.lines()->text(1, 1), QStringLiteral("Обед"));
+    EXPECT_EQ(w.lines()->text(1, 2), QStringLiteral("125"));
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("bPrint"))->isVisibleTo(&w));
+    EXPECT_FALSE(w.totalLabel()->isVisibleTo(&w));
+    EXPECT_EQ(w.session().modifiedFlag, 0);
+
+    // Leaving the group keeps a new typed name and its norm; the product keeps only an entry.
+    core::globals().AutoCompleteOn = true;
+    auto* group = qobject_cast<QComboBox*>(w.headerControl(1));
+    auto* product = qobject_cast<QComboBox*>(w.headerControl(3));
+    group->setEditText(QStringLiteral("Фрукты"));
+    product->setEditText(QStringLiteral("Ананас"));
+    for (QComboBox* box : {group, product}) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    EXPECT_EQ(group->currentText(), QStringLiteral("Фрукты"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.headerControl(2))->text(), QStringLiteral("250"));
+    EXPECT_TRUE(product->currentText().isEmpty());
+}
+
 TEST_F(WindowTest, EnterWalksTheHeaderSkippingTheCheckBoxAndCtrlEnterMatchesTheTypedSupplier) {
     core::globals().AutoCompleteOn = true;
     const auto farm = add(QStringLiteral("supplier"), {{QStringLiteral("sname"), "Агроферма"}});
