@@ -5,6 +5,8 @@
 
 #include "office/workbook.h"
 
+#include <utility>
+
 namespace templates {
 
 namespace {
@@ -41,8 +43,12 @@ void WriteStockTemplate(const StockLayout& l, const QString& path) {
     office::Workbook book;
     office::Sheet& sheet =
         book.sheetCount() > 0 ? book.sheet(0) : book.addSheet(QStringLiteral("Лист1"));
-    sheet.setDefaultColumnWidth(2.6);
+    // Every column of the form gets its width of its own: a sheet's default width is not
+    // kept in the file, and columns left at the spreadsheet's default width would make the
+    // form too wide to print legibly on one page.
     sheet.setColumnWidth(1, 1);
+    for (int col = 2; col <= 49; ++col)
+        sheet.setColumnWidth(col, 2.6);
     sheet.setFontName(CellRange::of(1, 1, l.tableEnd + 12, 49), QStringLiteral("Arial"));
     sheet.setFontSize(CellRange::of(1, 1, l.tableEnd + 12, 49), 8);
     if (l.withDirector) {
@@ -88,6 +94,19 @@ void WriteStockTemplate(const StockLayout& l, const QString& path) {
     Heading(sheet, s, 46, 49, QStringLiteral("Сумма"));
     Label(sheet, s + 1, 30, QStringLiteral("Итого:"), true);
     Label(sheet, s + 2, 27, QStringLiteral("Всего по документу:"), true);
+    // The totals stand centred under the quantity and sum columns.
+    for (int row : {s + 1, s + 2})
+        for (const auto& [from, to] : {std::pair{34, l.writeOff ? 41 : 37}, std::pair{46, 49}}) {
+            const CellRange cell = CellRange::of(row, from, row, to);
+            sheet.merge(cell);
+            sheet.setHAlign(cell, office::HAlign::Center);
+            sheet.setBold(cell, true);
+        }
+    // The rows between the header and the table hold nothing: kept low, the table follows
+    // the header closely.
+    const int lastHeaderRow = l.receipt ? 20 : l.order ? 15 : numberRow;
+    for (int row = lastHeaderRow + 2; row < s; ++row)
+        sheet.setRowHeight(row, 3);
     if (l.writeOff) {
         Label(sheet, s + 5, 2, QStringLiteral("Списано на сумму:"));
         Label(sheet, s + 5, 24, QStringLiteral("прописью:"));

@@ -34,8 +34,9 @@ db::Value Id(std::int64_t v) {
     return db::Value(static_cast<long long>(v));
 }
 
+// Food norms open, like the stock documents, in the document window with their per-meal lines.
 bool IsDocumentMode(int mode) {
-    return mode == 11 || mode == 22 || mode == 24 || mode == 25 || mode == 28;
+    return mode == 8 || mode == 11 || mode == 22 || mode == 24 || mode == 25 || mode == 28;
 }
 
 // The filter entry of the edited row: the lookup of the mode, 0 for none.

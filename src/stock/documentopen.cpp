@@ -2,6 +2,7 @@
 
 #include "expiredstock.h"
 
+#include "core/docnumbering.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
@@ -142,6 +143,17 @@ void WriteCopyAtOpening(DocumentSession& s, editors::EditorFields& fields, db::D
         s.copyFlag = 0;
         s.modifiedFlag = -1;
     }
+}
+
+std::int64_t WriteAutomaticExpense(db::Database& database, const QDate& date, const QTime& time) {
+    DocumentSession s(kind::Expense);
+    s.modifiedFlag = -1;
+    s.autoExpense = -1;
+    editors::FieldTable fields;
+    fields.text(0, core::NextDocNumber(kind::Expense));
+    fields.moment(1, QDateTime(date, QTime(0, 0)));
+    fields.moment(2, QDateTime(date, time));
+    return SaveDocumentHeader(s, fields, database) == SaveOutcome::Saved ? s.documentId : 0;
 }
 
 bool IsRequirementExpense(db::Database& database, std::int64_t expenseId) {

@@ -3,6 +3,7 @@
 #include "documentsave.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,12 @@ std::optional<db::Row> ReadHeaderRow(db::Database& database, int documentKind,
 // on with them.
 void WriteCopyAtOpening(DocumentSession& session, editors::EditorFields& fields,
                         db::Database& database);
+
+// An expense written by code without showing the editor (the day-menu expense, the issue
+// of a menu-requirement): its header as the editor writes a new expense, numbered next (a
+// taken number is replaced without asking), dated `date` at `time`, with no lines yet.
+// The new expense's id, 0 when nothing was written.
+std::int64_t WriteAutomaticExpense(db::Database& database, const QDate& date, const QTime& time);
 
 // Whether the expense was written by posting a menu-requirement.
 bool IsRequirementExpense(db::Database& database, std::int64_t expenseId);

@@ -5,7 +5,6 @@
 #include "frmpfsch_fields.h"
 
 #include "calc/documentsum.h"
-#include "core/comboautocomplete.h"
 #include "core/dbhelpers.h"
 #include "core/docnumbering.h"
 #include "core/filllist.h"
@@ -180,6 +179,8 @@ void frmPFSch::Form_Load() {
     for (const char* key : {"keyUpdateSumma", "keyUp", "keyDown", "keySepUpdate", "keySSSS"})
         if (QAction* a = m_toolbar->findChild<QAction*>(QLatin1String(key)))
             a->setVisible(s.kind == kind::DayMenu);
+    if (isAutomaticExpense())
+        writeAutomaticExpense();
     m_costBasis->setVisible(s.kind == kind::DayMenu);
     m_print->setVisible(s.kind != kind::DayMenu && s.kind != kind::FoodNorm);
     const bool withTotals = s.kind != kind::FoodNorm;
@@ -189,6 +190,27 @@ void frmPFSch::Form_Load() {
         m_frame1->setTitle(QString());
     ref();
     Form_Resize();
+}
+
+// A new expense asked for hidden is one that code writes and fills (the day-menu expense,
+// a menu-requirement's issue); its date comes in SelectedDate.
+bool frmPFSch::isAutomaticExpense() const {
+    return m_session.kind == kind::Expense && m_record == 0 && request().hidden;
+}
+
+// The automatic expense's header is written at once; the window stays hidden until the
+// caller has added the lines and shows it.
+void frmPFSch::writeAutomaticExpense() {
+    DocumentSession& s = m_session;
+    s.autoExpense = -1;
+    s.comment = m_comment->text();
+    const SaveOutcome outcome = SaveDocumentHeader(s, *m_fields, Db());
+    s.autoExpense = 0;
+    if (outcome == SaveOutcome::Saved && s.documentId != 0) {
+        m_commentTag = s.comment;
+        finish(true);
+    }
+    hide();
 }
 
 void frmPFSch::setDayMenuColumns() {
@@ -211,6 +233,7 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
     m_lastRowOfFirstColumn = 0;
     const bool requirementExpense =
         s.kind == kind::Expense && m_record != 0 && IsRequirementExpense(Db(), m_record);
+    const bool automaticExpense = isAutomaticExpense();
     for (int i = 0; i < static_cast<int>(s.layout.size()); ++i) {
         const HeaderField& f = s.layout[static_cast<std::size_t>(i)];
         ++row;
@@ -254,7 +277,6 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
                 if (m_session.kind == kind::FoodNorm && i <= 1)
                     showGroupNorm();
             });
-            core::InstallComboAutoComplete(box);
             break;
         }
         case control::Check: {
@@ -281,6 +303,8 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
             picker->setCalendarPopup(!time);
             const QDateTime now = vb::Clock::now();
             picker->setDateTime(now);
+            if (automaticExpense && !time && r.SelectedDate.isValid())
+                picker->setDate(r.SelectedDate);
             if (header && !stored.isNull()) {
                 if (time)
                     picker->setTime(
@@ -289,12 +313,12 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
                     picker->setDate(stored.toDate());
             }
             tag = picker->dateTime().toString(Qt::ISODate);
-            picker->setEnabled(!requirementExpense);
+            // An expense written by code keeps the date and time it was written with.
+            picker->setEnabled(!requirementExpense && !automaticExpense);
             connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
                 if (!m_loading)
                     markModified();
             });
-            picker->installEventFilter(this);
             control = picker;
             break;
         }
@@ -321,15 +345,11 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
                                              : QStringLiteral("приемам пищи");
             box->setText(text);
             tag = text;
-            connect(box, &QLineEdit::textChanged, this, [this, i, box] {
-                if (!m_loading && box->text() != m_tags[static_cast<std::size_t>(i)])
-                    markModified();
-            });
-            box->installEventFilter(this);
             control = box;
             break;
         }
         }
+        watchHeaderControl(control);
         control->setGeometry(twips(left), twips(top), twips(3200 * 2),
                              twips(f.control == control::Text2 ? 600 : 300));
         control->show();

@@ -157,10 +157,8 @@ void frmPFSch::buildWindow() {
     m_commentLabel->setObjectName(QStringLiteral("Label2"));
     m_comment = new QLineEdit(m_frame4);
     m_comment->setObjectName(QStringLiteral("Text4"));
-    connect(m_comment, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading && m_comment->text() != m_commentTag)
-            markModified();
-    });
+    connect(m_comment, &QLineEdit::textChanged, this, [this] { textChangeCheck(m_comment); });
+    m_comment->installEventFilter(this);
     m_costBasis = new QComboBox(m_frame1);
     m_costBasis->setObjectName(QStringLiteral("CmS"));
     m_costBasis->hide();
@@ -249,33 +247,6 @@ void frmPFSch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Resize();
     Form_Activate();
-}
-
-void frmPFSch::Form_Activate() {
-    core::EnableFindCommands();
-    core::Globals& g = core::globals();
-    if (m_session.kind == kind::DayMenu && !m_hintAsked) {
-        const QString shown = settings::GetSetting(settings::SectionUser, QStringLiteral("vopr"));
-        if (shown.trimmed().isEmpty() || shown.trimmed() == QLatin1String("1")) {
-            m_hintAsked = true;
-            const bool again =
-                prompt::ask(QStringLiteral("Меню на день создано. Вам необходимо ввести "
-                                           "количество порций по каждому типу довольствующихся, "
-                                           "для этого дважды щелкните по строке с наименованием "
-                                           "блюда и заполните количество. Показывать это "
-                                           "сообщение в дальнейшем?"));
-            settings::SaveSetting(settings::SectionUser, QStringLiteral("vopr"),
-                                  again ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-    }
-    if (m_session.documentId != 0)
-        m_lines->setFocus();
-    else if (QWidget* date = headerControl(1))
-        date->setFocus();
-    if (m_session.kind == kind::FoodNorm)
-        if (QWidget* group = headerControl(1))
-            group->setFocus();
-    (void)g;
 }
 
 bool frmPFSch::saveGate() {
@@ -604,70 +575,6 @@ void frmPFSch::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (m_session.kind == kind::Expense && m_session.requirementExpense == -1)
         core::OpenWindowByMode(core::OpenRequest(core::WindowMode::RequirementJournal));
-}
-
-void frmPFSch::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (focusWidget() != m_comment)
-            core::RunGuarded(QStringLiteral("frmPFSch.AskSaveAndClose"),
-                             [this] { AskSaveAndClose(); });
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::ControlModifier && focusWidget() != m_comment) {
-        core::RunGuarded(QStringLiteral("frmPFSch.OKButton"), [this] { OKButton_Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmPFSch::focusNextHeaderField(int field) {
-    int next = field + 1;
-    if (qobject_cast<QCheckBox*>(headerControl(next)))
-        ++next;
-    if (next >= static_cast<int>(m_controls.size()))
-        m_ok->setFocus();
-    else if (QWidget* w = headerControl(next))
-        w->setFocus();
-}
-
-bool frmPFSch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == m_lines) {
-        if (key->modifiers() != Qt::NoModifier)
-            return false;
-        QAction* del = m_toolbar->findChild<QAction*>(QStringLiteral("keyDel"));
-        const bool lineButtons = del && del->isVisible();
-        const auto run = [](const QString& what, const std::function<void()>& command) {
-            core::RunGuarded(what, command);
-            return true;
-        };
-        switch (key->key()) {
-        case Qt::Key_Insert:
-            return run(QStringLiteral("frmPFSch.addLine"), [this] { addLine(); });
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return lineButtons && run(QStringLiteral("frmPFSch.editLine"), [this] { editLine(); });
-        case Qt::Key_F9:
-            return lineButtons && run(QStringLiteral("frmPFSch.copyLine"), [this] { copyLine(); });
-        case Qt::Key_Delete:
-            return lineButtons &&
-                   run(QStringLiteral("frmPFSch.deleteLines"), [this] { deleteLines(); });
-        default:
-            return false;
-        }
-    }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        key->modifiers() == Qt::NoModifier) {
-        for (int i = 0; i < static_cast<int>(m_controls.size()); ++i)
-            if (m_controls[static_cast<std::size_t>(i)] == watched) {
-                focusNextHeaderField(i);
-                return true;
-            }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace stock

@@ -152,6 +152,8 @@ void MergeLineRow(office::Sheet& sheet, int row, bool writeOff) {
 
 void FillLine(office::Sheet& sheet, int row, const PrintedLine& line, bool writeOff) {
     using office::CellRange;
+    // An inserted row takes the format of the row above it, the first one the bold heading's.
+    sheet.setBold(CellRange::of(row, 2, row, 49), false);
     sheet.setValue(row, 2, line.name);
     sheet.setHAlign(CellRange::cell(row, 2), office::HAlign::Left);
     sheet.setVAlign(CellRange::cell(row, 2), office::VAlign::Center);

@@ -239,6 +239,22 @@ TEST_F(ActionTest, ANewNormJoinsTheGroupOfTheChosenRow) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].request.SelectedRowGroupName, QStringLiteral("Овощи"));
     EXPECT_EQ(opened[0].request.PresetItemId, type);
+
+    // A norm opens in the document window as a food norm, edited or copied, with its group.
+    const std::int64_t norm =
+        norms.masterList()->text(2, norms.layout().master.last()).toLongLong();
+    ASSERT_GT(norm, 0);
+    click(norms, QStringLiteral("keyEdit"));
+    click(norms, QStringLiteral("keyCopy"));
+    ASSERT_EQ(openedClasses(), (QStringList{"frmPFSch", "frmPFSch", "frmPFSch"}));
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        EXPECT_EQ(opened[i].request.mode, core::WindowMode::FoodNorms);
+    EXPECT_EQ(opened[1].request.RecordId, norm);
+    EXPECT_EQ(opened[1].request.DocumentId, norm);
+    EXPECT_EQ(opened[1].request.CopyFlag, 0);
+    EXPECT_EQ(opened[1].request.NormGroupName, QStringLiteral("Овощи"));
+    EXPECT_EQ(opened[2].request.CopyFlag, -1);
+    EXPECT_EQ(opened[2].request.RecordId, norm);
 }
 
 } // namespace

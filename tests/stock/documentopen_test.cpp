@@ -97,6 +97,34 @@ TEST_F(OpenTest, ACopiedDayMenuTakesItsLinesWithTheirEaterCounts) {
     EXPECT_EQ(s.copyCreatedFlag, -1);
 }
 
+TEST_F(OpenTest, AnAutomaticExpenseIsWrittenSilentlyUnderTheNextFreeNumber) {
+    // Last year's expense "1" holds the number this year's count starts from.
+    add(QStringLiteral("expence_docum"),
+        {{QStringLiteral("№docum"), QStringLiteral("1")},
+         {QStringLiteral("ddate"), db::Value::fromDate({2025, 12, 30})}});
+    const QStringList schema = schemaObjects();
+    const auto id = stock::WriteAutomaticExpense(db(), QDate(2026, 3, 10), QTime(9, 5, 30));
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+    const auto row = db().queryFirst(
+        QStringLiteral("SELECT [№docum] AS n, ddate AS d, dtime AS t, sum AS s, "
+                       "ifnull(status,0) AS st, comment AS c FROM expence_docum WHERE id=?"),
+        {Id(id)});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->at(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(row->at(1).toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(row->at(2).toString(), QStringLiteral("09:05:30"));
+    EXPECT_DOUBLE_EQ(row->at(3).toDouble(), 0);
+    EXPECT_EQ(row->at(4).toInt(), 0);
+    EXPECT_TRUE(row->at(5).isNull());
+    EXPECT_EQ(rows(QStringLiteral("expense")), 0);
+    EXPECT_EQ(schemaObjects(), schema);
+
+    failWritesTo(QStringLiteral("expence_docum"));
+    EXPECT_EQ(stock::WriteAutomaticExpense(db(), QDate(2026, 3, 10), QTime(9, 5)), 0);
+    EXPECT_EQ(rows(QStringLiteral("expence_docum")), 2);
+}
+
 TEST_F(OpenTest, RecipeLinesOfVanishedProductsAreRemoved) {
     const auto soup = card(QStringLiteral("Щи"), category(QStringLiteral("Первые")));
     line(soup, carrot, 10, 8);

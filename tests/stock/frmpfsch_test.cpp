@@ -6,11 +6,14 @@
 #include "stock/frmpfsch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -104,6 +107,174 @@ TEST_F(WindowTest, ADayMenuShowsItsNumberDateCostBasisAndDayMenuButtons) {
     EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("keyUp"))->isVisible());
     auto receiptWindow = open(24, 0);
     EXPECT_FALSE(receiptWindow->findChild<QAction*>(QStringLiteral("keyUp"))->isVisible());
+}
+
+TEST_F(WindowTest, AnEditedFoodNormShowsItsGroupNormProductAndMeals) {
+    const auto kids = eaterType(QStringLiteral("1-4"), menuType(QStringLiteral("Основное")));
+    const auto norm = add(QStringLiteral("norms"), {{QStringLiteral("id_type_eating"), Id(kids)},
+                                                    {QStringLiteral("gname"), "Овощи"},
+                                                    {QStringLiteral("norm"), 250},
+                                                    {QStringLiteral("id_product"), Id(carrot)}});
+    for (const char* meal : {"Завтрак", "Обед"}) {
+        const auto m = add(QStringLiteral("eating"), {{QStringLiteral("ename"), meal}});
+        add(QStringLiteral("norms_point"), {{QStringLiteral("id_norms"), Id(norm)},
+                                            {QStringLiteral("id_eating"), Id(m)},
+                                            {QStringLiteral("kol"), 125}});
+    }
+    core::OpenRequest r(core::WindowMode::FoodNorms);
+    r.RecordId = r.DocumentId = norm;
+    r.NormGroupName = QStringLiteral("Овощи");
+    stock::frmPFSch w(r);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Нормы питания: 1-4"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.headerControl(1))->currentText(), QStringLiteral("Овощи"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.headerControl(2))->text(), QStringLiteral("250"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.headerControl(3))->currentText(),
+              QStringLiteral("Морковь"));
+    ASSERT_EQ(w.lines()->rowCount(), 2);
+    EXPECT_EQ(w.lines()->text(1, 1), QStringLiteral("Обед"));
+    EXPECT_EQ(w.lines()->text(1, 2), QStringLiteral("125"));
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("bPrint"))->isVisibleTo(&w));
+    EXPECT_FALSE(w.totalLabel()->isVisibleTo(&w));
+    EXPECT_EQ(w.session().modifiedFlag, 0);
+
+    // Leaving the group keeps a new typed name and its norm; the product keeps only an entry.
+    core::globals().AutoCompleteOn = true;
+    auto* group = qobject_cast<QComboBox*>(w.headerControl(1));
+    auto* product = qobject_cast<QComboBox*>(w.headerControl(3));
+    group->setEditText(QStringLiteral("Фрукты"));
+    product->setEditText(QStringLiteral("Ананас"));
+    for (QComboBox* box : {group, product}) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    EXPECT_EQ(group->currentText(), QStringLiteral("Фрукты"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.headerControl(2))->text(), QStringLiteral("250"));
+    EXPECT_TRUE(product->currentText().isEmpty());
+}
+
+TEST_F(WindowTest, EnterWalksTheHeaderSkippingTheCheckBoxAndCtrlEnterMatchesTheTypedSupplier) {
+    core::globals().AutoCompleteOn = true;
+    const auto farm = add(QStringLiteral("supplier"), {{QStringLiteral("sname"), "Агроферма"}});
+    const auto base = add(QStringLiteral("supplier"), {{QStringLiteral("sname"), "Овощебаза"}});
+    const auto order =
+        add(QStringLiteral("orders"), {{QStringLiteral("№docum"), QStringLiteral("3")},
+                                       {QStringLiteral("odate"), db::Value::fromDate({2026, 3, 1})},
+                                       {QStringLiteral("id_supplier"), Id(farm)}});
+    auto w = open(28, order);
+    w->show();
+    // Number, date, supplier, then the check box "Поставка по заказу", which Enter passes.
+    w->headerControl(0)->setFocus();
+    QTest::keyClick(w->headerControl(0), Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), w->headerControl(1));
+    auto* supplier = qobject_cast<QComboBox*>(w->headerControl(2));
+    supplier->setFocus();
+    QTest::keyClick(supplier, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w->focusWidget(), w->findChild<QPushButton*>(QStringLiteral("OKButton")));
+
+    // A name typed whole, without the list's help, is matched before OK saves it.
+    supplier->setFocus();
+    supplier->setCurrentIndex(-1);
+    supplier->setEditText(QStringLiteral("Овощебаза"));
+    m_prompts->queueAnswer(prompt::Answer::No);
+    QTest::keyClick(supplier, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT id_supplier FROM orders WHERE id=?"), {Id(order)})
+                  .toInt64(),
+              base);
+}
+
+TEST_F(WindowTest, TextBoxesSelectOnEntryAndErasingChecksForAChangeFirst) {
+    receipt(QDate(2026, 3, 1), false, QStringLiteral("4"));
+    // A new receipt: the load put the next number into the box, which was empty.
+    auto w = open(24, 0);
+    w->show();
+    auto* number = qobject_cast<QLineEdit*>(w->headerControl(0));
+    auto* invoice = qobject_cast<QLineEdit*>(w->headerControl(4));
+    ASSERT_EQ(number->text(), QStringLiteral("5"));
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(number, &in);
+    EXPECT_EQ(number->selectedText(), QStringLiteral("5"));
+
+    // Delete with nothing to delete changes no text; an untouched empty box is no change.
+    invoice->setFocus();
+    invoice->end(false);
+    QTest::keyClick(invoice, Qt::Key_Delete);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Приход: Новое"));
+    number->setFocus();
+    number->end(false);
+    QTest::keyClick(number, Qt::Key_Delete);
+    EXPECT_EQ(number->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Приход: Новое *"));
+
+    // The comment keeps Enter and Esc: no move, no question, the window stays.
+    auto* comment = w->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    comment->setFocus();
+    m_prompts->clear();
+    QTest::keyClick(comment, Qt::Key_Return);
+    QTest::keyClick(comment, Qt::Key_Escape);
+    EXPECT_EQ(w->focusWidget(), comment);
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    number->setFocus();
+    m_prompts->queueAnswer(prompt::Answer::No);
+    QTest::keyClick(number, Qt::Key_Escape);
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Сохранить изменения?"});
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(WindowTest, TheFocusStartsOnTheLinesUnlessALineWasJustSaved) {
+    const auto r = receipt(QDate(2026, 3, 1), false, QStringLiteral("15"));
+    batch(carrot, r, store, kg, 1, 10);
+    const auto second = batch(carrot, r, store, kg, 2, 10);
+    auto fresh = open(24, 0);
+    fresh->show();
+    EXPECT_EQ(fresh->focusWidget(), fresh->lines());
+
+    // After a saved line the window refills and chooses it; the focus goes where the
+    // document needs it: a new document's date, a saved one's lines.
+    auto dated = open(24, 0);
+    core::globals().ChangedFlag = -1;
+    dated->show();
+    EXPECT_EQ(dated->focusWidget(), dated->headerControl(1));
+    auto edited = open(24, r);
+    core::globals().ChangedFlag = -1;
+    core::globals().RecordId = second;
+    edited->show();
+    EXPECT_EQ(edited->focusWidget(), edited->lines());
+    EXPECT_EQ(edited->lines()->currentRow(), 1);
+
+    // A new food norm starts at its group while none is chosen.
+    eaterType(QStringLiteral("1-4"), menuType(QStringLiteral("Основное")));
+    auto norm = open(8, 0);
+    core::globals().ChangedFlag = -1;
+    norm->show();
+    EXPECT_EQ(norm->focusWidget(), norm->headerControl(1));
+}
+
+TEST_F(WindowTest, AnAutomaticExpenseIsWrittenHiddenAndShowsTheLinesAddedAfterwards) {
+    const auto r = receipt(QDate(2026, 3, 1), true, QStringLiteral("1"));
+    const auto b = batch(carrot, r, store, kg, 5, 10);
+    core::OpenRequest request(core::WindowMode::Expenses);
+    request.hidden = true;
+    request.SelectedDate = QDate(2026, 3, 12);
+    auto w = std::make_unique<stock::frmPFSch>(request);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
+    const std::int64_t id = w->session().documentId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(static_cast<core::OpenedWindow&>(*w).result().RecordId.value_or(0), id);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ddate FROM expence_docum WHERE id=?"), {Id(id)})
+                  .toDate(),
+              QDate(2026, 3, 12));
+    EXPECT_FALSE(w->headerControl(1)->isEnabled());
+    EXPECT_FALSE(w->headerControl(2)->isEnabled());
+    EXPECT_EQ(w->session().modifiedFlag, 0);
+
+    // The caller adds the lines, then shows the window.
+    add(QStringLiteral("expense"), {{QStringLiteral("id_expence_docum"), Id(id)},
+                                    {QStringLiteral("id_storage"), Id(b)},
+                                    {QStringLiteral("quantity"), 2}});
+    w->show();
+    EXPECT_EQ(w->lines()->rowCount(), 1);
 }
 
 } // namespace

@@ -65,6 +65,14 @@ TEST_F(StockPrintTest, AReceiptJoinsEqualNeighbouringRowsAndWritesItsTotals) {
     EXPECT_EQ(sheet.text(37, 30), QStringLiteral("Итого:"));
     EXPECT_FALSE(sheet.text(45, 7).isEmpty());
     EXPECT_TRUE(sheet.mergeAt(35, 5).has_value());
+    // The form keeps its narrow columns, so that B to AW fit a page legibly.
+    for (int col : {2, 30, 49})
+        EXPECT_NEAR(sheet.columnWidth(col), 2.6, 0.2) << col;
+    // The lines are not set in the heading's bold; the totals stand in their merged cells.
+    EXPECT_TRUE(sheet.style(34, 2).bold);
+    EXPECT_FALSE(sheet.style(35, 2).bold);
+    EXPECT_FALSE(sheet.style(36, 46).bold);
+    EXPECT_EQ(sheet.mergeAt(38, 46), office::CellRange::of(38, 46, 38, 49));
 
     // A second print of the same document takes the next free name.
     ASSERT_TRUE(stock::PrintStockDocument(24, r));
