@@ -179,16 +179,36 @@ TemplateFile Seasonal(bool allProducts) {
             }};
 }
 
+// The page of the technological cards: A4, the number, the product and two amounts.
+office::Workbook CardPage() {
+    office::Workbook book;
+    office::Sheet& sheet = book.sheet(0);
+    const double widths[] = {6, 48, 14, 14};
+    for (int c = 0; c < 4; ++c)
+        sheet.setColumnWidth(c + 1, widths[c]);
+    sheet.pageSetup().paperSize = 9;
+    return book;
+}
+
 // The technological card: the print writes every card itself; the template gives the page and
 // the columns' widths.
 TemplateFile TechCard() {
-    return {QStringLiteral("Технологическая карта (шаблон).xlsx"), [](const QString& path) {
-                office::Workbook book;
+    return {QStringLiteral("Технологическая карта (шаблон).xlsx"),
+            [](const QString& path) { CardPage().save(path); }};
+}
+
+// The second form of the technological cards: the collection's title above the cards that the
+// print writes one after another.
+TemplateFile CardCollection() {
+    return {QStringLiteral("Сборник технологических карт (шаблон).xlsx"), [](const QString& path) {
+                office::Workbook book = CardPage();
                 office::Sheet& sheet = book.sheet(0);
-                const double widths[] = {6, 48, 14, 14};
-                for (int c = 0; c < 4; ++c)
-                    sheet.setColumnWidth(c + 1, widths[c]);
-                sheet.pageSetup().paperSize = 9;
+                const CellRange title = CellRange::of(1, 1, 1, 4);
+                sheet.setValue(1, 1, QStringLiteral("Сборник технологических карт"));
+                sheet.merge(title);
+                sheet.setBold(title, true);
+                sheet.setFontSize(title, 14);
+                sheet.setHAlign(title, office::HAlign::Center);
                 book.save(path);
             }};
 }
@@ -286,6 +306,7 @@ std::vector<TemplateFile> ReportTemplates() {
                             "одного, г|Общее количество, г|Время внесения|Время приема|Примечание"),
                       true}),
         TechCard(),
+        CardCollection(),
         ListTemplate(QStringLiteral("План-меню (шаблон).xlsx"),
                      {QStringLiteral("План-меню"), Split("Блюдо"), true}),
         ListTemplate(QStringLiteral("Меню на день (шаблон).xlsx"),
