@@ -139,7 +139,7 @@ void PrintDishComposition(const std::vector<std::int64_t>& cardIds) {
     office::Sheet& sheet = book.activeSheet();
     int col = 6;
     for (const calc::CardVitamin& v : vitamins)
-        sheet.setValue(3, ++col, v.shortName + QStringLiteral(", мг"));
+        HeadingCell(sheet, 3, ++col, v.shortName + QStringLiteral(", мг"));
     const int lastCol = col;
     int r = 3;
     int number = 0;
@@ -220,8 +220,8 @@ void PrintDayMenu(std::int64_t dayMenuId) {
     sheet.setValue(2, 1, QStringLiteral("на ") + date.toString(QStringLiteral("dd.MM.yyyy")));
     int col = 2;
     for (const auto& type : types) {
-        sheet.setValue(3, ++col, type.second + QStringLiteral(": выход, г"));
-        sheet.setValue(3, ++col, type.second + QStringLiteral(": порций"));
+        HeadingCell(sheet, 3, ++col, type.second + QStringLiteral(": выход, г"));
+        HeadingCell(sheet, 3, ++col, type.second + QStringLiteral(": порций"));
     }
     const int lastCol = std::max(2, col);
     int r = 3;

@@ -241,15 +241,16 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
             {QStringLiteral("Углеводы, г"), card->carbohyd},
             {QStringLiteral("Калорийность, ккал"), card->calories}};
         const int first = r + 1;
-        for (const auto& [caption, value] : nutrients) {
+        const auto composition = [&sheet, &r](const QString& caption, double value) {
             sheet.setValue(++r, 2, caption);
+            sheet.merge(CellRange::of(r, 2, r, 3));
             sheet.setValue(r, 4, value);
-        }
+        };
+        for (const auto& [caption, value] : nutrients)
+            composition(caption, value);
         const QHash<qint64, double> amounts = CardVitaminAmounts(*database, cardId);
-        for (const calc::CardVitamin& v : vitamins) {
-            sheet.setValue(++r, 2, v.shortName + QStringLiteral(", мг"));
-            sheet.setValue(r, 4, amounts.value(v.id));
-        }
+        for (const calc::CardVitamin& v : vitamins)
+            composition(v.shortName + QStringLiteral(", мг"), amounts.value(v.id));
         Frame(sheet, first, 2, r, 4);
         r += 2;
         Section(sheet, r, QStringLiteral("Технология приготовления"), lastCol);
