@@ -147,8 +147,9 @@ void WorkPlan(DocxWriter& doc) {
 }
 
 void FlowChart(DocxWriter& doc) {
+    // Room for an organisation name of two lines above the title.
     doc.box({QStringLiteral("<ДОО>"), QStringLiteral("Блок-схема производства готовых блюд")}, 400,
-            44);
+            66);
     doc.paragraph(QString(), {false, 12, Align::Center, 6});
     const char* steps[] = {
         "Приемка продовольственного сырья (ККТ 1)",
@@ -163,7 +164,7 @@ void FlowChart(DocxWriter& doc) {
     for (const char* step : steps) {
         if (!first)
             doc.arrow();
-        doc.box({QString::fromUtf8(step)}, 320, 34);
+        doc.box({QString::fromUtf8(step)}, 320, 44); // two lines of text at most
         first = false;
     }
     doc.paragraph(QString(), {false, 12, Align::Left, 12});
@@ -192,7 +193,7 @@ void RiskAnalysis(DocxWriter& doc) {
                      "Контроль температуры и сроков раздачи"),
                Cells("Мытье посуды|Остатки моющих и дезинфицирующих средств|Химический|2|3|"
                      "6 — ККТ|Контроль режима мытья и ополаскивания")},
-              {15, 25, 12, 10, 9, 11, 18});
+              {14, 24, 12, 12, 9, 11, 18});
 }
 
 void WorkSheet(DocxWriter& doc) {

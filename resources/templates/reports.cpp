@@ -36,6 +36,16 @@ void Headings(office::Sheet& sheet, int row, const QStringList& headings) {
     sheet.setTableBorders(range);
 }
 
+// A4, every column on the page's width, and rows high enough for the 11-point text.
+void FitPage(office::Sheet& sheet) {
+    sheet.setDefaultRowHeight(15);
+    office::PageSetup& page = sheet.pageSetup();
+    page.paperSize = 9;
+    page.fitToPage = true;
+    page.fitToWidth = 1;
+    page.fitToHeight = 0;
+}
+
 office::Workbook ListBook(const ListShape& shape) {
     office::Workbook book;
     office::Sheet& sheet = book.sheet(0);
@@ -54,12 +64,25 @@ office::Workbook ListBook(const ListShape& shape) {
         sheet.setColumnWidth(1, 5);
     sheet.pageSetup().titleFirstRow = 3;
     sheet.pageSetup().titleLastRow = 3;
-    sheet.pageSetup().paperSize = 9;
+    FitPage(sheet);
+    // A wide list (the products with their flags) keeps a readable size across the page.
+    if (headings.size() > 8)
+        sheet.pageSetup().orientation = office::PageSetup::Orientation::Landscape;
     return book;
 }
 
 TemplateFile ListTemplate(const QString& fileName, ListShape shape) {
     return {fileName, [shape](const QString& path) { ListBook(shape).save(path); }};
+}
+
+// A list of dishes: the dish's name in a wide second column, the print's columns after it.
+TemplateFile DishListTemplate(const QString& fileName, ListShape shape) {
+    return {fileName, [shape](const QString& path) {
+                office::Workbook book = ListBook(shape);
+                book.sheet(0).setColumnWidth(2, 40);
+                book.sheet(0).setRowHeight(3, 30);
+                book.save(path);
+            }};
 }
 
 TemplateFile Book(const QString& name, const QStringList& headings, bool numbered = true) {
@@ -179,16 +202,37 @@ TemplateFile Seasonal(bool allProducts) {
             }};
 }
 
+// The page of the technological cards: A4, the number, the product and two amounts.
+office::Workbook CardPage() {
+    office::Workbook book;
+    office::Sheet& sheet = book.sheet(0);
+    const double widths[] = {6, 48, 14, 14};
+    for (int c = 0; c < 4; ++c)
+        sheet.setColumnWidth(c + 1, widths[c]);
+    FitPage(sheet);
+    return book;
+}
+
 // The technological card: the print writes every card itself; the template gives the page and
 // the columns' widths.
 TemplateFile TechCard() {
-    return {QStringLiteral("Технологическая карта (шаблон).xlsx"), [](const QString& path) {
-                office::Workbook book;
+    return {QStringLiteral("Технологическая карта (шаблон).xlsx"),
+            [](const QString& path) { CardPage().save(path); }};
+}
+
+// The second form of the technological cards: the collection's title above the cards that the
+// print writes one after another.
+TemplateFile CardCollection() {
+    return {QStringLiteral("Сборник технологических карт (шаблон).xlsx"), [](const QString& path) {
+                office::Workbook book = CardPage();
                 office::Sheet& sheet = book.sheet(0);
-                const double widths[] = {6, 48, 14, 14};
-                for (int c = 0; c < 4; ++c)
-                    sheet.setColumnWidth(c + 1, widths[c]);
-                sheet.pageSetup().paperSize = 9;
+                const CellRange title = CellRange::of(1, 1, 1, 4);
+                sheet.setValue(1, 1, QStringLiteral("Сборник технологических карт"));
+                sheet.merge(title);
+                sheet.setBold(title, true);
+                sheet.setFontSize(title, 14);
+                sheet.setHAlign(title, office::HAlign::Center);
+                sheet.setRowHeight(1, 21);
                 book.save(path);
             }};
 }
@@ -286,14 +330,15 @@ std::vector<TemplateFile> ReportTemplates() {
                             "одного, г|Общее количество, г|Время внесения|Время приема|Примечание"),
                       true}),
         TechCard(),
-        ListTemplate(QStringLiteral("План-меню (шаблон).xlsx"),
-                     {QStringLiteral("План-меню"), Split("Блюдо"), true}),
-        ListTemplate(QStringLiteral("Меню на день (шаблон).xlsx"),
-                     {QStringLiteral("Меню"), Split("Блюдо"), true}),
+        CardCollection(),
+        DishListTemplate(QStringLiteral("План-меню (шаблон).xlsx"),
+                         {QStringLiteral("План-меню"), Split("Блюдо"), true}),
+        DishListTemplate(QStringLiteral("Меню на день (шаблон).xlsx"),
+                         {QStringLiteral("Меню"), Split("Блюдо"), true}),
         CalcCard(),
-        ListTemplate(QStringLiteral("Химический состав блюд (шаблон).xlsx"),
-                     {QStringLiteral("Химический состав блюд на 100 г"),
-                      Split("Блюдо|Белки, г|Жиры, г|Углеводы, г|Калорийность, ккал"), true}),
+        DishListTemplate(QStringLiteral("Химический состав блюд (шаблон).xlsx"),
+                         {QStringLiteral("Химический состав блюд на 100 г"),
+                          Split("Блюдо|Белки, г|Жиры, г|Углеводы, г|Калорийность, ккал"), true}),
     };
     for (TemplateFile& file : HaccpTemplates())
         files.push_back(std::move(file));

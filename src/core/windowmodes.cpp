@@ -130,7 +130,7 @@ std::vector<ModeDescriptor> buildDescriptors() {
         Row(M::Users, "USERS", "IDU", "Пользователи"),
         Row(M::Storages, "STORAGES", "IDSS", "Склады"),
         Row(M::PhysiologicalNorms, "fnorms", "IDF", "Физиологические нормы").needs({M::EaterTypes}),
-        Row(M::PrintOptions, "INF", "IDLU", "Параметры печати"),
+        Row(M::PrintOptions, "INF", "IDLU", "Параметры печати").opens("frmSD1", Showing::Modal),
         Row(M::Find, "INF", "IDLU", "Поиск"),
         Row(M::SearchFields, "nameTable", "IDNT", ""),
         Row(M::Currencies, "valuta", "IDVAL", "Валюты"),
@@ -155,7 +155,7 @@ std::vector<ModeDescriptor> buildDescriptors() {
             .opens("FrmProd", Showing::Modal)
             .alwaysNew(),
         Row(M::SeasonalLosses, "sezon", "idsez", "Сезонные проценты потерь"),
-        Row(M::CardPrintOptions, "", "", ""),
+        Row(M::CardPrintOptions, "", "", "").opens("frmSD1", Showing::Modal),
         Row(M::NutrientDistribution, "rasps_call", "idrc", distribution),
         Row(M::DistributionAnalysis, "", "", "").opens("frmRashod").alwaysNew(),
         Row(M::DishRepeatsAnalysis, "", "", "").opens("frmRashod").alwaysNew(),

@@ -11,7 +11,21 @@ ColumnChooser& Installed() {
     return chooser;
 }
 
+std::function<void()>& FindWindowCloser() {
+    static std::function<void()> closer;
+    return closer;
+}
+
 } // namespace
+
+void SetFindWindowCloser(std::function<void()> closer) {
+    FindWindowCloser() = std::move(closer);
+}
+
+void CloseFindWindows() {
+    if (FindWindowCloser())
+        FindWindowCloser()();
+}
 
 ColumnChooser SetColumnChooser(ColumnChooser chooser) {
     ColumnChooser previous = std::move(Installed());

@@ -21,4 +21,10 @@ bool ChooseColumns(const QStringList& captions, const QString& key);
 // up with "1" and cut to count characters.
 QString StoredTicks(const QString& key, int count);
 
+// Before it prints, the reference-book print closes the find windows (their captions begin
+// with "Найти"), so that none searches a list the print has moved on from. The window library
+// installs the closing; without it nothing is closed.
+void SetFindWindowCloser(std::function<void()> closer);
+void CloseFindWindows();
+
 } // namespace reports

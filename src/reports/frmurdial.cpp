@@ -95,6 +95,30 @@ void frmUrDial::Form_Load() {
         box->show();
         m_boxes << box;
     }
+    m_previous->show();
+    m_next->show();
+    for (QPushButton* button : {OKButton, CancelButton, cmdApply})
+        button->move(button->x(), twips(6360));
+    fitOuterSize();
+}
+
+void frmUrDial::fitOuterSize() {
+    const QSize extra = frameExtra();
+    setFixedSize(twips(4365) - extra.width(), twips(7200) - extra.height());
+}
+
+void frmUrDial::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window system's frame is known once the window is shown.
+    fitOuterSize();
+}
+
+QSize frmUrDial::frameExtra() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (isVisible() && frame.height() > client.height())
+        return {frame.width() - client.width(), frame.height() - client.height()};
+    return {twips(4365 - 4275), twips(7200 - 6750)};
 }
 
 int frmUrDial::run() {
@@ -105,6 +129,7 @@ int frmUrDial::run() {
 
 void frmUrDial::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    Frame1->resize(twips(4095), Frame1->height());
     // ">" ends at the frame's right edge.
     m_next->move(Frame1->geometry().right() + 1 - m_next->width(), m_next->y());
 }

@@ -23,7 +23,8 @@ public:
     // settings key; builds nothing yet.
     void univers(const QStringList& sc, const QString& sC1, const QString& optt, int nper,
                  const QString& naim, int& minus, bool rper);
-    // Builds the boxes from what univers kept, ticked as stored.
+    // Builds the boxes from what univers kept, ticked as stored, places the buttons and gives
+    // the window its outer height of 7200 twips.
     void Form_Load();
     // Loads and shows the dialog modally; answers ChangedFlag.
     int run();
@@ -38,10 +39,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
     int twips(int value) const;
+    // What the window's frame adds to the client area: as the window system reports it once
+    // shown, else the design's (an outer 4365 x 7200 twips around 4275 x 6750).
+    QSize frameExtra() const;
+    // The outer size of the design: 4365 x 7200 twips with the frame.
+    void fitOuterSize();
     void place(QCheckBox* box, int k);
 
     QStringList m_captions;

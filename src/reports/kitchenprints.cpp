@@ -139,7 +139,7 @@ void PrintDishComposition(const std::vector<std::int64_t>& cardIds) {
     office::Sheet& sheet = book.activeSheet();
     int col = 6;
     for (const calc::CardVitamin& v : vitamins)
-        sheet.setValue(3, ++col, v.shortName + QStringLiteral(", мг"));
+        HeadingCell(sheet, 3, ++col, v.shortName + QStringLiteral(", мг"));
     const int lastCol = col;
     int r = 3;
     int number = 0;
@@ -191,11 +191,23 @@ void PrintDayMenu(std::int64_t dayMenuId) {
         menu, [&types](const db::Row& row) {
             types.emplace_back(row.at(0).toInt64(), row.at(1).toString());
         });
+    // A menu of a type formed by dish categories keeps the category where others keep the meal.
+    const bool byCategory =
+        database
+            ->scalar(QStringLiteral("SELECT t.status AS status FROM day_menu AS m JOIN type_menu "
+                                    "AS t ON t.id = m.id_type_menu WHERE m.id = ?"),
+                     menu)
+            .toInt64() == 1;
     const db::RowSet dishes = database->query(
-        QStringLiteral("SELECT d.id AS pid, ifnull(e.ename, '') AS meal, c.cname AS cname, "
-                       "c.id AS cid FROM day_menu_point AS d JOIN card_recipes AS c "
-                       "ON c.id = d.id_card_recipe LEFT JOIN eating AS e ON e.id = d.id_eating "
-                       "WHERE d.id_day_menu = ? ORDER BY e.TIME, e.id, d.id"),
+        byCategory
+            ? QStringLiteral("SELECT d.id AS pid, ifnull(g.tname, '') AS meal, c.cname AS cname, "
+                             "c.id AS cid FROM day_menu_point AS d JOIN card_recipes AS c ON c.id "
+                             "= d.id_card_recipe LEFT JOIN type_meal AS g ON g.id = d.id_eating "
+                             "WHERE d.id_day_menu = ? ORDER BY g.id, d.id")
+            : QStringLiteral("SELECT d.id AS pid, ifnull(e.ename, '') AS meal, c.cname AS cname, "
+                             "c.id AS cid FROM day_menu_point AS d JOIN card_recipes AS c ON c.id "
+                             "= d.id_card_recipe LEFT JOIN eating AS e ON e.id = d.id_eating "
+                             "WHERE d.id_day_menu = ? ORDER BY e.TIME, e.id, d.id"),
         menu);
     if (dishes.isEmpty()) {
         prompt::warning(QStringLiteral("Сначала заполните меню на день!"));
@@ -208,8 +220,8 @@ void PrintDayMenu(std::int64_t dayMenuId) {
     sheet.setValue(2, 1, QStringLiteral("на ") + date.toString(QStringLiteral("dd.MM.yyyy")));
     int col = 2;
     for (const auto& type : types) {
-        sheet.setValue(3, ++col, type.second + QStringLiteral(": выход, г"));
-        sheet.setValue(3, ++col, type.second + QStringLiteral(": порций"));
+        HeadingCell(sheet, 3, ++col, type.second + QStringLiteral(": выход, г"));
+        HeadingCell(sheet, 3, ++col, type.second + QStringLiteral(": порций"));
     }
     const int lastCol = std::max(2, col);
     int r = 3;

@@ -30,7 +30,8 @@ void PrintFoodNorms(std::int64_t eaterTypeId);
 // The vitamin journal's rows as the list shows them.
 void PrintVitaminJournal(const core::PrintArgs& listArgs);
 
-// The day menu: per meal each dish with its output and portions per type of eaters.
+// The day menu: per meal, or per dish category for a menu type formed by categories, each dish
+// with its output and portions per type of eaters.
 void PrintDayMenu(std::int64_t dayMenuId);
 
 // The composition per 100 g of the dishes, by category, with the card vitamins.

@@ -123,9 +123,9 @@ int ByDishes(office::Sheet& sheet, db::Database& database, const std::vector<Day
     const int per = costs ? 2 : 1;
     int col = 2;
     for (const EaterType& t : types) {
-        sheet.setValue(3, ++col, t.name + QStringLiteral(": выход, г"));
+        HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": выход, г"));
         if (costs)
-            sheet.setValue(3, ++col, t.name + QStringLiteral(": стоимость, руб."));
+            HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": стоимость, руб."));
     }
     const int lastCol = std::max(2, col);
     int r = 3;
@@ -170,11 +170,11 @@ int ByProducts(office::Sheet& sheet, db::Database& database, const std::vector<D
     const int per = costs ? 4 : 2;
     int col = 2;
     for (const EaterType& t : types) {
-        sheet.setValue(3, ++col, t.name + QStringLiteral(": брутто, г"));
-        sheet.setValue(3, ++col, t.name + QStringLiteral(": нетто, г"));
+        HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": брутто, г"));
+        HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": нетто, г"));
         if (costs) {
-            sheet.setValue(3, ++col, t.name + QStringLiteral(": цена, руб./кг"));
-            sheet.setValue(3, ++col, t.name + QStringLiteral(": сумма, руб."));
+            HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": цена, руб./кг"));
+            HeadingCell(sheet, 3, ++col, t.name + QStringLiteral(": сумма, руб."));
         }
     }
     const int lastCol = std::max(2, col);
@@ -241,7 +241,7 @@ int Tablet(office::Sheet& sheet, const std::vector<Day>& days) {
     sheet.setValue(3, 1, QStringLiteral("Прием пищи"));
     int col = 1;
     for (const Day& day : days) {
-        sheet.setValue(3, ++col, day.name);
+        HeadingCell(sheet, 3, ++col, day.name);
         sheet.setColumnWidth(col, 28);
     }
     int r = 3;

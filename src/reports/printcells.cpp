@@ -81,6 +81,16 @@ void Frame(office::Sheet& sheet, int firstRow, int firstCol, int lastRow, int la
     sheet.setTableBorders(office::CellRange::of(firstRow, firstCol, lastRow, lastCol));
 }
 
+void HeadingCell(office::Sheet& sheet, int row, int col, const QString& text) {
+    const office::CellRange cell = office::CellRange::cell(row, col);
+    sheet.setValue(row, col, text);
+    sheet.setBold(cell, true);
+    sheet.setWrap(cell, true);
+    sheet.setHAlign(cell, office::HAlign::Center);
+    sheet.setVAlign(cell, office::VAlign::Center);
+    sheet.setColumnWidth(col, 16);
+}
+
 void Title(office::Sheet& sheet, int row, int lastCol, const QString& text, double size) {
     const office::CellRange range = office::CellRange::of(row, 1, row, std::max(1, lastCol));
     sheet.setValue(row, 1, text);

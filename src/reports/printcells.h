@@ -40,6 +40,9 @@ void WriteStored(office::Sheet& sheet, int row, int col, const db::Value& value)
 
 // Frames the range as the prints frame their tables: medium outline, thin inner lines.
 void Frame(office::Sheet& sheet, int firstRow, int firstCol, int lastRow, int lastCol);
+// A column heading the print adds after the template's: bold, wrapped and centred, in a
+// column 16 characters wide (two lines hold "Дети 7-11: стоимость, руб.").
+void HeadingCell(office::Sheet& sheet, int row, int col, const QString& text);
 // Merges a row's range and gives its first cell the look: bold, size, centred.
 void Title(office::Sheet& sheet, int row, int lastCol, const QString& text, double size);
 

@@ -110,14 +110,17 @@ void StockRemainders(const ReferencePrintInput& in) {
 
 // The hand-overs and refusals before the print of the list itself; true when the print is done.
 bool HandedOver(const ReferencePrintInput& in) {
-    switch (in.mode) {
-    case 65:
+    if (in.mode == 65) {
         core::RunPrint(core::prints::EquipmentList);
         return true;
-    case 44:
+    }
+    if (in.mode == 44) {
         prompt::information(QStringLiteral("Для того, чтобы распечатать меню-требование выберите "
                                            "необходимый документ и откройте его."));
         return true;
+    }
+    CloseFindWindows();
+    switch (in.mode) {
     case 5:
         prompt::information(QStringLiteral("Данные печатаются из справочника \"Блюда\"."));
         return true;

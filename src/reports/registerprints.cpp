@@ -83,14 +83,11 @@ void RegisterPrints() {
     core::RegisterPrint(core::prints::DayMenu, [](const PrintArgs& args) {
         PrintDayMenu(args.value(QStringLiteral("DayMenuId")).toLongLong());
     });
-    core::RegisterPrint(core::prints::TechCards, [](const PrintArgs& args) {
-        PrintTechCards(CardIds(args), TechCardOptions::fromSettingsRow());
-    });
-    core::RegisterPrint(core::prints::TechCardsSecondForm, [](const PrintArgs& args) {
-        TechCardOptions options;
-        options.expandNested = false;
-        PrintTechCards(CardIds(args), options);
-    });
+    // Without the print parameters' window the stored options and choice apply.
+    core::RegisterPrint(core::prints::TechCards,
+                        [](const PrintArgs& args) { PrintChosenTechCards(args, false); });
+    core::RegisterPrint(core::prints::TechCardsSecondForm,
+                        [](const PrintArgs& args) { PrintChosenTechCards(args, true); });
     RegisterPlanMenuPrint(core::prints::PlanMenuByDishes, false, false, false, false);
     RegisterPlanMenuPrint(core::prints::PlanMenuByProducts, true, false, false, false);
     RegisterPlanMenuPrint(core::prints::PlanMenuByDishesCosted, false, true, false, false);

@@ -1,13 +1,16 @@
 #include "windows.h"
 
 #include "cardprints.h"
+#include "columnchoice.h"
 #include "frmhassp.h"
 #include "frmurdial.h"
 #include "registerprints.h"
 
+#include "core/dispatcher.h"
 #include "core/frminput.h"
 #include "core/globals.h"
 #include "core/listdialogstate.h"
+#include "core/settingsrow.h"
 #include "core/windowregistry.h"
 #include "settings/appsettings.h"
 #include "vb/clock.h"
@@ -58,6 +61,20 @@ void CalcCard(const core::PrintArgs& args, bool byOutputs) {
     PrintCalcCard(cardId, byOutputs, date, planned);
 }
 
+// The technological cards: the print parameters first (the full ones, or only what to print
+// for the second form), which the record editor stores in the settings row on OK; a cancel
+// prints nothing.
+void TechCards(const core::PrintArgs& args, bool secondForm) {
+    core::OpenRequest request(secondForm ? core::WindowMode::CardPrintOptions
+                                         : core::WindowMode::PrintOptions);
+    request.RecordId = core::SettingsRow::read().IDLU;
+    request.PrintChoicePreset = args.value(QStringLiteral("PrintOptionPreset")).toInt();
+    core::globals().ChangedFlag = 0;
+    core::OpenWindowByMode(request);
+    if (core::globals().ChangedFlag == -1)
+        PrintChosenTechCards(args, secondForm);
+}
+
 } // namespace
 
 void RegisterWindows() {
@@ -67,7 +84,16 @@ void RegisterWindows() {
                         [](const core::PrintArgs& args) { CalcCard(args, false); });
     core::RegisterPrint(core::prints::CalcCardByOutputs,
                         [](const core::PrintArgs& args) { CalcCard(args, true); });
+    core::RegisterPrint(core::prints::TechCards,
+                        [](const core::PrintArgs& args) { TechCards(args, false); });
+    core::RegisterPrint(core::prints::TechCardsSecondForm,
+                        [](const core::PrintArgs& args) { TechCards(args, true); });
     InstallColumnChooser();
+    SetFindWindowCloser([] {
+        for (QWidget* window : core::LoadedWindows())
+            if (core::WindowCaption(window).startsWith(QStringLiteral("Найти")))
+                core::UnloadWindow(window);
+    });
     core::RegisterWindowClass(QStringLiteral("frmHASSP"), [] { return new frmHASSP; });
 }
 

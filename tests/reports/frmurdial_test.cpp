@@ -108,3 +108,25 @@ TEST_F(UrDialTest, StoredTicksAndWhatOkAndCancelLeave) {
               QStringLiteral("1101"));
     EXPECT_EQ(again.windowTitle(), QStringLiteral("Печатная форма"));
 }
+
+TEST_F(UrDialTest, TheLoadedWindowTakesItsOuterSizeAndPlacesItsButtons) {
+    frmUrDial& dialog = load(20);
+    dialog.show();
+    const auto twips = [&dialog](int value) {
+        return qRound(value * dialog.logicalDpiX() / 1440.0);
+    };
+    // Without a frame reported by the window system, the design's own frame is assumed.
+    const QRect outer = dialog.frameGeometry();
+    const QSize extra = outer.height() > dialog.height() ? QSize(outer.width() - dialog.width(),
+                                                                 outer.height() - dialog.height())
+                                                         : QSize(twips(90), twips(450));
+    EXPECT_EQ(dialog.height() + extra.height(), twips(7200));
+    EXPECT_EQ(dialog.width() + extra.width(), twips(4365));
+    for (const char* name : {"OKButton", "CancelButton", "cmdApply"})
+        EXPECT_EQ(dialog.findChild<QWidget*>(QString::fromLatin1(name))->y(), twips(6360)) << name;
+    const QWidget* frame = dialog.findChild<QWidget*>(QStringLiteral("Frame1"));
+    const QWidget* next = dialog.findChild<QWidget*>(QStringLiteral("Cmd1_1"));
+    EXPECT_EQ(frame->width(), twips(4095));
+    EXPECT_EQ(next->x() + next->width(), frame->x() + frame->width());
+    EXPECT_TRUE(next->isVisible());
+}

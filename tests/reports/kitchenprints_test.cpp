@@ -4,6 +4,16 @@
 #include "reports/kitchenprints.h"
 #include "reports/planmenuprints.h"
 
+#include <functional>
+
+namespace {
+
+QStringList Split(const char* cells) {
+    return QString::fromUtf8(cells).split(u'|');
+}
+
+} // namespace
+
 class KitchenPrintTest : public PrintTest {
 protected:
     void SetUp() override {
@@ -71,7 +81,7 @@ TEST_F(KitchenPrintTest, CardsNormsAndPlanMenu) {
     output(soup, kids, 250);
 
     reports::TechCardOptions options;
-    options.eaterTypeId = kids;
+    options.byOutputs = true;
     reports::PrintTechCards({soup}, options);
     {
         office::Workbook book = printed(QStringLiteral("Технологическая карта Суп овощной.xlsx"));
@@ -132,4 +142,165 @@ TEST_F(KitchenPrintTest, CardsNormsAndPlanMenu) {
     const office::Sheet& sheet = book.sheet(0);
     EXPECT_DOUBLE_EQ(LastOf(sheet, QStringLiteral("Суп овощной"), 3), 250);
     EXPECT_DOUBLE_EQ(LastOf(sheet, QStringLiteral("Итого за день"), 4), 5.25);
+}
+
+TEST_F(KitchenPrintTest, DayMenuVitaminJournalAndDishComposition) {
+    const auto soups = category(QStringLiteral("Супы"));
+    const auto porridges = category(QStringLiteral("Каши"));
+    const auto soup = card(QStringLiteral("Суп овощной"), soups, QStringLiteral("12"));
+    const auto porridge = card(QStringLiteral("Каша гречневая"), porridges, QStringLiteral("4"));
+    db().update(QStringLiteral("card_recipes"), QStringLiteral("id"), Id(soup),
+                {{QStringLiteral("protein"), 2.5},
+                 {QStringLiteral("fat"), 3.1},
+                 {QStringLiteral("carbohyd"), 8},
+                 {QStringLiteral("calories"), 70}});
+    db().execute(QStringLiteral("UPDATE vitamin SET ispCard=0"));
+    const auto c = vitamin(QStringLiteral("C"), true);
+    vitamin(QStringLiteral("B1"), false);
+    add(QStringLiteral("card_vitamin"), {{QStringLiteral("id_card_recipes"), Id(soup)},
+                                         {QStringLiteral("id_vitamin"), Id(c)},
+                                         {QStringLiteral("kol"), 5.5}});
+
+    // The day menu: breakfast and lunch, portions of two types of eaters.
+    const auto menu = menuType(QStringLiteral("Основное"));
+    const auto kids = eaterType(QStringLiteral("Дети"), menu);
+    const auto staff = eaterType(QStringLiteral("Сотр."), menu);
+    output(porridge, kids, 200);
+    output(porridge, staff, 250);
+    output(soup, kids, 250);
+    output(soup, staff, 300);
+    const auto breakfast =
+        add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Завтрак")}});
+    const auto lunch =
+        add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Обед")}});
+    const auto newDayMenu = [&](const QDate& date, std::int64_t menuTypeId) {
+        return add(QStringLiteral("day_menu"),
+                   {{QStringLiteral("ddate"), db::Value::fromDate(date)},
+                    {QStringLiteral("id_type_menu"), Id(menuTypeId)}});
+    };
+    const auto point = [&](std::int64_t dayMenuId, std::int64_t cardId, std::int64_t group,
+                           int kidsCount, int staffCount) {
+        const auto p =
+            add(QStringLiteral("day_menu_point"), {{QStringLiteral("id_day_menu"), Id(dayMenuId)},
+                                                   {QStringLiteral("id_card_recipe"), Id(cardId)},
+                                                   {QStringLiteral("id_eating"), Id(group)}});
+        for (const auto& [type, count] : {std::pair{kids, kidsCount}, std::pair{staff, staffCount}})
+            add(QStringLiteral("quantity_eating"), {{QStringLiteral("id_day_menu_point"), Id(p)},
+                                                    {QStringLiteral("id_type_eating"), Id(type)},
+                                                    {QStringLiteral("quantity"), count}});
+    };
+    const auto dayMenu = newDayMenu(QDate(2026, 3, 16), menu);
+    point(dayMenu, soup, lunch, 24, 6);
+    point(dayMenu, porridge, breakfast, 25, 5);
+    // A menu of a type formed by dish categories keeps the category in the meal's place.
+    const auto nursery = menuType(QStringLiteral("Ясли"));
+    db().update(QStringLiteral("type_menu"), QStringLiteral("id"), Id(nursery),
+                {{QStringLiteral("status"), 1}});
+    const auto byCategories = newDayMenu(QDate(2026, 3, 17), nursery);
+    point(byCategories, porridge, porridges, 20, 0);
+    point(byCategories, soup, soups, 18, 2);
+
+    // The vitamin journal's list: three rows, printed all when at most one is selected.
+    reports::ReferencePrintInput journal;
+    journal.mode = 16;
+    journal.periodStart = QDate(2026, 3, 1);
+    journal.periodEnd = QDate(2026, 3, 31);
+    journal.master =
+        list(QStringList{QStringLiteral("Дата"), QStringLiteral("Витамин"), QStringLiteral("Блюдо"),
+                         QStringLiteral("Питающихся"), QStringLiteral("На одного, г"),
+                         QStringLiteral("Всего, г"), QStringLiteral("Внесение"),
+                         QStringLiteral("Прием"), QStringLiteral("Примечание")},
+             {Split("16.03.2026|C|Компот|120|0,05|6|12:00|12:30|"),
+              Split("17.03.2026|C|Кисель|118|0,05|5,9|12:00|12:30|"),
+              Split("18.03.2026|C|Компот|121|0,05|6,05|12:00|12:30|без сахара")});
+    reports::ReferencePrintInput chosen = journal;
+    chosen.master.selected = {0, 2};
+
+    struct Cell {
+        int row;
+        int col;
+        QVariant value; // a number or a text
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+        QString file;
+        std::vector<Cell> cells;
+    };
+    const Case cases[] = {
+        {"day menu by meals, output and portions per type of eaters",
+         [&] { reports::PrintDayMenu(dayMenu); },
+         QStringLiteral("Меню на 16.03.2026.xlsx"),
+         {{2, 1, QStringLiteral("на 16.03.2026")},
+          {3, 3, QStringLiteral("Дети: выход, г")},
+          {3, 6, QStringLiteral("Сотр.: порций")},
+          {4, 1, QStringLiteral("Завтрак")},
+          {5, 2, QStringLiteral("Каша гречневая")},
+          {5, 3, 200.0},
+          {5, 4, 25.0},
+          {5, 5, 250.0},
+          {5, 6, 5.0},
+          {6, 1, QStringLiteral("Обед")},
+          {7, 1, 2.0},
+          {7, 2, QStringLiteral("Суп овощной")},
+          {7, 4, 24.0},
+          {7, 6, 6.0}}},
+        {"day menu by dish categories",
+         [&] { reports::PrintDayMenu(byCategories); },
+         QStringLiteral("Меню на 17.03.2026.xlsx"),
+         {{4, 1, QStringLiteral("Супы")},
+          {5, 2, QStringLiteral("Суп овощной")},
+          {5, 4, 18.0},
+          {6, 1, QStringLiteral("Каши")},
+          {7, 2, QStringLiteral("Каша гречневая")}}},
+        {"vitamin journal, every row",
+         [&] { reports::PrintVitaminJournal(journal.toArgs()); },
+         QStringLiteral("Журнал витаминизации.xlsx"),
+         {{2, 1, QStringLiteral("01.03.2026 - 31.03.2026")},
+          {4, 1, 1.0},
+          {4, 2, QStringLiteral("16.03.2026")},
+          {4, 4, QStringLiteral("Компот")},
+          {4, 5, 120.0},
+          {4, 6, 0.05},
+          {5, 4, QStringLiteral("Кисель")},
+          {5, 7, 5.9},
+          {6, 10, QStringLiteral("без сахара")}}},
+        {"vitamin journal, the selected rows",
+         [&] { reports::PrintVitaminJournal(chosen.toArgs()); },
+         QStringLiteral("Журнал витаминизации (1).xlsx"),
+         {{4, 2, QStringLiteral("16.03.2026")},
+          {5, 1, 2.0},
+          {5, 2, QStringLiteral("18.03.2026")},
+          {6, 2, QString()}}},
+        {"composition by categories with the card vitamins only",
+         [&] {
+             reports::PrintDishComposition({soup, porridge});
+         },
+         QStringLiteral("Химический состав блюд.xlsx"),
+         {{3, 7, QStringLiteral("C, мг")},
+          {3, 8, QString()},
+          {4, 1, QStringLiteral("Каши")},
+          {5, 2, QStringLiteral("Каша гречневая")},
+          {6, 1, QStringLiteral("Супы")},
+          {7, 1, 2.0},
+          {7, 3, 2.5},
+          {7, 4, 3.1},
+          {7, 6, 70.0},
+          {7, 7, 5.5}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.print();
+        ASSERT_TRUE(documents().contains(test.file)) << documents().join(u'|').toStdString();
+        const office::Workbook book = printed(test.file);
+        const office::Sheet& sheet = book.sheet(0);
+        for (const Cell& cell : test.cells) {
+            if (cell.value.typeId() == QMetaType::Double)
+                EXPECT_NEAR(sheet.number(cell.row, cell.col), cell.value.toDouble(), 1e-6)
+                    << cell.row << "," << cell.col;
+            else
+                EXPECT_EQ(sheet.text(cell.row, cell.col), cell.value.toString())
+                    << cell.row << "," << cell.col;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "templatecatalog.h"
 
 #include <QDir>
+#include <QFile>
 
 void PrintTest::SetUp() {
     BookTest::SetUp();
@@ -17,6 +18,15 @@ void PrintTest::SetUp() {
 }
 
 void PrintTest::TearDown() {
+    // To look at the prints outside the suite (converted to PDF, say), name a folder in
+    // SNEDARA_KEEP_PRINTS: each test's documents are copied there.
+    const QString keep = qEnvironmentVariable("SNEDARA_KEEP_PRINTS");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        const QDir folder(settings::dataPath(QStringLiteral("Документы")));
+        for (const QString& name : documents())
+            QFile::copy(folder.filePath(name), QDir(keep).filePath(name));
+    }
     core::SetStatusTextSink({});
     office::setDocumentOpener(nullptr);
     BookTest::TearDown();

@@ -1,0 +1,65 @@
+#include "cardparts.h"
+
+#include "printcells.h"
+
+#include "vb/vb.h"
+
+namespace reports {
+
+std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId) {
+    const auto row = database.queryFirst(
+        QStringLiteral("SELECT c.cname AS cname, c.number AS number, c.numRec AS numrec, "
+                       "r.namesh AS namesh, c.description AS description, c.protein AS protein, "
+                       "c.fat AS fat, c.carbohyd AS carbohyd, c.calories AS calories, "
+                       "c.nacenka AS nacenka, c.id_type_meal AS category FROM card_recipes AS c "
+                       "LEFT JOIN receptur AS r ON r.id = c.id_receptur WHERE c.id = ?"),
+        {DbId(cardId)});
+    if (!row)
+        return std::nullopt;
+    CardHead card;
+    card.name = row->at(0).toString();
+    card.number = row->at(1).toString();
+    card.recipeNumber = row->at(2).toString();
+    card.collection = row->at(3).toString();
+    card.technology = row->at(4).toString();
+    card.protein = row->at(5).toDouble();
+    card.fat = row->at(6).toDouble();
+    card.carbohyd = row->at(7).toDouble();
+    card.calories = row->at(8).toDouble();
+    card.markup = row->at(9);
+    card.categoryId = row->at(10).toInt64();
+    return card;
+}
+
+QString CardName(db::Database& database, std::int64_t cardId) {
+    return database
+        .scalar(QStringLiteral("SELECT cname FROM card_recipes WHERE id = ?"), {DbId(cardId)})
+        .toString();
+}
+
+CardWeight Per100g() {
+    return {QStringLiteral("На 100 г"), 100};
+}
+
+QList<CardWeight> OutputWeights(db::Database& database, std::int64_t cardId) {
+    QList<CardWeight> weights;
+    for (const db::Row& row : database.query(
+             QStringLiteral("SELECT t.shname AS shname, ifnull(o.output1, 0) + "
+                            "ifnull(o.output2, 0) + ifnull(o.output3, 0) AS w FROM output "
+                            "AS o JOIN type_eating AS t ON t.id = o.id_type_eating WHERE "
+                            "o.id_card_recipe = ? AND t.status = -1 ORDER BY t.id"),
+             {DbId(cardId)}))
+        if (row.at(1).toDouble() > 0)
+            weights.append({row.at(0).toString() + QStringLiteral(", выход ") +
+                                vb::NumberToText(row.at(1).toDouble()) + QStringLiteral(" г"),
+                            row.at(1).toDouble()});
+    return weights;
+}
+
+void Section(office::Sheet& sheet, int row, const QString& text, int lastCol) {
+    sheet.setValue(row, 1, text);
+    sheet.merge(office::CellRange::of(row, 1, row, lastCol));
+    sheet.setBold(office::CellRange::cell(row, 1), true);
+}
+
+} // namespace reports

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/database.h"
+#include "office/workbook.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What the prints of technological cards share: the card's heading data, the weights a card
+// is printed for, and the bold section line.
+namespace reports {
+
+struct CardHead {
+    QString name;
+    QString number;
+    QString recipeNumber;
+    QString collection;
+    QString technology;
+    std::int64_t categoryId = 0;
+    double protein = 0, fat = 0, carbohyd = 0, calories = 0;
+    db::Value markup;
+};
+std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId);
+QString CardName(db::Database& database, std::int64_t cardId);
+
+struct CardWeight {
+    QString label;
+    double grams = 100;
+};
+// 100 g of the dish.
+CardWeight Per100g();
+// The output of each type of eaters on allowance that has one ("Дети 7-11, выход 250 г"), in
+// the order of the types; empty when the dish has none.
+QList<CardWeight> OutputWeights(db::Database& database, std::int64_t cardId);
+
+// A bold line over the columns 1 to lastCol.
+void Section(office::Sheet& sheet, int row, const QString& text, int lastCol);
+
+} // namespace reports
