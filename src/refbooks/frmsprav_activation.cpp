@@ -6,6 +6,7 @@
 #include "sqltexts.h"
 
 #include "core/comboautocomplete.h"
+#include "core/activationwatch.h"
 #include "core/dbhelpers.h"
 #include "core/filllist.h"
 #include "core/findinreference.h"
