@@ -1,9 +1,11 @@
 #include "frmpm.h"
 
 #include "editlock.h"
+#include "frozenband.h"
 #include "plandays.h"
 
 #include "core/actionlog.h"
+#include "core/activationwatch.h"
 #include "core/comboautocomplete.h"
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
@@ -20,20 +22,20 @@
 #include "settings/appsettings.h"
 #include "vb/vb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
+
+#include <tuple>
 
 namespace planmenu {
 
@@ -70,6 +72,12 @@ frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
     buildControls();
     BuildToolbar(true);
     wireEvents();
+    m_activation = new core::ActivationWatch(this, [this](bool active) {
+        if (active)
+            core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+        else
+            core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+    });
     Form_Activate();
     Check4->setChecked(vb::Val(settings::GetSetting(settings::SectionUser, QStringLiteral("PMPB"),
                                                     QStringLiteral("1"))) != 0);
@@ -79,20 +87,12 @@ frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
 frmPM::~frmPM() = default;
 
 void frmPM::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // Every control is placed by Form_Resize in twips, as the shown view asks.
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    layout->addWidget(m_toolbar);
     buildToolbarButtons();
 
-    auto* body = new QWidget(this);
-    auto* bodyLayout = new QHBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body, 1);
-
-    HF = new QTableWidget(body);
+    HF = new QTableWidget(this);
     HF->setObjectName(QStringLiteral("HF"));
     HF->horizontalHeader()->hide();
     HF->verticalHeader()->hide();
@@ -101,69 +101,59 @@ void frmPM::buildControls() {
     HF->setWordWrap(true);
     HF->setMouseTracking(true);
     HF->viewport()->setMouseTracking(true);
-    bodyLayout->addWidget(HF, 3);
+    // The window paints its marked cells itself; the grid's own selection shows alike.
+    QPalette marks = HF->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        marks.setColor(group, QPalette::Highlight,
+                       QApplication::palette().color(QPalette::Highlight));
+        marks.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    HF->setPalette(marks);
+    m_frozen = new FrozenBand(HF);
 
-    FrmListHF = new QFrame(body);
+    FrmListHF = new QFrame(this);
     FrmListHF->setObjectName(QStringLiteral("FrmListHF"));
-    auto* side = new QVBoxLayout(FrmListHF);
     ListHF = new core::ListView(FrmListHF);
     ListHF->setObjectName(QStringLiteral("ListHF"));
-    side->addWidget(ListHF, 1);
     Check2 = new QCheckBox(QStringLiteral("Рассчитать стоимость"), FrmListHF);
     Check3 = new QCheckBox(QStringLiteral("Рассчитать витамины"), FrmListHF);
     Check4 = new QCheckBox(QStringLiteral("Выполнять проверку на повтор блюд"), FrmListHF);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check3->setObjectName(QStringLiteral("Check3"));
     Check4->setObjectName(QStringLiteral("Check4"));
-    side->addWidget(Check2);
-    side->addWidget(Check3);
-    side->addWidget(Check4);
-    auto* widths = new QHBoxLayout;
     m_narrower = new QPushButton(QStringLiteral("−"), FrmListHF);
     m_wider = new QPushButton(QStringLiteral("+"), FrmListHF);
     m_narrower->setObjectName(QStringLiteral("Вид0"));
     m_wider->setObjectName(QStringLiteral("Вид1"));
     m_narrower->setToolTip(QStringLiteral("Меньше ширина секций"));
     m_wider->setToolTip(QStringLiteral("Больше ширина секций"));
-    widths->addWidget(m_narrower);
-    widths->addWidget(m_wider);
-    side->addLayout(widths);
-    bodyLayout->addWidget(FrmListHF, 1);
 
-    auto* lists = new QWidget(body);
-    lists->setObjectName(QStringLiteral("lists"));
-    auto* listLayout = new QHBoxLayout(lists);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    Спр = new core::ListView(lists);
+    Спр = new core::ListView(this);
     Спр->setObjectName(QStringLiteral("Спр"));
     Спр->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Спр2 = new core::ListView(lists);
+    Спр2 = new core::ListView(this);
     Спр2->setObjectName(QStringLiteral("Спр2"));
     Спр2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* right = new QVBoxLayout;
-    right->addWidget(Спр2, 2);
-    TS = new QTabBar(lists);
+    TS = new QTabBar(this);
     TS->setObjectName(QStringLiteral("TS"));
-    TS->addTab(QStringLiteral("План-меню"));
-    TS->addTab(QStringLiteral("День"));
-    TS->addTab(QStringLiteral("Прием пищи"));
-    right->addWidget(TS);
-    Frame1 = new QFrame(lists);
+    TS->setExpanding(false);
+    const std::tuple<const char*, const char*, const char*> tabs[] = {
+        {"План-меню", "Toolsplan", "Показатели за весь период плана-меню"},
+        {"День", "Toolspland", "Показатели за выбранный день плана-меню"},
+        {"Прием пищи", "Toolsplanp", "Показатели за выбранный прием пищи плана-меню"}};
+    for (const auto& [caption, key, tip] : tabs) {
+        const int tab = TS->addTab(QString::fromUtf8(caption));
+        TS->setTabData(tab, QString::fromLatin1(key));
+        TS->setTabToolTip(tab, QString::fromUtf8(tip));
+    }
+    Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* summary = new QVBoxLayout(Frame1);
     Справ = new core::ListView(Frame1);
     Справ->setObjectName(QStringLiteral("Справ"));
-    summary->addWidget(Справ, 1);
     Check1 = new QCheckBox(QStringLiteral("Рассчитать стоимость"), Frame1);
     Check5 = new QCheckBox(QStringLiteral("Рассчитать витамины"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check5->setObjectName(QStringLiteral("Check5"));
-    summary->addWidget(Check1);
-    summary->addWidget(Check5);
-    right->addWidget(Frame1, 1);
-    listLayout->addWidget(Спр, 1);
-    listLayout->addLayout(right, 3);
-    bodyLayout->addWidget(lists, 4);
 
     // The day list's columns never change; the dish list's follow the fill.
     Спр->listModel()->setColumns(
@@ -189,6 +179,10 @@ void frmPM::wireEvents() {
                          [this] { Cm1_Click(1); });
     HF->installEventFilter(this);
     HF->viewport()->installEventFilter(this);
+    for (QTableView* band : {m_frozen->topBand(), m_frozen->leftBand(), m_frozen->corner()})
+        band->viewport()->installEventFilter(this);
+    core::ConnectCommand(TS, &QTabBar::currentChanged, this, QStringLiteral("TS_Click"),
+                         [this] { FillPlanSummary(); });
     Спр->installEventFilter(this);
     Спр2->installEventFilter(this);
     Спр->viewport()->installEventFilter(this);
@@ -405,46 +399,6 @@ void frmPM::SetIds() {
     const int row = Спр->currentRow();
     if (row >= 0)
         g.RecordId = Спр->text(row, 2).toLongLong();
-}
-
-void frmPM::watchActivation() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || sub == m_sub)
-        return;
-    m_sub = sub;
-    QMdiArea* area = sub->mdiArea();
-    if (!area)
-        return;
-    m_active = area->activeSubWindow() == sub;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
-        if (activated)
-            platformActivation(activated == m_sub);
-    });
-}
-
-void frmPM::platformActivation(bool active) {
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (active)
-        core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-    else
-        core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
-}
-
-void frmPM::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    watchActivation();
-}
-
-bool frmPM::event(QEvent* e) {
-    if (!m_sub && isWindow()) {
-        if (e->type() == QEvent::WindowActivate)
-            platformActivation(true);
-        else if (e->type() == QEvent::WindowDeactivate)
-            platformActivation(false);
-    }
-    return QWidget::event(e);
 }
 
 void frmPM::Form_Deactivate() {

@@ -5,11 +5,14 @@
 #include "planedits.h"
 #include "tablet.h"
 
+#include "analysis/analysisrows.h"
+#include "analysis/plansummary.h"
+#include "analysis/tabletfigures.h"
+
 #include "core/childwindowcommands.h"
 #include "core/openrequest.h"
 
 #include <QHash>
-#include <QMdiSubWindow>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -26,10 +29,13 @@ class QTableWidget;
 class QToolBar;
 
 namespace core {
+class ActivationWatch;
 class ListView;
-}
+} // namespace core
 
 namespace planmenu {
+
+class FrozenBand;
 
 // Measures of the window are in twips: px = twips × DPI / 1440.
 int TwipsToPixels(const QWidget* widget, int twips);
@@ -90,6 +96,10 @@ public:
     void Спр_DblClick();
     void Спр_ColumnClick(int column);
     void Спр2_Click();
+    // "Строка: …" of the list in the main window's status bar.
+    void UpdateRowCounters(core::ListView* list);
+    // The open-recipe command and OpenTargetKind follow the selected dish row.
+    void UpdateOpenRecipeCommand();
     void Спр2_DblClick();
     // An editing key of a list; answers whether it was handled.
     bool ListKeys(int key, Qt::KeyboardModifiers modifiers, bool dishList);
@@ -122,6 +132,7 @@ public:
     QCheckBox* costCheck(bool tabletPanel) const { return tabletPanel ? Check2 : Check1; }
     QCheckBox* vitaminCheck(bool tabletPanel) const { return tabletPanel ? Check3 : Check5; }
     QLabel* tip() const { return Text1; }
+    const FrozenBand* frozen() const { return m_frozen; }
     const std::vector<PlanListColumn>& dishColumns() const { return m_dishColumns; }
 
     // Places the controls of the shown view.
@@ -130,14 +141,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Runs Form_Activate or Form_Deactivate when the frame activates another child window.
-    void watchActivation();
-    void platformActivation(bool active);
     void buildControls();
     void buildToolbarButtons();
     void wireEvents();
@@ -156,13 +162,15 @@ private:
     void saveMenuPosition(int mode);
     void openCardOfSelection();
     void runAnalysis(const QString& key);
-    void runPlanPrint(const QString& name, bool withCosting);
+    void runPlanPrint(const QString& name, bool withCosting, bool byProducts);
     void askAndPrintPlanMenu();
     void printCalcCard();
     void printTechCards();
     void selectedDayForPrinting();
     void cancelPending();
-    void markCell(int row, int column, bool marked);
+    // Paints the grid's current cell as the marked one and gives the cell painted before its
+    // colours back; while a copy or cut waits its source keeps its paint (keepClipboardMark).
+    void markSelection(bool keepClipboardMark);
     void setPasteEnabled(bool enabled);
     void setDishCommandsEnabled(bool enabled);
     void showStatus(const QString& text);
@@ -192,10 +200,11 @@ private:
     QCheckBox* Check5 = nullptr;
     QTabBar* TS = nullptr;
     QLabel* Text1 = nullptr;
+    FrozenBand* m_frozen = nullptr;
+    // Runs Form_Activate or Form_Deactivate when the frame activates another child window.
+    core::ActivationWatch* m_activation = nullptr;
 
     // State.
-    QPointer<QMdiSubWindow> m_sub;
-    bool m_active = false;
     bool m_tabletView = true;
     bool m_firstActivation = true;
     bool m_syncingChecks = false;
@@ -205,16 +214,21 @@ private:
     bool m_copyPending = false;
     bool m_cutPending = false;
     bool m_activating = false;
+    std::int64_t m_dishesDay = 0; // the day whose dishes the dish list shows
     int m_dayListIndex = 0;
     int m_dishListIndex = 0;
     int m_daySortColumn = 1;
     bool m_daySortDescending = false;
-    QPoint m_markedCell{-1, -1}; // column, row
+    analysis::CellMark m_highlighted; // the painted selection
+    analysis::CellMark m_marked;      // the source of a waiting copy or cut
     int m_returnRow = 2;
     int m_returnColumn = 1;
     PlanCell m_sel;
     TabletLayout m_tablet;
     std::vector<PlanListColumn> m_dishColumns;
+    // The columns of the last cell analysis and summary, sized again with their lists.
+    std::vector<analysis::AnalysisColumn> m_cellColumns;
+    analysis::PlanSummary m_summaryShape;
 };
 
 } // namespace planmenu

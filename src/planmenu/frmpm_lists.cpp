@@ -13,6 +13,7 @@
 #include "core/listdialogstate.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
+#include "core/mainmenuitems.h"
 #include "core/progressbar.h"
 #include "core/requirereference.h"
 #include "core/statustext.h"
@@ -22,6 +23,7 @@
 #include "settings/appsettings.h"
 #include "vb/vb.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +142,7 @@ void frmPM::RefillDayDishes() {
         return;
     if (outputs)
         core::globals().MenuTypeStatus = MenuGrouping(database, chosenMenu());
+    m_dishesDay = day;
     markDay(day);
     showDishes(outputs ? DayDishesByOutputs(database, chosenMenu(), day)
                        : DayDishes(database, chosenMenu(), day));
@@ -166,14 +169,39 @@ void frmPM::selectDishRow(std::int64_t rowId) {
         }
 }
 
+void frmPM::UpdateRowCounters(core::ListView* list) {
+    if (list->rowCount() == 0)
+        return;
+    QString text = QStringLiteral("Строка: %1. Всего строк: %2. ")
+                       .arg(list->currentRow() + 1)
+                       .arg(list->rowCount());
+    if (list->selectionMode() == QAbstractItemView::ExtendedSelection ||
+        list->selectionMode() == QAbstractItemView::MultiSelection)
+        text += QStringLiteral("Выделено строк: %1.")
+                    .arg(list->selectionModel()->selectedRows().size());
+    showStatus(text);
+}
+
+void frmPM::UpdateOpenRecipeCommand() {
+    core::Globals& g = core::globals();
+    const bool empty = Спр2->rowCount() == 0;
+    const bool hasCard = !empty && Спр2->currentRow() >= 0 && selectedDishKey(1) > 0;
+    // 0: a dish with a card or no dish at all; 1: a row without a card.
+    g.OpenTargetKind = empty || hasCard ? 0 : 1;
+    // "keySepF" is not among the toolbar's buttons: the step finds nothing and is passed over.
+    for (const char* key : {"keyFind", "keySepF"})
+        if (QAction* b = button(QString::fromLatin1(key)))
+            b->setEnabled(hasCard);
+    core::SetMainItemEnabled(QStringLiteral("mnuDS0"), hasCard);
+    core::SetMainItemEnabled(QStringLiteral("mnuOpenPM"), hasCard);
+    if (empty || hasCard)
+        button(QStringLiteral("keyFind"))->setToolTip(QStringLiteral("Открыть рецептуру"));
+    core::SetMainItemVisible(QStringLiteral("mnuDS0"), empty || hasCard);
+    core::SetMainItemVisible(QStringLiteral("mnuDS00"), true);
+}
+
 void frmPM::Спр_Click() {
-    if (Спр->rowCount() > 0) {
-        const int selected = static_cast<int>(Спр->selectionModel()->selectedRows().size());
-        showStatus(QStringLiteral("Строка: %1. Всего строк: %2. Выделено строк: %3.")
-                       .arg(Спр->currentRow() + 1)
-                       .arg(Спр->rowCount())
-                       .arg(selected));
-    }
+    UpdateRowCounters(Спр);
     if (!m_activating)
         m_dayListIndex = Спр->currentRow() + 1;
     ApplyEditLock();
@@ -209,19 +237,11 @@ void frmPM::Спр_ColumnClick(int column) {
 }
 
 void frmPM::Спр2_Click() {
-    if (Спр2->rowCount() > 0) {
-        const int selected = static_cast<int>(Спр2->selectionModel()->selectedRows().size());
-        showStatus(QStringLiteral("Строка: %1. Всего строк: %2. Выделено строк: %3.")
-                       .arg(Спр2->currentRow() + 1)
-                       .arg(Спр2->rowCount())
-                       .arg(selected));
-    }
+    UpdateRowCounters(Спр2);
     if (Спр->rowCount() > 0)
         FillPlanSummary();
     m_dishListIndex = Спр2->currentRow() + 1;
-    // The open-recipe command follows the selected dish.
-    const bool hasCard = Спр2->rowCount() > 0 && selectedDishKey(1) > 0;
-    setDishCommandsEnabled(hasCard);
+    UpdateOpenRecipeCommand();
     ApplyEditLock();
     BuildToolbar(false);
 }
@@ -426,6 +446,8 @@ void frmPM::CopyDayTo() {
 }
 
 void frmPM::FindDishInReference() {
+    if (core::globals().OpenTargetKind == 1)
+        return;
     std::int64_t card = 0;
     if (m_tabletView) {
         ReadSelectedCell();

@@ -5,6 +5,7 @@
 #include "analysis/analysiswindows.h"
 
 #include "editlock.h"
+#include "frozenband.h"
 #include "ingredienttip.h"
 
 #include "core/dbhelpers.h"
@@ -34,6 +35,39 @@ const QString EnergyWords = QStringLiteral("Калорийность");
 bool isCheckRowText(const QString& text) {
     return text.contains(VolumeWords) || text.contains(EnergyWords);
 }
+
+// The grid's cells as the marking sees them: a cell without colours of its own has those of
+// the grid. The current cell stays where the window put it.
+class GridCells : public analysis::TabletCells {
+public:
+    explicit GridCells(QTableWidget* grid) : m_grid(grid) {}
+    bool exists(int row, int column) const override {
+        return row >= 0 && column >= 0 && row < m_grid->rowCount() &&
+               column < m_grid->columnCount();
+    }
+    analysis::CellPaint paint(int row, int column) const override {
+        const QTableWidgetItem* item = m_grid->item(row, column);
+        const QVariant back = item ? item->data(Qt::BackgroundRole) : QVariant();
+        const QVariant fore = item ? item->data(Qt::ForegroundRole) : QVariant();
+        return {back.isValid() ? back.value<QBrush>().color()
+                               : m_grid->palette().color(QPalette::Base),
+                fore.isValid() ? fore.value<QBrush>().color()
+                               : m_grid->palette().color(QPalette::Text)};
+    }
+    void setPaint(int row, int column, const analysis::CellPaint& paint) override {
+        QTableWidgetItem* item = m_grid->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(row, column, item);
+        }
+        item->setBackground(paint.background);
+        item->setForeground(paint.text);
+    }
+    void setCurrent(int, int) override {}
+
+private:
+    QTableWidget* m_grid;
+};
 
 } // namespace
 
@@ -94,7 +128,8 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
         else
             HF->setColumnWidth(c, TwipsToPixels(this, width < 0 ? DishColumnWidth() : width));
     }
-    m_markedCell = QPoint(-1, -1);
+    m_highlighted = {};
+    m_marked = {};
     HF->setUpdatesEnabled(true);
     selectGridCell(m_returnRow, m_returnColumn);
     FillCellAnalysis();
@@ -103,14 +138,18 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
     const PlanCell selected = m_tablet.cellAt(m_returnRow, m_returnColumn);
     g.PlanCardId = selected.cardId;
     setDishCommandsEnabled(selected.cardId > 0);
-    if (QTableWidgetItem* item = HF->item(m_returnRow, m_returnColumn))
-        HF->scrollToItem(item);
+    if (const QModelIndex index = HF->model()->index(m_returnRow, m_returnColumn);
+        index.isValid()) {
+        HF->scrollTo(index);
+        m_frozen->keepClear(m_returnRow, m_returnColumn);
+    }
 }
 
 void frmPM::FillCellAnalysis() {
     db::Database* database = core::CurrentDatabase();
     if (!database)
         return;
+    markSelection(false);
     ReadSelectedCell();
     analysis::CellAnalysisOptions o;
     o.menuTypeId = chosenMenu();
@@ -120,7 +159,9 @@ void frmPM::FillCellAnalysis() {
     o.dayId = m_sel.dayId;
     o.withCosts = Check2->isChecked();
     o.withVitamins = Check3->isChecked();
-    analysis::ShowCellAnalysis(ListHF, analysis::BuildCellAnalysis(*database, o));
+    const analysis::CellAnalysis table = analysis::BuildCellAnalysis(*database, o);
+    m_cellColumns = table.columns;
+    analysis::ShowCellAnalysis(ListHF, table);
 }
 
 void frmPM::FillPlanSummary() {
@@ -140,6 +181,8 @@ void frmPM::FillPlanSummary() {
     if (!summary.showPanel)
         showStatus(QString());
     analysis::ShowPlanSummary(Справ, TS, Frame1, summary);
+    m_summaryShape = summary;
+    m_summaryShape.rows.clear();
 }
 
 void frmPM::selectGridCell(int row, int column) {
@@ -156,8 +199,10 @@ void frmPM::HF_Click() {
     ApplyEditLock();
     if (m_menuChooser->currentIndex() < 0)
         return;
-    if (m_copyPending || m_cutPending)
+    if (m_copyPending || m_cutPending) {
+        markSelection(true);
         return;
+    }
     core::Globals& g = core::globals();
     g.PlanMenuTypeId = chosenMenu();
     FillCellAnalysis();
@@ -271,8 +316,8 @@ void frmPM::HF_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmPM::HF_MouseDown(Qt::MouseButton pressed, const QPoint& position) {
-    const int row = HF->rowAt(position.y());
-    const int column = HF->columnAt(position.x());
+    const int row = m_frozen->rowAt(position);
+    const int column = m_frozen->columnAt(position);
     if (pressed == Qt::RightButton) {
         Text1->hide();
         selectGridCell(row, column);
@@ -293,8 +338,8 @@ void frmPM::HF_DragDrop(const QPoint& position) {
     m_dragging = false;
     if (!m_dragOverGrid)
         return;
-    const int row = HF->rowAt(position.y());
-    const int column = HF->columnAt(position.x());
+    const int row = m_frozen->rowAt(position);
+    const int column = m_frozen->columnAt(position);
     if (row < 0 || column < 0)
         return;
     selectGridCell(row, column);
@@ -306,7 +351,10 @@ void frmPM::HF_DragDrop(const QPoint& position) {
         const auto holder =
             MoveDishToCell(*core::CurrentDatabase(), context(), moved, m_sel, false);
         if (!holder) {
-            selectGridCell(m_returnRow, m_returnColumn);
+            // Refused: the mark goes back to the cell it came from.
+            const analysis::CellMark back = m_marked.row >= 0 ? m_marked : m_highlighted;
+            selectGridCell(back.row, back.column);
+            markSelection(false);
             return;
         }
         core::globals().PlanRowId = *holder;
@@ -316,24 +364,18 @@ void frmPM::HF_DragDrop(const QPoint& position) {
     m_dragOverGrid = false;
 }
 
-void frmPM::markCell(int row, int column, bool marked) {
-    QTableWidgetItem* item = HF->item(row, column);
-    if (!item)
-        return;
-    if (marked) {
-        item->setBackground(palette().brush(QPalette::Highlight));
-        item->setForeground(Qt::white);
-    } else {
-        item->setBackground(QBrush());
-        item->setForeground(QBrush());
-    }
+void frmPM::markSelection(bool keepClipboardMark) {
+    GridCells cells(HF);
+    analysis::HighlightTabletCell(cells, HF->currentRow(), HF->currentColumn(), m_highlighted,
+                                  m_marked, keepClipboardMark,
+                                  QApplication::palette().color(QPalette::Highlight));
 }
 
 void frmPM::cancelPending() {
     m_copyPending = false;
     m_cutPending = false;
-    markCell(m_markedCell.y(), m_markedCell.x(), false);
-    m_markedCell = QPoint(-1, -1);
+    markSelection(false);
+    m_marked = {};
     setPasteEnabled(false);
     showStatus(QStringLiteral("Операция отменена пользователем"));
 }
@@ -368,8 +410,9 @@ void frmPM::CutOrCopyCell(bool copy) {
     }
     showStatus(QStringLiteral("Укажите ячейку и выберите \"Вставить\""));
     (copy ? m_copyPending : m_cutPending) = true;
-    m_markedCell = QPoint(HF->currentColumn(), HF->currentRow());
-    markCell(m_markedCell.y(), m_markedCell.x(), true);
+    if (m_highlighted.row != HF->currentRow() || m_highlighted.column != HF->currentColumn())
+        markSelection(false);
+    m_marked = m_highlighted;
     setPasteEnabled(true);
 }
 
@@ -386,8 +429,9 @@ void frmPM::PasteDishes() {
     }
     const PlanCell source{g.PlanCardId, g.PlanMealId, g.PlanDayId, g.PlanRowId};
     const auto undo = [this] {
-        markCell(m_markedCell.y(), m_markedCell.x(), false);
-        m_markedCell = QPoint(-1, -1);
+        selectGridCell(m_marked.row, m_marked.column);
+        markSelection(false);
+        m_marked = {};
         core::globals().CopyFlag = 0;
         m_copyPending = false;
         FillTablet(true, false);
@@ -408,7 +452,7 @@ void frmPM::PasteDishes() {
             g.PlanRowId = *holder;
         m_cutPending = false;
     }
-    m_markedCell = QPoint(-1, -1);
+    m_marked = {};
     FillTablet(true, false);
     showStatus(QStringLiteral("Готово."));
 }
@@ -454,8 +498,8 @@ void frmPM::DeleteAtCell() {
 }
 
 void frmPM::ShowIngredientTip(const QPoint& position) {
-    const int row = HF->rowAt(position.y());
-    const int column = HF->columnAt(position.x());
+    const int row = m_frozen->rowAt(position);
+    const int column = m_frozen->columnAt(position);
     const QString key = m_tablet.dishKeyAt(row, column);
     if (key.isEmpty() || m_tablet.dishKeyAt(row, column + 1).isEmpty()) {
         Text1->hide();
@@ -472,12 +516,18 @@ void frmPM::ShowIngredientTip(const QPoint& position) {
 }
 
 bool frmPM::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == HF->viewport()) {
+    // The frozen day row and number column are the grid's own cells.
+    if (watched == HF->viewport() || m_frozen->isBandViewport(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto position = [&] {
+            return watched == HF->viewport()
+                       ? mouse->position().toPoint()
+                       : HF->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+        };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             core::RunGuarded(QStringLiteral("HF_MouseDown"),
-                             [&] { HF_MouseDown(mouse->button(), mouse->position().toPoint()); });
+                             [&] { HF_MouseDown(mouse->button(), position()); });
             return true;
         case QEvent::MouseMove:
             if (m_dragging) {
@@ -485,12 +535,11 @@ bool frmPM::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             core::RunGuarded(QStringLiteral("HF_MouseMove"),
-                             [&] { ShowIngredientTip(mouse->position().toPoint()); });
+                             [&] { ShowIngredientTip(position()); });
             return false;
         case QEvent::MouseButtonRelease:
             if (m_dragging) {
-                core::RunGuarded(QStringLiteral("HF_DragDrop"),
-                                 [&] { HF_DragDrop(mouse->position().toPoint()); });
+                core::RunGuarded(QStringLiteral("HF_DragDrop"), [&] { HF_DragDrop(position()); });
                 return true;
             }
             return false;
@@ -506,6 +555,24 @@ bool frmPM::eventFilter(QObject* watched, QEvent* event) {
         core::RunGuarded(QStringLiteral("HF_KeyDown"),
                          [&] { HF_KeyDown(key->key(), key->modifiers()); });
         return true;
+    }
+    const auto upOrDown = [](const QKeyEvent* key) {
+        return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    };
+    if (watched == Спр && event->type() == QEvent::KeyPress &&
+        upOrDown(static_cast<QKeyEvent*>(event)))
+        Спр->setFocus();
+    // The lists move their rows themselves; on key-up the counters follow, and the dish list
+    // follows the day reached.
+    if ((watched == Спр || watched == Спр2) && event->type() == QEvent::KeyRelease &&
+        upOrDown(static_cast<QKeyEvent*>(event))) {
+        core::RunGuarded(QStringLiteral("KeyUp"), [&] {
+            auto* list = watched == Спр ? Спр : Спр2;
+            UpdateRowCounters(list);
+            if (list == Спр && Спр->currentRow() >= 0 && selectedDayId() != m_dishesDay)
+                Спр_ItemClick(Спр->currentRow());
+        });
+        return false;
     }
     if ((watched == Спр || watched == Спр2) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

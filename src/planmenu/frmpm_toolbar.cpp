@@ -3,6 +3,9 @@
 
 #include "analyses.h"
 #include "editlock.h"
+#include "frozenband.h"
+
+#include "analysis/analysiswindows.h"
 
 #include "core/actionlog.h"
 #include "core/commandicons.h"
@@ -25,6 +28,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -225,7 +230,8 @@ void frmPM::BuildToolbar(bool first) {
         Check3->setChecked(Check5->isChecked());
     } else {
         core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), true);
-        core::SetMainItemVisible(QStringLiteral("mnuDS0"), true);
+        // A dish row without a card keeps "Открыть рецептуру" hidden.
+        core::SetMainItemVisible(QStringLiteral("mnuDS0"), core::globals().OpenTargetKind != 1);
         core::SetMainItemVisible(QStringLiteral("mnuDS00"), true);
         core::SetMainItemVisible(QStringLiteral("keyAct"), false);
         show({"keyPrintPMP"}, false);
@@ -349,16 +355,16 @@ void frmPM::Toolbar1_ButtonMenuClick(QAction* item) {
             : prompt::information(QStringLiteral("Печатная форма недоступна."));
     } else if (key == QLatin1String("keyPlan") || key == QLatin1String("keyPlanCalcS")) {
         selectedDayForPrinting();
-        runPlanPrint(core::prints::PlanMenuByDishes, key == QLatin1String("keyPlanCalcS"));
+        runPlanPrint(core::prints::PlanMenuByDishes, key == QLatin1String("keyPlanCalcS"), false);
     } else if (key == QLatin1String("keyPlanCalc")) {
         selectedDayForPrinting();
-        runPlanPrint(core::prints::PlanMenuByDishesCosted, true);
+        runPlanPrint(core::prints::PlanMenuByDishesCosted, true, false);
     } else if (key == QLatin1String("keypl") || key == QLatin1String("keyplCalcS")) {
         selectedDayForPrinting();
-        runPlanPrint(core::prints::PlanMenuByProducts, key == QLatin1String("keyplCalcS"));
+        runPlanPrint(core::prints::PlanMenuByProducts, key == QLatin1String("keyplCalcS"), true);
     } else if (key == QLatin1String("keyplCalc")) {
         selectedDayForPrinting();
-        runPlanPrint(core::prints::PlanMenuByProductsCosted, true);
+        runPlanPrint(core::prints::PlanMenuByProductsCosted, true, true);
     } else if (key == QLatin1String("keyCard")) {
         printTechCards();
     } else if (key == QLatin1String("keyCalc")) {
@@ -394,7 +400,7 @@ void frmPM::selectedDayForPrinting() {
     }
 }
 
-void frmPM::runPlanPrint(const QString& name, bool withCosting) {
+void frmPM::runPlanPrint(const QString& name, bool withCosting, bool byProducts) {
     QVariantList days;
     QVariantList rows;
     for (const QModelIndex& index : Спр->selectionModel()->selectedRows())
@@ -407,8 +413,7 @@ void frmPM::runPlanPrint(const QString& name, bool withCosting) {
                {QStringLiteral("DayId"), QVariant::fromValue(core::globals().RecordId)},
                {QStringLiteral("TabletView"), m_tabletView},
                {QStringLiteral("WithCosting"), withCosting},
-               {QStringLiteral("ByProducts"), name == core::prints::PlanMenuByProducts ||
-                                                  name == core::prints::PlanMenuByProductsCosted},
+               {QStringLiteral("ByProducts"), byProducts},
                {QStringLiteral("CardId"), QVariant::fromValue(m_sel.cardId)},
                {QStringLiteral("MealId"), QVariant::fromValue(m_sel.mealId)},
                {QStringLiteral("RowId"), QVariant::fromValue(m_sel.rowId)},
@@ -429,9 +434,9 @@ void frmPM::askAndPrintPlanMenu() {
     const bool byDishes = answer == prompt::Answer::Yes;
     if (status == 2)
         runPlanPrint(byDishes ? core::prints::PlanMenuByDishes : core::prints::PlanMenuByProducts,
-                     false);
+                     false, !byDishes);
     else
-        runPlanPrint(core::prints::CategoryPlanMenu, false);
+        runPlanPrint(core::prints::CategoryPlanMenu, false, !byDishes);
 }
 
 void frmPM::printTechCards() {
@@ -543,15 +548,84 @@ void frmPM::openCardOfSelection() {
         RefillDayDishes();
 }
 
+namespace {
+
+// A list's columns by the window's rule: the list's width divided by the column's divisor
+// (none for 0), raised to the column's minimum width in twips.
+void sizeListColumns(core::ListView* list, const std::vector<std::pair<int, int>>& rule) {
+    for (std::size_t i = 0; i < rule.size(); ++i) {
+        const auto [divisor, minimum] = rule[i];
+        int width = divisor > 0 ? qRound(static_cast<double>(list->width()) / divisor) : 0;
+        width = std::max(width, TwipsToPixels(list, minimum));
+        list->setColumnWidth(static_cast<int>(i), width);
+    }
+}
+
+} // namespace
+
 void frmPM::Form_Resize() {
     const bool tablet = m_tabletView;
+    const auto px = [this](double twips) { return TwipsToPixels(this, qRound(twips)); };
+    const double dpi = logicalDpiX();
+    const double W = width() * 1440.0 / dpi;
+    // The controls stand below the toolbar, 400 twips high where it fits into them.
+    const double toolbar = m_toolbar->sizeHint().height() * 1440.0 / dpi;
+    const double top = std::max(400.0, toolbar);
+    const double H = height() * 1440.0 / dpi - (top - 400);
+    m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
     HF->setVisible(tablet);
     FrmListHF->setVisible(tablet);
-    if (QWidget* lists = findChild<QWidget*>(QStringLiteral("lists")))
-        lists->setVisible(!tablet);
-    if (tablet && HF->columnCount() > 0) {
-        for (int c = 1; c < HF->columnCount(); c += 3)
-            HF->setColumnWidth(c, TwipsToPixels(this, DishColumnWidth()));
+    ListHF->setVisible(tablet);
+    for (QWidget* w : std::initializer_list<QWidget*>{Спр, Спр2, TS, Frame1})
+        w->setVisible(!tablet);
+    if (tablet) {
+        HF->setGeometry(px(50), px(top), px(W - 100), px(H - 2500));
+        for (int c = 1; c + 2 < HF->columnCount(); c += 3) {
+            HF->setColumnWidth(c, px(DishColumnWidth()));
+            HF->setColumnWidth(c + 1, px(450));
+            HF->setColumnHidden(c + 2, true);
+        }
+        m_frozen->sync();
+        FrmListHF->setGeometry(px(25), HF->y() + HF->height(), px(W - 50), px(2030));
+        // The check boxes keep their twips, grown where the style needs more room.
+        const auto box = [this, &px](QWidget* w, int left, int twipsWidth) {
+            w->setGeometry(left, px(25), std::max(px(twipsWidth), w->sizeHint().width()),
+                           std::max(px(195), w->sizeHint().height()));
+        };
+        box(Check2, px(50), 2535);
+        box(Check3, Check2->x() + Check2->width() + px(50), 2535);
+        box(Check4, Check3->x() + Check3->width() + px(50), 3855);
+        m_narrower->setGeometry(FrmListHF->x() + FrmListHF->width() - px(70) - px(255), 0, px(255),
+                                px(255));
+        m_wider->setGeometry(m_narrower->x() - px(255), 0, px(255), px(255));
+        const int listTop = Check2->height() + px(30);
+        ListHF->setGeometry(0, listTop, FrmListHF->width(), FrmListHF->height() - listTop);
+        if (!m_cellColumns.empty())
+            analysis::SizeAnalysisColumns(ListHF, m_cellColumns);
+        return;
+    }
+    Спр->setGeometry(px(50), px(top), px(W * 0.7 - 100), px(H * 0.4));
+    sizeListColumns(Спр, {{0, 0}, {2, 1000}, {0, 0}});
+    Спр2->setGeometry(px(50), px(top + H * 0.4 + 50), px(W * 0.7 - 100),
+                      px((H - 50) - (H * 0.4 + 450)));
+    std::vector<std::pair<int, int>> dishRule;
+    for (const PlanListColumn& column : m_dishColumns)
+        dishRule.emplace_back(column.divisor, column.minWidth);
+    sizeListColumns(Спр2, dishRule);
+    // The tab strip is its tabs alone; the summary frame stands under them.
+    const int tabs = TS->sizeHint().height();
+    TS->setGeometry(px(W * 0.7), px(top), px(W * 0.3 - 50), tabs);
+    Frame1->setGeometry(px(W * 0.7), px(top) + tabs, px(W * 0.3 - 450), px(H - 450) - tabs);
+    Справ->setGeometry(0, 0, Frame1->width(), Frame1->height() - px(300));
+    const int boxTop = Справ->height() + (px(300) - Check1->sizeHint().height()) / 2;
+    Check1->setGeometry(px(50), boxTop, Check1->sizeHint().width(), Check1->sizeHint().height());
+    Check5->setGeometry(Check1->x() + Check1->width() + px(50), boxTop, Check5->sizeHint().width(),
+                        Check5->sizeHint().height());
+    if (!m_summaryShape.columns.empty()) {
+        const std::vector<int> widths =
+            analysis::PlanSummaryWidths(m_summaryShape, qRound(Справ->width() * 1440.0 / dpi));
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            Справ->setColumnWidth(static_cast<int>(i), px(widths[i]));
     }
 }
 

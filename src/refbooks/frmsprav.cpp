@@ -4,6 +4,7 @@
 #include "listgeometry.h"
 #include "toolbarlayout.h"
 
+#include "core/activationwatch.h"
 #include "core/commandicons.h"
 #include "core/globals.h"
 #include "core/listview.h"
@@ -41,6 +42,14 @@ frmSprav::frmSprav(const core::OpenRequest& request, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     buildSummaryPanel();
+    m_activation = new core::ActivationWatch(this, [this](bool active) {
+        if (m_unloaded)
+            return;
+        if (active)
+            core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+        else
+            core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+    });
     Form_Load();
 }
 

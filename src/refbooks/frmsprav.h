@@ -7,7 +7,6 @@
 #include "core/childwindowcommands.h"
 #include "core/openrequest.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,13 +16,13 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QFrame;
-class QMdiSubWindow;
 class QModelIndex;
 class QToolBar;
 
 namespace core {
+class ActivationWatch;
 class ListView;
-}
+} // namespace core
 
 namespace reports {
 struct ReferencePrintInput;
@@ -134,8 +133,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,8 +142,6 @@ private:
     void buildToolbar();
     void applyToolbar();
     void placeFrame();
-    void watchActivation();
-    void platformActivation(bool active);
 
     // Filling.
     void FillDetailList(int row);
@@ -246,7 +241,6 @@ private:
     int m_rememberedDetailRow = 0;
     int m_lastActivationTime = 0; // seconds since midnight
     int m_openTarget = OpenNothing;
-    bool m_active = false;
     bool m_unloaded = false;
     bool m_resizing = false;
     bool m_filling = false;
@@ -265,8 +259,9 @@ private:
     core::ListView* m_master = nullptr;
     core::ListView* m_detail = nullptr;
     planmenu::analysis::FrmSummaryPanel* m_summary = nullptr;
-    QPointer<QMdiSubWindow> m_sub;
     QSize m_designedSize;
+    // Runs Form_Activate or Form_Deactivate as the frame activates the window or another one.
+    core::ActivationWatch* m_activation = nullptr;
 };
 
 } // namespace refbooks

@@ -6,6 +6,7 @@
 #include "sqltexts.h"
 
 #include "core/comboautocomplete.h"
+#include "core/activationwatch.h"
 #include "core/dbhelpers.h"
 #include "core/filllist.h"
 #include "core/findinreference.h"
@@ -22,10 +23,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace refbooks {
 
@@ -92,7 +90,7 @@ void frmSprav::Form_Activate() {
 }
 
 void frmSprav::Form_Deactivate() {
-    m_active = false;
+    m_activation->setActive(false);
     core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), false);
     settings::SaveSetting(settings::SectionUser, RememberedFilterKey(m_mode),
                           QString::number(m_filter->currentIndex()));
@@ -223,57 +221,6 @@ void frmSprav::createPlanDays() {
         if (m_justLoaded != 0)
             ref();
     }
-}
-
-void frmSprav::watchActivation() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || sub == m_sub)
-        return;
-    m_sub = sub;
-    QMdiArea* area = sub->mdiArea();
-    if (!area)
-        return;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
-        // The frame losing the focus as a whole activates nothing: no change for the window.
-        if (!activated)
-            return;
-        if (activated == m_sub)
-            platformActivation(true);
-        else
-            platformActivation(false);
-    });
-    // The frame may have activated the window before it was shown.
-    if (area->activeSubWindow() == sub)
-        QTimer::singleShot(0, this, [this] {
-            if (m_sub && m_sub->mdiArea() && m_sub->mdiArea()->activeSubWindow() == m_sub)
-                platformActivation(true);
-        });
-}
-
-void frmSprav::platformActivation(bool active) {
-    if (active == m_active || m_unloaded)
-        return;
-    m_active = active;
-    if (active)
-        core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-    else
-        core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
-}
-
-void frmSprav::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    watchActivation();
-}
-
-bool frmSprav::event(QEvent* e) {
-    // A window shown on its own (modal stock windows) is activated by the platform.
-    if (!m_sub && isWindow()) {
-        if (e->type() == QEvent::WindowActivate)
-            platformActivation(true);
-        else if (e->type() == QEvent::WindowDeactivate)
-            platformActivation(false);
-    }
-    return QWidget::event(e);
 }
 
 } // namespace refbooks

@@ -2,9 +2,16 @@
 #include "planfixture.h"
 
 #include "core/globals.h"
+#include "core/listview.h"
 #include "planmenu/analyses.h"
 #include "planmenu/dishpicker.h"
+#include "planmenu/frmsd1map.h"
 #include "planmenu/ingredienttip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace {
 
@@ -130,6 +137,66 @@ TEST_F(DishPickerTest, AnAnalysisOfAnEmptyPlanMenuStopsWithItsWarning) {
     EXPECT_EQ(m_prompts->texts().last(),
               "Невозможно выполнить анализ плана-меню, так как на выбранный Вами тип меню не "
               "введены нормы питания.");
+}
+
+TEST_F(DishPickerTest, ThePickerWindowOpensOnTheCellAndSavesTheDishChosenWithItsOutput) {
+    const auto days = planDays(menu, 2);
+    meal(QStringLiteral("Завтрак"));
+    const auto lunch = meal(QStringLiteral("Обед"));
+    core::Globals& g = core::globals();
+    g.PlanMenuTypeId = menu;
+    g.MenuTypeStatus = 2;
+    g.PlanEaterTypeId = eaters;
+    g.PlanDayId = days[1];
+    g.PlanMealId = lunch;
+    g.PlanCardId = 0;
+    g.PlanRowId = 0;
+    g.CopyFlag = 0;
+    g.RepeatCheckOn = 0;
+    planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
+    EXPECT_TRUE(picker.windowTitle().startsWith("Основное"));
+    EXPECT_EQ(picker.eaterLabel()->text(), "Тип довольствующихся: 7-11");
+    EXPECT_EQ(picker.dayBox()->currentText(), "День 2");
+    EXPECT_EQ(picker.mealBox()->currentText(), "Обед");
+    EXPECT_EQ(picker.searchBox()->text(), "Введите наименование");
+    EXPECT_EQ(picker.found()->rowCount(), 3);
+    EXPECT_EQ(picker.chosen()->rowCount(), 0);
+    picker.Ok_Click();
+    EXPECT_EQ(m_prompts->texts().last(),
+              "Таблица \"Выбранное блюдо\" не заполнена. Выделите необходимую технологическую "
+              "карту в списке блюд и нажмите \"Выбрать\".");
+    // Found by a product of its recipe, chosen, shown bold with its stored output.
+    picker.byProduct()->setChecked(true);
+    picker.searchBox()->setText(QStringLiteral("овсян"));
+    ASSERT_EQ(picker.found()->rowCount(), 1);
+    picker.found()->selectRow(0);
+    picker.ChooseDish();
+    EXPECT_EQ(picker.chosenRow(), 1);
+    EXPECT_TRUE(picker.found()->listModel()->isBold(0, 1));
+    EXPECT_EQ(picker.outputBox()->text(), "150");
+    // The output box refuses what is no output and keeps what is.
+    for (const auto& [typed, accepted, message] : std::vector<std::tuple<QString, bool, QString>>{
+             {"-5", false, "Вы ввели отрицательное значение! Измените значение."},
+             {"abc", false, "Введите целое число. Здесь можно вводить только цифры!"},
+             {"0", true, ""},
+             {"200", true, ""}}) {
+        SCOPED_TRACE(typed.toStdString());
+        m_prompts->clear();
+        picker.outputBox()->setText(typed);
+        EXPECT_EQ(picker.CheckOutput(), accepted);
+        EXPECT_EQ(m_prompts->texts().join(""), message);
+    }
+    EXPECT_EQ(picker.chosen()->text(0, 6), "150"); // typed, not yet applied
+    picker.Cmd_Click();
+    EXPECT_EQ(picker.chosen()->text(0, 6), "200");
+    EXPECT_EQ(picker.chosen()->text(0, 5), "400"); // 200 kcal per 100 g
+    picker.Ok_Click();
+    EXPECT_EQ(g.ChangedFlag, -1);
+    EXPECT_EQ(dishesOf(days[1]), QStringList{QStringLiteral("%1:%2").arg(porridge).arg(lunch)});
+    EXPECT_EQ(g.PlanRowId,
+              db().queryFirst(QStringLiteral("SELECT id FROM plan_menu"))->at(0).toInt64());
+    EXPECT_EQ(rows(QStringLiteral("output"), "id_card_recipe=? AND output1=200", {Id(porridge)}),
+              1);
 }
 
 } // namespace

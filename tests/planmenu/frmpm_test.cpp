@@ -1,20 +1,30 @@
 // The plan-menu window: chooser, toolbar per view, lock, tablet mouse and keys, lists.
 #include "planfixture.h"
 
+#include "core/frminput.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/printregistry.h"
 #include "core/statustext.h"
 #include "planmenu/editlock.h"
 #include "planmenu/frmpm.h"
+#include "planmenu/frmsd1map.h"
+#include "planmenu/frozenband.h"
+#include "planmenu/windows.h"
 #include "settings/appsettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,12 +35,14 @@ class FrmPMTest : public PlanTest {
 protected:
     void SetUp() override {
         PlanTest::SetUp();
+        planmenu::RegisterWindows();
         core::SetStatusTextSink([this](const QString& text) {
             m_status = text;
             m_statuses << text;
         });
     }
     void TearDown() override {
+        m_timers.reset();
         m_window.reset();
         core::SetStatusTextSink({});
         PlanTest::TearDown();
@@ -75,8 +87,27 @@ protected:
     bool enabled(const char* key) {
         return m_window->button(QString::fromLatin1(key))->isEnabled();
     }
+    // Acts on the next modal window once it shows (with the caption, when one is given),
+    // within this test.
+    void whenModal(const std::function<void(QWidget*)>& act, const QString& caption = {},
+                   int tries = 300) {
+        QTimer::singleShot(10, m_timers.get(), [this, act, caption, tries] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w->isVisible() && (caption.isEmpty() || w->windowTitle() == caption))
+                act(w);
+            else if (tries > 0)
+                whenModal(act, caption, tries - 1);
+        });
+    }
+    // A geometry in twips, rounded to whole twips of whole pixels.
+    QRect twips(const QRect& px) const {
+        const double k = 1440.0 / m_window->logicalDpiX();
+        return {qRound(px.x() * k), qRound(px.y() * k), qRound(px.width() * k),
+                qRound(px.height() * k)};
+    }
 
     std::unique_ptr<frmPM> m_window;
+    std::unique_ptr<QObject> m_timers = std::make_unique<QObject>();
     QString m_status;
     QStringList m_statuses;
     std::int64_t menu = 0, eaters = 0, breakfast = 0, lunch = 0, porridge = 0, tea = 0, soup = 0;
@@ -262,6 +293,241 @@ TEST_F(FrmPMTest, DeletingInTheDayListEmptiesTheSelectedDaysAndKeepsThem) {
     EXPECT_EQ(m_status, "Удалено строк: 2");
     EXPECT_TRUE(dishesOf(days[0]).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("days")), 3);
+}
+
+TEST_F(FrmPMTest, BothViewsAreLaidOutInTwips) {
+    kitchen();
+    frmPM& window = open();
+    const double dpi = window.logicalDpiX();
+    window.resize(qRound(12000 * dpi / 1440), qRound(8000 * dpi / 1440));
+    // The controls stand 400 twips down, or below a taller toolbar, which the height gives up.
+    const int toolbar = qRound(window.findChild<QWidget*>("Toolbar1")->height() * 1440 / dpi);
+    const int top = std::max(400, toolbar);
+    const int H = 8000 - (top - 400);
+    const int slack = qCeil(1440 / dpi) + 1; // one pixel either way
+    const auto near = [slack](const QRect& got, const QRect& want) {
+        return std::abs(got.x() - want.x()) <= slack && std::abs(got.y() - want.y()) <= slack &&
+               std::abs(got.width() - want.width()) <= slack &&
+               std::abs(got.height() - want.height()) <= slack;
+    };
+    const QWidget* side = window.findChild<QWidget*>("FrmListHF");
+    EXPECT_PRED2(near, twips(window.grid()->geometry()), QRect(50, top, 11900, H - 2500));
+    EXPECT_PRED2(near, twips(side->geometry()), QRect(25, top + H - 2500, 11950, 2030));
+    EXPECT_EQ(window.grid()->columnWidth(1), planmenu::TwipsToPixels(&window, 2450));
+    window.RunKey(QStringLiteral("keyTable"));
+    EXPECT_PRED2(near, twips(window.dayList()->geometry()), QRect(50, top, 8300, qRound(H * 0.4)));
+    EXPECT_PRED2(near, twips(window.dishList()->geometry()),
+                 QRect(50, top + qRound(H * 0.4) + 50, 8300, qRound((H - 50) - (H * 0.4 + 450))));
+    // The day name column: half the list, at least 1000 twips.
+    EXPECT_EQ(window.dayList()->columnWidth(1), qRound(window.dayList()->width() / 2.0));
+    EXPECT_FALSE(window.grid()->isVisible());
+    EXPECT_FALSE(side->isVisible());
+}
+
+TEST_F(FrmPMTest, TheDayRowAndTheNumberColumnStayWhileTheGridScrolls) {
+    kitchen();
+    frmPM& window = open();
+    window.resize(500, 330);
+    QApplication::processEvents();
+    QTableWidget* grid = window.grid();
+    const planmenu::FrozenBand* frozen = window.frozen();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect area = grid->viewport()->geometry();
+    EXPECT_TRUE(frozen->topBand()->isVisible());
+    EXPECT_EQ(frozen->topBand()->geometry(),
+              QRect(area.topLeft(), QSize(area.width(), grid->rowHeight(0))));
+    EXPECT_EQ(frozen->leftBand()->geometry(),
+              QRect(area.topLeft(), QSize(grid->columnWidth(0), area.height())));
+    EXPECT_EQ(frozen->topBand()->horizontalScrollBar()->value(),
+              grid->horizontalScrollBar()->value());
+    EXPECT_EQ(frozen->leftBand()->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+    // A press on a day's name in the band is a press on row 0 of that day's column.
+    const QPoint inBand(area.width() - grid->columnWidth(8) - 20, 3);
+    const int column = grid->columnAt(inBand.x());
+    QWidget* band = frozen->topBand()->viewport();
+    QTest::mousePress(band, Qt::LeftButton, {}, inBand);
+    QTest::mouseRelease(band, Qt::LeftButton, {}, inBand);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(window.selectedCell().dayId, window.tablet().dayOf(column));
+    EXPECT_EQ(window.selectedCell().dayId, days[2]);
+    // A cell the grid scrolls to comes out beside the band, not under it.
+    grid->setCurrentCell(1, 1);
+    EXPECT_GE(grid->rowViewportPosition(1), grid->rowHeight(0));
+}
+
+TEST_F(FrmPMTest, TheMarkedCellKeepsItsPaintAndTheOthersGetTheirColoursBack) {
+    kitchen();
+    frmPM& window = open();
+    window.repeatCheck()->setChecked(false);
+    QTableWidget* grid = window.grid();
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    const auto paint = [grid](std::pair<int, int> cell) {
+        const QTableWidgetItem* item = grid->item(cell.first, cell.second);
+        return item ? item->background().color() : QColor();
+    };
+    const auto click = [&](std::pair<int, int> cell) {
+        grid->setCurrentCell(cell.first, cell.second);
+        window.HF_Click();
+    };
+    const auto porridgeCell = *window.tablet().cellOfRow(porridgeRow);
+    const auto teaCell = *window.tablet().cellOfRow(teaRow);
+    const std::pair<int, int> dayName{0, 4};
+    const QColor face = paint(dayName);
+    const QColor plain = grid->palette().color(QPalette::Base);
+    click(porridgeCell);
+    EXPECT_EQ(paint(porridgeCell), highlight);
+    click(dayName);
+    EXPECT_EQ(paint(porridgeCell), plain);
+    EXPECT_EQ(paint(dayName), highlight);
+    click(teaCell);
+    EXPECT_EQ(paint(dayName), face); // a header gets its own colour back, not white
+    // Copied at the tea: it keeps its paint while the selection moves on.
+    QTest::keyClick(grid, Qt::Key_F9);
+    ASSERT_TRUE(window.copyPending());
+    click(porridgeCell);
+    EXPECT_EQ(paint(teaCell), highlight);
+    EXPECT_EQ(paint(porridgeCell), highlight);
+    click(dayName);
+    EXPECT_EQ(paint(teaCell), highlight);
+    EXPECT_EQ(paint(porridgeCell), plain);
+    EXPECT_EQ(paint(dayName), highlight);
+    // A new copy elsewhere gives the first source its colours back.
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(m_statuses.contains("Операция отменена пользователем"));
+    EXPECT_EQ(paint(teaCell), plain);
+    EXPECT_EQ(paint(dayName), highlight);
+}
+
+TEST_F(FrmPMTest, ArrowKeysInTheListsWriteTheCountersAndTheDishesFollowTheDay) {
+    kitchen();
+    frmPM& window = open();
+    window.RunKey(QStringLiteral("keyTable"));
+    core::ListView* dayList = window.dayList();
+    dayList->setFocus();
+    dayList->selectRow(0);
+    QTest::keyClick(dayList, Qt::Key_Down);
+    EXPECT_EQ(m_status, "Строка: 2. Всего строк: 3. Выделено строк: 1.");
+    ASSERT_EQ(window.dishList()->rowCount(), 1); // the soup of day 2
+    window.dishList()->selectRow(0);
+    window.Спр2_Click();
+    EXPECT_EQ(core::globals().OpenTargetKind, 0);
+    EXPECT_TRUE(enabled("keyFind"));
+    EXPECT_EQ(window.button("keyFind")->toolTip(), "Открыть рецептуру");
+    window.dishList()->listModel()->clearRows();
+    window.Спр2_Click();
+    EXPECT_EQ(m_status, "Строка: 1. Всего строк: 1. Выделено строк: 1."); // kept
+    EXPECT_FALSE(enabled("keyFind"));
+}
+
+TEST_F(FrmPMTest, ADoubleClickOnAnEmptySlotOpensThePickerOnItsDayAndMeal) {
+    kitchen();
+    frmPM& window = open();
+    QTableWidget* grid = window.grid();
+    // The second slot of lunch on day 2 is empty.
+    const auto soupCell = *window.tablet().cellOfRow(soupRow);
+    grid->setCurrentCell(soupCell.first, soupCell.second + 3);
+    QString day, meal, label;
+    whenModal([&](QWidget* w) {
+        auto& picker = dynamic_cast<planmenu::frmSD1Map&>(*w);
+        day = picker.dayBox()->currentText();
+        meal = picker.mealBox()->currentText();
+        label = picker.eaterLabel()->text();
+        picker.reject();
+    });
+    window.HF_DblClick();
+    EXPECT_EQ(day, "День 3");
+    EXPECT_EQ(meal, "Обед");
+    EXPECT_EQ(label, "Тип довольствующихся: 7-11");
+    EXPECT_EQ(rows(QStringLiteral("plan_menu")), 3);
+}
+
+TEST_F(FrmPMTest, CopyingADayAsksForThePlanMenuAndTheDayAndShowsTheCopy) {
+    kitchen();
+    frmPM& window = open();
+    window.RunKey(QStringLiteral("keyTable"));
+    window.dayList()->selectRow(0);
+    // Cancelled at the first question: nothing.
+    const QString whichMenu = QStringLiteral("Выберите план-меню куда копировать");
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, whichMenu);
+    window.RunKey(QStringLiteral("keyCopy1"));
+    EXPECT_TRUE(dishesOf(days[2]).isEmpty());
+    QString chosenMenu;
+    QStringList offered;
+    whenModal(
+        [&](QWidget* shown) {
+            auto& menuDialog = dynamic_cast<core::FrmInput&>(*shown);
+            chosenMenu = menuDialog.Cm1->currentText();
+            whenModal(
+                [&](QWidget* second) {
+                    auto& dayDialog = dynamic_cast<core::FrmInput&>(*second);
+                    for (int i = 0; i < dayDialog.Cm1->count(); ++i)
+                        offered << dayDialog.Cm1->itemText(i);
+                    dayDialog.Cm1->setCurrentIndex(1);
+                    dayDialog.bPrint->click();
+                },
+                QStringLiteral("Выберите, в какой день копировать"));
+            menuDialog.bPrint->click();
+        },
+        whichMenu);
+    window.RunKey(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(chosenMenu, "Основное");                     // the current plan-menu comes chosen
+    EXPECT_EQ(offered, (QStringList{"День 2", "День 3"})); // the source day is not offered
+    EXPECT_EQ(dishesOf(days[2]), dishesOf(days[0]));
+    const int selected = window.dayList()->currentRow();
+    EXPECT_EQ(window.dayList()->text(selected, 2).toLongLong(), days[2]);
+    EXPECT_EQ(window.dishList()->rowCount(), 2);
+}
+
+TEST_F(FrmPMTest, ThePrintQuestionChoosesThePrintByTheGrouping) {
+    auto printed = std::make_shared<QStringList>();
+    for (const QString& name : {core::prints::PlanMenuByDishes, core::prints::PlanMenuByProducts,
+                                core::prints::CategoryPlanMenu})
+        core::RegisterPrint(name, [printed, name](const core::PrintArgs& args) {
+            *printed << name + QStringLiteral(" ") + args.value("DayId").toString() +
+                            (args.value("ByProducts").toBool() ? " по продуктам" : "");
+        });
+    const QString question = "Печатать план-меню в Excel? \"Да\" - по блюдам, \"Нет\" - по "
+                             "продуктам, \"Отмена\" - не печатать.";
+    kitchen();
+    for (const int status : {2, 1}) {
+        SCOPED_TRACE(status);
+        db().execute(QStringLiteral("UPDATE type_menu SET status=?"), {status});
+        frmPM& window = open();
+        if (window.tabletView())
+            window.RunKey(QStringLiteral("keyTable"));
+        window.dayList()->selectRow(0);
+        printed->clear();
+        m_prompts->clear();
+        for (const auto answer :
+             {prompt::Answer::Yes, prompt::Answer::No, prompt::Answer::Cancel}) {
+            m_prompts->queueAnswer(answer);
+            window.bPrint_Click();
+        }
+        EXPECT_EQ(m_prompts->texts(), QStringList(3, question));
+        const QString day = QString::number(days[0]);
+        if (status == 2)
+            EXPECT_EQ(*printed, (QStringList{"PrintPlanMenuByDishes " + day,
+                                             "PrintPlanMenuByProducts " + day + " по продуктам"}));
+        else
+            EXPECT_EQ(*printed, (QStringList{"PrintCategoryPlanMenu " + day,
+                                             "PrintCategoryPlanMenu " + day + " по продуктам"}));
+        m_window.reset();
+    }
+    db().execute(QStringLiteral("DELETE FROM plan_menu"));
+    db().execute(QStringLiteral("DELETE FROM days"));
+    printed->clear();
+    // With no planned day the print button warns and asks nothing.
+    frmPM& window = open(); // the number of days it asks for is cancelled
+    window.RunKey(QStringLiteral("keyTable"));
+    m_prompts->clear();
+    window.RunKey(QStringLiteral("PrintV"));
+    EXPECT_EQ(m_prompts->texts(), QStringList{"Справочник пуст. Сначала заполните справочник, "
+                                              "после чего можно будет распечатать документ."});
+    EXPECT_TRUE(printed->isEmpty());
 }
 
 } // namespace
