@@ -10,7 +10,7 @@ namespace core {
 struct ProgressBarSink {
     std::function<void(int minimum, int maximum)> setRange;
     std::function<void(int value)> setValue;
-    std::function<void()> hide;
+    std::function<void()> hide = {}; // may be left out
 };
 
 // Installs a sink and answers the previous one.

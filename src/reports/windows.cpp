@@ -69,9 +69,12 @@ void TechCards(const core::PrintArgs& args, bool secondForm) {
                                          : core::WindowMode::PrintOptions);
     request.RecordId = core::SettingsRow::read().IDLU;
     request.PrintChoicePreset = args.value(QStringLiteral("PrintOptionPreset")).toInt();
-    core::globals().ChangedFlag = 0;
+    core::Globals& g = core::globals();
+    const int callerMode = g.WindowMode; // the window that prints keeps its mode
+    g.ChangedFlag = 0;
     core::OpenWindowByMode(request);
-    if (core::globals().ChangedFlag == -1)
+    g.WindowMode = callerMode;
+    if (g.ChangedFlag == -1)
         PrintChosenTechCards(args, secondForm);
 }
 

@@ -185,6 +185,20 @@ TEST_F(EditorPanelTest, ADoubleClickOpensTheLineOfTheCellsOwnProductAndTypeOfEat
     core::RegisterWindowClass(QStringLiteral("frmSD1"), core::WindowFactory{});
 }
 
+TEST_F(EditorPanelTest, TheTotalAtTheLastDeliveryIsThatOfTheChosenStore) {
+    db().execute(QStringLiteral("UPDATE day_menu SET filtr=0"));
+    db().execute(QStringLiteral("UPDATE INF SET NACEN=0"));
+    storage(QStringLiteral("Склад 2"));
+    const auto w = open();
+    auto* total = child<QLineEdit>(w.get(), "SummText");
+    EXPECT_EQ(total->text(), QStringLiteral("138")); // 1,3 kg of beets and 2,15 of potatoes at 40
+    view(w.get(), 1);
+    auto* stores = child<QComboBox>(w.get(), "CmdS");
+    stores->setCurrentIndex(stores->count() - 1);
+    w->Form_Activate();
+    EXPECT_EQ(total->text(), QStringLiteral("0"));
+}
+
 TEST_F(EditorPanelTest, AnEmptyListResetsThePanel) {
     db().execute(QStringLiteral("DELETE FROM quantity_eating"));
     const auto w = open();

@@ -168,7 +168,9 @@ TEST_F(CardWindowPrintTest, TheParametersComeFirstAndChooseTheCards) {
         answer(c.ticks, [&](editors::frmSD1& editor) {
             presetShown = editor.Ch1(3)->isChecked() && !editor.Ch1(1)->isChecked();
         });
+        core::globals().WindowMode = 2;
         ASSERT_TRUE(core::RunPrint(c.print, c.args));
+        EXPECT_EQ(core::globals().WindowMode, 2);
         // The plan-menu ticks all cards in advance, whatever is stored.
         if (c.args.contains(QStringLiteral("PrintOptionPreset"))) {
             EXPECT_TRUE(presetShown);
