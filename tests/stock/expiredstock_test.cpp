@@ -67,3 +67,42 @@ TEST_F(ExpiredStockTest, OnlyCountedBatchesPastTheirDateWithStockAreWrittenOff) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExpiredStockTest, TheOnePassReadGivesTheLinesInTheOrderOfNamesAsTheDatabaseSortsThem) {
+    const auto posted = receipt(QDate(2026, 3, 1), true);
+    const auto gone = storage(QStringLiteral("Старый склад"));
+    for (const QString& name :
+         {QStringLiteral("яблоки"), QStringLiteral("Абрикосы"), QStringLiteral("бананы"),
+          QStringLiteral("Ёжевика"), QStringLiteral("АБРИКОСЫ")}) {
+        const auto p = product(name, 0, kg);
+        for (const double q : {2.0, 1.0}) {
+            const auto b = batch(p, posted, store, kg, q, 10);
+            db().execute(QStringLiteral("UPDATE storage SET date_realization=? WHERE id=?"),
+                         {db::Value::fromDate(QDate(2026, 3, 10)), Id(b)});
+        }
+    }
+    const auto lost = expiring(posted, 4, QDate(2026, 3, 10));
+    db().execute(QStringLiteral("UPDATE storage SET IDSS=? WHERE id=?"), {Id(gone + 50), Id(lost)});
+    expiring(posted, 3, today); // due today: a line, not in the total
+
+    std::vector<std::int64_t> expected;
+    for (const auto& r : db().query(
+             QStringLiteral("SELECT s.id FROM storage AS s JOIN products AS p ON p.id=s.id_product "
+                            "JOIN storages AS ss ON ss.IDSS=s.IDSS ORDER BY p.pname, s.id")))
+        expected.push_back(r.at(0).toInt64());
+    const auto ids = [](const std::vector<stock::ExpiredLine>& lines) {
+        std::vector<std::int64_t> out;
+        for (const auto& l : lines)
+            out.push_back(l.batchId);
+        return out;
+    };
+    EXPECT_EQ(ids(stock::ExpiredStockToWriteOff(db(), today, 3)), expected);
+    EXPECT_EQ(ids(stock::ExpiredWriteOffLines(db(), today)), expected);
+    EXPECT_DOUBLE_EQ(*stock::ExpiredTotal(db(), today), 5 * 3 + 4);
+    // Only what is due today: nothing has expired yet, so nothing is written off.
+    EXPECT_TRUE(stock::ExpiredStockToWriteOff(db(), QDate(2026, 3, 10), 3).empty());
+}
+
+} // namespace

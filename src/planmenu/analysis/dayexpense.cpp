@@ -114,12 +114,13 @@ std::int64_t WriteDayMenuExpense(db::Database& database, std::int64_t dayMenuId,
     // products needed are read.
     std::vector<std::pair<std::int64_t, std::vector<NeedLine>>> needLines;
     std::vector<std::int64_t> products;
+    calc::Calculation calc(database);
     for (const db::Row& eater : database.query(
              QStringLiteral("SELECT id AS id FROM type_eating WHERE status=-1 AND id_type_menu=? "
                             "ORDER BY id"),
              {IdValue(menuTypeId)})) {
         const std::int64_t tid = eater.at(0).toInt64();
-        needLines.emplace_back(tid, DayMenuNeedLines(database, dayMenuId, tid));
+        needLines.emplace_back(tid, DayMenuNeedLines(calc, dayMenuId, tid));
         for (const NeedLine& line : needLines.back().second)
             products.push_back(line.productId);
     }

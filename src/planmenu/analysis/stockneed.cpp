@@ -53,9 +53,8 @@ double LineNeed(double x, const db::Value& ruleOkr) {
     return calc::RoundHalfEven(x, static_cast<int>(r + 4));
 }
 
-std::vector<NeedLine> DayMenuNeedLines(db::Database& database, std::int64_t dayMenuId,
+std::vector<NeedLine> DayMenuNeedLines(calc::Calculation& calc, std::int64_t dayMenuId,
                                        std::int64_t eaterTypeId) {
-    calc::Calculation calc(database);
     std::vector<NeedLine> lines;
     for (const calc::DayMenuProductRow& row : calc::DayMenuProducts(calc, dayMenuId, eaterTypeId))
         lines.push_back(
@@ -77,6 +76,7 @@ StockNeed NeedAgainstStock(db::Database& database, std::int64_t dayMenuId, const
     };
     std::map<std::int64_t, ProductUnit> products;
     std::map<std::int64_t, std::map<std::int64_t, PerType>> needs; // product, eater type
+    calc::Calculation calc(database); // cards and products read once for every type
     for (const db::Row& eater : database.query(
              QStringLiteral("SELECT DISTINCT q.id_type_eating AS tid, t.shname AS shname "
                             "FROM quantity_eating AS q JOIN day_menu_point AS d "
@@ -84,7 +84,7 @@ StockNeed NeedAgainstStock(db::Database& database, std::int64_t dayMenuId, const
                             "ON t.id=q.id_type_eating AND t.status=-1 WHERE d.id_day_menu=?"),
              {IdValue(dayMenuId)})) {
         const std::int64_t tid = eater.at(0).toInt64();
-        for (const NeedLine& line : DayMenuNeedLines(database, dayMenuId, tid)) {
+        for (const NeedLine& line : DayMenuNeedLines(calc, dayMenuId, tid)) {
             auto p = products.find(line.productId);
             if (p == products.end())
                 p = products.emplace(line.productId, productUnit(database, line.productId)).first;

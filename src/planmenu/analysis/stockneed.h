@@ -2,6 +2,8 @@
 
 #include "analysisrows.h"
 
+#include "calc/calculation.h"
+
 #include <QDate>
 
 #include <cstdint>
@@ -32,7 +34,7 @@ struct NeedLine {
     std::int64_t productId = 0;
     double grams = 0;
 };
-std::vector<NeedLine> DayMenuNeedLines(db::Database& database, std::int64_t dayMenuId,
+std::vector<NeedLine> DayMenuNeedLines(calc::Calculation& calc, std::int64_t dayMenuId,
                                        std::int64_t eaterTypeId);
 
 } // namespace planmenu::analysis
