@@ -23,7 +23,8 @@ struct Display {
     Display() {
         core::SetStatusTextSink([this](const QString& t) { texts << t; });
         core::SetProgressBarSink({[this](int, int maximum) { maxima.push_back(maximum); },
-                                  [this](int value) { values.push_back(value); }});
+                                  [this](int value) { values.push_back(value); },
+                                  {}});
     }
     ~Display() {
         core::SetStatusTextSink({});

@@ -132,7 +132,8 @@ TEST_F(SummaryTest, CostsEqualTheMenuCostingAndMissingCurrency) {
     std::vector<int> progress;
     const core::ProgressBarSink previous =
         core::SetProgressBarSink({[&](int, int maximum) { progress.push_back(-maximum); },
-                                  [&](int value) { progress.push_back(value); }});
+                                  [&](int value) { progress.push_back(value); },
+                                  {}});
     const PlanSummary s = summary(SummaryScope::WholePlan, true, false);
     core::SetProgressBarSink(previous);
     EXPECT_EQ(progress, (std::vector<int>{-6, 1, 2, 3, 4, 5, 6, 0}));

@@ -192,8 +192,10 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     std::unique_ptr<Database> db(new Database(h, path));
     sqlite3_set_authorizer(h, &Database::authorize, db.get());
     registerSqlFunctions(h);
+    // A kitchen's file grows to about a hundred megabytes over the years; the default page cache
+    // of two megabytes makes every balance read fetch the same pages again.
     db->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL; "
-                                     "PRAGMA foreign_keys=OFF;"));
+                                     "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-65536;"));
     // Take the exclusive lock now, so that a file held elsewhere is refused at once and
     // nobody else can open it while we have it.
     db->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
