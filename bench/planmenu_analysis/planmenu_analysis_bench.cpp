@@ -1,8 +1,8 @@
-// The plan-menu analyses on the 10-year kitchen, against their targets: each analysis of
-// the menu analyses window within 300 ms; the whole-plan summary with costs and vitamins
-// within 1 s, a day's within 100 ms; the tablet's check figures within 300 ms; the analysis
-// table of a cell with costs within 100 ms; the need of a day menu against 100,000
-// batches within 300 ms.
+// The plan-menu analyses on the 10-year kitchen with a 30-day plan-menu, against their targets:
+// each analysis of the menu analyses window within 300 ms; the whole-plan summary with costs and
+// vitamins within 1 s, a day's within 100 ms; the tablet's check figures within 300 ms; the
+// analysis table of a cell with costs within 100 ms; the need of a day menu against 100,000 batches
+// within 300 ms.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "kitchen/kitchen.h"
@@ -28,8 +28,16 @@ db::Database& kitchenDb() {
     return *core::CurrentDatabase();
 }
 
+// The analyses are measured on a 30-day plan-menu of five meals of four dishes a day.
+const benchkitchen::Kitchen& planKitchen() {
+    benchkitchen::KitchenSize size;
+    size.planMenuDays = 30;
+    size.dishesPerPlanDay = 20;
+    return benchkitchen::Open(size);
+}
+
 void BM_SummaryWholePlanWithCostsAndVitamins(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     PlanSummaryOptions o;
     o.menuTypeId = kitchen.menuTypeByMeals;
     o.dayId = kitchen.planDaysByMeals.front();
@@ -41,7 +49,7 @@ void BM_SummaryWholePlanWithCostsAndVitamins(benchmark::State& state) {
 BENCHMARK(BM_SummaryWholePlanWithCostsAndVitamins)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryOfADay(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     PlanSummaryOptions o;
     o.menuTypeId = kitchen.menuTypeByMeals;
     o.dayId = kitchen.planDaysByMeals.front();
@@ -54,7 +62,7 @@ void BM_SummaryOfADay(benchmark::State& state) {
 BENCHMARK(BM_SummaryOfADay)->Unit(benchmark::kMillisecond);
 
 void BM_CellAnalysisWithCosts(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     const auto row = kitchenDb().queryFirst(
         QStringLiteral("SELECT id_card_recipes, id_eating, id_day FROM plan_menu WHERE id_day=? "
                        "ORDER BY id LIMIT 1"),
@@ -72,7 +80,7 @@ void BM_CellAnalysisWithCosts(benchmark::State& state) {
 BENCHMARK(BM_CellAnalysisWithCosts)->Unit(benchmark::kMillisecond);
 
 void BM_TabletFigures(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     for (auto _ : state) {
         TabletFigures figures(kitchenDb(), kitchen.menuTypeByMeals, kitchen.eaterTypes.front());
         for (const auto day : kitchen.planDaysByMeals)
@@ -83,7 +91,7 @@ void BM_TabletFigures(benchmark::State& state) {
 BENCHMARK(BM_TabletFigures)->Unit(benchmark::kMillisecond);
 
 void BM_NormsAnalysis(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     for (auto _ : state) {
         const NormsAnalysis a = BuildNormsAnalysis(kitchenDb(), kitchen.menuTypeByMeals);
         benchmark::DoNotOptimize(NormListRows(kitchenDb(), a));
@@ -93,7 +101,7 @@ void BM_NormsAnalysis(benchmark::State& state) {
 BENCHMARK(BM_NormsAnalysis)->Unit(benchmark::kMillisecond);
 
 void BM_MealShares(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             FillMealShares(kitchenDb(), kitchen.menuTypeByMeals, ShareFactor::Calories));
@@ -101,14 +109,14 @@ void BM_MealShares(benchmark::State& state) {
 BENCHMARK(BM_MealShares)->Unit(benchmark::kMillisecond);
 
 void BM_DishRepeats(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     for (auto _ : state)
         benchmark::DoNotOptimize(DishRepeatRows(kitchenDb(), kitchen.menuTypeByMeals));
 }
 BENCHMARK(BM_DishRepeats)->Unit(benchmark::kMillisecond);
 
 void BM_ProductsByDishes(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen = planKitchen();
     for (auto _ : state) {
         const auto uses = PlanProductUses(kitchenDb(), kitchen.menuTypeByMeals);
         const AnalysisRows products = PlanProductRows(uses);

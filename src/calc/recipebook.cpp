@@ -69,10 +69,10 @@ RecipeBook::RecipeBook(db::Database& database)
           const QString sql = kLinesSql +
                               IdFilter(QStringLiteral("r.id_card_recipes"), idSet, params) +
                               QStringLiteral(" ORDER BY r.id");
-          for (const auto& row : database.query(sql, params)) {
+          database.forEachRow(sql, params, [&into](const db::Row& row) {
               RecipeLine line = lineOf(row);
               into[line.cardId].push_back(line);
-          }
+          });
       }) {}
 
 std::vector<std::int64_t> RecipeBook::loadTrees(const std::vector<std::int64_t>& cardIds) {

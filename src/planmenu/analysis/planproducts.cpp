@@ -1,6 +1,7 @@
 #include "planproducts.h"
 
 #include "analysisrows.h"
+#include "calc/boundset.h"
 #include "calc/kitchensettings.h"
 #include "core/progressbar.h"
 
@@ -24,47 +25,66 @@ struct CardLine {
     db::Value ruleOkr;
 };
 
-// The recipes of the cards reached, each read once.
+const QString kCardLines =
+    QStringLiteral("SELECT r.id_product AS item, r.netto AS netto, r.iscard AS iscard, "
+                   "r.iscomment AS iscomment, r.isvariant AS isvariant, p.pname AS pname, "
+                   "p.rule_okr AS rule_okr, p.id AS pid, n.id AS nid, r.id_card_recipes AS card "
+                   "FROM recipes AS r LEFT JOIN products AS p ON p.id=r.id_product "
+                   "LEFT JOIN card_recipes AS n ON n.id=r.id_product AND r.iscard=-1 "
+                   "WHERE r.id_card_recipes IN (SELECT value FROM json_each(?)) ORDER BY r.id");
+
+CardLine cardLine(const db::Row& row) {
+    CardLine line;
+    line.itemId = row.at(0).toInt64();
+    line.netto = row.at(1).toDouble();
+    const db::Value& isCard = row.at(2);
+    const db::Value& isComment = row.at(3);
+    const db::Value& isVariant = row.at(4);
+    line.product = !isCard.isNull() && isCard.toInt64() == 0 && !isComment.isNull() &&
+                   isComment.toInt64() != -1 && !isVariant.isNull() && isVariant.toInt64() != -1 &&
+                   !row.at(7).isNull();
+    line.nested = isCard.toInt64() == -1 && !isComment.isNull() && isComment.toInt64() == 0 &&
+                  !isVariant.isNull() && isVariant.toInt64() == 0;
+    line.nestedAsDishLine = isCard.toInt64() == -1 && !isComment.isNull() &&
+                            isComment.toInt64() != -1 && !isVariant.isNull() &&
+                            isVariant.toInt64() != -1;
+    line.nestedCardExists = !row.at(8).isNull();
+    line.productName = row.at(5).toString();
+    line.ruleOkr = row.at(6);
+    return line;
+}
+
+// The recipes of the cards reached, each read once: the planned dishes' at once, then their
+// nested cards a level at a time.
 class CardLines {
 public:
     explicit CardLines(db::Database& database) : m_db(database) {}
 
+    void preload(std::vector<std::int64_t> cardIds) {
+        while (!cardIds.empty()) {
+            std::vector<std::int64_t> wanted;
+            for (const std::int64_t id : calc::Distinct(std::move(cardIds)))
+                if (m_lines.try_emplace(id).second)
+                    wanted.push_back(id);
+            cardIds.clear();
+            if (wanted.empty())
+                return;
+            m_db.forEachRow(kCardLines, {calc::IdSet(wanted)}, [&](const db::Row& row) {
+                const CardLine line = cardLine(row);
+                if (line.nested || line.nestedAsDishLine)
+                    cardIds.push_back(line.itemId);
+                m_lines[row.at(9).toInt64()].push_back(line);
+            });
+        }
+    }
+
     const std::vector<CardLine>& of(std::int64_t cardId) {
         auto found = m_lines.find(cardId);
-        if (found != m_lines.end())
-            return found->second;
-        std::vector<CardLine>& lines = m_lines[cardId];
-        for (const db::Row& row :
-             m_db.query(QStringLiteral(
-                            "SELECT r.id_product AS item, r.netto AS netto, r.iscard AS iscard, "
-                            "r.iscomment AS iscomment, r.isvariant AS isvariant, "
-                            "p.pname AS pname, p.rule_okr AS rule_okr, p.id AS pid, "
-                            "n.id AS nid FROM recipes AS r "
-                            "LEFT JOIN products AS p ON p.id=r.id_product "
-                            "LEFT JOIN card_recipes AS n ON n.id=r.id_product AND r.iscard=-1 "
-                            "WHERE r.id_card_recipes=? ORDER BY r.id"),
-                        {IdValue(cardId)})) {
-            CardLine line;
-            line.itemId = row.at(0).toInt64();
-            line.netto = row.at(1).toDouble();
-            const db::Value& isCard = row.at(2);
-            const db::Value& isComment = row.at(3);
-            const db::Value& isVariant = row.at(4);
-            line.product = !isCard.isNull() && isCard.toInt64() == 0 && !isComment.isNull() &&
-                           isComment.toInt64() != -1 && !isVariant.isNull() &&
-                           isVariant.toInt64() != -1 && !row.at(7).isNull();
-            line.nested = isCard.toInt64() == -1 && !isComment.isNull() &&
-                          isComment.toInt64() == 0 && !isVariant.isNull() &&
-                          isVariant.toInt64() == 0;
-            line.nestedAsDishLine = isCard.toInt64() == -1 && !isComment.isNull() &&
-                                    isComment.toInt64() != -1 && !isVariant.isNull() &&
-                                    isVariant.toInt64() != -1;
-            line.nestedCardExists = !row.at(8).isNull();
-            line.productName = row.at(5).toString();
-            line.ruleOkr = row.at(6);
-            lines.push_back(line);
+        if (found == m_lines.end()) {
+            preload({cardId});
+            found = m_lines.find(cardId);
         }
-        return lines;
+        return found->second;
     }
 
 private:
@@ -199,6 +219,10 @@ void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
         portions[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2).toDouble();
 
     CardLines cards(database);
+    std::vector<std::int64_t> planned;
+    for (const Serving& serving : servings)
+        planned.push_back(serving.cardId);
+    cards.preload(std::move(planned));
     // Each type of eater expands every serving: the work shows its progress.
     core::SetProgressRange(0, static_cast<int>(eaters.size()));
     int done = 0;
