@@ -6,7 +6,7 @@
 
 #include "planmenu/analysis/analysisrows.h"
 
-class PlanTest : public BookTest {
+class AnalysisTest : public BookTest {
 protected:
     std::int64_t day(std::int64_t menu, const QString& name) {
         return add(QStringLiteral("days"),

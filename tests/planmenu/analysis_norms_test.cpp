@@ -12,10 +12,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class NormsTest : public PlanTest {
+class NormsTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         menu = menuType(QStringLiteral("Основное"));
         children = eaterType(QStringLiteral("Дети"), menu);
         day1 = day(menu, QStringLiteral("День 1"));
@@ -164,7 +164,7 @@ TEST_F(NormsTest, MealSharesOverThePeriodAndByDay) {
     EXPECT_EQ(protein.period[1].text(2), QStringLiteral("66,7"));
 }
 
-class RepeatTest : public PlanTest {};
+class RepeatTest : public AnalysisTest {};
 
 TEST_F(RepeatTest, DishesAgainWithinThreeDaysAcrossTheCycle) {
     const auto menu = menuType(QStringLiteral("Десятидневное"));

@@ -12,10 +12,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class PeriodTest : public PlanTest {
+class PeriodTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         menu = menuType(QStringLiteral("Основное"));
         db().execute(QStringLiteral("UPDATE type_menu SET allDays=-1 WHERE id=?"), {Id(menu)});
         for (int i = 1; i <= 10; ++i)

@@ -12,10 +12,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class StockNeedTest : public PlanTest {
+class StockNeedTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         menu = menuType(QStringLiteral("Основное"));
         children = eaterType(QStringLiteral("Дети"), menu);
         const auto g = group(QStringLiteral("Продукты"));

@@ -12,10 +12,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class SummaryTest : public PlanTest {
+class SummaryTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         menu = menuType(QStringLiteral("Основное"));
         children = eaterType(QStringLiteral("Дети"), menu);
         adults = eaterType(QStringLiteral("Взрослые"), menu);

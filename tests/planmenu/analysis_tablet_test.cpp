@@ -10,10 +10,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class TabletFiguresTest : public PlanTest {
+class TabletFiguresTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         menu = menuType(QStringLiteral("Основное"));
         children = eaterType(QStringLiteral("Дети"), menu);
         day1 = day(menu, QStringLiteral("День 1"));

@@ -25,10 +25,10 @@ using namespace planmenu::analysis;
 
 namespace {
 
-class WindowTest : public PlanTest {
+class WindowTest : public AnalysisTest {
 protected:
     void SetUp() override {
-        PlanTest::SetUp();
+        AnalysisTest::SetUp();
         vb::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 0)));
         menu = menuType(QStringLiteral("Основное*"), 8);
         db().execute(QStringLiteral("UPDATE type_menu SET allDays=-1"));
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         core::SetStatusTextSink(m_previous);
         vb::Clock::clearFixed();
-        PlanTest::TearDown();
+        AnalysisTest::TearDown();
     }
     std::int64_t menu = 0, children = 0;
     int m_runs = 0;
