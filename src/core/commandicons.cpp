@@ -19,6 +19,7 @@ QIcon ToolbarKeyIcon(const QString& key) {
         {QStringLiteral("keyExp"), QStringLiteral("document-export")},
         {QStringLiteral("PrintV"), QStringLiteral("document-print")},
         {QStringLiteral("PrintV1"), QStringLiteral("document-print")},
+        {QStringLiteral("keyAn"), QStringLiteral("office-chart-bar")},
         {QStringLiteral("keyUp"), QStringLiteral("go-up")},
         {QStringLiteral("keyDown"), QStringLiteral("go-down")},
         {QStringLiteral("keyVich"), QStringLiteral("view-list-details")},

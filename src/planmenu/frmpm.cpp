@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -350,6 +351,9 @@ void frmPM::Cm1_Click(int index) {
     }
     if (core::findState().FindSwitchingSection == 0)
         core::RestartFindRound(1);
+    // A name longer than the chooser shows from its beginning.
+    if (QLineEdit* typed = m_menuChooser->lineEdit(); typed && !typed->hasFocus())
+        typed->setCursorPosition(0);
 }
 
 void frmPM::EnsureMenuType() {

@@ -137,6 +137,8 @@ public:
 
     // Places the controls of the shown view.
     void Form_Resize();
+    // The window opens 8500 twips high.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +176,9 @@ private:
     void setPasteEnabled(bool enabled);
     void setDishCommandsEnabled(bool enabled);
     void showStatus(const QString& text);
+    // The choosers keep their twips widths where the toolbar has the room, else share what
+    // it leaves them.
+    void fitChoosers();
 
     // Controls.
     QToolBar* m_toolbar = nullptr;

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -573,6 +574,7 @@ void frmPM::Form_Resize() {
     const double top = std::max(400.0, toolbar);
     const double H = height() * 1440.0 / dpi - (top - 400);
     m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
+    fitChoosers();
     HF->setVisible(tablet);
     FrmListHF->setVisible(tablet);
     ListHF->setVisible(tablet);
@@ -616,17 +618,51 @@ void frmPM::Form_Resize() {
     const int tabs = TS->sizeHint().height();
     TS->setGeometry(px(W * 0.7), px(top), px(W * 0.3 - 50), tabs);
     Frame1->setGeometry(px(W * 0.7), px(top) + tabs, px(W * 0.3 - 450), px(H - 450) - tabs);
-    Справ->setGeometry(0, 0, Frame1->width(), Frame1->height() - px(300));
-    const int boxTop = Справ->height() + (px(300) - Check1->sizeHint().height()) / 2;
-    Check1->setGeometry(px(50), boxTop, Check1->sizeHint().width(), Check1->sizeHint().height());
-    Check5->setGeometry(Check1->x() + Check1->width() + px(50), boxTop, Check5->sizeHint().width(),
-                        Check5->sizeHint().height());
+    // The two check boxes stand side by side under the summary, one under the other where
+    // the frame is too narrow for both.
+    const QSize box1 = Check1->sizeHint();
+    const QSize box5 = Check5->sizeHint();
+    const bool stacked = px(50) + box1.width() + px(50) + box5.width() > Frame1->width();
+    const int boxes = stacked ? box1.height() + box5.height() : box1.height();
+    const int strip = std::max(px(300), boxes);
+    Справ->setGeometry(0, 0, Frame1->width(), Frame1->height() - strip);
+    const int boxTop = Справ->height() + (strip - boxes) / 2;
+    Check1->setGeometry(px(50), boxTop, box1.width(), box1.height());
+    if (stacked)
+        Check5->setGeometry(px(50), boxTop + box1.height(), box5.width(), box5.height());
+    else
+        Check5->setGeometry(Check1->x() + box1.width() + px(50), boxTop, box5.width(),
+                            box5.height());
     if (!m_summaryShape.columns.empty()) {
         const std::vector<int> widths =
             analysis::PlanSummaryWidths(m_summaryShape, qRound(Справ->width() * 1440.0 / dpi));
         for (std::size_t i = 0; i < widths.size(); ++i)
             Справ->setColumnWidth(static_cast<int>(i), px(widths[i]));
     }
+}
+
+void frmPM::fitChoosers() {
+    const int gap = TwipsToPixels(this, 50);
+    const bool both = !m_eaterChooser->isHidden();
+    int others = 0;
+    for (QAction* action : m_toolbar->actions())
+        if (action->isVisible() && action != button(QStringLiteral("keySepAll")))
+            if (QWidget* w = m_toolbar->widgetForAction(action))
+                others += w->sizeHint().width() +
+                          m_toolbar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing);
+    // Room for the toolbar's handle, margins and extension button.
+    const int room = std::max(0, m_toolbar->width() - others - 40);
+    const int menuWidth = TwipsToPixels(this, 5000);
+    const int eaterWidth = both ? TwipsToPixels(this, 2500) : 0;
+    const double share =
+        std::min(1.0, static_cast<double>(room) / (menuWidth + (both ? gap + eaterWidth : 0)));
+    m_menuChooser->setFixedWidth(std::max(120, static_cast<int>(menuWidth * share)));
+    if (both)
+        m_eaterChooser->setFixedWidth(std::max(80, static_cast<int>(eaterWidth * share)));
+}
+
+QSize frmPM::sizeHint() const {
+    return {900, TwipsToPixels(this, 8500)};
 }
 
 void frmPM::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 // The plan-menu window: chooser, toolbar per view, lock, tablet mouse and keys, lists.
 #include "planfixture.h"
 
+#include "core/activationwatch.h"
 #include "core/frminput.h"
 #include "core/globals.h"
 #include "core/listview.h"
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -528,6 +531,35 @@ TEST_F(FrmPMTest, ThePrintQuestionChoosesThePrintByTheGrouping) {
     EXPECT_EQ(m_prompts->texts(), QStringList{"Справочник пуст. Сначала заполните справочник, "
                                               "после чего можно будет распечатать документ."});
     EXPECT_TRUE(printed->isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The activation watch the plan-menu and reference-book windows share.
+TEST(ActivationWatchTest, TellsEachChangeOfTheActiveChildOnce) {
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    area.activateWindow();
+    QApplication::processEvents();
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    QStringList told;
+    new core::ActivationWatch(first, [&told](bool active) { told << (active ? "+" : "-"); });
+    QMdiSubWindow* firstFrame = area.addSubWindow(first);
+    firstFrame->show();
+    area.setActiveSubWindow(firstFrame);
+    QApplication::processEvents();
+    area.addSubWindow(second)->show();
+    area.setActiveSubWindow(
+        second->parentWidget() ? qobject_cast<QMdiSubWindow*>(second->parentWidget()) : nullptr);
+    QApplication::processEvents();
+    area.setActiveSubWindow(firstFrame);
+    area.setActiveSubWindow(firstFrame);
+    QApplication::processEvents();
+    EXPECT_EQ(told, (QStringList{"+", "-", "+"}));
 }
 
 } // namespace
