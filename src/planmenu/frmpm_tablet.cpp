@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,6 +112,9 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
             auto* item = new QTableWidgetItem(text);
             if (faced || c == 0)
                 item->setBackground(face);
+            // A figure outside its limit, with its day and meal, is written in red.
+            if (m_tablet.isRed(r, c))
+                item->setForeground(QColor(255, 0, 0));
             if (c == 0 || kind == TabletRowKind::Header || kind == TabletRowKind::MealHeader ||
                 (c % 3 == 2))
                 item->setTextAlignment(Qt::AlignCenter);

@@ -386,7 +386,7 @@ void frmPM::RunKey(const QString& key) {
 
 void frmPM::bPrint_Click() {
     for (QWidget* w : core::LoadedWindows())
-        if (w != this && core::WindowCaption(w).startsWith(QLatin1String("Найти")))
+        if (w != this && core::WindowCaption(w).startsWith(QStringLiteral("Найти")))
             core::UnloadWindow(w);
     selectedDayForPrinting();
     askAndPrintPlanMenu();
