@@ -1,6 +1,7 @@
 // The templates of the stock documents (receipt, expense, write-off, order). Each holds, on its
 // first sheet, the header cells the print fills, a table head ending at row S, two totals rows
 // below it, and the place of the total in words; lines are inserted under row S.
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -115,13 +116,7 @@ void WriteStockTemplate(const StockLayout& l, const QString& path) {
         Label(sheet, s + 9, 2, QStringLiteral("Сумма:"));
         Label(sheet, s + 11, 2, QStringLiteral("Сдал ________________   Принял ________________"));
     }
-    office::PageSetup& page = sheet.pageSetup();
-    page.orientation = office::PageSetup::Orientation::Portrait;
-    page.paperSize = 9;
-    page.fitToPage = true;
-    page.fitToWidth = 1;
-    page.fitToHeight = 0;
-    page.marginLeft = page.marginRight = 0.4;
+    office::PageSetup& page = A4FittedToWidth(sheet, office::PageSetup::Orientation::Portrait);
     page.printArea = CellRange::of(1, 2, s + 12, 49);
     book.save(path);
 }

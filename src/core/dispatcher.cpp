@@ -72,6 +72,17 @@ QWidget* CreateWindowFor(const QString& className, const OpenRequest& request) {
     return CreateWindowOfClass(className, request);
 }
 
+void ShowFreshModal(const QString& className, const OpenRequest& request) {
+    QPointer<QWidget> window = CreateWindowFor(className, request);
+    if (!window)
+        return;
+    ShowModal(window);
+    if (window) {
+        ForgetLoadedWindow(window);
+        window->deleteLater();
+    }
+}
+
 void ApplyWindowResult(const WindowResult& result) {
     Globals& g = globals();
     if (result.ChangedFlag)

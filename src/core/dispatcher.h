@@ -23,6 +23,9 @@ void ApplyWindowResult(const WindowResult& result);
 // do (the record editor); the window is loaded but not shown. nullptr when the class is
 // unknown.
 QWidget* CreateWindowFor(const QString& className, const OpenRequest& request);
+// Makes a window of the class for the request, shows it modally and releases it once it has
+// closed. Nothing happens when the class is unknown.
+void ShowFreshModal(const QString& className, const OpenRequest& request);
 
 // Writes the request into the open-window globals, for code that reads them there. Every
 // opening does it; nothing else writes them.

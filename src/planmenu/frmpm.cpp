@@ -364,14 +364,7 @@ void frmPM::EnsureMenuType() {
         editor.CopyFlag = 0;
         g.ChangedFlag = 0;
         g.RecordId = 0;
-        QPointer<QWidget> window = core::CreateWindowFor(QStringLiteral("frmSD1"), editor);
-        if (window) {
-            core::ShowModal(window);
-            if (window) {
-                core::ForgetLoadedWindow(window);
-                window->deleteLater();
-            }
-        }
+        core::ShowFreshModal(QStringLiteral("frmSD1"), editor);
         g.WindowMode = 6;
         if (g.RecordId > 0) {
             m_menuChooser->clear();

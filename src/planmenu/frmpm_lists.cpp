@@ -42,18 +42,6 @@ db::Value idValue(std::int64_t v) {
     return db::Value(static_cast<long long>(v));
 }
 
-// Opens a window made for the request modally and releases it.
-void showModalWindow(const QString& className, const core::OpenRequest& request) {
-    QPointer<QWidget> window = core::CreateWindowFor(className, request);
-    if (!window)
-        return;
-    core::ShowModal(window);
-    if (window) {
-        core::ForgetLoadedWindow(window);
-        window->deleteLater();
-    }
-}
-
 void unloadEditors(const QWidget* self) {
     for (QWidget* w : core::LoadedWindows()) {
         const QString name = core::WindowClassName(w);
@@ -477,7 +465,7 @@ void frmPM::OpenPlanRowEditor(core::OpenRequest request, core::ListView* focus) 
     request.PresetItemId = chosenMenu();
     request.MenuTypeStatus = g.MenuTypeStatus;
     g.ChangedFlag = 0;
-    showModalWindow(QStringLiteral("frmSD1"), request);
+    core::ShowFreshModal(QStringLiteral("frmSD1"), request);
     if (g.ChangedFlag == -1) {
         // The window shows the plan-menu, the day and the row written.
         const auto written = core::CurrentDatabase()->queryFirst(
@@ -613,7 +601,7 @@ void frmPM::OpenDishPicker(bool add) {
     g.ChangedFlag = 0;
     core::OpenRequest request(core::WindowMode::PlanMenu);
     request.PickerEaterTypeId = g.PlanEaterTypeId;
-    showModalWindow(QStringLiteral("frmSD1Map"), request);
+    core::ShowFreshModal(QStringLiteral("frmSD1Map"), request);
     if (g.ChangedFlag != 0)
         FillTablet(true, false);
 }

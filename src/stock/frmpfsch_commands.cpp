@@ -78,18 +78,6 @@ const ToolbarButton Buttons[] = {
     {"keyPrint", "Печать", false},
 };
 
-// A fresh window of the class, shown modally and released when it closes.
-void ShowFreshModal(const QString& className, const core::OpenRequest& request) {
-    QPointer<QWidget> window = core::CreateWindowFor(className, request);
-    if (!window)
-        return;
-    core::ShowModal(window);
-    if (window) {
-        core::ForgetLoadedWindow(window);
-        window->deleteLater();
-    }
-}
-
 // The chooser of a day menu's menu-requirements, approved ones first: nothing on Cancel,
 // 0 when confirmed with none chosen.
 std::optional<std::int64_t> ChooseRequirement(std::int64_t dayMenu) {
@@ -327,7 +315,7 @@ void frmPFSch::openLineEditor(std::int64_t lineId, int copyFlag) {
         r.ChosenTypeId = s.menuTypeId;
     }
     core::globals().ChangedFlag = 0;
-    ShowFreshModal(QStringLiteral("frmSD1"), r);
+    core::ShowFreshModal(QStringLiteral("frmSD1"), r);
     if (s.kind == kind::FoodNorm)
         if (auto* norm = qobject_cast<QLineEdit*>(headerControl(2)))
             norm->setText(ListNumber(vb::Round(
@@ -495,7 +483,7 @@ void frmPFSch::OKButton_Click() {
     hooks.showWriteOff = [](std::int64_t writeOff) {
         core::OpenRequest r(core::WindowMode::WriteOffs);
         r.RecordId = r.DocumentId = writeOff;
-        ShowFreshModal(QStringLiteral("frmPFSch"), r);
+        core::ShowFreshModal(QStringLiteral("frmPFSch"), r);
     };
     hooks.openRequirement = [](std::int64_t dayMenu, std::int64_t requirement) {
         core::OpenRequest r(core::WindowMode::RequirementEditor);
