@@ -61,9 +61,16 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         narrow(QStringLiteral("s.id_ed_izmer="), *filter.unitId);
     if (filter.batchId)
         narrow(QStringLiteral("s.id="), *filter.batchId);
+    if (filter.batchIds) {
+        out.params.push_back(calc::IdSet(*filter.batchIds));
+        narrowing += QStringLiteral(" AND s.id IN (SELECT value FROM json_each(?%1))")
+                         .arg(out.params.size());
+    }
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
-                  "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer FROM storage AS s "
+                  "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer, "
+                  "s.date_realization AS sell_by, iif(s.status=-1, ifnull(s.rddate,'1990-01-01'), "
+                  "r.rdate) AS dated FROM storage AS s "
                   "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
                   "iif(s.status=-1,s.status,r.status)=-1 "
                   "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), ")
@@ -113,7 +120,7 @@ std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::
                                                    const QDate& day, const BatchFilter& filter) {
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
     std::vector<BatchRemainder> out;
-    if (filter.productId || filter.productIds || filter.batchId) {
+    if (filter.productId || filter.productIds || filter.batchId || filter.batchIds) {
         database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
                                 QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
                                                "o.id_ed_izmer AS id_ed_izmer, o.quantity AS "

@@ -26,6 +26,8 @@ struct BatchFilter {
     std::optional<std::vector<std::int64_t>> productIds;
     std::optional<std::int64_t> unitId;
     std::optional<std::int64_t> batchId;
+    // Or to a set of batches.
+    std::optional<std::vector<std::int64_t>> batchIds;
     std::int64_t leaveOutExpenseLine = 0;
     std::int64_t leaveOutWriteOffLine = 0;
     std::int64_t leaveOutExpenseDocument = 0;
@@ -46,7 +48,9 @@ inline constexpr std::int64_t AnyStorage = 0;
 // The remainders as common table expressions for a statement of the caller's: the text goes
 // after WITH and ends with the expression "batch_remainder" (columns id, id_product,
 // id_ed_izmer, quantity and ostatok: the batch's key, product, unit, quantity received and
-// remainder); its values are bound before the caller's own, so that a caller's plain "?"
+// remainder), after "batch_counted", the counted batches without their remainders (columns
+// id, quantity, id_product, id_ed_izmer, sell_by and dated: the batch's own date, or its
+// receipt's); its values are bound before the caller's own, so that a caller's plain "?"
 // placeholders follow them.
 struct BatchRemaindersSql {
     QString cte;

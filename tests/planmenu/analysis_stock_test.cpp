@@ -113,6 +113,45 @@ TEST_F(StockNeedTest, ExpenseDrawsBatchesBySellByDateWithoutOneFirst) {
     EXPECT_EQ(schemaObjects(), schema);
 }
 
+// Spent batches come first here: the draw reads remainders further and further until the
+// need is met, equal sell-by dates ordered by the batches' own dates, then keys.
+TEST_F(StockNeedTest, ExpenseDrawsPastSpentBatchesAndTheLastTakesTheRest) {
+    const QDate sell(2026, 3, 20);
+    const auto from = [&](int month, int dayOfMonth, double quantity) {
+        return sellBy(
+            batch(groats, receipt(QDate(2026, month, dayOfMonth), true), store, kg, quantity, 80),
+            sell);
+    };
+    const auto spent1 = from(3, 1, 2);
+    const auto spent2 = from(3, 1, 3);
+    const auto draftOnly = from(3, 2, 1);
+    const auto writtenOff = from(2, 20, 2); // dated first although stored later
+    const auto half = from(3, 3, 1);
+    const auto whole = from(3, 4, 1);
+    const auto overdrawn = from(3, 5, 1);
+    const auto last = from(3, 6, 2);
+    const QDate before(2026, 3, 10);
+    expense(spent1, 2, before, true);
+    expense(spent2, 3, before, true);
+    expense(draftOnly, 1, before, false);
+    writeOff(writtenOff, 2, before, true);
+    expense(half, 0.5, before, true);
+    expense(overdrawn, 1.5, before, true);
+    expense(last, 2, before, true);
+    const std::int64_t doc = WriteDayMenuExpense(db(), dayMenu, menu, QDate(2026, 3, 15));
+    const auto lines =
+        db().query(QStringLiteral("SELECT e.id_storage, e.quantity FROM expense e JOIN storage s ON "
+                                  "s.id=e.id_storage WHERE id_expence_docum=? AND s.id_product=? "
+                                  "ORDER BY e.id"),
+                   {Id(doc), Id(groats)});
+    std::vector<std::pair<std::int64_t, double>> got;
+    for (const db::Row& row : lines)
+        got.emplace_back(row.at(0).toInt64(), row.at(1).toDouble());
+    const std::vector<std::pair<std::int64_t, double>> expected = {
+        {draftOnly, 1}, {half, 0.5}, {whole, 1}, {last, 4.5}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(StockNeedTest, BatchesOfAStoreThatIsGoneStillCountAndAreDrawn) {
     const auto in = receipt(QDate(2026, 3, 1), true);
     const auto kept = sellBy(batch(groats, in, store, kg, 3, 80), QDate(2026, 3, 20));

@@ -341,6 +341,28 @@ TEST_F(DatabaseTest, InsertAnswersNewKeysThatAreNeverReused) {
               QStringLiteral("Соль йод."));
 }
 
+// Many rows go in several to a statement and the rest one by one: every row in its order,
+// a decimal comma converted wherever the row falls, and a row of the wrong size refused.
+TEST_F(DatabaseTest, InsertRowsKeepsTheirOrderAndConvertsEveryRow) {
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 130; ++i)
+        rows.push_back({QStringLiteral("п%1").arg(i),
+                        i % 50 == 10 ? Value(QStringLiteral("%1,5").arg(i)) : Value(i)});
+    database->insertRows(QStringLiteral("products"),
+                         {QStringLiteral("pname"), QStringLiteral("koef")}, rows);
+    const db::RowSet written =
+        database->query(QStringLiteral("SELECT pname, koef FROM products ORDER BY id"));
+    ASSERT_EQ(written.size(), 130);
+    for (int i = 0; i < 130; ++i) {
+        EXPECT_EQ(written.at(i).at(0).toString(), QStringLiteral("п%1").arg(i));
+        EXPECT_EQ(written.at(i).at(1).type(), Value::Type::Real);
+        EXPECT_DOUBLE_EQ(written.at(i).at(1).toDouble(), i % 50 == 10 ? i + 0.5 : i) << i;
+    }
+    EXPECT_THROW(database->insertRows(QStringLiteral("products"), {QStringLiteral("pname")},
+                                      {{QStringLiteral("а"), 1}}),
+                 db::Error);
+}
+
 TEST_F(DatabaseTest, TextColumnsKeepTextAndRefuseOverlongValues) {
     addProduct(QStringLiteral("0099"));
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT pname FROM products")),

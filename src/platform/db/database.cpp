@@ -421,6 +421,40 @@ std::int64_t Database::insert(const QString& table, const Fields& fields) {
     return lastInsertId();
 }
 
+void Database::insertRows(const QString& table, const QStringList& fields,
+                          const std::vector<Params>& rows) {
+    // Small enough to stay far below the engine's limit of bound values.
+    constexpr std::size_t rowsPerStatement = 64;
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoteIdentifier(field);
+    const QString oneRow = QLatin1Char('(') +
+                           QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                           QLatin1Char(')');
+    const auto statement = [&](std::size_t count) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                 QStringList(static_cast<int>(count), oneRow).join(QLatin1Char(',')));
+    };
+    const QString full = statement(rowsPerStatement);
+    const QString single = statement(1);
+    Params params;
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t count = rows.size() - at >= rowsPerStatement ? rowsPerStatement : 1;
+        params.clear();
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (rows[i].size() != static_cast<std::size_t>(fields.size()))
+                fail(Error::fromEngine(SQLITE_RANGE,
+                                       QStringLiteral("Ожидалось значений строки: %1, передано: %2")
+                                           .arg(fields.size())
+                                           .arg(rows[i].size())));
+            params.insert(params.end(), rows[i].begin(), rows[i].end());
+        }
+        execute(count == 1 ? single : full, params);
+        at += count;
+    }
+}
+
 int Database::update(const QString& table, const QString& keyField, const Value& key,
                      const Fields& fields) {
     if (fields.empty())

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,11 @@ public:
 
     // Adds one row and answers its new key.
     std::int64_t insert(const QString& table, const Fields& fields);
+    // Adds rows of the same fields in their order, many to a statement: a document of
+    // thousands of lines is otherwise slowed down more by the statements than by the rows.
+    // Each row holds one value per field.
+    void insertRows(const QString& table, const QStringList& fields,
+                    const std::vector<Params>& rows);
     // Changes the row whose keyField equals key; answers the number of rows changed.
     int update(const QString& table, const QString& keyField, const Value& key,
                const Fields& fields);
