@@ -4,7 +4,6 @@
 #include "batchdraw.h"
 #include "calc/boundset.h"
 #include "calc/documentsum.h"
-#include "calc/kitchensettings.h"
 #include "core/docnumbering.h"
 #include "db/transaction.h"
 #include "stockneed.h"
