@@ -4,16 +4,21 @@
 
 namespace templates {
 
-// A4 with narrow side margins, the table fitted to the paper's width and running on over as
-// many pages as it takes.
-inline office::PageSetup& A4FittedToWidth(office::Sheet& sheet,
-                                          office::PageSetup::Orientation orientation) {
+// A4, the table fitted to the paper's width and running on over as many pages as it takes.
+inline office::PageSetup& A4ToWidth(office::Sheet& sheet) {
     office::PageSetup& page = sheet.pageSetup();
-    page.orientation = orientation;
     page.paperSize = 9;
     page.fitToPage = true;
     page.fitToWidth = 1;
     page.fitToHeight = 0;
+    return page;
+}
+
+// The same with narrow side margins.
+inline office::PageSetup& A4FittedToWidth(office::Sheet& sheet,
+                                          office::PageSetup::Orientation orientation) {
+    office::PageSetup& page = A4ToWidth(sheet);
+    page.orientation = orientation;
     page.marginLeft = page.marginRight = 0.4;
     return page;
 }

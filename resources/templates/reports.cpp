@@ -1,6 +1,7 @@
 // The templates of the reference books, journals, the products and seasonal loss prints, the
 // equipment list and the HACCP documents.
 #include "hassp.h"
+#include "pagesetup.h"
 #include "templatecatalog.h"
 
 #include "office/workbook.h"
@@ -39,11 +40,7 @@ void Headings(office::Sheet& sheet, int row, const QStringList& headings) {
 // A4, every column on the page's width, and rows high enough for the 11-point text.
 void FitPage(office::Sheet& sheet) {
     sheet.setDefaultRowHeight(15);
-    office::PageSetup& page = sheet.pageSetup();
-    page.paperSize = 9;
-    page.fitToPage = true;
-    page.fitToWidth = 1;
-    page.fitToHeight = 0;
+    A4ToWidth(sheet);
 }
 
 office::Workbook ListBook(const ListShape& shape) {

@@ -36,19 +36,23 @@ void CloseDatabase() {
     databaseSlot().reset();
 }
 
-db::Value LookupValue(const QString& sql, const QString& field, const db::Params& params) {
+std::optional<db::Row> LookupRow(const QString& sql, const db::Params& params) {
     db::Database* database = CurrentDatabase();
     if (!database)
-        return db::Value(QString());
+        return std::nullopt;
     try {
-        const auto row = database->queryFirst(sql, params);
-        if (!row || !row->has(field))
-            return db::Value(QString());
-        return row->value(field);
+        return database->queryFirst(sql, params);
     } catch (const std::exception& e) {
         LogSwallowedError(QStringLiteral("LookupValue"), e);
-        return db::Value(QString());
+        return std::nullopt;
     }
+}
+
+db::Value LookupValue(const QString& sql, const QString& field, const db::Params& params) {
+    const auto row = LookupRow(sql, params);
+    if (!row || !row->has(field))
+        return db::Value(QString());
+    return row->value(field);
 }
 
 long long CountRows(const QString& sql, const db::Params& params) {

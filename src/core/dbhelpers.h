@@ -25,6 +25,8 @@ void CloseDatabase();
 // The named field of the first row, Null for a null field, "" when there is no row or
 // the query fails.
 db::Value LookupValue(const QString& sql, const QString& field, const db::Params& params = {});
+// The first row, none when there is no row or the query fails.
+std::optional<db::Row> LookupRow(const QString& sql, const db::Params& params = {});
 // Number of rows of the result, 0 when none or on failure.
 long long CountRows(const QString& sql, const db::Params& params = {});
 // Releases a result read earlier; safe to call twice.

@@ -43,8 +43,6 @@ namespace menureq {
 
 namespace {
 
-const QString AllEaters = QStringLiteral("Все довольствующиеся");
-
 QLabel* PanelPair(QGroupBox* frame, int row, const char* captionName, const QString& caption,
                   const char* valueName, const QString& value) {
     auto* left = new QLabel(caption, frame);
@@ -443,7 +441,7 @@ void frmHPos::ref() {
         SelectedProductName = in.productName;
     }
     showTable();
-    if (Cm1->currentText() != AllEaters)
+    if (Cm1->currentText() != AllEatersEntry)
         List1->setFocus();
     ArrangeColumns();
     Form_Resize();

@@ -35,6 +35,9 @@ class frmHPos : public QWidget, public core::ChildWindowCommands, public core::O
 public:
     explicit frmHPos(const core::OpenRequest& request, QWidget* parent = nullptr);
 
+    // The entry of Cm1 that shows every type of eaters at once.
+    static inline const QString AllEatersEntry = QStringLiteral("Все довольствующиеся");
+
     // The public operations of the window.
     void Cm1_Click();
     void Command1_Click();

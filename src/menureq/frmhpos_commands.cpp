@@ -434,8 +434,7 @@ void frmHPos::HF1_DblClick() {
             line.RequirementEaterTypeId = view;
         line.RequirementProductId = IdByName(
             QStringLiteral("SELECT id AS id FROM products WHERE pname=? ORDER BY id LIMIT 1"),
-            Label12->text() == QStringLiteral("Все довольствующиеся") ? cellText(row, 0)
-                                                                      : SelectedProductName);
+            Label12->text() == AllEatersEntry ? cellText(row, 0) : SelectedProductName);
         shown = true;
     }
     if (shown) {

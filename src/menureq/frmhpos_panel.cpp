@@ -55,7 +55,7 @@ void frmHPos::клик1() {
         const QTableWidgetItem* item = HF1->item(r, c);
         return item ? item->text() : QString();
     };
-    const bool allEaters = Cm1->currentText() == QStringLiteral("Все довольствующиеся");
+    const bool allEaters = Cm1->currentText() == AllEatersEntry;
     const bool onTotals = row < 0 || row >= rows - 2 || col == cols - 1;
     const bool stock = core::SettingsRow::read(Db()).VestSkl;
     const auto stockLine = [&](const QString& product, bool withGrams) {

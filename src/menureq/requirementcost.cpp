@@ -96,10 +96,12 @@ double PlannedCost(db::Database& database, std::int64_t dayMenuId, std::int64_t 
 } // namespace
 
 double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                            std::int64_t storeId) {
+                            std::int64_t storeId, PricingFailure onFailure) {
     switch (PricingOf(database, dayMenuId)) {
     case Pricing::LastDelivery:
-        return print::СтоимостьЧерновикаМТ(database, dayMenuId, draftId, storeId);
+        return onFailure == PricingFailure::Throws
+                   ? print::DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId)
+                   : print::СтоимостьЧерновикаМТ(database, dayMenuId, draftId, storeId);
     case Pricing::ProductPlan:
     case Pricing::CardPlan:
         return calc::RoundCost(

@@ -15,7 +15,11 @@ namespace menureq {
 // for its dish and type of eater in the day menu. The last delivery and planned product
 // prices carry one markup rule when markup is on: the card's, else (none or 0) the general
 // one; planned card prices never carry one.
+// A failure of the last-delivery pricing counts 0 in the editor's total, which shows no
+// message; a posting has it thrown, so that it never writes a cost it could not compute.
+enum class PricingFailure { CountsZero, Throws };
 double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                            std::int64_t storeId = 0);
+                            std::int64_t storeId = 0,
+                            PricingFailure onFailure = PricingFailure::CountsZero);
 
 } // namespace menureq

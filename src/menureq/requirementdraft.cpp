@@ -16,10 +16,13 @@ namespace menureq {
 
 namespace {
 
-// One line of a working copy; one statement text, so that it is prepared once for all lines.
-const QString InsertLine = QStringLiteral(
-    "INSERT INTO MENUTR_POINT1 (id_product, id_type_eating, id_eating, id_card, kol, kolv, "
-    "output, ost, IDM1, kolN, kolNv) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+// The fields of a working copy's line, in the order its rows give them.
+const QStringList LineFields = {QStringLiteral("id_product"), QStringLiteral("id_type_eating"),
+                                QStringLiteral("id_eating"),  QStringLiteral("id_card"),
+                                QStringLiteral("kol"),        QStringLiteral("kolv"),
+                                QStringLiteral("output"),     QStringLiteral("ost"),
+                                QStringLiteral("IDM1"),       QStringLiteral("kolN"),
+                                QStringLiteral("kolNv")};
 
 // The header and link of a new copy, numbered after the copies that exist.
 std::int64_t AddDraft(db::Database& database, const db::Fields& header, std::int64_t dayMenuId,
@@ -135,6 +138,7 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
                                           calc::Distinct(products), GramRounding::None);
     BuildStatus(false);
     bool waiting = true;
+    std::vector<db::Params> lines;
     for (const SourceRow& source : sources) {
         BuildStatus(waiting);
         waiting = !waiting;
@@ -154,13 +158,13 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
             const auto balance = balances.find(p.productId);
             const double stock =
                 balance != balances.end() ? vb::Round(balance->second, digits) : 0.0;
-            database.execute(InsertLine,
-                             {Id(p.productId), source.eaterType,
-                              byMeals ? source.meal : db::Value(), source.card,
-                              core::RoundValue(gross, digits), total(gross), source.output, stock,
-                              Id(draft), core::RoundValue(net, digits), total(net)});
+            lines.push_back({Id(p.productId), source.eaterType, byMeals ? source.meal : db::Value(),
+                             source.card, core::RoundValue(gross, digits), total(gross),
+                             source.output, stock, Id(draft), core::RoundValue(net, digits),
+                             total(net)});
         }
     }
+    database.insertRows(QStringLiteral("MENUTR_POINT1"), LineFields, lines);
     transaction.commit();
     return draft;
 }
@@ -201,13 +205,14 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
         products.push_back(line.at(0).toInt64());
     const auto balances = ProductBalances(database, date.toDate(), store, g.RequirementExpenseId,
                                           calc::Distinct(products), GramRounding::WholeGrams);
+    std::vector<db::Params> copied;
     for (const db::Row& line : lines) {
         const auto balance = balances.find(line.at(0).toInt64());
-        database.execute(InsertLine,
-                         {line.at(0), line.at(1), line.at(2), line.at(3), line.at(4), line.at(5),
+        copied.push_back({line.at(0), line.at(1), line.at(2), line.at(3), line.at(4), line.at(5),
                           line.at(6), balance != balances.end() ? balance->second : 0.0, Id(draft),
                           line.at(7), line.at(8)});
     }
+    database.insertRows(QStringLiteral("MENUTR_POINT1"), LineFields, copied);
     transaction.commit();
     return draft;
 }

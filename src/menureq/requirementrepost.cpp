@@ -83,7 +83,8 @@ void Repost(db::Database& database, const Candidate& c, bool stockKeeping) {
     issue.draftId = draft;
     issue.requirementId = c.requirementId;
     issue.storeId = SavedStore(database, c.requirementId, stockKeeping);
-    issue.cost = RequirementTotalCost(database, c.dayMenuId, draft, issue.storeId);
+    issue.cost =
+        RequirementTotalCost(database, c.dayMenuId, draft, issue.storeId, PricingFailure::Throws);
     issue.silent = issue.fromSharedIds = issue.keepStatuses = true;
     PerformIssue(database, issue);
     ClearRequirementDraft(database, draft);

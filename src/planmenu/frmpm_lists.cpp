@@ -182,8 +182,8 @@ void frmPM::UpdateOpenRecipeCommand() {
             b->setEnabled(hasCard);
     core::SetMainItemEnabled(QStringLiteral("mnuDS0"), hasCard);
     core::SetMainItemEnabled(QStringLiteral("mnuOpenPM"), hasCard);
-    if (empty || hasCard)
-        button(QStringLiteral("keyFind"))->setToolTip(QStringLiteral("Открыть рецептуру"));
+    if (QAction* find = button(QStringLiteral("keyFind")); find && (empty || hasCard))
+        find->setToolTip(QStringLiteral("Открыть рецептуру"));
     core::SetMainItemVisible(QStringLiteral("mnuDS0"), empty || hasCard);
     core::SetMainItemVisible(QStringLiteral("mnuDS00"), true);
 }

@@ -11,10 +11,6 @@ namespace reports {
 
 namespace {
 
-db::Value Stored(const QString& column) {
-    return core::LookupValue(QStringLiteral("SELECT * FROM INF WHERE idlu=1"), column);
-}
-
 std::vector<std::int64_t> Keys(db::Database& database, const QString& sql,
                                const db::Params& params = {}) {
     std::vector<std::int64_t> ids;
@@ -26,7 +22,7 @@ std::vector<std::int64_t> Keys(db::Database& database, const QString& sql,
 // Every card, or those of one category, in the order of the categories and the names.
 const QString kCardsInOrder = QStringLiteral(
     "SELECT c.id AS id FROM card_recipes AS c LEFT JOIN type_meal AS m ON m.id = c.id_type_meal ");
-const QString kCardOrder = QStringLiteral(" ORDER BY ifnull(m.tname, ''), c.cname, c.id");
+const QString kCardOrder = QStringLiteral(" ORDER BY m.tname, c.cname, c.id");
 
 // The cards of plan-menu rows, in the order of the days, meals and rows.
 const QString kPlanCards = QStringLiteral(
@@ -37,6 +33,11 @@ const QString kPlanOrder = QStringLiteral(" GROUP BY p.id_card_recipes ORDER BY 
 } // namespace
 
 TechCardOptions TechCardOptions::fromSettingsRow() {
+    // The settings row, read once; a missing row or column reads as 0.
+    const auto row = core::LookupRow(QStringLiteral("SELECT * FROM INF WHERE idlu=1"));
+    const auto Stored = [&row](const QString& column) {
+        return row && row->has(column) ? row->value(column) : db::Value(QString());
+    };
     TechCardOptions options;
     options.choice = static_cast<int>(Stored(QStringLiteral("allPrint")).toInt64());
     options.byOutputs = Stored(QStringLiteral("out")).toInt64() == 2;

@@ -7,6 +7,7 @@
 #include "calc/calculation.h"
 #include "core/dbhelpers.h"
 #include "core/statustext.h"
+#include "db/sqlfunctions.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
 
@@ -23,7 +24,6 @@ constexpr int kLastCol = 4;
 struct CollectedCard {
     std::int64_t id = 0;
     CardHead head;
-    QString category;
 };
 
 // The readable cards, by category name; within a category in the order given.
@@ -32,24 +32,12 @@ std::vector<CollectedCard> Collect(db::Database& database,
     std::vector<CollectedCard> cards;
     for (std::int64_t id : cardIds)
         if (std::optional<CardHead> head = ReadCard(database, id))
-            cards.push_back({id, *head,
-                             database
-                                 .scalar(QStringLiteral("SELECT tname FROM type_meal WHERE id = ?"),
-                                         {DbId(head->categoryId)})
-                                 .toString()});
-    std::stable_sort(
-        cards.begin(), cards.end(),
-        [](const CollectedCard& a, const CollectedCard& b) { return a.category < b.category; });
+            cards.push_back({id, *head});
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const CollectedCard& a, const CollectedCard& b) {
+                         return db::compareNoCase(a.head.categoryName, b.head.categoryName) < 0;
+                     });
     return cards;
-}
-
-// A text over the four columns, wrapped, its row as high as the text needs.
-void TextRow(office::Sheet& sheet, int row, const QString& text) {
-    sheet.setValue(row, 1, text);
-    sheet.merge(CellRange::of(row, 1, row, kLastCol));
-    sheet.setWrap(CellRange::cell(row, 1), true);
-    sheet.setVAlign(CellRange::cell(row, 1), office::VAlign::Top);
-    sheet.setRowHeight(row, std::max(15.0, 15.0 * (static_cast<int>(text.size()) / 80 + 1)));
 }
 
 QString Composition(const CardHead& card) {
@@ -72,7 +60,8 @@ int WriteCard(office::Sheet& sheet, int r, calc::Calculation& calc, db::Database
     if (!card.head.collection.isEmpty() || !card.head.recipeNumber.isEmpty())
         TextRow(sheet, ++r,
                 QStringLiteral("Сборник рецептур: ") + card.head.collection +
-                    QStringLiteral(", № рецептуры ") + card.head.recipeNumber);
+                    QStringLiteral(", № рецептуры ") + card.head.recipeNumber,
+                kLastCol);
     const int head = ++r;
     const QStringList headings = {QStringLiteral("№"), QStringLiteral("Наименование сырья"),
                                   QStringLiteral("Брутто, г"), QStringLiteral("Нетто, г")};
@@ -84,12 +73,7 @@ int WriteCard(office::Sheet& sheet, int r, calc::Calculation& calc, db::Database
     for (const calc::RecipeLine& line : calc.recipes().lines(card.id)) {
         ++r;
         sheet.setValue(r, 1, static_cast<double>(++n));
-        QString name;
-        if (line.isCard)
-            name = CardName(database, line.itemId);
-        else if (const calc::ProductInfo* p = calc.product(line.itemId))
-            name = p->name;
-        sheet.setValue(r, 2, name);
+        sheet.setValue(r, 2, RecipeLineName(calc, database, line));
         sheet.setValue(r, 3, vb::Round(line.brutto, 2));
         sheet.setValue(r, 4, vb::Round(line.netto, 2));
     }
@@ -98,10 +82,11 @@ int WriteCard(office::Sheet& sheet, int r, calc::Calculation& calc, db::Database
     sheet.setValue(r, 4, 100.0);
     sheet.setBold(CellRange::of(r, 2, r, kLastCol), true);
     Frame(sheet, head, 1, r, kLastCol);
-    TextRow(sheet, ++r, Composition(card.head));
+    TextRow(sheet, ++r, Composition(card.head), kLastCol);
     if (!card.head.technology.trimmed().isEmpty())
         TextRow(sheet, ++r,
-                QStringLiteral("Технология приготовления: ") + OneLine(card.head.technology));
+                QStringLiteral("Технология приготовления: ") + OneLine(card.head.technology),
+                kLastCol);
     return r;
 }
 
@@ -129,8 +114,8 @@ void PrintTechCardCollection(const std::vector<std::int64_t>& cardIds) {
     int r = 1; // the template's title
     QString category;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (i == 0 || cards.at(i).category != category) {
-            category = cards.at(i).category;
+        if (i == 0 || cards.at(i).head.categoryName != category) {
+            category = cards.at(i).head.categoryName;
             r += 2;
             Title(sheet, r, kLastCol,
                   category.isEmpty() ? QStringLiteral("Без категории") : category.toUpper(), 12);

@@ -11,8 +11,9 @@ std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId) {
         QStringLiteral("SELECT c.cname AS cname, c.number AS number, c.numRec AS numrec, "
                        "r.namesh AS namesh, c.description AS description, c.protein AS protein, "
                        "c.fat AS fat, c.carbohyd AS carbohyd, c.calories AS calories, "
-                       "c.nacenka AS nacenka, c.id_type_meal AS category FROM card_recipes AS c "
-                       "LEFT JOIN receptur AS r ON r.id = c.id_receptur WHERE c.id = ?"),
+                       "c.nacenka AS nacenka, c.id_type_meal AS category, m.tname AS category_name "
+                       "FROM card_recipes AS c LEFT JOIN receptur AS r ON r.id = c.id_receptur "
+                       "LEFT JOIN type_meal AS m ON m.id = c.id_type_meal WHERE c.id = ?"),
         {DbId(cardId)});
     if (!row)
         return std::nullopt;
@@ -28,6 +29,7 @@ std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId) {
     card.calories = row->at(8).toDouble();
     card.markup = row->at(9);
     card.categoryId = row->at(10).toInt64();
+    card.categoryName = row->at(11).toString();
     return card;
 }
 
@@ -35,6 +37,14 @@ QString CardName(db::Database& database, std::int64_t cardId) {
     return database
         .scalar(QStringLiteral("SELECT cname FROM card_recipes WHERE id = ?"), {DbId(cardId)})
         .toString();
+}
+
+QString RecipeLineName(calc::Calculation& calc, db::Database& database,
+                       const calc::RecipeLine& line) {
+    if (line.isCard)
+        return CardName(database, line.itemId);
+    const calc::ProductInfo* p = calc.product(line.itemId);
+    return p ? p->name : QString();
 }
 
 CardWeight Per100g() {
@@ -60,6 +70,14 @@ void Section(office::Sheet& sheet, int row, const QString& text, int lastCol) {
     sheet.setValue(row, 1, text);
     sheet.merge(office::CellRange::of(row, 1, row, lastCol));
     sheet.setBold(office::CellRange::cell(row, 1), true);
+}
+
+void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol) {
+    sheet.setValue(row, 1, text);
+    sheet.merge(office::CellRange::of(row, 1, row, lastCol));
+    sheet.setWrap(office::CellRange::cell(row, 1), true);
+    sheet.setVAlign(office::CellRange::cell(row, 1), office::VAlign::Top);
+    sheet.setRowHeight(row, std::max(15.0, 15.0 * (static_cast<int>(text.size()) / 80 + 1)));
 }
 
 } // namespace reports

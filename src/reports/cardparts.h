@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calculation.h"
 #include "db/database.h"
 #include "office/workbook.h"
 
@@ -20,11 +21,15 @@ struct CardHead {
     QString collection;
     QString technology;
     std::int64_t categoryId = 0;
+    QString categoryName;
     double protein = 0, fat = 0, carbohyd = 0, calories = 0;
     db::Value markup;
 };
 std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId);
 QString CardName(db::Database& database, std::int64_t cardId);
+// The name a recipe line prints: its nested card's or its product's.
+QString RecipeLineName(calc::Calculation& calc, db::Database& database,
+                       const calc::RecipeLine& line);
 
 struct CardWeight {
     QString label;
@@ -38,5 +43,7 @@ QList<CardWeight> OutputWeights(db::Database& database, std::int64_t cardId);
 
 // A bold line over the columns 1 to lastCol.
 void Section(office::Sheet& sheet, int row, const QString& text, int lastCol);
+// A text over the columns 1 to lastCol, wrapped, its row as high as the text needs.
+void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol);
 
 } // namespace reports

@@ -98,10 +98,7 @@ std::vector<LineAmounts> RecipeAmounts(calc::Calculation& calc, db::Database& da
     std::vector<LineAmounts> out;
     for (const calc::RecipeLine& line : calc.recipes().lines(cardId)) {
         LineAmounts amounts;
-        if (line.isCard)
-            amounts.name = CardName(database, line.itemId);
-        else if (const calc::ProductInfo* p = calc.product(line.itemId))
-            amounts.name = p->name;
+        amounts.name = RecipeLineName(calc, database, line);
         for (const CardWeight& w : weights)
             amounts.grams.emplace_back(line.brutto * w.grams / 100, line.netto * w.grams / 100);
         out.push_back(amounts);
@@ -255,11 +252,7 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         r += 2;
         Section(sheet, r, QStringLiteral("Технология приготовления"), lastCol);
         ++r;
-        sheet.setValue(r, 1, card->technology);
-        sheet.merge(CellRange::of(r, 1, r, lastCol));
-        sheet.setWrap(CellRange::cell(r, 1), true);
-        sheet.setVAlign(CellRange::cell(r, 1), office::VAlign::Top);
-        sheet.setRowHeight(r, std::max(15.0, 15.0 * (card->technology.size() / 80 + 1)));
+        TextRow(sheet, r, card->technology, lastCol);
     }
     if (r == 0) {
         prompt::warning(kNoCard);

@@ -56,7 +56,6 @@ std::vector<DemandRow> DemandRows(calc::Calculation& calc, std::int64_t menuType
             eater.at(1).isNull() ? std::nullopt : std::optional<std::int64_t>(count);
         for (const auto& days : levels) {
             const auto products = calc::PlanMenuProducts(calc, days, eaterType, count);
-            rows.reserve(rows.size() + products.size());
             for (const calc::PlanMenuProductRow& row : products)
                 rows.push_back(
                     {row.productId, row.grossPerPortion, row.eaterTypeId, row.cardId, counted});

@@ -6,7 +6,6 @@
 #include "db/transaction.h"
 #include "vb/vb.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -32,11 +31,6 @@ std::unordered_map<std::int64_t, std::optional<double>> StorageOfBatches(db::Dat
                                                  : std::optional<double>(row.at(1).toDouble()));
                         });
     return storages;
-}
-
-// The three decimals the stock is summed to, half away from zero.
-double RoundToGrams(double value) {
-    return std::round(value * 1000.0) / 1000.0;
 }
 
 } // namespace
@@ -86,7 +80,7 @@ void WriteStockAtDate(db::Database& database, const QDate& day) {
                                         "VALUES (?,?,?,?,?)"),
                          {db::Value(static_cast<long long>(productId)),
                           db::Value(static_cast<long long>(hasStorage ? idss : 0)), product.name,
-                          RoundStock(RoundToGrams(sum) * koef, product.roundingRule),
+                          RoundStock(vb::Round(sum, 3) * koef, product.roundingRule),
                           factor.isNull() ? db::Value()
                                           : db::Value(static_cast<long long>(vb::Round(koef, 0)))});
     }

@@ -69,8 +69,8 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
                   "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer, "
-                  "s.date_realization AS sell_by, iif(s.status=-1, ifnull(s.rddate,'1990-01-01'), "
-                  "r.rdate) AS dated FROM storage AS s "
+                  "s.date_realization AS sell_by, iif(s.status=-1, "
+                  "ifnull(nullif(s.rddate,''),'1990-01-01'), r.rdate) AS dated FROM storage AS s "
                   "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
                   "iif(s.status=-1,s.status,r.status)=-1 "
                   "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), ")

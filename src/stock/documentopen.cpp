@@ -170,10 +170,7 @@ bool FillNewWriteOff(DocumentSession& s, editors::EditorFields& fields, db::Data
                          prompt::Buttons::YesNo, prompt::Answer::No,
                          prompt::Icon::Warning) != prompt::Answer::Yes)
         return false;
-    const std::optional<double> total = ExpiredTotal(database, today);
-    const std::vector<ExpiredLine> lines = total && vb::Round(*total, roundDigits) > 0
-                                               ? ExpiredWriteOffLines(database, today)
-                                               : std::vector<ExpiredLine>{};
+    const std::vector<ExpiredLine> lines = ExpiredStockToWriteOff(database, today, roundDigits);
     if (lines.empty()) {
         prompt::warning(QStringLiteral("Не найдено продуктов на списание."));
         return false;

@@ -126,9 +126,12 @@ bool frmPFSch::Form_KeyDown(QKeyEvent* key) {
         return true;
     }
     if (IsEnter(key) && Modifiers(key) == Qt::ControlModifier) {
-        if (qobject_cast<QComboBox*>(headerControl(field)))
-            Cm1_LostFocus(field);
-        core::RunGuarded(QStringLiteral("frmPFSch.OKButton"), [this] { OKButton_Click(); });
+        const bool combo = qobject_cast<QComboBox*>(headerControl(field)) != nullptr;
+        core::RunGuarded(QStringLiteral("frmPFSch.OKButton"), [this, combo, field] {
+            if (combo)
+                Cm1_LostFocus(field);
+            OKButton_Click();
+        });
         return true;
     }
     if (key->key() == Qt::Key_Escape && Modifiers(key) == Qt::NoModifier) {

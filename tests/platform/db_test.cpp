@@ -361,6 +361,13 @@ TEST_F(DatabaseTest, InsertRowsKeepsTheirOrderAndConvertsEveryRow) {
     EXPECT_THROW(database->insertRows(QStringLiteral("products"), {QStringLiteral("pname")},
                                       {{QStringLiteral("а"), 1}}),
                  db::Error);
+    // A row the table refuses, after a full statement's worth: none of them is kept.
+    std::vector<db::Params> refused(65, db::Params{QStringLiteral("соль"), 1});
+    refused.back() = {QStringLiteral("слишком длинное имя"), 1};
+    EXPECT_THROW(database->insertRows(QStringLiteral("products"),
+                                      {QStringLiteral("pname"), QStringLiteral("koef")}, refused),
+                 db::Error);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM products")).toInt(), 130);
 }
 
 TEST_F(DatabaseTest, TextColumnsKeepTextAndRefuseOverlongValues) {

@@ -92,27 +92,32 @@ std::optional<double> GeneralMarkup(db::Database& database) {
     return settings.NACEN_PR;
 }
 
+double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
+                               std::int64_t storeId) {
+    const db::Value day = database.scalar(
+        QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
+    const std::optional<double> markup = GeneralMarkup(database);
+    double sum = 0;
+    const db::RowSet types = database.query(
+        QStringLiteral("SELECT t.id AS id, t.shname AS shname, max(q.quantity) AS q "
+                       "FROM type_eating AS t "
+                       "JOIN quantity_eating AS q ON q.id_type_eating=t.id "
+                       "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
+                       "WHERE d.id_day_menu=? GROUP BY t.id, t.shname ORDER BY t.id"),
+        {idValue(dayMenuId)});
+    for (const db::Row& type : types) {
+        CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
+                           markup.value_or(0),   true,         storeId};
+        sum += RequirementCostQuery(database,
+                                    markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args);
+    }
+    return roundMoney(sum);
+}
+
 double СтоимостьЧерновикаМТ(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
                             std::int64_t storeId) {
     try {
-        const db::Value day = database.scalar(
-            QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
-        const std::optional<double> markup = GeneralMarkup(database);
-        double sum = 0;
-        const db::RowSet types = database.query(
-            QStringLiteral("SELECT t.id AS id, t.shname AS shname, max(q.quantity) AS q "
-                           "FROM type_eating AS t "
-                           "JOIN quantity_eating AS q ON q.id_type_eating=t.id "
-                           "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
-                           "WHERE d.id_day_menu=? GROUP BY t.id, t.shname ORDER BY t.id"),
-            {idValue(dayMenuId)});
-        for (const db::Row& type : types) {
-            CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
-                               markup.value_or(0),   true,         storeId};
-            sum += RequirementCostQuery(
-                database, markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args);
-        }
-        return roundMoney(sum);
+        return DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId);
     } catch (const std::exception& e) {
         core::LogSwallowedError(QStringLiteral("СтоимостьЧерновикаМТ"), e);
         return 0;

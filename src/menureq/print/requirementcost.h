@@ -44,6 +44,9 @@ std::optional<double> GeneralMarkup(db::Database& database);
 // rounded to the program's decimals.
 double СтоимостьЧерновикаМТ(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
                             std::int64_t storeId);
+// The same with a failure thrown rather than counted as 0.
+double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
+                               std::int64_t storeId);
 
 // СтоимостьМТ: the cost per eater of one type in a posted requirement, by the stock switch
 // and the day menu's price mode: last delivery (rounded), planned product prices (with the

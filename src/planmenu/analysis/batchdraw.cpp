@@ -1,6 +1,5 @@
 #include "batchdraw.h"
 
-#include "analysisrows.h"
 #include "calc/kitchensettings.h"
 #include "stock/batchbalances.h"
 

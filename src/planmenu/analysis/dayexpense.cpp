@@ -2,7 +2,6 @@
 
 #include "analysisrows.h"
 #include "batchdraw.h"
-#include "calc/boundset.h"
 #include "calc/documentsum.h"
 #include "core/docnumbering.h"
 #include "db/transaction.h"
@@ -12,22 +11,6 @@
 #include <map>
 
 namespace planmenu::analysis {
-
-namespace {
-
-// The rounding rule of each product, read at once.
-std::map<std::int64_t, db::Value> RoundingRules(db::Database& database,
-                                                const std::vector<std::int64_t>& products) {
-    std::map<std::int64_t, db::Value> rules;
-    database.forEachRow(QStringLiteral("SELECT id AS id, rule_okr AS r FROM products WHERE id IN "
-                                       "(SELECT value FROM json_each(?))"),
-                        {calc::IdSet(products)}, [&rules](const db::Row& row) {
-                            rules.emplace(row.at(0).toInt64(), row.at(1));
-                        });
-    return rules;
-}
-
-} // namespace
 
 std::int64_t WriteDayMenuExpense(db::Database& database, std::int64_t dayMenuId,
                                  std::int64_t menuTypeId, const QDate& date) {
@@ -46,7 +29,7 @@ std::int64_t WriteDayMenuExpense(db::Database& database, std::int64_t dayMenuId,
             products.push_back(line.productId);
     }
     BatchDraw batches(database, date, products);
-    const auto rules = RoundingRules(database, products);
+    calc.loadProducts(products);
     // The need of each product in the unit of its first batch, line by line rounded.
     std::vector<std::map<std::int64_t, double>> needs;
     std::map<std::int64_t, double> largest;
@@ -55,9 +38,9 @@ std::int64_t WriteDayMenuExpense(db::Database& database, std::int64_t dayMenuId,
         for (const NeedLine& line : lines) {
             if (!batches.hasBatches(line.productId))
                 continue;
-            const auto rule = rules.find(line.productId);
+            const calc::ProductInfo* product = calc.product(line.productId);
             typeNeeds[line.productId] += LineNeed(line.grams / batches.unitOf(line.productId),
-                                                  rule == rules.end() ? db::Value() : rule->second);
+                                                  product ? product->ruleOkr : db::Value());
         }
         for (const auto& [productId, need] : typeNeeds)
             largest[productId] = std::max(largest[productId], need);

@@ -212,7 +212,6 @@ NormsAnalysis BuildNormsAnalysis(db::Database& database, std::int64_t menuTypeId
     ProductSums* dayPlansOfGroup = nullptr;
     std::unordered_map<std::int64_t, std::size_t>* plannedOfEater = nullptr;
     std::pair<std::int64_t, std::int64_t> group{-1, -1};
-    a.dayPlans.reserve(1 << 17);
     VisitPlanProducts(database, menuTypeId, range, [&](const PlanProductLine& l) {
         if (group != std::make_pair(l.dayId, l.eaterTypeId)) {
             group = {l.dayId, l.eaterTypeId};

@@ -21,15 +21,11 @@ struct ProductUnit {
     QString unitName;
 };
 
-ProductUnit productUnit(db::Database& database, std::int64_t productId) {
-    const auto row = database.queryFirst(
-        QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, e.koef AS koef, "
-                       "e.ename AS ename FROM products AS p LEFT JOIN ed_izmer AS e "
-                       "ON e.id=p.id_ed_izmer WHERE p.id=?"),
-        {IdValue(productId)});
-    if (!row)
+ProductUnit productUnit(calc::Calculation& calc, std::int64_t productId) {
+    const calc::ProductInfo* p = calc.product(productId);
+    if (!p)
         return {};
-    return {row->at(0).toString(), row->at(1), row->at(2).toDouble(), row->at(3).toString()};
+    return {p->name, p->ruleOkr, p->unitFactor.value_or(0), p->unitName};
 }
 
 } // namespace
@@ -84,10 +80,15 @@ StockNeed NeedAgainstStock(db::Database& database, std::int64_t dayMenuId, const
                             "ON t.id=q.id_type_eating AND t.status=-1 WHERE d.id_day_menu=?"),
              {IdValue(dayMenuId)})) {
         const std::int64_t tid = eater.at(0).toInt64();
-        for (const NeedLine& line : DayMenuNeedLines(calc, dayMenuId, tid)) {
+        const std::vector<NeedLine> lines = DayMenuNeedLines(calc, dayMenuId, tid);
+        std::vector<std::int64_t> ids;
+        for (const NeedLine& line : lines)
+            ids.push_back(line.productId);
+        calc.loadProducts(ids);
+        for (const NeedLine& line : lines) {
             auto p = products.find(line.productId);
             if (p == products.end())
-                p = products.emplace(line.productId, productUnit(database, line.productId)).first;
+                p = products.emplace(line.productId, productUnit(calc, line.productId)).first;
             PerType& t = needs[line.productId][tid];
             t.shname = eater.at(1).toString();
             t.grams += line.grams;

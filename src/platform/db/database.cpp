@@ -5,6 +5,7 @@
 #include "jettypes.h"
 #include "sqlfunctions.h"
 #include "sqltokens.h"
+#include "transaction.h"
 #include "vb/vb.h"
 
 #include <QFileInfo>
@@ -438,6 +439,8 @@ void Database::insertRows(const QString& table, const QStringList& fields,
     };
     const QString full = statement(rowsPerStatement);
     const QString single = statement(1);
+    // All the rows or none.
+    Transaction transaction(*this);
     Params params;
     for (std::size_t at = 0; at < rows.size();) {
         const std::size_t count = rows.size() - at >= rowsPerStatement ? rowsPerStatement : 1;
@@ -453,6 +456,7 @@ void Database::insertRows(const QString& table, const QStringList& fields,
         execute(count == 1 ? single : full, params);
         at += count;
     }
+    transaction.commit();
 }
 
 int Database::update(const QString& table, const QString& keyField, const Value& key,

@@ -63,7 +63,7 @@ public:
     std::int64_t insert(const QString& table, const Fields& fields);
     // Adds rows of the same fields in their order, many to a statement: a document of
     // thousands of lines is otherwise slowed down more by the statements than by the rows.
-    // Each row holds one value per field.
+    // Each row holds one value per field; the rows are written all or none.
     void insertRows(const QString& table, const QStringList& fields,
                     const std::vector<Params>& rows);
     // Changes the row whose keyField equals key; answers the number of rows changed.
