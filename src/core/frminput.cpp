@@ -245,6 +245,8 @@ void FrmInput::placeButtons(int top) {
     HelpButton->setGeometry(twips(3360), twips(top), twips(1215), twips(315));
 }
 
+// Every chooser shows its list itself: a caller that forgot to show it left the user a dialog
+// of three buttons that confirmed a choice never made.
 void FrmInput::setUp(int mode) {
     switch (mode) {
     case 1:
@@ -256,6 +258,7 @@ void FrmInput::setUp(int mode) {
     case 2:
         Frm3->hide();
         Frame1->hide();
+        Frame2->show();
         Frame2->setTitle(QStringLiteral("Выберите невыполненный заказ:"));
         break;
     case 3:
@@ -265,6 +268,7 @@ void FrmInput::setUp(int mode) {
     case 6:
         Frm3->hide();
         Frame1->hide();
+        Frame2->show();
         Frame2->setTitle(QStringLiteral("Выберите план-меню:"));
         break;
     case 5:
@@ -273,6 +277,7 @@ void FrmInput::setUp(int mode) {
     case 7:
         Frm3->hide();
         Frame1->hide();
+        Frame2->show();
         Frame2->setTitle(QStringLiteral("Выберите тип довольствующегося:"));
         break;
     case 10:
@@ -285,6 +290,7 @@ void FrmInput::setUp(int mode) {
     case 12:
         Frm3->hide();
         Frame1->hide();
+        Frame2->show();
         Frame2->setTitle(QStringLiteral("Выберите склад:"));
         break;
     case 13: {

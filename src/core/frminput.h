@@ -64,6 +64,8 @@ public:
 
     // The OK button's work: checks the choices of the mode, hands them back and closes.
     void bPrintClick();
+    // The mode the dialog was set up for.
+    int dialogMode() const { return m_mode; }
 
 private:
     int twips(int value) const;

@@ -236,6 +236,24 @@ void frmMain::buildStatusBar() {
     clock->start(1000);
 }
 
+void frmMain::fitSubWindow(QMdiSubWindow* sub, const QSize& clientSize) {
+    QWidget* w = sub->widget();
+    if (!w || !clientSize.isValid())
+        return;
+    if (sub->layout())
+        sub->layout()->activate();
+    // The title bar and borders around the window, as the frame draws them now.
+    const QSize frame = sub->size() - w->size();
+    const QSize room = m_mdi->viewport()->size();
+    const QSize wanted = (clientSize + frame).boundedTo(room).expandedTo(sub->minimumSizeHint());
+    sub->resize(wanted);
+    // Kept whole inside the frame where it fits.
+    QPoint place = sub->pos();
+    place.setX(std::max(0, std::min(place.x(), room.width() - wanted.width())));
+    place.setY(std::max(0, std::min(place.y(), room.height() - wanted.height())));
+    sub->move(place);
+}
+
 void frmMain::installWindowHost() {
     core::WindowHost host;
     host.showModeless = [this](QWidget* w) {
@@ -250,9 +268,14 @@ void frmMain::installWindowHost() {
             w->raise();
             return;
         }
+        // The window's own size, as it set it for itself when it loaded; a sub-window left to
+        // size itself from a window placed by hand shrinks to its title bar.
+        const QSize own = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+        w->setProperty("snedaraAskedSize", own);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* sub = m_mdi->addSubWindow(w);
         sub->show();
+        fitSubWindow(sub, own);
     };
     host.giveFocus = [this](QWidget* w) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))

@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QToolBar;
@@ -70,6 +71,8 @@ private:
     // Runs a menu item's command through the central catch.
     void runHandler(const QString& name);
     void installWindowHost();
+    // Gives a new sub-window the client size its window set for itself, within the frame.
+    void fitSubWindow(QMdiSubWindow* sub, const QSize& clientSize);
 
     void MDIForm_Load();
     void MDIForm_Unload();

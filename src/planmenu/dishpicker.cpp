@@ -13,6 +13,13 @@ db::Value idValue(std::int64_t v) {
     return db::Value(static_cast<long long>(v));
 }
 
+// A figure as the program writes figures: with the decimal comma.
+QString cellText(const db::Value& value) {
+    if (value.type() == db::Value::Type::Real)
+        return vb::NumberToText(value.toDouble());
+    return value.toString();
+}
+
 } // namespace
 
 QString PickerLikePattern(const QString& search) {
@@ -81,8 +88,8 @@ std::vector<PickerRow> PickerRows(db::Database& database, const PickerQuery& que
     sql += QStringLiteral(" ORDER BY c.cname");
     std::vector<PickerRow> rows;
     database.forEachRow(sql, params, [&rows](const db::Row& row) {
-        rows.push_back({row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
-                        row.at(4).toString(), row.at(5).toString(), row.at(6).toString(),
+        rows.push_back({row.at(1).toString(), cellText(row.at(2)), cellText(row.at(3)),
+                        cellText(row.at(4)), cellText(row.at(5)), cellText(row.at(6)),
                         row.at(0).toInt64()});
     });
     return rows;

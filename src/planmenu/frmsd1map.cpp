@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace planmenu {
@@ -45,6 +46,10 @@ const std::vector<core::ListColumn> Columns = {
     {QStringLiteral("id"), 0},
 };
 const int SortKinds[] = {0, 0, 1, 1, 1, 1, 1, 1};
+// Each column's share of the list's width (as the divisor of that width) and its least width
+// in twips; the row's own text and the card id stay at width 0.
+const int WidthDivisors[] = {0, 3, 8, 8, 8, 8, 8, 0};
+const int MinimumWidths[] = {0, 800, 250, 250, 250, 250, 250, 0};
 
 core::ListView* dishList(QWidget* parent, const QString& name) {
     auto* list = new core::ListView(parent);
@@ -228,12 +233,30 @@ void frmSD1Map::fill(core::ListView* list, const PickerQuery& q, int output) {
             model->setBold(at, -1, true);
         }
     }
+    sizeColumns(list);
     if (list->rowCount() < m_listRow)
         m_listRow = 1;
     if (list->rowCount() > 0)
         list->selectRow(list == LV ? m_listRow - 1 : 0);
     if (list == LV && m_chosenRow > 0)
         list->scrollTo(list->model()->index(list->viewRow(m_chosenRow - 1), 1));
+}
+
+// Column widths from the list's own width, then the list shown again: setting its columns hid
+// it.
+void frmSD1Map::sizeColumns(core::ListView* list) {
+    list->hide();
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const int listWidth = list->width() * 1440 / dpi;
+    for (int column = 0; column < 8; ++column) {
+        const int divisor = WidthDivisors[column];
+        int width = divisor > 0 ? static_cast<int>(vb::Round(double(listWidth) / divisor)) : 0;
+        width = std::max(width, MinimumWidths[column]);
+        list->setColumnHidden(column, width == 0);
+        if (width > 0)
+            list->setColumnWidth(column, width * dpi / 1440);
+    }
+    list->show();
 }
 
 void frmSD1Map::refillFound() {
@@ -409,6 +432,16 @@ bool frmSD1Map::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmSD1Map::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (layout())
+        layout()->activate();
+    sizeColumns(Спр);
+    sizeColumns(LV);
 }
 
 void frmSD1Map::keyPressEvent(QKeyEvent* event) {

@@ -50,9 +50,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The columns take their shares of the lists' widths once the dialog has laid them out.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fill(core::ListView* list, const PickerQuery& query, int output);
+    void sizeColumns(core::ListView* list);
     void refillFound();
     PickerQuery query(PickerList kind) const;
 

@@ -189,10 +189,13 @@ void frmPFSch::Form_Resize() {
     const auto px = [this](int t) { return twips(t); };
     const int toolbar = m_toolbar->sizeHint().height();
     m_toolbar->setGeometry(0, 0, width(), toolbar);
-    const int f1w = w - 50, f1h = h - 400;
+    // The frame starts below the toolbar, which is taller here than its designed 370 twips,
+    // and ends 30 twips above the window's edge, so that the buttons stay inside.
+    const int frameTop = std::max(370, toolbar * 1440 / std::max(1, logicalDpiX()));
+    const int f1w = w - 50, f1h = h - frameTop - 30;
     if (f1w <= 0 || f1h <= 0)
         return;
-    m_frame1->setGeometry(0, std::max(px(370), toolbar), px(f1w), px(f1h));
+    m_frame1->setGeometry(0, px(frameTop), px(f1w), px(f1h));
     const int f3h = m_frame3->height() * 1440 / std::max(1, logicalDpiX());
     m_frame3->setGeometry(px(10), px(200), px(f1w - 100), px(f3h));
     int listHeight = f1h - f3h - 1160;

@@ -43,6 +43,7 @@ INSERT INTO storage (id_product, IDSS) VALUES (101, 1), (103, 1), (101, 1), (103
     prompt::ScopedScriptedPrompt prompt;
 };
 
+// Every chooser shows its list by itself, whether or not its caller remembers to.
 TEST_F(FrmInputTest, EachModeShowsItsFrameAndCaption) {
     const QString initial = QStringLiteral("Бракераж готовой продукции");
     const struct {
@@ -53,17 +54,17 @@ TEST_F(FrmInputTest, EachModeShowsItsFrameAndCaption) {
     } cases[] = {
         {0, {"Frame1"}, initial, "Выберите плановый день:"},
         {1, {"Frame2"}, initial, "Выберите день из плана-меню:"},
-        {2, {}, initial, "Выберите невыполненный заказ:"},
+        {2, {"Frame2"}, initial, "Выберите невыполненный заказ:"},
         {3, {"Frame6"}, "Калькуляционная карточка", "Выберите плановый день:"},
-        {4, {}, initial, "Выберите план-меню:"},
+        {4, {"Frame2"}, initial, "Выберите план-меню:"},
         {5, {"Frame1"}, initial, "Выберите плановый день:"},
-        {6, {}, initial, "Выберите план-меню:"},
-        {7, {}, initial, "Выберите тип довольствующегося:"},
+        {6, {"Frame2"}, initial, "Выберите план-меню:"},
+        {7, {"Frame2"}, initial, "Выберите тип довольствующегося:"},
         {8, {"Frame1"}, initial, "Выберите плановый день:"},
         {9, {"Frame1"}, initial, "Выберите плановый день:"},
         {10, {"Frame3"}, "Меню-требование", "Выберите плановый день:"},
         {11, {"Frame1"}, initial, "Выберите плановый день:"},
-        {12, {}, initial, "Выберите склад:"},
+        {12, {"Frame2"}, initial, "Выберите склад:"},
         {13, {"Frm3"}, initial, "Выберите плановый день:"},
         {14, {"Frame4"}, initial, "Выберите плановый день:"},
         {15, {"Frame4"}, initial, "Выберите плановый день:"},

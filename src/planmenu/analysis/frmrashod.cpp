@@ -72,6 +72,8 @@ frmRashod::frmRashod(const core::OpenRequest& request, QWidget* parent)
     : QWidget(parent), core::OpenedWindow(request), m_mode(core::ModeNumber(request.mode)),
       m_menuTypeId(core::globals().PlanMenuTypeId) {
     setObjectName(QStringLiteral("frmRashod"));
+    // The designed client area; the analyses make the window taller below.
+    resize(px(8445), px(5460));
     Спр = new core::ListView(this);
     Спр->setObjectName(QStringLiteral("Спр"));
     Спр2 = new core::ListView(this);

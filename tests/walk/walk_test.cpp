@@ -1,0 +1,334 @@
+// The whole program, started as its main starts it on a new data folder filled with the example
+// kitchen, walked as a person walks it: every menu item and toolbar button, every window mode
+// through the dispatcher, the record editor of every list, every mode of the parameter dialog,
+// and at the end the main window closed under a question. Every window shown is checked and
+// closed again; a fault of any window fails the walk.
+#include "walker.h"
+#include "walkprompt.h"
+
+#include "core/dbhelpers.h"
+#include "core/desktopopener.h"
+#include "core/dispatcher.h"
+#include "core/filllist.h"
+#include "core/frminput.h"
+#include "core/globals.h"
+#include "core/windowmodes.h"
+#include "core/windowregistry.h"
+#include "db/database.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/program.h"
+#include "menureq/requirementdraft.h"
+#include "office/documentopener.h"
+#include "settings/appsettings.h"
+#include "support/tempdatafolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+struct Program {
+    TempDataFolder folder;
+    WalkPrompt* prompt = nullptr;
+    std::unique_ptr<Walker> walker;
+    mainwindow::StartedProgram started;
+};
+
+Program* program = nullptr;
+
+db::Value Id(std::int64_t id) {
+    return db::Value(static_cast<long long>(id));
+}
+
+// The first row of a table, 0 when it has none.
+std::int64_t FirstRow(const QString& table, const QString& key) {
+    if (table.isEmpty() || key.isEmpty())
+        return 0;
+    try {
+        return core::CurrentDatabase()
+            ->scalar(QStringLiteral("SELECT min(%1) AS id FROM %2").arg(key, table))
+            .toInt64();
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
+void FailOnFaults(const QString& step) {
+    const QStringList faults = program->walker->takeFaults();
+    for (const QString& f : faults)
+        ADD_FAILURE() << f.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << step.toStdString();
+}
+
+// Whether a person can reach the action: shown, enabled, in a shown menu.
+bool Reachable(const QAction* action) {
+    if (!action || !action->isVisible() || !action->isEnabled())
+        return false;
+    for (const QObject* o : action->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(o);
+        if (!menu)
+            continue;
+        const QAction* own = menu->menuAction();
+        if (own && (!own->isVisible() || !own->isEnabled()))
+            return false;
+    }
+    return true;
+}
+
+// The actions of the menu tree and of both toolbars with their drop-down menus, in order.
+QStringList CommandNames() {
+    QStringList names;
+    const auto& tree = mainwindow::MenuTree();
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto& e = tree[i];
+        const bool submenu = i + 1 < tree.size() && tree[i + 1].level > e.level;
+        if (!submenu && QString::fromUtf8(e.caption) != QLatin1String("-"))
+            names << QString::fromUtf8(e.name);
+    }
+    for (const auto* buttons :
+         {&mainwindow::MainToolbarButtons(), &mainwindow::OperationsToolbarButtons()})
+        for (const auto& b : *buttons)
+            if (*b.key)
+                names << QString::fromUtf8(b.key);
+    for (const auto* items :
+         {&mainwindow::MainToolbarMenus(), &mainwindow::OperationsToolbarMenus()})
+        for (const auto& m : *items)
+            if (QString::fromUtf8(m.text) != QLatin1String("-"))
+                names << QString::fromUtf8(m.key);
+    return names;
+}
+
+// Ends the program: its own exit is the last step of the walk.
+const QStringList LeftForTheEnd = {QStringLiteral("mnuFileExit")};
+
+mainwindow::frmMain& Main() {
+    return *program->started.mainWindow;
+}
+
+void WalkCommands(const QString& pass) {
+    for (const QString& name : CommandNames()) {
+        if (LeftForTheEnd.contains(name))
+            continue;
+        QAction* action = Main().item(name);
+        if (!action) {
+            // A drop-down item lives in its button's menu.
+            action = Main().findChild<QAction*>(name);
+        }
+        if (!Reachable(action))
+            continue;
+        program->walker->run(pass + QLatin1Char(' ') + name, [action] { action->trigger(); });
+        ASSERT_TRUE(program->started.mainWindow) << name.toStdString();
+    }
+}
+
+void SwitchStock(bool on) {
+    core::CurrentDatabase()->execute(QStringLiteral("UPDATE INF SET VestSkl=?"),
+                                     {db::Value(on ? -1 : 0)});
+    Main().ВключениеВыключениеСклада(on);
+    QApplication::processEvents();
+}
+
+// The record a window of the mode shows, where it needs one, as its openers give it.
+core::OpenRequest RequestFor(const core::ModeDescriptor& d) {
+    core::OpenRequest r(d.mode);
+    const std::int64_t first = FirstRow(d.table, d.keyField);
+    switch (d.mode) {
+    case core::WindowMode::CardEditor:
+        r.CurrentCardId = FirstRow(QStringLiteral("card_recipes"), QStringLiteral("id"));
+        r.RecordId = 0;
+        break;
+    case core::WindowMode::ProductCard:
+        r.CurrentProductId = FirstRow(QStringLiteral("products"), QStringLiteral("id"));
+        r.RecordId = r.CurrentProductId;
+        break;
+    case core::WindowMode::RequirementEditor: {
+        const std::int64_t dayMenu = FirstRow(QStringLiteral("day_menu"), QStringLiteral("id"));
+        r.RequirementDayMenuId = dayMenu;
+        r.RequirementWindowMode = 50;
+        r.WorkingRequirementId =
+            menureq::BuildRequirementFromDayMenu(*core::CurrentDatabase(), dayMenu);
+        break;
+    }
+    case core::WindowMode::DayMenuExpense:
+        r.RecordId = r.DocumentId = FirstRow(QStringLiteral("day_menu"), QStringLiteral("id"));
+        break;
+    default:
+        r.RecordId = 0;
+        break;
+    }
+    (void)first;
+    return r;
+}
+
+// The editors of a list: "add", then "edit" on its first row, each checked and closed.
+void OpenEditorsOf(QWidget* list, const QString& label) {
+    for (const char* key : {"keyAdd", "keyEdit"}) {
+        QAction* action = list->findChild<QAction*>(QString::fromLatin1(key));
+        if (!Reachable(action))
+            continue;
+        if (auto* rows = list->findChild<QTreeView*>(QStringLiteral("Спр"));
+            rows && rows->model() && rows->model()->rowCount() > 0) {
+            rows->setCurrentIndex(rows->model()->index(0, 1));
+        }
+        std::cout << "  editor: " << label.toStdString() << ' ' << key << std::endl;
+        action->trigger();
+        QApplication::processEvents();
+    }
+}
+
+// The close a window manager asks of a window: to its native window, as from outside.
+void CloseAsTheWindowManagerDoes(QWidget* window) {
+    if (!window || !window->windowHandle())
+        return;
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
+}
+
+QWidget* NewestChild() {
+    QMdiSubWindow* sub = Main().mdiArea()->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+} // namespace
+
+class ProgramWalk : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        program = new Program;
+        // Nothing leaves the machine, and no other program starts.
+        for (const char* key :
+             {"remoteToolAddress", "remoteToolPage", "remoteInstructionPage", "siteAddress"})
+            settings::SaveSetting(settings::SectionSettings, QString::fromLatin1(key),
+                                  QStringLiteral("https://127.0.0.1:9/walk"));
+        office::setDocumentOpener([](const QString&) {});
+        core::SetDesktopOpener([](const QUrl&) { return true; });
+        auto prompt = std::make_unique<WalkPrompt>();
+        program->prompt = prompt.get();
+        prompt::install(std::move(prompt));
+        program->walker = std::make_unique<Walker>(program->prompt);
+        // The first fill asks its questions once: the answers a new kitchen gives.
+        program->walker->setDialogHandler([](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("frmSpros"))
+                return false;
+            program->walker->check(dialog, QStringLiteral("first start"));
+            if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("Command1")))
+                ok->click();
+            return true;
+        });
+        program->walker->run(QStringLiteral("start"), [] {
+            program->started = mainwindow::StartProgram(
+                {QStringLiteral("snedara"), QStringLiteral("--data-dir"), program->folder.path()});
+        });
+        program->walker->setDialogHandler(nullptr);
+        if (program->started.mainWindow)
+            program->walker->attach(program->started.mainWindow,
+                                    program->started.mainWindow->mdiArea());
+    }
+    static void TearDownTestSuite() {
+        if (program->started.mainWindow)
+            program->started.mainWindow->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program->walker.reset();
+        core::CloseDatabase();
+        delete program;
+        program = nullptr;
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program->started.mainWindow) << "the program did not start";
+    }
+};
+
+TEST_F(ProgramWalk, StartsOnTheExampleKitchen) {
+    EXPECT_EQ(program->started.result, core::StartupResult::MainWindowShown);
+    FailOnFaults(QStringLiteral("start"));
+}
+
+TEST_F(ProgramWalk, EveryMenuItemAndToolbarButtonWithStockKeepingOn) {
+    SwitchStock(true);
+    WalkCommands(QStringLiteral("stock on:"));
+    FailOnFaults(QStringLiteral("menus, stock on"));
+}
+
+TEST_F(ProgramWalk, EveryMenuItemAndToolbarButtonWithStockKeepingOff) {
+    SwitchStock(false);
+    WalkCommands(QStringLiteral("stock off:"));
+    SwitchStock(true);
+    FailOnFaults(QStringLiteral("menus, stock off"));
+}
+
+TEST_F(ProgramWalk, EveryWindowModeThroughTheDispatcherWithTheEditorsOfItsList) {
+    core::globals().PlanMenuTypeId = FirstRow(QStringLiteral("type_menu"), QStringLiteral("id"));
+    for (const core::ModeDescriptor& d : core::AllModeDescriptors()) {
+        const QString label = QStringLiteral("mode ") + QString::number(core::ModeNumber(d.mode));
+        program->walker->run(label, [&d, &label] {
+            const core::OpenRequest request = RequestFor(d);
+            core::OpenWindowByMode(request);
+            QApplication::processEvents();
+            QWidget* window = NewestChild();
+            if (window && core::TaggedMode(window) == core::ModeNumber(d.mode))
+                OpenEditorsOf(window, label);
+        });
+        ASSERT_TRUE(program->started.mainWindow) << label.toStdString();
+    }
+    FailOnFaults(QStringLiteral("window modes"));
+}
+
+TEST_F(ProgramWalk, EveryModeOfTheParameterDialogThatACommandUses) {
+    // The list each chooser shows, as its command fills it.
+    const std::vector<std::pair<int, int>> modes = {
+        {1, 19},  {2, 19},  {3, -1},  {4, 19}, {6, 19},  {7, 20}, {10, -1}, {12, 26},
+        {13, -1}, {14, 26}, {15, 26}, {16, 0}, {17, -1}, {5, -1}, {0, -1}};
+    for (const auto& [mode, list] : modes) {
+        program->walker->run(QStringLiteral("parameter dialog ") + QString::number(mode),
+                             [mode = mode, list = list] {
+                                 auto* dialog = new core::FrmInput(mode, &Main());
+                                 if (list >= 0) {
+                                     core::FillList(dialog->Cm1, list);
+                                     core::FillList(dialog->Cmb1, list);
+                                     core::FillList(dialog->Combo1, list);
+                                 }
+                                 dialog->exec();
+                                 delete dialog;
+                             });
+    }
+    FailOnFaults(QStringLiteral("parameter dialog"));
+}
+
+// The last step: the window manager closes the main window while a document window asks
+// whether to save; the program ends cleanly.
+TEST_F(ProgramWalk, ClosingTheMainWindowUnderAQuestionEndsCleanly) {
+    const core::ModeDescriptor& d = core::Describe(core::WindowMode::RequirementEditor);
+    core::OpenWindowByMode(RequestFor(d));
+    QApplication::processEvents();
+    QWidget* document = NewestChild();
+    ASSERT_NE(document, nullptr);
+    program->walker->check(document, QStringLiteral("document left open"));
+    QPointer<mainwindow::frmMain> main = program->started.mainWindow;
+    program->prompt->whileAsking = [main] { CloseAsTheWindowManagerDoes(main); };
+    CloseAsTheWindowManagerDoes(main);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(main.isNull()) << "the main window is still open";
+    EXPECT_TRUE(core::LoadedWindows().isEmpty());
+    FailOnFaults(QStringLiteral("closing"));
+}

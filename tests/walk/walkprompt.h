@@ -1,0 +1,39 @@
+#pragma once
+
+#include "prompt/prompt.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The walk's answers to the program's messages: every information is acknowledged, a
+// question gets the answer that changes nothing (No, else Cancel), an input box is
+// cancelled, unless a step gives answers of its own. Every text is kept; a text of the
+// central catch is a fault of the walk.
+class WalkPrompt : public prompt::Prompt {
+public:
+    prompt::Answer show(const prompt::Message& message) override;
+    std::optional<QString> input(const QString& text, const QString& title,
+                                 const QString& defaultText) override;
+
+    // Questions whose text contains the words get this answer until the rules are cleared.
+    void answer(const QString& containing, prompt::Answer answer);
+    void clearRules() { m_rules.clear(); }
+
+    // Set for one question: the question waits in an event loop of its own, as a message
+    // box does, and this runs meanwhile (a window manager closing the main window).
+    std::function<void()> whileAsking;
+
+    QStringList takeTexts();
+    QStringList takeUnexpectedErrors();
+
+private:
+    struct Rule {
+        QString containing;
+        prompt::Answer answer;
+    };
+    std::vector<Rule> m_rules;
+    QStringList m_texts;
+    QStringList m_unexpected;
+};
