@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace core {
 
@@ -58,6 +59,9 @@ void ComboSelectTyped(QComboBox* box, int keyCode) {
         }
     }
     if (keyCode != 8) {
+        // The text goes and no entry stays chosen, without the click of a new choice: the
+        // window keeps what the last real choice showed.
+        const QSignalBlocker quiet(box);
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }

@@ -2,6 +2,7 @@
 
 #include "actionlog.h"
 #include "childwindowcommands.h"
+#include "dbhelpers.h"
 #include "globals.h"
 #include "windowregistry.h"
 
@@ -33,19 +34,32 @@ void activate(QWidget* window) {
         commands->Form_Activate();
 }
 
-// The open windows that serve the request now. A window belongs to the mode it was opened
-// for; a card editor also to its card, so that each card has its own window.
+// The caption an open window of the mode bears: for a card editor the card's name as it is
+// stored, for a product card "Продукт", else the mode's list caption.
+QString captionOfMode(const ModeDescriptor& d, const OpenRequest& request) {
+    const int mode = ModeNumber(d.mode);
+    if (d.mode == WindowMode::CardEditor)
+        return pluralCaption(mode) + QStringLiteral(": ") +
+               LookupValue(QStringLiteral("SELECT cname AS cname FROM card_recipes WHERE id=?"),
+                           QStringLiteral("cname"),
+                           {db::Value(static_cast<long long>(request.CurrentCardId))})
+                   .toString();
+    if (d.mode == WindowMode::ProductCard)
+        return globals().Modes.SingularCaptions[static_cast<std::size_t>(mode)];
+    return pluralCaption(mode);
+}
+
+// The open windows that serve the request now: opened for the mode and bearing its caption.
+// A window whose caption has moved on (an editor showing its document's number) serves only
+// itself, so the next opening makes a window of its own. Two modes that share a caption keep
+// their own windows.
 QList<QWidget*> openWindowsFor(const ModeDescriptor& d, const OpenRequest& request) {
     QList<QWidget*> found;
     const int mode = ModeNumber(d.mode);
-    const std::int64_t card = request.CurrentCardId;
-    for (QWidget* w : LoadedWindows()) {
-        if (TaggedMode(w) != mode)
-            continue;
-        if (d.onePerCard && (card == 0 || TaggedKey(w) != card))
-            continue;
-        found.append(w);
-    }
+    const QString caption = captionOfMode(d, request);
+    for (QWidget* w : LoadedWindows())
+        if (TaggedMode(w) == mode && WindowCaption(w) == caption)
+            found.append(w);
     return found;
 }
 
@@ -131,6 +145,7 @@ WindowResult OpenWindowByMode(const OpenRequest& request) {
     if (!found) {
         QPointer<QWidget> window = CreateWindowOfClass(d.windowClass, request);
         if (window) {
+            result.NewWindowMade = true;
             TagWindow(window, mode, d.onePerCard ? request.CurrentCardId : 0);
             if (d.mayLoadHidden && request.hidden) {
                 g.HiddenRequirementForm = window.data();
@@ -140,6 +155,7 @@ WindowResult OpenWindowByMode(const OpenRequest& request) {
                 if (window) {
                     if (const auto* opened = dynamic_cast<const OpenedWindow*>(window.data()))
                         result = opened->result();
+                    result.NewWindowMade = true;
                     releaseAfterModal(window);
                 }
                 ApplyWindowResult(result);

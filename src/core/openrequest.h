@@ -125,6 +125,9 @@ struct WindowResult {
     std::vector<double> ComputedComposition;
     // A window the opener opens once this one has closed (the food norms after a product).
     std::optional<WindowMode> OpenAfterClose;
+    // Set by the dispatcher when the opening made a window: an opener that prepared data for
+    // a new window (a working copy) takes it back when none was made.
+    bool NewWindowMade = false;
 };
 
 // A window that keeps the request it was opened with, and the result it hands back.

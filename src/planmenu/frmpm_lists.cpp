@@ -601,6 +601,8 @@ void frmPM::OpenDishPicker(bool add) {
     g.ChangedFlag = 0;
     core::OpenRequest request(core::WindowMode::PlanMenu);
     request.PickerEaterTypeId = g.PlanEaterTypeId;
+    // The picker reads the grouping from its request: an opening publishes the request's.
+    request.MenuTypeStatus = g.MenuTypeStatus;
     core::ShowFreshModal(QStringLiteral("frmSD1Map"), request);
     if (g.ChangedFlag != 0)
         FillTablet(true, false);

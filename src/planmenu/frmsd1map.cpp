@@ -350,7 +350,7 @@ void frmSD1Map::Ok_Click() {
     g.RecordId = g.PlanRowId;
     db::Database& database = *core::CurrentDatabase();
     const bool copy = g.CopyFlag == -1;
-    const PlanContext context{g.PlanMenuTypeId, g.MenuTypeStatus, g.RepeatCheckOn != 0};
+    const PlanContext context{g.PlanMenuTypeId, request().MenuTypeStatus, g.RepeatCheckOn != 0};
     if (!MayPlaceDish(database, context, card, day, meal, copy ? 0 : g.PlanRowId,
                       g.PlanRowId == 0 || copy,
                       QStringLiteral("Блюдо включено в План-меню в предыдущие или последующие два "

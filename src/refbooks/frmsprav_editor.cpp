@@ -463,11 +463,15 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
     request.WorkingRequirementId = saved != 0
                                        ? menureq::OpenSavedRequirement(*database, dayMenuId, saved)
                                        : menureq::BuildRequirementFromDayMenu(*database, dayMenuId);
+    if (!core::OpenWindowByMode(request).NewWindowMade) {
+        // No editor took the working copy: nothing of it may stay behind.
+        menureq::ClearRequirementDraft(*database, request.WorkingRequirementId);
+        return false;
+    }
     if (m_mode == 11)
         // The day menu's products are to be issued again by this requirement.
         database->execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"),
                           {Id(dayMenuId)});
-    core::OpenWindowByMode(request);
     return true;
 }
 

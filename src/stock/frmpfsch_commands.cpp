@@ -496,7 +496,9 @@ void frmPFSch::OKButton_Click() {
         r.WorkingRequirementId = requirement != 0
                                      ? menureq::OpenSavedRequirement(Db(), dayMenu, requirement)
                                      : menureq::BuildRequirementFromDayMenu(Db(), dayMenu);
-        core::OpenWindowByMode(r);
+        // No editor took the working copy: nothing of it may stay behind.
+        if (!core::OpenWindowByMode(r).NewWindowMade)
+            menureq::ClearRequirementDraft(Db(), r.WorkingRequirementId);
     };
     hooks.chooseRequirement = [](std::int64_t dayMenu) -> std::optional<std::int64_t> {
         return ChooseRequirement(dayMenu);

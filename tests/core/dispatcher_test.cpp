@@ -1,8 +1,10 @@
 #include "core/actionlog.h"
 #include "core/childwindowcommands.h"
+#include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
 #include "core/windowregistry.h"
+#include "db/database.h"
 
 #include "support/tempdatafolder.h"
 
@@ -15,10 +17,15 @@
 
 namespace {
 
-// A window of any class: keeps its request and counts its activations.
+// A window of any class: keeps its request, takes its mode's list caption as the lists and
+// editors of the program do at load, and counts its activations.
 class TestWindow : public QWidget, public core::ChildWindowCommands, public core::OpenedWindow {
 public:
-    explicit TestWindow(const core::OpenRequest& request = {}) : core::OpenedWindow(request) {}
+    explicit TestWindow(const core::OpenRequest& request = {}) : core::OpenedWindow(request) {
+        setWindowTitle(
+            core::globals()
+                .Modes.PluralCaptions[static_cast<std::size_t>(core::ModeNumber(request.mode))]);
+    }
     void Form_Activate() override { ++activations; }
     int activations = 0;
 };
@@ -138,7 +145,7 @@ TEST_F(DispatcherTest, AnOpenWindowOfTheModeIsReactivatedNotDuplicated) {
     EXPECT_EQ(core::LoadedWindows().size(), 1);
 
     // Two windows of the mode: both come forward and, when asked, refresh.
-    auto* second = new TestWindow;
+    auto* second = new TestWindow(core::OpenRequest(core::WindowMode::Products));
     second->setObjectName(QStringLiteral("frmSprav"));
     core::AddLoadedWindow(second);
     core::TagWindow(second, 12);
@@ -149,13 +156,23 @@ TEST_F(DispatcherTest, AnOpenWindowOfTheModeIsReactivatedNotDuplicated) {
     EXPECT_TRUE(second->isVisible());
 }
 
-TEST_F(DispatcherTest, WindowsAreFoundByModeNotByCaption) {
+TEST_F(DispatcherTest, WindowsAreFoundByTheirCaptionWithinTheirMode) {
+    // An editor whose caption names its document is never found again: the next opening of
+    // the mode makes an editor of its own.
+    QWidget* requirement = open(50);
+    ASSERT_NE(requirement, nullptr);
+    requirement->setWindowTitle(QStringLiteral("Меню-требование № 1 от 15.03.2026"));
+    EXPECT_NE(open(50), nullptr);
+    // A list is found while it bears its caption.
+    QWidget* products = open(12);
+    EXPECT_EQ(open(12), nullptr);
+    products->setWindowTitle(QStringLiteral("Продукты: Мясо"));
+    EXPECT_NE(open(12), nullptr);
     // Modes 8 and 67 share their caption: each keeps its own window.
-    QWidget* norms = open(8);
-    norms->setWindowTitle(QStringLiteral("Нормы питания"));
+    ASSERT_NE(open(8), nullptr);
     EXPECT_NE(open(67), nullptr);
     // A caption that happens to be empty matches no mode with an empty caption.
-    QWidget* other = open(12);
+    QWidget* other = open(29);
     other->setWindowTitle(QString());
     EXPECT_NE(open(45), nullptr);
 }
@@ -166,24 +183,37 @@ TEST_F(DispatcherTest, AnalysesAlwaysOpenANewWindow) {
     EXPECT_EQ(core::LoadedWindows().size(), 2);
 }
 
-TEST_F(DispatcherTest, CardEditorIsReusedForTheSameCardOnly) {
-    auto* cardWindow = new TestWindow;
-    cardWindow->setObjectName(QStringLiteral("FrmSprav2"));
-    core::AddLoadedWindow(cardWindow);
-    core::TagWindow(cardWindow, 54, 7);
+TEST_F(DispatcherTest, CardEditorIsFoundByTheStoredNameOfItsCard) {
+    auto database =
+        db::Database::open(folder.file(QStringLiteral("cards.db")), db::OpenMode::CreateNew);
+    database->executeScript(QStringLiteral(
+        "CREATE TABLE card_recipes (id INTEGER PRIMARY KEY AUTOINCREMENT, cname VARCHAR(255));"
+        "INSERT INTO card_recipes (id, cname) VALUES (7, 'Борщ'), (8, 'Щи'), (9, 'Суп*');"));
+    core::SetCurrentDatabase(std::move(database));
+    auto keep = [](const char* className, int mode, const QString& caption) {
+        auto* w = new TestWindow;
+        w->setObjectName(QString::fromLatin1(className));
+        w->setWindowTitle(caption);
+        core::AddLoadedWindow(w);
+        core::TagWindow(w, mode);
+    };
+    keep("FrmSprav2", 54, QStringLiteral("Технологическая карта: Борщ"));
     card = 7;
     open(54);
     EXPECT_FALSE(modalSeen);
     card = 8;
     open(54);
     EXPECT_TRUE(modalSeen);
-    // A product card always opens anew.
-    auto* product = new TestWindow;
-    product->setObjectName(QStringLiteral("FrmProd"));
-    core::AddLoadedWindow(product);
-    core::TagWindow(product, 56);
+    // The title shows a name without its stars, the stored name keeps them: no match.
+    keep("FrmSprav2", 54, QStringLiteral("Технологическая карта: Суп"));
+    card = 9;
+    open(54);
+    EXPECT_TRUE(modalSeen);
+    // A product card bears its product's name, never the bare "Продукт": it opens anew.
+    keep("FrmProd", 56, QStringLiteral("Продукт: Морковь"));
     open(56);
     EXPECT_TRUE(modalSeen);
+    core::CloseDatabase();
 }
 
 TEST_F(DispatcherTest, NestedModalWindowsEachKeepTheirOwnRequest) {

@@ -153,7 +153,10 @@ TEST_F(DishPickerTest, ThePickerWindowOpensOnTheCellAndSavesTheDishChosenWithIts
     g.PlanRowId = 0;
     g.CopyFlag = 0;
     g.RepeatCheckOn = 0;
-    planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
+    // As the plan-menu window opens it: the plan-menu's grouping travels in the request.
+    core::OpenRequest request(core::WindowMode::PlanMenu);
+    request.MenuTypeStatus = 2;
+    planmenu::frmSD1Map picker{request};
     EXPECT_TRUE(picker.windowTitle().startsWith("Основное"));
     EXPECT_EQ(picker.eaterLabel()->text(), "Тип довольствующихся: 7-11");
     EXPECT_EQ(picker.dayBox()->currentText(), "День 2");
@@ -197,6 +200,31 @@ TEST_F(DishPickerTest, ThePickerWindowOpensOnTheCellAndSavesTheDishChosenWithIts
               db().queryFirst(QStringLiteral("SELECT id FROM plan_menu"))->at(0).toInt64());
     EXPECT_EQ(rows(QStringLiteral("output"), "id_card_recipe=? AND output1=200", {Id(porridge)}),
               1);
+
+    // The same dish again in the same day and meal of a plan-menu kept by meals: the warning
+    // names the meal.
+    g.PlanRowId = 0;
+    g.PlanCardId = 0;
+    g.ChangedFlag = 0;
+    planmenu::frmSD1Map again{request};
+    again.searchBox()->setText(QStringLiteral("Каша"));
+    ASSERT_EQ(again.found()->rowCount(), 1);
+    again.found()->selectRow(0);
+    again.ChooseDish();
+    m_prompts->clear();
+    again.Ok_Click();
+    EXPECT_EQ(m_prompts->texts(),
+              QStringList{"Выполнение операции невозможно. Блюдо \"Каша 100%\" для Обеда в дне "
+                          "\"День 2\" уже добавлено."});
+    EXPECT_EQ(g.ChangedFlag, 0);
+}
+
+TEST_F(DishPickerTest, FiguresAreWrittenWithTheDecimalComma) {
+    db().execute(QStringLiteral("UPDATE card_recipes SET fat=5.25 WHERE id=?"), {Id(tea)});
+    const auto all = planmenu::PickerRows(db(), query(PickerList::All, 0));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].card, "Чай - 3");
+    EXPECT_EQ(all[1].fat, "5,25");
 }
 
 } // namespace

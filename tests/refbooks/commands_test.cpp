@@ -94,6 +94,20 @@ TEST_F(CommandTest, ADayMenusRequirementOpensOnlyWhenOneIsMadeOrChosen) {
     EXPECT_EQ(statusOf(served), 0);
 }
 
+TEST_F(CommandTest, ARequirementWhoseEditorDoesNotOpenLeavesNothingBehind) {
+    auto& journal = open(11);
+    const auto served = dayMenu(-1, 25);
+    journal.ref();
+    select(journal.masterList(), {rowOfKey(journal, journal.masterList(), served)});
+    // The editor cannot be made: its working copy goes, the day menu keeps its mark.
+    core::RegisterWindowClass(QStringLiteral("frmHPos"),
+                              [](const core::OpenRequest&) -> QWidget* { return nullptr; });
+    click(journal, QStringLiteral("keyVvesti"));
+    for (const char* table : {"MENUTR1", "MENUTM1", "MENUTR_POINT1"})
+        EXPECT_EQ(rows(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(statusOf(served), -1);
+}
+
 TEST_F(CommandTest, AReceiptFromAnOrderIsWrittenBeforeItsEditorAndMarksTheOrderWhileApproved) {
     const auto kg = unit(QStringLiteral("кг"), 1000);
     const auto store = storage(QStringLiteral("Овощной"));

@@ -1,6 +1,7 @@
 // The reference-book window as the user meets it: load, filter, period, clicks and keys.
 #include "bookfixture.h"
 
+#include "core/comboautocomplete.h"
 #include "core/dbhelpers.h"
 #include "core/findinreference.h"
 #include "core/globals.h"
@@ -137,6 +138,21 @@ TEST_F(WindowTest, TypingInTheFilterChoosesTheFirstEntryThatBeginsWithIt) {
     }
     EXPECT_EQ(products.filter()->currentText(), QStringLiteral("Овощи"));
     EXPECT_EQ(column(products.masterList(), 1), QStringList{"Морковь"});
+}
+
+TEST_F(WindowTest, AFilterTextOfNoEntryIsClearedAndTheListStaysAsItWas) {
+    const auto kg = unit(QStringLiteral("кг"), 1000);
+    product(QStringLiteral("Говядина"), group(QStringLiteral("Мясо")), kg);
+    product(QStringLiteral("Морковь"), group(QStringLiteral("Овощи")), kg);
+    auto& products = open(12);
+    ASSERT_EQ(products.filter()->currentText(), QStringLiteral("Мясо"));
+    const QString remembered = settings::GetSetting(settings::SectionUser, QStringLiteral("12DG"));
+    products.filter()->setEditText(QStringLiteral("xyz"));
+    // What leaving the box does.
+    core::ComboSelectTyped(products.filter(), 0);
+    EXPECT_EQ(products.filter()->currentText(), QString());
+    EXPECT_EQ(column(products.masterList(), 1), QStringList{"Говядина"});
+    EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("12DG")), remembered);
 }
 
 TEST_F(WindowTest, TheRowCounterNamesTheRowAndCountsSelectedRowsWhereSeveralMayBe) {

@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -310,6 +312,46 @@ TEST_F(ProgramWalk, EveryModeOfTheParameterDialogThatACommandUses) {
                              });
     }
     FailOnFaults(QStringLiteral("parameter dialog"));
+}
+
+// The tablet's "add a dish" with the dish its meal already holds on that day: the picker
+// refuses it in the words of a plan-menu kept by meals.
+TEST_F(ProgramWalk, TheDishPickerRefusesADishItsMealHoldsNamingTheMeal) {
+    QString dish;
+    QString meal;
+    program->walker->setDialogHandler([&dish, &meal](QWidget* dialog) {
+        if (dialog->objectName() != QLatin1String("frmSD1Map"))
+            return false;
+        const core::Globals& g = core::globals();
+        const auto row = core::CurrentDatabase()->queryFirst(
+            QStringLiteral("SELECT c.cname AS cname, e.ename AS ename FROM plan_menu AS p, "
+                           "card_recipes AS c, eating AS e WHERE p.id_card_recipes=c.id AND "
+                           "p.id_eating=e.id AND p.id_day=? AND p.id_eating=? ORDER BY p.id"),
+            {Id(g.PlanDayId), Id(g.PlanMealId)});
+        if (row) {
+            dish = row->at(0).toString();
+            meal = row->at(1).toString();
+            dialog->findChild<QLineEdit*>(QStringLiteral("Txt"))->setText(dish);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Cmd1"))->click();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Ok"))->click();
+        }
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->reject();
+        return true;
+    });
+    program->walker->run(QStringLiteral("dish picker"), [] {
+        core::OpenWindowByMode(core::OpenRequest(core::WindowMode::PlanMenu));
+        QApplication::processEvents();
+        QWidget* plan = NewestChild();
+        ASSERT_NE(plan, nullptr);
+        plan->findChild<QAction*>(QStringLiteral("keyAdd"))->trigger();
+    });
+    program->walker->setDialogHandler(nullptr);
+    ASSERT_FALSE(dish.isEmpty()) << "the tablet's first cell holds no dish";
+    EXPECT_TRUE(program->prompt->takeTexts().contains(
+        QStringLiteral("Выполнение операции невозможно. Блюдо \"") + dish +
+        QStringLiteral("\" для ") + meal + QStringLiteral("а в дне \"День 1\" уже добавлено.")));
+    FailOnFaults(QStringLiteral("dish picker"));
 }
 
 // The last step: the window manager closes the main window while a document window asks
