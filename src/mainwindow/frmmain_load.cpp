@@ -13,6 +13,7 @@
 #include "core/namelinebreaks.h"
 #include "core/settingsrow.h"
 #include "core/windowregistry.h"
+#include "prompt/prompt.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
 #include "settings/datafolderresources.h"
@@ -162,6 +163,11 @@ void frmMain::ShowDatabaseCommands(bool flag) {
 void frmMain::closeEvent(QCloseEvent* event) {
     if (m_unloaded) {
         event->accept();
+        return;
+    }
+    // A question or dialog waiting for its answer keeps the frame open until it has it.
+    if (prompt::OpenQuestions() > 0) {
+        event->ignore();
         return;
     }
     // Every child window is asked first; one that refuses keeps the frame open.

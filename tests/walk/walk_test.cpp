@@ -29,11 +29,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <QWindow>
 
@@ -312,6 +314,65 @@ TEST_F(ProgramWalk, EveryModeOfTheParameterDialogThatACommandUses) {
                              });
     }
     FailOnFaults(QStringLiteral("parameter dialog"));
+}
+
+// A card without ingredients, its composition weight changed and saved, then closed with Esc
+// and with its "Отмена": the question about the ingredients keeps it open on No and closes it
+// on Yes, and nothing of the window outlives its question.
+TEST_F(ProgramWalk, TheCardEditorClosesUnderItsQuestionsWithoutHarm) {
+    // A copy of the kitchen's first card, without its lines.
+    db::Database& database = *core::CurrentDatabase();
+    database.executeScript(QStringLiteral(
+        "CREATE TEMP TABLE walk_card AS SELECT * FROM card_recipes WHERE id=(SELECT min(id) "
+        "FROM card_recipes); UPDATE walk_card SET id=NULL, cname='Кисель', number='901'; "
+        "INSERT INTO card_recipes SELECT * FROM walk_card; DROP TABLE walk_card;"));
+    const std::int64_t card =
+        database.scalar(QStringLiteral("SELECT max(id) AS id FROM card_recipes")).toInt64();
+    for (const char* closing : {"Esc", "Отмена"}) {
+        int questions = 0;
+        program->walker->setDialogHandler([closing, &questions](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("FrmSprav2"))
+                return false;
+            program->walker->check(dialog, QStringLiteral("card editor"));
+            // Typed as a person types it, then the button clicked, which takes the focus.
+            auto* weight = dialog->findChild<QLineEdit*>(QStringLiteral("Text4"));
+            QApplication::setActiveWindow(dialog);
+            weight->setFocus();
+            weight->selectAll();
+            QTest::keyClicks(weight, QStringLiteral("250"));
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("Ok")),
+                              Qt::LeftButton);
+            const QString ingredients =
+                QStringLiteral("Вы не внесли данные об ингредиентах. Закрыть окно?");
+            // No keeps the card open, Yes closes it.
+            for (const prompt::Answer answer : {prompt::Answer::No, prompt::Answer::Yes}) {
+                program->prompt->answer(ingredients, answer);
+                QPointer<QWidget> card(dialog);
+                if (QLatin1String(closing) == QLatin1String("Esc"))
+                    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog,
+                                    Qt::Key_Escape);
+                else
+                    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("Cancel")),
+                                      Qt::LeftButton);
+                program->prompt->clearRules();
+                questions += program->prompt->takeTexts().count(ingredients);
+                if (answer == prompt::Answer::No)
+                    EXPECT_TRUE(card && card->isVisible()) << closing;
+                if (!card)
+                    break;
+            }
+            return true;
+        });
+        program->walker->run(
+            QStringLiteral("card editor closed with ") + QString::fromUtf8(closing), [card] {
+                core::OpenRequest request(core::WindowMode::CardEditor);
+                request.CurrentCardId = card;
+                core::OpenWindowByMode(request);
+            });
+        program->walker->setDialogHandler(nullptr);
+        EXPECT_EQ(questions, 2) << closing;
+    }
+    FailOnFaults(QStringLiteral("card editor"));
 }
 
 // The tablet's "add a dish" with the dish its meal already holds on that day: the picker

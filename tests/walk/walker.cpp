@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <iostream>
@@ -250,12 +251,50 @@ void Walker::watchDialogs() {
         return;
     }
     m_sighted = nullptr;
-    handleDialog(dialog);
+    // Handled from a timer of its own: what the handling shows waits in loops of its own, and
+    // the watch must go on ticking in them.
+    m_handling.insert(dialog);
+    QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(dialog), dialog] {
+        m_handling.remove(dialog);
+        if (guard)
+            handleDialog(guard);
+    });
+}
+
+// The walk's answer to a message box, clicked in the box.
+void Walker::answerBox(QMessageBox* box) {
+    using A = prompt::Answer;
+    const std::pair<A, QMessageBox::StandardButton> buttons[] = {
+        {A::Ok, QMessageBox::Ok},         {A::Cancel, QMessageBox::Cancel},
+        {A::Yes, QMessageBox::Yes},       {A::No, QMessageBox::No},
+        {A::Retry, QMessageBox::Retry},   {A::Abort, QMessageBox::Abort},
+        {A::Ignore, QMessageBox::Ignore},
+    };
+    std::vector<A> offered;
+    for (const auto& [answer, button] : buttons)
+        if (box->button(button))
+            offered.push_back(answer);
+    QPointer<QMessageBox> guard(box);
+    if (m_prompt->whileAsking && offered.size() > 1)
+        std::exchange(m_prompt->whileAsking, nullptr)();
+    if (!guard)
+        return;
+    const A answer = m_prompt->answerFor(box->text(), offered);
+    for (const auto& [a, button] : buttons)
+        if (a == answer && box->button(button)) {
+            box->button(button)->click();
+            return;
+        }
 }
 
 void Walker::handleDialog(QWidget* dialog) {
     m_handling.insert(dialog);
     QPointer<QWidget> guard(dialog);
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        answerBox(box);
+        m_handling.remove(dialog);
+        return;
+    }
     if (m_dialogHandler && m_dialogHandler(dialog)) {
         if (guard)
             m_handling.remove(dialog);

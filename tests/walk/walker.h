@@ -9,6 +9,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMessageBox;
 class QWidget;
 class WalkPrompt;
 
@@ -43,6 +44,7 @@ public:
 private:
     void watchDialogs();
     void handleDialog(QWidget* dialog);
+    void answerBox(QMessageBox* box);
     void handleNewWindows(const QString& label);
     bool closeSubWindow(QWidget* child, const QString& label);
     bool closeFreeWindow(QWidget* window, const QString& label);

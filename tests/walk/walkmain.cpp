@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
                    "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
+    // The same walk on a real display, to watch it or to meet what only a window manager does.
+    if (qEnvironmentVariableIsSet("SNEDARA_WALK_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qgetenv("SNEDARA_WALK_PLATFORM"));
     core::GuardedApplication app(argc, argv);
     mainwindow::PrepareApplication();
     settings::useSettingsFile(QDir(configHome.path()).filePath(QStringLiteral("snedara.ini")));

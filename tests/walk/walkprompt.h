@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prompt/messageboxprompt.h"
 #include "prompt/prompt.h"
 
 #include <QStringList>
@@ -20,6 +21,12 @@ public:
     // Questions whose text contains the words get this answer until the rules are cleared.
     void answer(const QString& containing, prompt::Answer answer);
     void clearRules() { m_rules.clear(); }
+    // The answer the walk gives to a message with the text among the answers its box offers.
+    prompt::Answer answerFor(const QString& text, const std::vector<prompt::Answer>& offered) const;
+
+    // Messages are shown in real message boxes over the program's windows, as a person sees
+    // them, and the walk answers them in the box; off, they are answered without a box.
+    bool showBoxes = true;
 
     // Set for one question: the question waits in an event loop of its own, as a message
     // box does, and this runs meanwhile (a window manager closing the main window).
@@ -34,6 +41,7 @@ private:
         prompt::Answer answer;
     };
     std::vector<Rule> m_rules;
+    prompt::MessageBoxPrompt m_boxes;
     QStringList m_texts;
     QStringList m_unexpected;
 };

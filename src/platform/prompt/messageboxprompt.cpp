@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <utility>
 #include <vector>
@@ -50,20 +51,29 @@ QMessageBox::Icon iconOf(Icon i) {
 } // namespace
 
 Answer MessageBoxPrompt::show(const Message& message) {
-    QMessageBox box(iconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    const OpenQuestion waiting(owner);
+    // On the heap and watched: should its window go after all, the box goes with it and is
+    // not freed a second time here.
+    QPointer<QMessageBox> box = new QMessageBox(iconOf(message.icon), message.title, message.text,
+                                                QMessageBox::NoButton, owner);
     const auto buttons = buttonsOf(message.buttons);
     for (const auto& [answer, sb] : buttons)
-        box.addButton(sb);
+        box->addButton(sb);
     const Answer def = message.defaultButton.value_or(buttons.front().first);
     for (const auto& [answer, sb] : buttons)
         if (answer == def)
-            box.setDefaultButton(sb);
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+            box->setDefaultButton(sb);
+    box->exec();
+    QMessageBox::StandardButton clicked = QMessageBox::NoButton;
+    if (box) {
+        clicked = box->standardButton(box->clickedButton());
+        delete box;
+    }
     for (const auto& [answer, sb] : buttons)
         if (sb == clicked)
             return answer;
-    // Closed with Esc or the title bar: the cancelling answer, else the last button.
+    // Closed with Esc or the title bar, or gone: the cancelling answer, else the last button.
     for (const auto& [answer, sb] : buttons)
         if (answer == Answer::Cancel || answer == Answer::No)
             return answer;
@@ -72,9 +82,11 @@ Answer MessageBoxPrompt::show(const Message& message) {
 
 std::optional<QString> MessageBoxPrompt::input(const QString& text, const QString& title,
                                                const QString& defaultText) {
+    QWidget* owner = QApplication::activeWindow();
+    const OpenQuestion waiting(owner);
     bool ok = false;
-    const QString result = QInputDialog::getText(QApplication::activeWindow(), title, text,
-                                                 QLineEdit::Normal, defaultText, &ok);
+    const QString result =
+        QInputDialog::getText(owner, title, text, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return result;

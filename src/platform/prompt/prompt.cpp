@@ -4,7 +4,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QVariant>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace prompt {
 
@@ -75,6 +78,45 @@ std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt) {
 
 void information(const QString& text, const QString& title) {
     current().show({text, Icon::Information, Buttons::Ok, std::nullopt, title});
+}
+
+namespace {
+
+const char* const kOpenQuestions = "snedaraOpenQuestions";
+
+int& openQuestionCount() {
+    static int count = 0;
+    return count;
+}
+
+void addMark(QObject* window, int step) {
+    window->setProperty(kOpenQuestions,
+                        std::max(0, window->property(kOpenQuestions).toInt() + step));
+}
+
+} // namespace
+
+OpenQuestion::OpenQuestion(QObject* window) {
+    ++openQuestionCount();
+    for (QObject* w = window; w; w = w->parent()) {
+        addMark(w, 1);
+        m_marked.emplace_back(w);
+    }
+}
+
+OpenQuestion::~OpenQuestion() {
+    --openQuestionCount();
+    for (const QPointer<QObject>& w : m_marked)
+        if (w)
+            addMark(w, -1);
+}
+
+int OpenQuestions() {
+    return openQuestionCount();
+}
+
+bool HasOpenQuestion(const QObject* window) {
+    return window && window->property(kOpenQuestions).toInt() > 0;
 }
 
 void warning(const QString& text, const QString& title) {

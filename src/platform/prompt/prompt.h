@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace prompt {
 
@@ -44,6 +46,23 @@ public:
 Prompt& current();
 // Installs a prompt (tests install a scripted one); answers the previous one.
 std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);
+
+// A question waiting for its answer over a window. While it waits, the window and the windows
+// that hold it are marked, and none of them may close: a window destroyed under its question
+// would take the question with it. The prompt that shows boxes makes one for each box.
+class OpenQuestion {
+public:
+    explicit OpenQuestion(QObject* window);
+    ~OpenQuestion();
+    OpenQuestion(const OpenQuestion&) = delete;
+    OpenQuestion& operator=(const OpenQuestion&) = delete;
+
+private:
+    std::vector<QPointer<QObject>> m_marked;
+};
+// The questions waiting now, and whether one waits over the window.
+int OpenQuestions();
+bool HasOpenQuestion(const QObject* window);
 
 // Shorthands for the common boxes.
 void information(const QString& text, const QString& title = applicationTitle());
