@@ -128,12 +128,12 @@ TEST_F(CardWindow, TheUnsavedMark) {
     stored->Text1(3)->setText(QStringLiteral("7"));
     stored->TextH(0)->setText(QStringLiteral("1"));
     EXPECT_EQ(stored->windowTitle(), QStringLiteral("Технологическая карта: Каша 1.5 *"));
-    // A new card's first change marks it once more.
+    // A new card is marked from the start; its changes keep the one mark.
     auto fresh = openCard(0);
     fresh->Text1(2)->setText(QStringLiteral("1"));
-    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта * *"));
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта *"));
     fresh->Text1(3)->setText(QStringLiteral("2"));
-    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта * *"));
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта *"));
 }
 
 TEST_F(CardWindow, AfterASaveTypingTheOldValueBackIsAChange) {
