@@ -12,7 +12,7 @@ import os
 from xml.sax.saxutils import escape
 
 from package_norms import (DISH_VOLUMES, EATER_TYPES, ENERGY, FOOD_NORMS, MENU_TYPE,
-                           PHYSIOLOGICAL, REPLACEMENTS, SANPIN)
+                           PHYSIOLOGICAL, REPLACEMENTS, SANPIN, menu_type_of)
 from package_plans import AUTUMN_WINTER, BREADS, SPRING_SUMMER
 from package_products import CULINARY, MEALS, P, SEASONS, UNITS, VITAMINS
 from package_recipes import CARD_PRODUCTS, PORTIONS, R
@@ -166,7 +166,7 @@ def norms_file(regime):
         w.leaf("pes", "true" if staff else "false")
         w.leaf("kod", code)
         w.open("type_menu")
-        w.leaf("tname", "Меню сотрудников" if staff else MENU_TYPE)
+        w.leaf("tname", menu_type_of(short, staff))
         w.leaf("status", 2)
         w.leaf("status_diet", 0)
         w.leaf("sezon", 0 if staff else 1)
@@ -338,7 +338,7 @@ def collection_file():
         w.leaf("status", 1)
         for season in ((0,) if staff else (1, 2)):
             w.open("type_menu")
-            w.leaf("tname", "Меню сотрудников" if staff else MENU_TYPE)
+            w.leaf("tname", menu_type_of(short, staff))
             w.leaf("status", 2)
             w.leaf("status_diet", 0)
             w.leaf("sezon", season)

@@ -15,6 +15,16 @@ EATER_TYPES = [
 ]
 
 MENU_TYPE = "Основное меню"
+STAFF_MENU_TYPE = "Меню сотрудников"
+
+
+def menu_type_of(short, staff):
+    """The menu type of a type of eaters. The share of the day belongs to the menu type, so
+    the second shift, whose share differs from the first's, has a menu type of its own; the
+    ready plan-menu is the main one's."""
+    if staff:
+        return STAFF_MENU_TYPE
+    return MENU_TYPE + " (2 смена)" if short.endswith("(2 смена)") else MENU_TYPE
 
 # Physiological norms per day: protein, fat, carbohydrates, energy; vitamins and minerals.
 PHYSIOLOGICAL = {

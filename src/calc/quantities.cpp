@@ -154,9 +154,10 @@ std::vector<PlanMenuProductRow> PlanMenuProducts(Calculation& calc,
         walkPortion(calc, path, dish.cardId, dish.portion, dish.portion,
                     [&](const RecipeLine& line, double p, double) {
                         const ProductInfo* product = calc.product(line.itemId);
+                        const bool own = line.cardId == dish.cardId;
                         rows.push_back({line.itemId, line.brutto * p / 100, eaterTypeId,
                                         line.cardId, eaters,
-                                        product ? product->ruleOkr : db::Value()});
+                                        product && own ? product->ruleOkr : db::Value()});
                     });
     }
     return rows;

@@ -64,7 +64,7 @@ struct PlanMenuProductRow {
     std::int64_t eaterTypeId = 0;
     std::int64_t cardId = 0; // the plan's dish, or the nested card
     std::int64_t eaters = 0;
-    db::Value ruleOkr;
+    db::Value ruleOkr; // the product's rounding rule; none for a nested card's product
 };
 
 // The product lines of the dishes of the given planned days for a type of eater in use,

@@ -359,9 +359,8 @@ QPushButton* CardForm::Cmd1(int index) const {
 }
 
 void CardForm::MarkModified() {
-    // A new card's title ends with " *" while nothing is changed yet: its first change adds
-    // the mark once more, as the title of a stored record gets it.
-    if (!windowTitle().contains(QLatin1Char('*')) || !Changed)
+    // The title carries one mark; a new card's carries it from the start.
+    if (!windowTitle().endsWith(QStringLiteral(" *")))
         setWindowTitle(windowTitle() + QStringLiteral(" *"));
     Changed = true;
 }

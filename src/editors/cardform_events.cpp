@@ -34,19 +34,6 @@ template <class Step> void Guarded(Step&& step) {
     }
 }
 
-// Selects a box's whole text once the click or key that brought the focus is handled.
-void selectAllSoon(QWidget* control) {
-    if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        e->selectAll();
-        QTimer::singleShot(0, e, [e] {
-            if (e->hasFocus())
-                e->selectAll();
-        });
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
-        m->selectAll();
-    }
-}
-
 } // namespace
 
 void CardForm::watch(QWidget* control, const QString& array, int index) {
@@ -102,14 +89,14 @@ bool CardForm::focusBox(QWidget* control) {
         control->focusPolicy() == Qt::NoFocus)
         return false;
     control->setFocus(Qt::OtherFocusReason);
-    selectAllSoon(control);
+    SelectAllSoon(control);
     return true;
 }
 
 void CardForm::refuseBox(QLineEdit* box, const QString& message) {
     prompt::warning(message);
     box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    SelectRefusedText(box);
 }
 
 void CardForm::applyLeaveCheck(QLineEdit* box, const LeaveCheck& check) {
@@ -213,7 +200,7 @@ void CardForm::FocusNextField(int index, int list) {
 }
 
 void CardForm::Text1_GotFocus(int index) {
-    selectAllSoon(Text1(index));
+    SelectAllSoon(Text1(index));
 }
 
 void CardForm::Cm1_LostFocus(int index) {
@@ -267,7 +254,7 @@ bool CardForm::eventFilter(QObject* watched, QEvent* event) {
         if (array == Text1Array)
             Guarded([&] { Text1_GotFocus(index); });
         else if (array == Text2Array || array == QLatin1String("TextH"))
-            selectAllSoon(control);
+            SelectAllSoon(control);
         break;
     case QEvent::FocusOut:
         if (!FieldFocusChange(static_cast<QFocusEvent*>(event)) || m_closing)

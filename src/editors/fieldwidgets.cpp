@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace editors {
@@ -73,6 +74,25 @@ void MemoEdit::clip() {
     const QSignalBlocker block(this);
     setPlainText(text.left(m_maxLength));
     moveCursor(QTextCursor::End);
+}
+
+void SelectAllSoon(QWidget* control) {
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->selectAll();
+        QTimer::singleShot(0, e, [e] {
+            if (e->hasFocus())
+                e->selectAll();
+        });
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
+        m->selectAll();
+    }
+}
+
+void SelectRefusedText(QLineEdit* box) {
+    box->selectAll();
+    // The box's own handling of the focus loss, and the window's return from a message
+    // box, come after the handler that refused the text: select it once they are done.
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
 }
 
 } // namespace editors

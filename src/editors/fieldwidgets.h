@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+class QLineEdit;
+class QWidget;
+
 // The controls of the record editor's fields that need more than Qt's own.
 namespace editors {
 
@@ -40,5 +43,14 @@ private:
     void clip();
     int m_maxLength = 0;
 };
+
+// Selects a box's whole text now and once more when the click or key that brought the
+// focus has been handled, unless the focus has moved on by then.
+void SelectAllSoon(QWidget* control);
+
+// Selects the whole text of a box whose text was refused as it was left and that takes the
+// focus back: a line edit drops its selection as its focus loss ends, after the handler
+// that refused the text, so the text is selected again once that is over.
+void SelectRefusedText(QLineEdit* box);
 
 } // namespace editors

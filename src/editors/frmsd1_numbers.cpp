@@ -48,6 +48,10 @@ void frmSD1::Text1_LostFocus(int index) {
     QLineEdit* e = Text1(index);
     if (!e)
         return;
+    // The weights of a comment line may stay empty: such a line stores none.
+    if (EditorMode == 4 && IsCommentLine && (index == 4 || index == 5) &&
+        e->text().trimmed().isEmpty())
+        return;
     const auto at = static_cast<std::size_t>(index);
     const int valueType = FieldTypes[at];
     const LeaveCheck check = CheckLeftField(e->text(), valueType, FieldMarks[at]);
@@ -90,7 +94,7 @@ void frmSD1::rejectNumber(int index, int valueType) {
     QString commas = e->text();
     commas.replace(QLatin1Char('.'), QLatin1Char(','));
     e->setText(commas);
-    e->selectAll();
+    SelectRefusedText(e);
     if (EditorMode == 19 || EditorMode == 24 || EditorMode == 28)
         setText(4, QStringLiteral("0"));
 }

@@ -17,6 +17,7 @@
 #include "core/mainmenuitems.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
+#include "core/wheelscroll.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
@@ -83,6 +84,8 @@ frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
     Check4->setChecked(vb::Val(settings::GetSetting(settings::SectionUser, QStringLiteral("PMPB"),
                                                     QStringLiteral("1"))) != 0);
     resize(900, TwipsToPixels(this, 8500));
+    // The one window whose grids the wheel scrolls by the desktop's lines.
+    core::HookMouseWheel(this);
 }
 
 frmPM::~frmPM() = default;
@@ -416,6 +419,7 @@ void frmPM::closeEvent(QCloseEvent* event) {
         if (w != this && (name == QLatin1String("frmSD1") || name == QLatin1String("frmPFSch")))
             core::UnloadWindow(w);
     }
+    core::UnhookMouseWheel(this);
     QWidget::closeEvent(event);
 }
 

@@ -241,6 +241,14 @@ void frmPM::BuildToolbar(bool first) {
         tip("keyEdit", "Изменить");
         tip("keyCopy", "Копировать");
         tip("keyDel", "Удалить");
+        // A dish moves within its category or its meal, as the plan-menu is grouped.
+        const QString within = core::globals().MenuTypeStatus == 1
+                                   ? QStringLiteral("категории блюда")
+                                   : QStringLiteral("приеме пищи");
+        button(QStringLiteral("keyUp"))
+            ->setToolTip(QStringLiteral("Переместить блюдо вверх в ") + within);
+        button(QStringLiteral("keyDown"))
+            ->setToolTip(QStringLiteral("Переместить блюдо вниз в ") + within);
         show({"keyCut", "keyPaste"}, false);
         show({"keyPC"}, true);
         button(QStringLiteral("keyMap"))->setChecked(false);

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -176,6 +178,13 @@ frmSD1Map::frmSD1Map(const core::OpenRequest& request, QWidget* parent)
                          [this] { ChooseDish(); });
     core::ConnectCommand(LV, &QAbstractItemView::doubleClicked, this, QStringLiteral("LV_DblClick"),
                          [this] { ChooseDish(); });
+    mnuAct = new QMenu(QStringLiteral("Действия"), this);
+    mnuAct->setObjectName(QStringLiteral("mnuAct"));
+    QAction* select = mnuAct->addAction(QStringLiteral("Выбрать блюдо"));
+    select->setObjectName(QStringLiteral("mnuSelect"));
+    core::ConnectCommand(select, &QAction::triggered, this, QStringLiteral("mnuSelect_Click"),
+                         [this] { ChooseDish(); });
+    LV->viewport()->installEventFilter(this);
     core::ConnectCommand(LV, &QAbstractItemView::clicked, this, QStringLiteral("LV_Click"),
                          [this] { m_listRow = LV->currentRow() + 1; });
     core::ConnectCommand(Спр, &QAbstractItemView::clicked, this, QStringLiteral("Спр_Click"),
@@ -415,6 +424,18 @@ bool frmSD1Map::eventFilter(QObject* watched, QEvent* event) {
         m_listRow = LV->currentRow() + 1;
         Txt->setText(Placeholder);
         m_placeholder = true;
+    }
+    // The right button chooses the row under the pointer and opens "Действия" there, also
+    // over no row.
+    if (watched == LV->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex under = LV->indexAt(mouse->position().toPoint());
+            if (under.isValid())
+                LV->selectRow(under.row());
+            mnuAct->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
     }
     if (watched == Text1 && event->type() == QEvent::FocusOut)
         core::RunGuarded(QStringLiteral("Text1_LostFocus"), [this] { CheckOutput(); });

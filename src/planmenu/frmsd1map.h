@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -60,6 +61,7 @@ private:
     PickerQuery query(PickerList kind) const;
 
     core::ListView* LV = nullptr;
+    QMenu* mnuAct = nullptr; // "Действия": the found list's pop-up menu
     core::ListView* Спр = nullptr;
     QLineEdit* Txt = nullptr;
     QLineEdit* Text1 = nullptr;

@@ -29,14 +29,15 @@ const QString kSelect =
                    "s.proz AS proz, p.pname AS pname FROM sezon AS s JOIN products AS p "
                    "ON p.id = s.id_product ");
 
-// Asks about a missing template; answers whether to go on and whether to use the template.
-bool TemplateOrConsent(const QString& fileName, bool& useTemplate) {
+// Asks about a missing template, naming it by its short name; answers whether to go on and
+// whether to use the template.
+bool TemplateOrConsent(const QString& fileName, const QString& shownName, bool& useTemplate) {
     useTemplate = QFileInfo::exists(core::TemplatePath(fileName));
     if (useTemplate)
         return true;
     return prompt::question(
                QStringLiteral("Шаблон справочника не найден! Он должен находиться в файле \"") +
-                   fileName +
+                   shownName +
                    QStringLiteral("\" в папке \"Шаблоны\". Выполнить печать без шаблона?"),
                prompt::Buttons::YesNo, prompt::Answer::No,
                prompt::Icon::Warning) == prompt::Answer::Yes;
@@ -66,8 +67,10 @@ void PrintSeasonalLosses(const ReferencePrintInput& in) {
     const QString templateFile =
         all ? QStringLiteral("Справочник Сезонные проценты потерь (шаблон) все.xlsx")
             : QStringLiteral("Справочник Сезонные проценты потерь (шаблон).xlsx");
+    const QString shownName = all ? QStringLiteral("Сезонные проценты потерь все.xlsx")
+                                  : QStringLiteral("Сезонные проценты потерь.xlsx");
     bool useTemplate = true;
-    if (!TemplateOrConsent(templateFile, useTemplate))
+    if (!TemplateOrConsent(templateFile, shownName, useTemplate))
         return;
     core::ShowStatusText(QStringLiteral("Идет создание печатной формы справочника."));
     office::Workbook book = StartWorkbook(core::TemplatePath(templateFile), useTemplate);

@@ -98,8 +98,9 @@ AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs)
         core::ShowStatusText(QStringLiteral("Автозаказ: потребность ") + choice.caption +
                              QStringLiteral("..."));
         const std::int64_t stockStorage = MenuTypeStorage(database, setUp.menuType);
-        WriteDemandPerProduct(calc, DemandRows(calc, setUp.menuType, condition.dayIds),
-                              stockStorage, today);
+        const std::vector<DemandRow> demand = DemandRows(calc, setUp.menuType, condition.dayIds);
+        WriteDemandRows(database, demand);
+        WriteDemandPerProduct(calc, demand, stockStorage, today);
         CompareDemandWithStock(database, setUp.storage, stockStorage);
     }
     core::SetProgressValue(step);

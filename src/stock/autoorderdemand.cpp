@@ -57,11 +57,27 @@ std::vector<DemandRow> DemandRows(calc::Calculation& calc, std::int64_t menuType
         for (const auto& days : levels) {
             const auto products = calc::PlanMenuProducts(calc, days, eaterType, count);
             for (const calc::PlanMenuProductRow& row : products)
-                rows.push_back(
-                    {row.productId, row.grossPerPortion, row.eaterTypeId, row.cardId, counted});
+                rows.push_back({row.productId, row.grossPerPortion, row.eaterTypeId, row.cardId,
+                                counted, row.ruleOkr});
         }
     }
     return rows;
+}
+
+void WriteDemandRows(db::Database& database, const std::vector<DemandRow>& rows) {
+    std::vector<db::Params> values;
+    values.reserve(rows.size());
+    for (const DemandRow& row : rows)
+        values.push_back({Id(row.productId), db::Value(row.gramsPerPortion), Id(row.eaterTypeId),
+                          Id(row.cardId), row.eaters ? Id(*row.eaters) : db::Value(), row.ruleOkr});
+    db::Transaction transaction(database);
+    database.execute(QStringLiteral("DELETE FROM VREMAUTOZ"));
+    database.insertRows(QStringLiteral("VREMAUTOZ"),
+                        {QStringLiteral("id"), QStringLiteral("kol1"), QStringLiteral("tid"),
+                         QStringLiteral("id_card_recipes"), QStringLiteral("koltip"),
+                         QStringLiteral("rule_okr")},
+                        values);
+    transaction.commit();
 }
 
 namespace {

@@ -20,14 +20,18 @@ struct DemandRow {
     std::int64_t eaterTypeId = 0;
     std::int64_t cardId = 0;
     std::optional<std::int64_t> eaters; // the eater line's count; none when it is empty
+    db::Value ruleOkr;                  // the product's rule; none for a nested card's product
 };
 
 // The demand rows of the type of menu: for every eater line of its set-ups whose type of
 // eater is in use, one row per placement of a dish on a chosen day and product line of the
-// dish. A day the list names twice counts twice; day 0 names no day. The rows stay in
-// memory: nothing reads them but the demand per product.
+// dish. A day the list names twice counts twice; day 0 names no day.
 std::vector<DemandRow> DemandRows(calc::Calculation& calc, std::int64_t menuTypeId,
                                   const std::vector<std::int64_t>& dayIds);
+
+// Puts the demand rows of one set-up into VREMAUTOZ in place of the earlier ones; they stay
+// there after the run, for whoever wants to see what the order was made of.
+void WriteDemandRows(db::Database& database, const std::vector<DemandRow>& rows);
 
 // Fills VREM_TAB_KOL afresh from the demand rows: one row per product in its own unit, the
 // sum of its rows each rounded by itself (per portion by the product's rule, then in the

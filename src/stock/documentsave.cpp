@@ -213,17 +213,20 @@ SaveOutcome SaveDocumentHeader(DocumentSession& s, editors::EditorFields& fields
     if (!CheckFields(s, fields, database))
         return SaveOutcome::Refused;
     std::int64_t written = s.documentId;
+    editors::Step groups = editors::Step::Next;
     try {
         db::Transaction transaction(database);
-        if (s.kind == kind::FoodNorm && !ApplyNormGroupSteps(s, fields, database))
-            return SaveOutcome::Refused;
-        const db::Fields values = HeaderValues(s, fields, database);
-        const QString table = s.tables().header;
-        if (s.isNewOrCopy())
-            written = database.insert(table, values);
-        else
-            database.update(table, QStringLiteral("id"), Id(s.documentId), values);
-        transaction.commit();
+        if (s.kind == kind::FoodNorm)
+            groups = ApplyNormGroupSteps(s, fields, database);
+        if (groups == editors::Step::Next) {
+            const db::Fields values = HeaderValues(s, fields, database);
+            const QString table = s.tables().header;
+            if (s.isNewOrCopy())
+                written = database.insert(table, values);
+            else
+                database.update(table, QStringLiteral("id"), Id(s.documentId), values);
+            transaction.commit();
+        }
     } catch (const db::Error& e) {
         prompt::warning(
             QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, "
@@ -231,6 +234,12 @@ SaveOutcome SaveDocumentHeader(DocumentSession& s, editors::EditorFields& fields
             (s.kind == kind::FoodNorm ? QStringLiteral("норме") : QStringLiteral("документе")) +
             QStringLiteral(". Ошибка: ") + QString::number(e.number()) + QStringLiteral(" ") +
             e.description());
+        return SaveOutcome::Refused;
+    }
+    if (groups != editors::Step::Next) {
+        // Cancelled at a norm question: the editor closes with nothing saved.
+        if (groups == editors::Step::CloseUnsaved && s.closeEditor)
+            s.closeEditor();
         return SaveOutcome::Refused;
     }
     s.documentId = written;

@@ -36,13 +36,11 @@ struct DocumentSession {
     QString dayMenuTypeKeys;
     // The comment box.
     QString comment;
-    // A food norm: the position of its stored group in the group list; -1 while a norm
-    // created or copied at opening has not been saved since.
-    int storedGroupIndex = -1;
+    // -1 while a copy written as the editor opened has not been saved since.
     int copyCreatedFlag = 0;
     // -1 when the expense is the issue of a menu-requirement opened from its editor.
     int requirementExpense = 0;
-    // The user's Cancel of a food norm's question closes the editor.
+    // The user's Cancel of a food norm's question closes the editor without saving.
     std::function<void()> closeEditor;
 
     bool isNewOrCopy() const { return documentId == 0 || copyFlag == -1; }

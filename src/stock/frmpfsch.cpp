@@ -101,7 +101,13 @@ void frmPFSch::Form_Load() {
     s.copySourceId = r.CopySourceId != 0 ? r.CopySourceId : m_record;
     s.modifiedFlag = (r.CopyFlag != 0 || m_record == 0) ? -1 : 0;
     s.requirementExpense = g.RequirementExpenseDone;
-    s.closeEditor = [this] { close(); };
+    // Cancelled at a food norm's question: closed as "Нет" to saving closes it.
+    s.closeEditor = [this] {
+        core::RunGuarded(QStringLiteral("frmPFSch.removeAbandonedNorm"),
+                         [this] { removeAbandonedNorm(); });
+        m_session.modifiedFlag = 0;
+        close();
+    };
     if (s.kind != kind::FoodNorm)
         RemoveOrphanRecipeLines(Db());
     s.documentId = s.kind == kind::DayMenu ? r.RecordId : r.DocumentId;

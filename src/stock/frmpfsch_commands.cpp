@@ -308,8 +308,12 @@ void frmPFSch::openLineEditor(std::int64_t lineId, int copyFlag) {
     if (row >= 0 && lineId != 0) {
         const int preset = s.kind == kind::DayMenu ? last - 1 : last - 2;
         r.PresetItemId = m_lines->text(row, preset).toLongLong();
-        r.SelectedLineRefId = m_lines->text(row, last - 1).toLongLong();
-        r.DayMenuLineCategory = m_lines->text(row, 4);
+        // The line's own batch: an expense lists its document's id after it, which the
+        // editor must never take for a batch.
+        r.SelectedLineRefId =
+            m_lines->text(row, s.kind == kind::Expense ? last - 2 : last - 1).toLongLong();
+        // The fourth column: a day menu's category or meal, a stock line's unit.
+        r.DayMenuLineCategory = m_lines->text(row, 3);
     }
     if (s.kind == kind::DayMenu) {
         r.DayMenuId = s.documentId;
@@ -356,7 +360,7 @@ void frmPFSch::editLine() {
     const int last = static_cast<int>(m_columns.size()) - 1;
     const std::int64_t id = m_lines->text(row, last).toLongLong();
     if (m_session.kind != kind::FoodNorm &&
-        (m_lines->text(row, 2).isEmpty() || m_lines->text(row, 4).isEmpty() || id <= 0))
+        (m_lines->text(row, 1).isEmpty() || m_lines->text(row, 3).isEmpty() || id <= 0))
         return;
     openLineEditor(id, 0);
 }

@@ -2,6 +2,8 @@
 
 #include "documentsave.h"
 
+#include "editors/normgroups.h"
+
 namespace stock {
 
 // Settles the number of header field `field`: a number another document of the kind holds
@@ -10,12 +12,12 @@ namespace stock {
 bool SettleNumber(DocumentSession& session, editors::EditorFields& fields, db::Database& database,
                   int field);
 
-// A food norm's group on saving, inside the save's transaction: a group must be named; a
-// typed name is a new group or, on request, the new name of the stored group; a changed
-// norm is given to the whole group or put back; a norm moved to another group may take
-// its group along; a product with a norm for the same type of eaters is refused. False
-// when the save stops.
-bool ApplyNormGroupSteps(DocumentSession& session, editors::EditorFields& fields,
-                         db::Database& database);
+// A food norm's group on saving, inside the save's transaction: a product with a norm for
+// the same type of eaters is refused first; then the group rules of the record editor's
+// food norm apply (a group must be named, a typed name is a new group or the new name of
+// the stored group, a norm goes to the group it ends in). Next to go on; Stop when the
+// save stops with the editor open; CloseUnsaved when the user's Cancel closes the editor.
+editors::Step ApplyNormGroupSteps(DocumentSession& session, editors::EditorFields& fields,
+                                  db::Database& database);
 
 } // namespace stock

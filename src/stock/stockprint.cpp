@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace stock {
 
@@ -87,7 +88,8 @@ double NumberOf(const QString& text) {
 struct PrintedLine {
     QString name;
     QString unit;
-    QString price;
+    QString price;                     // as the lines list shows it
+    std::optional<double> priceNumber; // the batch's price, written as a number
     QString reason;
     double quantity = 0;
     double sum = 0;
@@ -107,7 +109,7 @@ std::vector<PrintedLine> ListedLines(db::Database& database, int documentKind,
         // Rows next to each other of one product, unit and price make one line.
         if (lines.empty() || lines.back().name != row.value(1) ||
             lines.back().unit != row.value(3) || lines.back().price != row.value(4))
-            lines.push_back({row.value(1), row.value(3), row.value(4), {}, 0, 0});
+            lines.push_back({row.value(1), row.value(3), row.value(4), {}, {}, 0, 0});
         const int digits =
             QuantityDigits(database, QStringLiteral("SELECT rule_okr FROM products WHERE pname=?"),
                            db::Value(row.value(1)));
@@ -131,8 +133,8 @@ std::vector<PrintedLine> WriteOffLines(db::Database& database, std::int64_t docu
             const int digits = QuantityDigits(
                 database, QStringLiteral("SELECT rule_okr FROM products WHERE id=?"), row.at(0));
             lines.push_back({row.at(1).toString(), row.at(2).toString(),
-                             ListNumber(row.at(5).toDouble()), row.at(4).toString(),
-                             core::RoundValue(row.at(3).toDouble(), digits),
+                             ListNumber(row.at(5).toDouble()), row.at(5).toDouble(),
+                             row.at(4).toString(), core::RoundValue(row.at(3).toDouble(), digits),
                              vb::Round(row.at(6).toDouble(), money)});
         });
     return lines;
@@ -160,7 +162,10 @@ void FillLine(office::Sheet& sheet, int row, const PrintedLine& line, bool write
     const int lengthRows = static_cast<int>(vb::Round(line.name.size() / 25.0));
     sheet.setRowHeight(row, 12.0 * (lengthRows == 0 ? 1 : lengthRows));
     sheet.setValue(row, 19, line.unit);
-    sheet.setValue(row, 42, line.price);
+    if (line.priceNumber)
+        sheet.setValue(row, 42, *line.priceNumber);
+    else
+        sheet.setValue(row, 42, line.price);
     sheet.setValue(row, 46, line.sum);
     if (writeOff) {
         sheet.setNumberFormat(CellRange::cell(row, 30), QStringLiteral("@"));

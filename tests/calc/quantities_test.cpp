@@ -150,9 +150,12 @@ TEST_F(QuantitiesTest, PlanMenuGivesRowsPerPlacementWithTheProductsRoundingRule)
     }
     const auto rows = PlanMenuProducts({days[0], days[1]}, eaters, 30);
     ASSERT_EQ(rows.size(), 8u);
+    // A nested card's products carry no rule of their own.
     for (const auto& row : rows) {
         EXPECT_EQ(row.eaters, 30);
-        EXPECT_EQ(row.ruleOkr.toInt(), 2);
+        EXPECT_EQ(row.ruleOkr.isNull(), row.cardId == sauce) << row.productId;
+        if (row.cardId == soup)
+            EXPECT_EQ(row.ruleOkr.toInt(), 2);
     }
     EXPECT_EQ(rows[3].cardId, sauce);
     EXPECT_DOUBLE_EQ(rows[3].grossPerPortion, 5); // butter: 10 g per 100 g of 50 g sauce

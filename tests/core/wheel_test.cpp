@@ -80,6 +80,31 @@ TEST_F(WheelTest, FineWheelAddsUpToWholeNotchesPerGrid) {
     EXPECT_EQ(top(), 8);
 }
 
+TEST_F(WheelTest, ScrolledByPixelsTheGridStillMovesWholeRows) {
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        grid->setRowHeight(row, 20 + (row % 3) * 10);
+    grid->verticalScrollBar()->setValue(grid->rowViewportPosition(5));
+    turn(-120);
+    EXPECT_EQ(grid->rowAt(0), 8);
+    EXPECT_EQ(grid->rowViewportPosition(8), 0);
+    turn(120);
+    EXPECT_EQ(grid->rowAt(0), 5);
+}
+
+TEST_F(WheelTest, AnUnhookedGridHasItsOwnWheelBack) {
+    const int last = grid->verticalScrollBar()->maximum();
+    ASSERT_GT(last, 30);
+    core::UnhookMouseWheel(&window);
+    setTop(0);
+    turn(-120, Qt::ShiftModifier);
+    EXPECT_LT(top(), 30); // Qt's own step, not ten times the desktop's lines
+    core::HookMouseWheel(&window);
+    setTop(0);
+    turn(-120, Qt::ShiftModifier);
+    EXPECT_EQ(top(), 30);
+}
+
 TEST_F(WheelTest, ScreenPerNotchScrollsAScreen) {
     QApplication::setWheelScrollLines(-1);
     setTop(0);

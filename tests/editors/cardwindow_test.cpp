@@ -1,6 +1,8 @@
 // The technological card window: opening, its boxes, input behaviour, keys and closing.
 #include "cardwindowfixture.h"
 
+#include "messageboxes.h"
+
 #include "core/globals.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using editors::FrmSprav2;
 
@@ -128,12 +131,12 @@ TEST_F(CardWindow, TheUnsavedMark) {
     stored->Text1(3)->setText(QStringLiteral("7"));
     stored->TextH(0)->setText(QStringLiteral("1"));
     EXPECT_EQ(stored->windowTitle(), QStringLiteral("Технологическая карта: Каша 1.5 *"));
-    // A new card's first change marks it once more.
+    // A new card is marked from the start; its changes keep the one mark.
     auto fresh = openCard(0);
     fresh->Text1(2)->setText(QStringLiteral("1"));
-    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта * *"));
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта *"));
     fresh->Text1(3)->setText(QStringLiteral("2"));
-    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта * *"));
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Технологическая карта: Новая карта *"));
 }
 
 TEST_F(CardWindow, AfterASaveTypingTheOldValueBackIsAChange) {
@@ -168,6 +171,29 @@ TEST_F(CardWindow, LeavingNumberBoxes) {
     w->Text4()->setText(QStringLiteral("150"));
     w->Text4_LostFocus();
     EXPECT_EQ(w->Frame3()->title(), QStringLiteral("Химический состав на 150 г:"));
+}
+
+// A number refused as its box is left comes back to the box whole and selected, in the card
+// window and in the product window alike, after the message box the user closes.
+TEST_F(CardWindow, ARefusedNumberIsSelectedWhenTheFocusComesBack) {
+    const auto card = openCard(kitchenCard(QStringLiteral("Компот 0.2 л")));
+    const auto sugar = openProduct(product(QStringLiteral("Сахар"), unit(QStringLiteral("кг"), 1)));
+    RealMessageBoxes boxes;
+    for (editors::CardForm* w : {static_cast<editors::CardForm*>(card.get()),
+                                 static_cast<editors::CardForm*>(sugar.get())}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QLineEdit* price = w->Text1(8);
+        price->setFocus();
+        price->setText(QStringLiteral("abc"));
+        boxes.closeNext();
+        QTest::keyClick(price, Qt::Key_Tab);
+        QTest::qWait(50);
+        EXPECT_EQ(boxes.shown, editors::DecimalNumberMessage);
+        EXPECT_EQ(w->focusWidget(), price);
+        EXPECT_EQ(price->selectedText(), QStringLiteral("abc"));
+        w->hide();
+    }
 }
 
 TEST_F(CardWindow, TheKindOfProcessingSwitchesTheLosses) {

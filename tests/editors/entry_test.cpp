@@ -1,11 +1,14 @@
 // Typing into the editor's text fields: the number checks, the journal's total, the sums of
 // a stock line and the quantities of a menu-requirement line.
 #include "editorfixture.h"
+#include "messageboxes.h"
 
 #include "core/globals.h"
 #include "editors/numberentry.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 using editors::frmSD1;
 
@@ -58,6 +61,54 @@ TEST_F(EditorTest, NumberFieldsAreCheckedWhenLeft) {
     enter(*output, 2, QStringLiteral("1,5"));
     EXPECT_EQ(texts().size(), 1);
     EXPECT_EQ(output->Text1(2)->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(EditorTest, ARefusedNumberLeftByTabComesBackSelected) {
+    auto editor = open(request(24));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QLineEdit* price = editor->Text1(3);
+    price->setFocus();
+    price->setText(QStringLiteral("1.2.3"));
+    RealMessageBoxes boxes;
+    boxes.closeNext();
+    QTest::keyClick(price, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.shown, editors::DecimalNumberMessage);
+    EXPECT_EQ(editor->focusWidget(), price);
+    EXPECT_EQ(price->selectedText(), QStringLiteral("1,2,3"));
+}
+
+TEST_F(EditorTest, ACommentLineLeftWithoutWeightsStoresNone) {
+    const std::int64_t kg = unit(QStringLiteral("кг"), 1000);
+    const std::int64_t soup =
+        insert(QStringLiteral("card_recipes"), {{QStringLiteral("cname"), QStringLiteral("Суп")}});
+    insert(QStringLiteral("recipes"),
+           {{QStringLiteral("id_card_recipes"), Id(soup)},
+            {QStringLiteral("id_product"), Id(product(QStringLiteral("Картофель"), kg))},
+            {QStringLiteral("brutto"), 50},
+            {QStringLiteral("netto"), 40}});
+    core::OpenRequest r = request(4);
+    r.SecondPresetId = soup;
+    auto editor = open(r);
+    editor->Ch1(7)->setChecked(true);
+    editor->Cm1(3)->setEditText(QStringLiteral("Картофель очищают"));
+    editor->Cm1(8)->setCurrentIndex(0);
+    ASSERT_EQ(editor->Text1(0)->text(), QStringLiteral("100"));
+    for (int weight : {4, 5}) {
+        editor->Text1(weight)->clear();
+        editor->Text1_LostFocus(weight);
+        EXPECT_TRUE(editor->Text1(weight)->text().isEmpty()) << weight;
+    }
+    ASSERT_EQ(editor->Ok_Click(), editors::OkResult::Saved) << texts().join('\n').toStdString();
+    const auto line = db().queryFirst(
+        QStringLiteral(
+            "SELECT brutto, netto, comment FROM recipes WHERE isComment<>0 AND id_card_recipes=?"),
+        {Id(soup)});
+    ASSERT_TRUE(line.has_value());
+    EXPECT_TRUE(line->at(0).isNull());
+    EXPECT_TRUE(line->at(1).isNull());
+    EXPECT_EQ(line->at(2).toString(), QStringLiteral("Картофель очищают"));
 }
 
 TEST_F(EditorTest, JournalTotalIsEatersTimesVitamin) {

@@ -117,7 +117,7 @@ TEST_F(AvailabilityTest, EachLineOfTheDocumentCountsOnceAndTheEditedLineNotAtAll
 TEST_F(AvailabilityTest, TheLineIsRefusedOrAskedAbout) {
     const std::int64_t draft = expenseDocument(QDate(2026, 3, 15), 0);
     const std::int64_t stored = line(draft, counted, 2);
-    const QString none = QStringLiteral("На складе на 15 Март 2026г. нет данного продукта!");
+    const QString none = QStringLiteral("На складе на 15 марта 2026г. нет данного продукта!");
     const QString asked = QStringLiteral("На складе не хватает продукта либо вы неправильно "
                                          "заполнили поле Количество! Доступно: %1 единиц продукта. "
                                          "Продолжить?");

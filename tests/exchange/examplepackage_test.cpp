@@ -27,7 +27,7 @@ struct Answers {
     int stay;
     int shift;
     QStringList eaterTypes;
-    double share; // of the first type
+    QStringList shares; // of the day, in per cent, by the menu type of each type of eaters
 };
 
 } // namespace
@@ -35,19 +35,19 @@ struct Answers {
 class ExamplePackageTest : public ExchangeTest, public ::testing::WithParamInterface<Answers> {};
 
 const Answers everyAnswer[] = {
-    {0, 0, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, 0.225},
-    {1, 0, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, 0.55},
-    {2, -1, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, 1},
+    {0, 0, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, {"22.5", "22.5"}},
+    {1, 0, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, {"55", "55"}},
+    {2, -1, {QStringLiteral("Учащиеся"), QStringLiteral("Общая")}, {"100", "100"}},
     {0,
      1,
      {QStringLiteral("Учащиеся 14-18 лет (1 смена)"), QStringLiteral("Общая (1 смена)"),
       QStringLiteral("Учащиеся 14-18 лет (2 смена)"), QStringLiteral("Общая (2 смена)")},
-     0.225},
+     {"22.5", "22.5", "32.5", "32.5"}},
     {1,
      1,
      {QStringLiteral("Учащиеся 14-18 лет (1 смена)"), QStringLiteral("Общая (1 смена)"),
       QStringLiteral("Учащиеся 14-18 лет (2 смена)"), QStringLiteral("Общая (2 смена)")},
-     0.55},
+     {"55", "55", "45", "45"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ExamplePackageTest, ::testing::ValuesIn(everyAnswer));
@@ -104,11 +104,11 @@ TEST_P(ExamplePackageTest, ImportedWhole) {
         EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT sezon FROM type_menu WHERE id IN "
                                         "(SELECT id_type_menu FROM days) ORDER BY sezon")),
                   QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-        // The norms scaled by the share of the first type.
-        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sumdolpotr FROM type_menu ORDER BY id "
-                                               "LIMIT 1"))
-                             .toDouble(),
-                         a.share * 100);
+        // Each type of eaters' menu type has the share of the day the answers give it: the
+        // two shifts have menu types of their own.
+        EXPECT_EQ(values(QStringLiteral("SELECT m.sumdolpotr FROM type_eating AS t JOIN "
+                                        "type_menu AS m ON m.id=t.id_type_menu ORDER BY t.id")),
+                  a.shares);
         EXPECT_EQ(count(QStringLiteral("fnorms")), a.eaterTypes.size());
         EXPECT_EQ(count(QStringLiteral("rasps_call")), 5);
         // The first fill's example day finds its dishes by these words.

@@ -82,6 +82,28 @@ TEST_F(WindowTest, CaptionsWithSeasonAndOneComputationPerOpening) {
     EXPECT_EQ(repeats.Спр2->rowCount(), 1);
 }
 
+TEST_F(WindowTest, ANormsAnalysisThatCannotBeMadeSaysSoAndKeepsItsLists) {
+    frmRashod norms(core::OpenRequest(core::WindowMode::NormsAnalysis));
+    const int upper = norms.Спр->rowCount();
+    const int lower = norms.Спр2->rowCount();
+    ASSERT_GT(upper, 0);
+    ASSERT_GT(lower, 0);
+    core::globals().ModalStock = -1;
+    db().execute(QStringLiteral("DROP TABLE norms"));
+    const QString cannot =
+        QStringLiteral("Извините, невозможно создать \"Анализ\", сообщите разработчику!");
+    m_prompts->clear();
+    norms.ref();
+    EXPECT_EQ(m_prompts->texts(), QStringList{cannot});
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(core::globals().ModalStock, -1);
+    m_prompts->clear();
+    norms.Cm1->setCurrentIndex(1); // the table by day of another choice
+    EXPECT_EQ(m_prompts->texts(), QStringList{cannot});
+    EXPECT_EQ(norms.Спр->rowCount(), upper);
+    EXPECT_EQ(norms.Спр2->rowCount(), lower);
+}
+
 TEST_F(WindowTest, EachWindowKeepsItsOwnPlanMenu) {
     frmRashod first(core::OpenRequest(core::WindowMode::ProductsInDishesAnalysis));
     EXPECT_EQ(first.Спр->rowCount(), 1);

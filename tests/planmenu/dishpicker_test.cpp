@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -137,6 +139,34 @@ TEST_F(DishPickerTest, AnAnalysisOfAnEmptyPlanMenuStopsWithItsWarning) {
     EXPECT_EQ(m_prompts->texts().last(),
               "Невозможно выполнить анализ плана-меню, так как на выбранный Вами тип меню не "
               "введены нормы питания.");
+}
+
+TEST_F(DishPickerTest, TheRightButtonChoosesTheRowAndItsMenuPicksTheDish) {
+    core::Globals& g = core::globals();
+    g.PlanMenuTypeId = menu;
+    g.PlanEaterTypeId = eaters;
+    g.PlanDayId = 0;
+    g.PlanMealId = 0;
+    g.PlanCardId = 0;
+    planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
+    picker.show();
+    core::ListView* found = picker.found();
+    ASSERT_EQ(found->rowCount(), 3);
+    QTest::mouseClick(found->viewport(), Qt::RightButton, {},
+                      found->visualRect(found->model()->index(2, 1)).center());
+    EXPECT_EQ(found->currentRow(), 2);
+    auto* actions = picker.findChild<QMenu*>(QStringLiteral("mnuAct"));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->isVisible());
+    EXPECT_EQ(actions->title(), QStringLiteral("Действия"));
+    auto* select = actions->findChild<QAction*>(QStringLiteral("mnuSelect"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->text(), QStringLiteral("Выбрать блюдо"));
+    select->trigger();
+    actions->hide();
+    EXPECT_EQ(g.PlanCardId, found->text(2, 7).toLongLong());
+    EXPECT_EQ(picker.chosenRow(), 3);
+    EXPECT_EQ(picker.chosen()->rowCount(), 1);
 }
 
 TEST_F(DishPickerTest, ThePickerWindowOpensOnTheCellAndSavesTheDishChosenWithItsOutput) {

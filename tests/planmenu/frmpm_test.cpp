@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -143,6 +144,10 @@ TEST_F(FrmPMTest, TheToolbarFollowsTheViewAndTheGrouping) {
     EXPECT_FALSE(enabled("keyMap"));
     EXPECT_TRUE(window.button("keyTable")->isChecked());
     EXPECT_TRUE(visible("keyUp"));
+    EXPECT_EQ(window.button("keyUp")->toolTip(),
+              QStringLiteral("Переместить блюдо вверх в категории блюда"));
+    EXPECT_EQ(window.button("keyDown")->toolTip(),
+              QStringLiteral("Переместить блюдо вниз в категории блюда"));
     EXPECT_TRUE(visible("keyCopy1"));
     EXPECT_FALSE(visible("keyCut"));
     EXPECT_EQ(window.dishColumns()[1].caption, "Категория блюда");
@@ -163,6 +168,10 @@ TEST_F(FrmPMTest, TheToolbarFollowsTheViewAndTheGrouping) {
     tablet.RunKey(QStringLiteral("keyTable"));
     EXPECT_FALSE(tablet.tabletView());
     EXPECT_FALSE(tablet.button("keyPrintPMP")->isVisible());
+    EXPECT_EQ(tablet.button("keyUp")->toolTip(),
+              QStringLiteral("Переместить блюдо вверх в приеме пищи"));
+    EXPECT_EQ(tablet.button("keyDown")->toolTip(),
+              QStringLiteral("Переместить блюдо вниз в приеме пищи"));
 }
 
 TEST_F(FrmPMTest, TheLockGreysTheEditingCommandsAndRefusesThem) {
@@ -360,6 +369,33 @@ TEST_F(FrmPMTest, TheDayRowAndTheNumberColumnStayWhileTheGridScrolls) {
     // A cell the grid scrolls to comes out beside the band, not under it.
     grid->setCurrentCell(1, 1);
     EXPECT_GE(grid->rowViewportPosition(1), grid->rowHeight(0));
+}
+
+TEST_F(FrmPMTest, TheWheelScrollsTheGridRowByRowAlsoOverTheDayRow) {
+    kitchen();
+    const int savedLines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(1);
+    frmPM& window = open();
+    window.resize(500, 330);
+    QApplication::processEvents();
+    QTableWidget* grid = window.grid();
+    ASSERT_GE(grid->verticalScrollBar()->maximum(), grid->rowViewportPosition(1));
+    const auto topRow = [grid] { return grid->indexAt(QPoint(0, 0)).row(); };
+    const auto turn = [](QWidget* over, int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+    };
+    ASSERT_EQ(topRow(), 0);
+    turn(grid->viewport(), -120);
+    EXPECT_EQ(topRow(), 1);
+    EXPECT_EQ(grid->rowViewportPosition(1), 0);
+    turn(window.frozen()->topBand()->viewport(), 120);
+    EXPECT_EQ(topRow(), 0);
+    EXPECT_EQ(window.frozen()->leftBand()->verticalScrollBar()->value(),
+              grid->verticalScrollBar()->value());
+    QApplication::setWheelScrollLines(savedLines);
 }
 
 TEST_F(FrmPMTest, TheMarkedCellKeepsItsPaintAndTheOthersGetTheirColoursBack) {

@@ -62,9 +62,17 @@ TEST(VbFormat, NumbersAndDatesForTheRussianReader) {
     EXPECT_EQ(vb::FormatNumber(-0.126, QStringLiteral("0.00")), QStringLiteral("-0,13"));
     const QDateTime moment(QDate(2024, 3, 5), QTime(9, 7, 2));
     const std::pair<const char*, const char*> dates[] = {
-        {"dd.mm.yyyy", "05.03.2024"}, {"d/m/yy", "5.3.24"}, {"hh:mm:ss", "09:07:02"},
-        {"hh:nn", "09:07"},           {"yyyy", "2024"},     {"Short Date", "05.03.2024"},
-        {"Long Time", "9:07:02"},     {"mmmm", "Март"},
+        {"dd.mm.yyyy", "05.03.2024"},
+        {"d/m/yy", "5.3.24"},
+        {"hh:mm:ss", "09:07:02"},
+        {"hh:nn", "09:07"},
+        {"yyyy", "2024"},
+        {"Short Date", "05.03.2024"},
+        {"Long Time", "9:07:02"},
+        {"mmmm", "Март"},
+        {"mmmm yyyy", "Март 2024"},
+        {"dd mmmm yyyy", "05 марта 2024"},
+        {"d mmm", "5 мар."},
     };
     for (const auto& [mask, expected] : dates)
         EXPECT_EQ(vb::FormatDate(moment, QString::fromUtf8(mask)), QString::fromUtf8(expected))

@@ -115,6 +115,21 @@ TEST_F(ProductsPrintTest, SeasonalLossesOfAllProductsAndOfOne) {
     addPeriod(carrot, 1, 0, 29, 1, 20);
     addPeriod(carrot, 1, 2, 31, 11, 25);
     addPeriod(cabbage, 1, 8, 31, 9, 10);
+    // Without its template each print names the template by its short name.
+    in.master = list({QStringLiteral("с")}, {{QStringLiteral("01.01")}});
+    for (const auto& [which, shown] :
+         {std::pair{Answer::Yes, QStringLiteral("Сезонные проценты потерь все.xlsx")},
+          std::pair{Answer::No, QStringLiteral("Сезонные проценты потерь.xlsx")}}) {
+        m_prompts->clear();
+        m_prompts->queueAnswer(which);
+        m_prompts->queueAnswer(Answer::No);
+        reports::PrintReferenceBook(in);
+        EXPECT_EQ(m_prompts->texts().last(),
+                  QStringLiteral("Шаблон справочника не найден! Он должен находиться в файле \"") +
+                      shown +
+                      QStringLiteral("\" в папке \"Шаблоны\". Выполнить печать без шаблона?"));
+    }
+    in.master = {};
     ASSERT_TRUE(
         writeTemplate(QStringLiteral("Справочник Сезонные проценты потерь (шаблон) все.xlsx")));
     ASSERT_TRUE(writeTemplate(QStringLiteral("Справочник Сезонные проценты потерь (шаблон).xlsx")));

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 class AutoOrderRunTest : public AutoOrderTest {
@@ -73,6 +76,20 @@ TEST_F(AutoOrderRunTest, OneSetUpIsOrderedAsCalculatedByHand) {
     EXPECT_EQ(rows(QStringLiteral("ZAKAZ"), QStringLiteral("id_orders=? AND id_day=?"),
                    {Id(outcome.orderId), Id(days[0])}),
               1);
+    // The demand rows of the set-up stay in VREMAUTOZ: product, grams a portion, type of
+    // eaters, eaters and the product's rule.
+    std::multiset<std::tuple<std::int64_t, double, std::int64_t, std::int64_t, std::int64_t>>
+        demandRows;
+    for (const auto& r :
+         db().query(QStringLiteral("SELECT id, kol1, tid, koltip, rule_okr FROM VREMAUTOZ")))
+        demandRows.insert({r.at(0).toInt64(), r.at(1).toDouble(), r.at(2).toInt64(),
+                           r.at(3).toInt64(), r.at(4).toInt64()});
+    EXPECT_EQ(demandRows, (decltype(demandRows){{potato, 240, pupils, 25, 2},
+                                                {potato, 240, pupils, 25, 2},
+                                                {potato, 300, seniors, 10, 2},
+                                                {potato, 300, seniors, 10, 2},
+                                                {milk, 125, pupils, 25, 3},
+                                                {salt, 3.25, pupils, 25, 1}}));
     EXPECT_EQ(shown.shownOrders, std::vector<std::int64_t>{outcome.orderId});
     EXPECT_EQ(shown.flagWhileShown, -1);
     EXPECT_EQ(core::globals().GeneratedDocumentFlag, 0);

@@ -198,14 +198,127 @@ TEST_F(NormSaveTest, ANewNormTakesTheGroupNormOnRequestAndRefusesAProductTwice) 
                           "значение, \"Отмена\" - не сохранять."});
     EXPECT_EQ(rows(QStringLiteral("norms"), QStringLiteral("norm=72.5")), 3);
 
+    // A product with a norm is refused before the group's norm is asked about.
     stock::DocumentSession again = norm(beef, QStringLiteral("Мясо"), QStringLiteral("80"));
-    m_prompts->queueAnswer(prompt::Answer::Yes);
+    m_prompts->clear();
     EXPECT_EQ(stock::SaveDocumentHeader(again, fields, db()), SaveOutcome::Refused);
-    EXPECT_EQ(m_prompts->texts().last(),
-              QStringLiteral("Продукт \"Говядина\" уже добавлен в нормы в группу \"Мясо\"."));
-    // The group's new norm went with the refused save.
+    EXPECT_EQ(m_prompts->texts(),
+              QStringList{"Продукт \"Говядина\" уже добавлен в нормы в группу \"Мясо\"."});
     EXPECT_EQ(rows(QStringLiteral("norms"), QStringLiteral("norm=72.5")), 3);
     EXPECT_EQ(rows(QStringLiteral("norms")), 3);
+}
+
+// A stored norm moved to another listed group: the moved norm goes with the group it ends
+// in, the norms left behind keep theirs, and a Cancel closes the window with nothing saved.
+TEST_F(NormSaveTest, ANormMovedToAnotherGroupTakesThatGroupsNorm) {
+    using A = prompt::Answer;
+    const auto chicken = product(QStringLiteral("Курица"), 0, kg);
+    add(QStringLiteral("norms"), {{QStringLiteral("id_type_eating"), Id(kids)},
+                                  {QStringLiteral("gname"), QStringLiteral("Птица")},
+                                  {QStringLiteral("norm"), 150},
+                                  {QStringLiteral("id_product"), Id(chicken)}});
+    const auto beefNorm =
+        db().scalar(QStringLiteral("SELECT id FROM norms WHERE id_product=?"), {Id(beef)})
+            .toInt64();
+    const QString moved = QStringLiteral(
+        "Вы изменили наименование группы продуктов! Изменить группу продуктов у всех? \"Да\" - "
+        "изменить у всех, \"Нет\" - изменить только у выбранного продукта.");
+    const QString normChanged = QStringLiteral(
+        "Вы изменили норму для группы продуктов \"Птица\"! Сохранить для всей группы продуктов? "
+        "\"Да\" - сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не "
+        "сохранять.");
+    const auto groups = [&] {
+        QStringList out;
+        for (const auto& r :
+             db().query(QStringLiteral("SELECT p.pname || ':' || n.gname || ':' || printf('%g', "
+                                       "n.norm) FROM norms AS n JOIN "
+                                       "products AS p ON p.id=n.id_product ORDER BY n.id")))
+            out << r.at(0).toString();
+        return out;
+    };
+    const QStringList before = groups();
+    struct Case {
+        const char* name;
+        std::int64_t product;
+        const char* shownNorm; // the chosen group's norm, or one typed after choosing it
+        std::vector<A> answers;
+        QStringList asked;
+        bool saved;
+        QStringList after;
+    };
+    const std::vector<Case> cases = {
+        {"moved alone, untouched",
+         beef,
+         "150",
+         {A::No},
+         {moved},
+         true,
+         {"Говядина:Птица:150", "Свинина:Мясо:70", "Курица:Птица:150"}},
+        {"moved alone, its old norm typed, the group's kept",
+         beef,
+         "70",
+         {A::No, A::No},
+         {moved, normChanged},
+         true,
+         {"Говядина:Птица:150", "Свинина:Мясо:70", "Курица:Птица:150"}},
+        {"moved alone, its old norm typed for the group",
+         beef,
+         "70",
+         {A::No, A::Yes},
+         {moved, normChanged},
+         true,
+         {"Говядина:Птица:70", "Свинина:Мясо:70", "Курица:Птица:70"}},
+        {"moved with all its group",
+         beef,
+         "150",
+         {A::Yes},
+         {moved},
+         true,
+         {"Говядина:Птица:150", "Свинина:Птица:150", "Курица:Птица:150"}},
+        {"cancelled at the norm",
+         beef,
+         "70",
+         {A::No, A::Cancel},
+         {moved, normChanged},
+         false,
+         before},
+        {"a product with a norm in another group",
+         chicken,
+         "70",
+         {},
+         {"Продукт \"Курица\" уже добавлен в нормы в группу \"Птица\" для типа "
+          "довольствующихся \"Дети\"."},
+         false,
+         before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("UPDATE norms SET gname=iif(id_product=?,'Птица','Мясо'), "
+                                    "norm=iif(id_product=?,150,70)"),
+                     {Id(chicken), Id(chicken)});
+        stock::DocumentSession s(8);
+        s.modifiedFlag = -1;
+        s.documentId = beefNorm;
+        bool closed = false;
+        s.closeEditor = [&closed] { closed = true; };
+        fields = editors::FieldTable();
+        fields.list(0, {{QStringLiteral("Дети"), kids}}, kids);
+        fields.list(1, {{QStringLiteral("Мясо"), 0}, {QStringLiteral("Птица"), 0}});
+        fields.choose(1, 1);
+        fields.text(2, QString::fromUtf8(c.shownNorm));
+        fields.list(3,
+                    {{QStringLiteral("Говядина"), beef},
+                     {QStringLiteral("Свинина"), pork},
+                     {QStringLiteral("Курица"), chicken}},
+                    c.product);
+        m_prompts->clear();
+        for (A a : c.answers)
+            m_prompts->queueAnswer(a);
+        EXPECT_EQ(stock::SaveDocumentHeader(s, fields, db()) == SaveOutcome::Saved, c.saved);
+        EXPECT_EQ(m_prompts->texts(), c.asked);
+        EXPECT_EQ(groups(), c.after);
+        EXPECT_EQ(closed, c.name == std::string_view("cancelled at the norm"));
+    }
 }
 
 TEST_F(NormSaveTest, NoPutsTheStoredNormBackAndATypedGroupIsANewOne) {

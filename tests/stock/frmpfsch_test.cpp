@@ -3,6 +3,9 @@
 
 #include "core/globals.h"
 #include "core/listview.h"
+#include "editors/fieldwidgets.h"
+#include "editors/frmsd1.h"
+#include "editors/windows.h"
 #include "stock/frmpfsch.h"
 
 #include <QAction>
@@ -14,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -34,7 +40,18 @@ protected:
         r.CopySourceId = copy ? id : 0;
         return std::make_unique<stock::frmPFSch>(r);
     }
+    // Acts on the next modal window once it shows.
+    void whenModal(const std::function<void(QWidget*)>& act, int tries = 300) {
+        QTimer::singleShot(10, &m_timers, [this, act, tries] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w->isVisible())
+                act(w);
+            else if (tries > 0)
+                whenModal(act, tries - 1);
+        });
+    }
     std::int64_t kg = 0, carrot = 0, store = 0;
+    QObject m_timers;
 };
 
 TEST_F(WindowTest, AnEditedReceiptShowsItsHeaderLinesAndTotal) {
@@ -275,6 +292,52 @@ TEST_F(WindowTest, AnAutomaticExpenseIsWrittenHiddenAndShowsTheLinesAddedAfterwa
                                     {QStringLiteral("quantity"), 2}});
     w->show();
     EXPECT_EQ(w->lines()->rowCount(), 1);
+}
+
+TEST_F(WindowTest, AnExpenseLineEditedAndSavedUntouchedKeepsItsBatchQuantityAndPrice) {
+    editors::RegisterWindows();
+    const auto eaters = eaterType(QStringLiteral("Дети"), menuType(QStringLiteral("Основное")));
+    const auto first =
+        batch(carrot, receipt(QDate(2026, 3, 1), true, QStringLiteral("15")), store, kg, 8, 80);
+    const auto second =
+        batch(carrot, receipt(QDate(2026, 3, 2), true, QStringLiteral("16")), store, kg, 8, 90);
+    // The document's id is the other batch's, which the line's list row shows beside it.
+    const auto document = add(QStringLiteral("expence_docum"),
+                              {{QStringLiteral("id"), Id(second)},
+                               {QStringLiteral("№docum"), QStringLiteral("2")},
+                               {QStringLiteral("ddate"), db::Value::fromDate({2026, 3, 12})},
+                               {QStringLiteral("status"), 0}});
+    const auto line =
+        add(QStringLiteral("expense"), {{QStringLiteral("id_expence_docum"), Id(document)},
+                                        {QStringLiteral("id_storage"), Id(first)},
+                                        {QStringLiteral("quantity"), 3},
+                                        {QStringLiteral("id_type_eating"), Id(eaters)}});
+    auto w = open(22, document);
+    w->show();
+    ASSERT_EQ(w->lines()->rowCount(), 1);
+    w->lines()->selectRow(0);
+    QVariant shownBatch;
+    QString shownUnit;
+    whenModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<editors::frmSD1*>(modal);
+        ASSERT_NE(editor, nullptr);
+        shownBatch = editor->Cm1(0)->currentData();
+        shownUnit = editor->Text1(1)->text();
+        editor->OkButton()->click();
+    });
+    w->Toolbar1_ButtonClick(w->findChild<QAction*>(QStringLiteral("keyEdit")));
+    EXPECT_EQ(shownBatch.toLongLong(), first);
+    EXPECT_EQ(shownUnit, QStringLiteral("кг"));
+    const auto saved = db().queryFirst(
+        QStringLiteral("SELECT ex.id_storage, ex.quantity, s.cost FROM expense AS ex JOIN storage "
+                       "AS s ON s.id=ex.id_storage WHERE ex.id=?"),
+        {Id(line)});
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->at(0).toInt64(), first);
+    EXPECT_DOUBLE_EQ(saved->at(1).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(saved->at(2).toDouble(), 80);
+    EXPECT_TRUE(m_prompts->texts().isEmpty())
+        << m_prompts->texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -100,6 +100,9 @@ TEST_F(StockPrintTest, AWriteOffGroupsByReasonAndWritesItsWords) {
     EXPECT_EQ(sheet.text(42, 34), QStringLiteral("Истек срок реализации"));
     EXPECT_EQ(sheet.text(43, 34), QStringLiteral("Порча"));
     EXPECT_DOUBLE_EQ(sheet.number(43, 30), 2);
+    // The price is a number the sheet can reckon with, not its text.
+    for (int row : {42, 43})
+        EXPECT_EQ(sheet.value(row, 42), office::CellValue(40.0)) << row;
     EXPECT_DOUBLE_EQ(sheet.number(44, 46), 120);
     EXPECT_EQ(sheet.text(48, 18), QStringLiteral("120 руб."));
     EXPECT_FALSE(sheet.text(48, 29).isEmpty());

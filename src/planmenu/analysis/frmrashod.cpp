@@ -54,6 +54,20 @@ Columns columnsOf(std::initializer_list<AnalysisColumn> visible) {
     return c;
 }
 
+// One step of the norms analysis; a step that fails says so in the analysis' own words and
+// answers false, and the operation ends there.
+template <class Work> bool analysisStep(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        core::LogSwallowedError(QStringLiteral("frmRashod"), e);
+        prompt::warning(
+            QStringLiteral("Извините, невозможно создать \"Анализ\", сообщите разработчику!"));
+        return false;
+    }
+}
+
 } // namespace
 
 QString AnalysedMenuTitle(db::Database& db, std::int64_t menuTypeId) {
@@ -331,8 +345,15 @@ void frmRashod::showRange() {
 void frmRashod::ref() {
     db::Database& db = database();
     if (m_mode == kNormsMode) {
-        m_norms = BuildNormsAnalysis(db, m_menuTypeId);
-        m_upperRows = NormListRows(db, m_norms);
+        // A failed step leaves both lists as they were.
+        NormsAnalysis built;
+        if (!analysisStep([&] { built = BuildNormsAnalysis(db, m_menuTypeId); }))
+            return;
+        AnalysisRows upper;
+        if (!analysisStep([&] { upper = NormListRows(db, built); }))
+            return;
+        m_norms = std::move(built);
+        m_upperRows = std::move(upper);
         showRows(Спр, m_upper, m_upperRows);
         FillAnalysisDetail();
         core::ShowStatusText(QStringLiteral("Анализ плана-меню выполнен."));
@@ -367,7 +388,10 @@ void frmRashod::FillAnalysisDetail() {
     db::Database& db = database();
     if (m_mode == kNormsMode) {
         const std::int64_t day = Cm1->currentIndex() < 0 ? -1 : Cm1->currentData().toLongLong();
-        m_lowerRows = NormsByDayRows(db, m_norms, day);
+        AnalysisRows lower;
+        if (!analysisStep([&] { lower = NormsByDayRows(db, m_norms, day); }))
+            return;
+        m_lowerRows = std::move(lower);
         showRows(Спр2, m_lower, m_lowerRows);
     } else if (m_mode == kProductsMode) {
         MarkChosenProduct(m_upperRows, m_selectedProductId);

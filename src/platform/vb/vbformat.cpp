@@ -47,10 +47,12 @@ QString FormatDate(const QDateTime& moment, const QString& mask) {
 
     QString out;
     bool afterHour = false;
+    bool afterDay = false; // a day number has been written
     for (int i = 0; i < mask.size();) {
         const QChar c = mask[i].toLower();
         const int n = runLength(mask, i);
         if (c == QLatin1Char('d')) {
+            afterDay = afterDay || n <= 2;
             if (n == 1)
                 out += QString::number(moment.date().day());
             else if (n == 2)
@@ -67,10 +69,13 @@ QString FormatDate(const QDateTime& moment, const QString& mask) {
                 out += QString::number(month);
             else if (n == 2)
                 out += QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+            else if (afterDay)
+                // A month after its day is written in the genitive: "05 марта 2024".
+                out +=
+                    russian().monthName(month, n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             else if (n == 3)
                 out += russian().standaloneMonthName(month, QLocale::ShortFormat);
-            else
-            {
+            else {
                 const QString name = russian().standaloneMonthName(month, QLocale::LongFormat);
                 out += name.left(1).toUpper() + name.mid(1);
             }
