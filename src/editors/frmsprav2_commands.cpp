@@ -318,9 +318,14 @@ bool FrmSprav2::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QKeyEvent*>(event);
             const int key = KeyCodeOf(e);
             const int shift = ShiftOf(e);
-            if (key == KeyEnter && shift == ShiftCtrl) {
+            // The window sees its keys before the list: Ctrl+Enter saves and closes, Esc
+            // closes; a window that stays open lets Esc move on to the other list.
+            if ((key == KeyEnter && shift == ShiftCtrl) || (key == KeyEscape && shift == 0)) {
                 core::RunGuarded(QStringLiteral("FrmSprav2.Form_KeyDown"),
                                  [&] { formKeyDown(key, shift, QString(), -1); });
+                if (key == KeyEscape && isVisible())
+                    core::RunGuarded(QStringLiteral("FrmSprav2.ListKeyCommand"),
+                                     [&] { ListKeyCommand(key, shift, list); });
                 return true;
             }
             static const std::vector<int> commandKeys = {Qt::Key_Insert, KeyEnter, Qt::Key_F9,

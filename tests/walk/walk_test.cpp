@@ -375,6 +375,37 @@ TEST_F(ProgramWalk, TheCardEditorClosesUnderItsQuestionsWithoutHarm) {
     FailOnFaults(QStringLiteral("card editor"));
 }
 
+// Esc closes the card editor wherever the focus is: in its lists too, where the focus stands
+// after a row editor, a deletion or the warning of a loop of nested cards.
+TEST_F(ProgramWalk, TheCardEditorClosesWithEscFromItsLists) {
+    const std::int64_t card = FirstRow(QStringLiteral("card_recipes"), QStringLiteral("id"));
+    for (const char* listName : {"Спр2", "Спр3"}) {
+        bool closed = false;
+        program->walker->setDialogHandler([listName, &closed](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("FrmSprav2"))
+                return false;
+            QPointer<QWidget> editor(dialog);
+            auto* list = dialog->findChild<QTreeView*>(QString::fromUtf8(listName));
+            QApplication::setActiveWindow(dialog);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Escape);
+            closed = !editor || !editor->isVisible();
+            if (editor && editor->isVisible())
+                static_cast<QDialog*>(dialog)->reject();
+            return true;
+        });
+        program->walker->run(QStringLiteral("card editor, Esc in ") + QString::fromUtf8(listName),
+                             [card] {
+                                 core::OpenRequest request(core::WindowMode::CardEditor);
+                                 request.CurrentCardId = card;
+                                 core::OpenWindowByMode(request);
+                             });
+        program->walker->setDialogHandler(nullptr);
+        EXPECT_TRUE(closed) << listName;
+    }
+    FailOnFaults(QStringLiteral("card editor, Esc"));
+}
+
 // The tablet's "add a dish" with the dish its meal already holds on that day: the picker
 // refuses it in the words of a plan-menu kept by meals.
 TEST_F(ProgramWalk, TheDishPickerRefusesADishItsMealHoldsNamingTheMeal) {
