@@ -4,6 +4,7 @@
 #include "core/printfinish.h"
 #include "office/workbook.h"
 #include "stock/stockprint.h"
+#include "support/readableprint.h"
 #include "templatecatalog.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(templates::WriteTemplate(folder, name));
     }
     office::Workbook printed(const QString& fileName) {
-        return office::Workbook::open(QDir(core::DocumentsFolder()).filePath(fileName));
+        return ReadablePrint(QDir(core::DocumentsFolder()).filePath(fileName));
     }
     std::int64_t kg = 0, carrot = 0, beet = 0, store = 0;
 };

@@ -1,0 +1,237 @@
+#include "office/cellfit.h"
+
+#include "office/numberformat.h"
+#include "office/textmetrics.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <functional>
+
+namespace office {
+
+namespace {
+
+// The space a spreadsheet keeps between a cell's text and its edges, both sides together.
+constexpr double kInnerMargins = 3.0;
+
+// What the file keeps of a width of so many digits: libxlsxwriter (and the spreadsheet) add
+// the cell's padding of five pixels of a seven-pixel digit.
+double StoredWidth(double width) {
+    if (width <= 0)
+        return 0;
+    if (width < 1)
+        return std::trunc(width * 12 + 0.5) / 7;
+    return (std::trunc(width * 7 + 0.5) + 5) / 7;
+}
+
+} // namespace
+
+double ColumnWidthPoints(const Sheet& sheet, int col) {
+    if (sheet.isColumnHidden(col))
+        return 0;
+    return StoredWidth(sheet.columnWidth(col)) * DigitWidth(sheet.styles().at(0));
+}
+
+double RowHeightPoints(const Sheet& sheet, int row) {
+    return sheet.isRowHidden(row) ? 0 : sheet.rowHeight(row);
+}
+
+namespace {
+
+// A cell that prints: its value, its look and the area it prints in.
+struct ShownCell {
+    int row;
+    int col;
+    CellValue value;
+    const CellStyle& style;
+    std::optional<CellRange> merged;
+    CellRange area;
+    double width;  // of the area, points
+    double height; // of the area, points
+    bool upright() const { return style.rotation == 90 || style.rotation == -90; }
+};
+
+// Every cell of the sheet that prints something, not shrunk to fit its area.
+void ForEachShownCell(const Sheet& sheet, const std::function<void(const ShownCell&)>& f) {
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (sheet.isRowHidden(r.row))
+            continue;
+        for (const Sheet::Cell& c : r.cells) {
+            if (sheet.isCovered(r.row, c.col) || sheet.isColumnHidden(c.col))
+                continue;
+            const CellStyle& style = sheet.style(r.row, c.col);
+            CellValue value = sheet.value(r.row, c.col);
+            if (isEmpty(value) || style.shrinkToFit)
+                continue;
+            const std::optional<CellRange> merged = sheet.mergeAt(r.row, c.col);
+            const CellRange area = merged.value_or(CellRange::cell(r.row, c.col));
+            double width = 0, height = 0;
+            for (int col = area.left; col <= area.right; ++col)
+                width += ColumnWidthPoints(sheet, col);
+            for (int row = area.top; row <= area.bottom; ++row)
+                height += RowHeightPoints(sheet, row);
+            f({r.row, c.col, std::move(value), style, merged, area, width, height});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<HiddenValue> HiddenValues(const Sheet& sheet) {
+    std::vector<HiddenValue> hidden;
+    ForEachShownCell(sheet, [&hidden](const ShownCell& c) {
+        const double* number = std::get_if<double>(&c.value);
+        const QString shown = number ? FormatCellNumber(*number, c.style.numberFormat) : QString();
+        if (shown.isEmpty())
+            return;
+        const double available = c.upright() ? c.height : c.width;
+        const double needed = TextWidth(shown, c.style) + kInnerMargins;
+        if (needed > available)
+            hidden.push_back({c.row, c.col, shown, needed, available});
+    });
+    return hidden;
+}
+
+void MakeRoomForValues(Sheet& sheet) {
+    const double digit = DigitWidth(sheet.styles().at(0));
+    for (const HiddenValue& h : HiddenValues(sheet)) {
+        const CellStyle& style = sheet.style(h.row, h.col);
+        if (style.rotation == 90 || style.rotation == -90)
+            continue;
+        // An earlier value of the same column may have widened it enough already.
+        const CellRange area = sheet.mergeAt(h.row, h.col).value_or(CellRange::cell(h.row, h.col));
+        double available = 0;
+        for (int col = area.left; col <= area.right; ++col)
+            available += ColumnWidthPoints(sheet, col);
+        if (h.needed <= available)
+            continue;
+        int col = area.right;
+        while (col > area.left && sheet.isColumnHidden(col))
+            --col;
+        const double lacking = (h.needed - available) / digit;
+        sheet.setColumnWidth(col, sheet.columnWidth(col) + std::ceil(lacking * 4) / 4);
+    }
+}
+
+namespace {
+
+// The height of one line of text in the style's font, as rows grow to hold wrapped lines.
+double LineHeight(const CellStyle& style) {
+    return style.fontSize * 1.17;
+}
+
+// The empty cells a line of text may run into: right of a left-aligned text, left of a
+// right-aligned one, both ways of a centred one (half the excess each side).
+double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign align, double excess) {
+    const auto runs = [&](int step) {
+        double room = 0;
+        for (int c = (step > 0 ? area.right : area.left) + step;
+             c >= 1 && c <= kMaxColumns && room < excess; c += step) {
+            const Sheet::Cell* cell = sheet.findCell(row, c);
+            if ((cell && (!isEmpty(cell->value) || cell->formula)) || sheet.mergeAt(row, c))
+                break;
+            room += ColumnWidthPoints(sheet, c);
+        }
+        return room;
+    };
+    switch (align) {
+    case HAlign::Right:
+        return runs(-1);
+    case HAlign::Center:
+        return 2 * std::min(runs(-1), runs(1));
+    case HAlign::General:
+    case HAlign::Left:
+        return runs(1);
+    default:
+        return 0;
+    }
+}
+
+// The pieces a line may break between: words, and the parts of a word after a hyphen.
+QStringList Words(const QString& text) {
+    QStringList pieces;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        qsizetype start = 0;
+        for (qsizetype at = word.indexOf(u'-', 1); at > 0 && at + 1 < word.size();
+             at = word.indexOf(u'-', at + 1)) {
+            pieces << word.mid(start, at + 1 - start);
+            start = at + 1;
+        }
+        pieces << word.mid(start);
+    }
+    return pieces;
+}
+
+// The lines a text wraps into at a width, breaking between words.
+int WrappedLines(const QString& text, const CellStyle& style, double width) {
+    int lines = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        ++lines;
+        double used = 0;
+        for (const QString& word : Words(paragraph)) {
+            const double w = TextWidth(word, style);
+            const double blank = used > 0 ? TextWidth(QStringLiteral(" "), style) : 0;
+            if (used > 0 && used + blank + w > width) {
+                ++lines;
+                used = w;
+            } else {
+                used += blank + w;
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
+    std::vector<HiddenValue> cut;
+    ForEachShownCell(sheet, [&](const ShownCell& c) {
+        const QString* text = std::get_if<QString>(&c.value);
+        if (!text || text->trimmed().isEmpty() || c.style.numberFormat == QStringLiteral(";;;"))
+            return;
+        const double along = (c.upright() ? c.height : c.width) - kInnerMargins;
+        const double across = c.upright() ? c.width : c.height;
+        const auto report = [&](const QString& what, double needed, double available) {
+            cut.push_back({c.row, c.col, what, needed, available});
+        };
+        if (!c.style.wrap) {
+            const double needed = TextWidth(*text, c.style);
+            if (needed <= along)
+                return;
+            if (!c.upright() && !c.merged &&
+                RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along) >= needed - along)
+                return;
+            report(*text, needed + kInnerMargins, along + kInnerMargins);
+            return;
+        }
+        for (const QString& word : Words(*text)) {
+            const double w = TextWidth(word, c.style);
+            if (w > along) {
+                report(word, w + kInnerMargins, along + kInnerMargins);
+                break;
+            }
+        }
+        // A row of its own height grows to hold its wrapped lines; a merged area does not.
+        const bool growing = !c.merged && !c.upright() && !sheet.hasCustomHeight(c.row);
+        const double needed = WrappedLines(*text, c.style, along) * LineHeight(c.style);
+        if (!growing && needed > across)
+            report(*text, needed, across);
+    });
+    return cut;
+}
+
+QString Describe(const std::vector<HiddenValue>& hidden) {
+    QString text;
+    for (const HiddenValue& h : hidden)
+        text += QStringLiteral("%1 «%2»: %3 pt wanted, %4 pt there\n")
+                    .arg(cellName(h.row, h.col), h.shown)
+                    .arg(h.needed, 0, 'f', 1)
+                    .arg(h.available, 0, 'f', 1);
+    return text;
+}
+
+} // namespace office
