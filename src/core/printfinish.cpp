@@ -96,6 +96,7 @@ PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save
 PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem) {
     for (int i = 0; i < book.sheetCount(); ++i) {
         office::MakeRoomForValues(book.sheet(i));
+        office::MakeRoomForTexts(book.sheet(i));
         office::SpreadAcrossPages(book.sheet(i));
     }
     return SaveAndShow([&book](const QString& path) { book.save(path); }, stem,

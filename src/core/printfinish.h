@@ -43,7 +43,8 @@ struct PrintedDocument {
 PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
                             const QString& stem, const QString& suffix);
 // Before saving, a column too narrow for a number or date of the document is widened
-// (office::MakeRoomForValues), and a sheet too wide to read on one page is laid out on pages
+// (office::MakeRoomForValues), a row too low for its wrapped or upward texts heightened
+// (office::MakeRoomForTexts), and a sheet too wide to read on one page is laid out on pages
 // across (office::SpreadAcrossPages).
 PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem);
 

@@ -10,8 +10,6 @@
 #include "core/globals.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
-#include "office/cellfit.h"
-#include "office/pagefit.h"
 #include "prompt/prompt.h"
 #include "vb/vb.h"
 
@@ -153,12 +151,7 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteDishColumns(f);
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
-    // The header with its code box (up to R5C37) prints on the first page whole; the pages
-    // are laid out on the widths the values need.
-    office::MakeRoomForValues(f.sheet);
-    office::PageSpread spread;
-    spread.together.push_back(office::CellRange::of(1, 1, f.row(11), 37));
-    office::SpreadAcrossPages(f.sheet, spread);
+    LayOutPages(f.sheet, f.row(11));
 }
 
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {

@@ -8,13 +8,17 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <unordered_map>
 
 namespace office {
 
 namespace {
 
-// The space a spreadsheet keeps between a cell's text and its edges, both sides together.
+// The space a spreadsheet keeps between a cell's text and its edges, both sides together; a
+// text turned upward keeps a little more.
 constexpr double kInnerMargins = 3.0;
+constexpr double kUprightMargins = 6.0;
 
 // What the file keeps of a width of so many digits: libxlsxwriter (and the spreadsheet) add
 // the cell's padding of five pixels of a seven-pixel digit.
@@ -187,13 +191,44 @@ int WrappedLines(const QString& text, const CellStyle& style, double width) {
 
 } // namespace
 
+namespace {
+
+// What a text needs across its lines: the height of its wrapped lines, or the length of a
+// text read upward; 0 when the area's height is not what limits it.
+double HeightNeeded(const ShownCell& c, const QString& text, double along) {
+    if (!c.upright())
+        return c.style.wrap ? WrappedLines(text, c.style, along) * LineHeight(c.style) : 0;
+    const double whole = TextWidth(text, c.style) + kUprightMargins;
+    if (!c.style.wrap)
+        return whole;
+    // Upward lines stand side by side: as high as the longest word, and higher while the
+    // lines are more than the width holds.
+    double height = kUprightMargins;
+    for (const QString& word : Words(text))
+        height = std::max(height, TextWidth(word, c.style) + kUprightMargins);
+    while (height < whole &&
+           WrappedLines(text, c.style, height - kUprightMargins) * LineHeight(c.style) > c.width)
+        height += 2;
+    return height;
+}
+
+const QString* PrintedText(const ShownCell& c) {
+    const QString* text = std::get_if<QString>(&c.value);
+    if (!text || text->trimmed().isEmpty() || c.style.numberFormat == QStringLiteral(";;;"))
+        return nullptr;
+    return text;
+}
+
+} // namespace
+
 std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
     std::vector<HiddenValue> cut;
     ForEachShownCell(sheet, [&](const ShownCell& c) {
-        const QString* text = std::get_if<QString>(&c.value);
-        if (!text || text->trimmed().isEmpty() || c.style.numberFormat == QStringLiteral(";;;"))
+        const QString* text = PrintedText(c);
+        if (!text)
             return;
-        const double along = (c.upright() ? c.height : c.width) - kInnerMargins;
+        const double margins = c.upright() ? kUprightMargins : kInnerMargins;
+        const double along = (c.upright() ? c.height : c.width) - margins;
         const double across = c.upright() ? c.width : c.height;
         const auto report = [&](const QString& what, double needed, double available) {
             cut.push_back({c.row, c.col, what, needed, available});
@@ -205,23 +240,72 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
             if (!c.upright() && !c.merged &&
                 RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along) >= needed - along)
                 return;
-            report(*text, needed + kInnerMargins, along + kInnerMargins);
+            report(*text, needed + margins, along + margins);
             return;
         }
         for (const QString& word : Words(*text)) {
             const double w = TextWidth(word, c.style);
             if (w > along) {
-                report(word, w + kInnerMargins, along + kInnerMargins);
+                report(word, w + margins, along + margins);
                 break;
             }
         }
-        // A row of its own height grows to hold its wrapped lines; a merged area does not.
-        const bool growing = !c.merged && !c.upright() && !sheet.hasCustomHeight(c.row);
-        const double needed = WrappedLines(*text, c.style, along) * LineHeight(c.style);
-        if (!growing && needed > across)
-            report(*text, needed, across);
+        const double lines = WrappedLines(*text, c.style, along) * LineHeight(c.style);
+        if (lines > across)
+            report(*text, lines, across);
     });
     return cut;
+}
+
+void MakeRoomForTexts(Sheet& sheet) {
+    std::map<int, double> heights; // the row, and the height its texts want of it
+    ForEachShownCell(sheet, [&](const ShownCell& c) {
+        const QString* text = PrintedText(c);
+        if (!text)
+            return;
+        const double needed = HeightNeeded(c, *text, c.width - kInnerMargins);
+        if (needed <= c.height)
+            return;
+        const double wanted = sheet.rowHeight(c.area.bottom) + needed - c.height;
+        double& height = heights[c.area.bottom];
+        height = std::max(height, wanted);
+    });
+    for (const auto& [row, height] : heights)
+        sheet.setRowHeight(row, std::ceil(height * 4) / 4);
+}
+
+// AutoFit: each column as wide as the widest text of its cells (a merged area over several
+// columns does not count), a turned text as one line high, a number as its format shows it.
+void Sheet::autoFitColumns(int firstCol, int lastCol) {
+    std::unordered_map<int, double> widths; // points
+    for (const Row& row : rows_) {
+        auto c = std::lower_bound(row.cells.begin(), row.cells.end(), firstCol,
+                                  [](const Cell& cell, int col) { return cell.col < col; });
+        for (; c != row.cells.end() && c->col <= lastCol; ++c) {
+            const auto m = mergeAt(row.row, c->col);
+            if ((m && m->columns() > 1) || isCovered(row.row, c->col))
+                continue;
+            const CellValue v = value(row.row, c->col);
+            const CellStyle& s = styles_->at(c->style);
+            const double* number = std::get_if<double>(&v);
+            const QString t =
+                number ? FormatCellNumber(*number, s.numberFormat) : text(row.row, c->col);
+            if (t.isEmpty())
+                continue;
+            double w = 0;
+            if (s.rotation == 90 || s.rotation == -90 || s.rotation == 255) {
+                w = LineHeight(s);
+            } else {
+                for (const QString& line : t.split(u'\n'))
+                    w = std::max(w, TextWidth(line, s));
+            }
+            double& width = widths[c->col];
+            width = std::max(width, w + kInnerMargins);
+        }
+    }
+    const double digit = DigitWidth(styles_->at(0));
+    for (const auto& [col, points] : widths)
+        setColumnWidth(col, std::clamp(std::ceil((points / digit - 5.0 / 7) * 4) / 4, 0.0, 255.0));
 }
 
 QString Describe(const std::vector<HiddenValue>& hidden) {

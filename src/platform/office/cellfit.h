@@ -36,6 +36,10 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet);
 // column (the last of its merged area) by as much as it lacks, in quarters of a digit.
 void MakeRoomForValues(Sheet& sheet);
 
+// Makes the rows of the sheet high enough for its texts: a wrapped text's lines, an upward
+// text's length. The last row of a text's area grows by what the area lacks.
+void MakeRoomForTexts(Sheet& sheet);
+
 // One line per cell: "P8 «10.03.2026»: 40.9 pt wanted, 31.2 pt there".
 QString Describe(const std::vector<HiddenValue>& hidden);
 

@@ -102,13 +102,21 @@ double PrintableHeight(const PageSetup& page) {
 std::optional<CellRange> PrintedRange(const Sheet& sheet) {
     if (sheet.pageSetup().printArea)
         return sheet.pageSetup().printArea;
+    return PrintedRange(sheet, 1, kMaxRows);
+}
+
+std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom) {
     std::optional<CellRange> range;
-    for (const Sheet::Row& r : sheet.rows())
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < top || r.row > bottom)
+            continue;
         for (const Sheet::Cell& c : r.cells)
             if (!isEmpty(c.value) || c.formula || Framed(sheet.styles().at(c.style)))
                 Extend(range, CellRange::cell(r.row, c.col));
+    }
     for (const CellRange& m : sheet.merges())
-        Extend(range, m);
+        if (m.top >= top && m.bottom <= bottom)
+            Extend(range, m);
     return range;
 }
 

@@ -12,6 +12,8 @@ double PrintableWidth(const PageSetup& page);
 double PrintableHeight(const PageSetup& page);
 // The cells that print: the print area, else every cell holding a value, a merge or a frame.
 std::optional<CellRange> PrintedRange(const Sheet& sheet);
+// The same within rows top to bottom (a form's header), whatever the print area.
+std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom);
 // The scale (1 is 100 %) the sheet prints at: its own, or the one fitting it to its pages
 // gives, which never enlarges.
 double PrintScale(const Sheet& sheet);

@@ -106,7 +106,7 @@ TEST(PrintFit, ColumnsWidenAsMuchAsTheirValuesLack) {
     EXPECT_FALSE(HiddenValues(s).empty());
 }
 
-TEST(PrintFit, CutTextsAreFoundAndTextsThatRunOnOrWrapAreNot) {
+TEST(PrintFit, CutTextsAreFoundAndRowsGrowForThoseThatFitInLines) {
     Workbook book;
     Sheet& s = book.sheet(0);
     CellStyle base;
@@ -133,13 +133,20 @@ TEST(PrintFit, CutTextsAreFoundAndTextsThatRunOnOrWrapAreNot) {
     s.setRotation(CellRange::cell(7, 5), 90);
     s.setRowHeight(7, 40);
     s.setColumnWidth(6, 10);
-    s.setValue(8, 6, QStringLiteral("Отпуск продуктов со склада")); // wraps, the row grows
+    s.setValue(8, 6, QStringLiteral("Отпуск продуктов со склада")); // wraps in three lines
     s.setWrap(CellRange::cell(8, 6), true);
 
-    std::vector<int> rows;
-    for (const HiddenValue& h : HiddenTexts(s))
-        rows.push_back(h.row);
-    EXPECT_EQ(rows, (std::vector<int>{2, 5, 7})) << Describe(HiddenTexts(s)).toStdString();
+    const auto rows = [&s] {
+        std::vector<int> cut;
+        for (const HiddenValue& h : HiddenTexts(s))
+            cut.push_back(h.row);
+        return cut;
+    };
+    EXPECT_EQ(rows(), (std::vector<int>{2, 5, 7, 8})) << Describe(HiddenTexts(s)).toStdString();
+    // Rows grow for lines and upward texts; a covered line and a word too long stay cut.
+    MakeRoomForTexts(s);
+    EXPECT_EQ(rows(), (std::vector<int>{2, 5})) << Describe(HiddenTexts(s)).toStdString();
+    EXPECT_EQ(s.rowHeight(6), 18);
 }
 
 TEST(PrintFit, TheBooksDefaultFontIsWrittenAndReadBack) {
