@@ -143,10 +143,14 @@ void OkudTemplate(const QString& path) {
     Sheet& s = book.sheet(0);
     Base(s);
     LandscapeA4(s);
-    Widths(s, {{1, 1}, {2, 1}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
+    // Pages across repeat the products (the print takes column A away).
+    s.pageSetup().titleFirstCol = 1;
+    s.pageSetup().titleLastCol = 8;
+    Widths(s, {{1, 1}, {2, 1}, {3, 9}, {4, 9}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
+    // Two dish columns hold "Фактическая" of the head above them.
     for (int col = 9; col <= 60; ++col)
-        s.setColumnWidth(col, 4.5);
-    Put(s, 1, 12, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 10);
+        s.setColumnWidth(col, 5.5);
+    Put(s, 1, 12, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), true, 10);
     Put(s, 1, 28, QStringLiteral("№"), true, 10, HAlign::Right);
     Put(s, 2, 5, QStringLiteral("Утверждаю: руководитель"), false, 8);
     Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
@@ -169,16 +173,18 @@ void OkudTemplate(const QString& path) {
     Label(s, CellRange::of(7, 3, 8, 4), QStringLiteral("Категория довольствующихся"), true);
     Label(s, CellRange::of(7, 5, 8, 7), QStringLiteral("Код"), true);
     Label(s, CellRange::of(7, 8, 8, 9), QStringLiteral("Стоимость по плану на 1 чел., руб."), true);
-    Label(s, CellRange::of(7, 10, 8, 12), QStringLiteral("Количество довольствующихся"), true);
+    Label(s, CellRange::of(7, 10, 8, 12), QStringLiteral("Количество довольст-\nвующихся"), true);
     Label(s, CellRange::of(7, 13, 8, 14), QStringLiteral("Сумма по плану, руб."), true);
     Label(s, CellRange::of(7, 15, 8, 16), QStringLiteral("Фактическая стоимость на 1 чел., руб."),
           true);
     Label(s, CellRange::of(7, 17, 8, 18), QStringLiteral("Персонал, чел."), true);
+    s.setTableBorders(CellRange::of(7, 3, 8, 18));
     s.setRowHeight(7, 22);
     s.setRowHeight(8, 22);
     Label(s, CellRange::of(12, 3, 15, 6), QStringLiteral("Наименование продукта"), true);
     Label(s, CellRange::of(12, 7, 15, 7), QStringLiteral("Код"), true);
     Label(s, CellRange::of(12, 8, 15, 8), QStringLiteral("Единица измерения"), true);
+    s.setRotation(CellRange::of(12, 8, 15, 8), 90);
     Label(s, CellRange::of(16, 3, 16, 6), QStringLiteral("1"), true);
     Label(s, CellRange::of(16, 7, 16, 7), QStringLiteral("2"), true);
     s.setValue(16, 8, 3.0);

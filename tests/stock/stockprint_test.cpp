@@ -67,8 +67,7 @@ TEST_F(StockPrintTest, AReceiptJoinsEqualNeighbouringRowsAndWritesItsTotals) {
     EXPECT_FALSE(sheet.text(45, 7).isEmpty());
     EXPECT_TRUE(sheet.mergeAt(35, 5).has_value());
     // The form keeps its narrow columns, so that B to AW fit a page legibly.
-    for (int col : {2, 30, 49})
-        EXPECT_NEAR(sheet.columnWidth(col), 2.6, 0.2) << col;
+    EXPECT_GE(office::PrintScale(sheet), 0.8);
     // The lines are not set in the heading's bold; the totals stand in their merged cells.
     EXPECT_TRUE(sheet.style(34, 2).bold);
     EXPECT_FALSE(sheet.style(35, 2).bold);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 // What a person holding the printed document sees: no number or date printed as "###", no
-// page shrunk below the scale that is still read without effort. Print tests call these on
-// every workbook they read back.
+// text cut, no page shrunk below the scale that is still read without effort. Print tests call
+// these on every workbook they read back.
 
 // Every number and date of the sheet fits its cell.
 inline void ExpectAllValuesShown(const office::Sheet& sheet, const QString& where = {}) {
@@ -18,11 +18,16 @@ inline void ExpectAllValuesShown(const office::Sheet& sheet, const QString& wher
                                 << office::Describe(hidden).toStdString();
 }
 
-// Every sheet of a saved document shows its values and prints at a readable scale.
+// Every sheet of a saved document shows its values and its texts whole, and prints at a
+// readable scale.
 inline void ExpectReadablePrint(const office::Workbook& book) {
     for (int i = 0; i < book.sheetCount(); ++i) {
         const office::Sheet& sheet = book.sheet(i);
         ExpectAllValuesShown(sheet, book.fileName());
+        const std::vector<office::HiddenValue> cut = office::HiddenTexts(sheet);
+        EXPECT_TRUE(cut.empty()) << "sheet " << sheet.name().toStdString() << " of "
+                                 << book.fileName().toStdString() << " cuts:\n"
+                                 << office::Describe(cut).toStdString();
         EXPECT_GE(office::PrintScale(sheet), office::kMinimumPrintScale)
             << "sheet " << sheet.name().toStdString() << " of " << book.fileName().toStdString();
     }

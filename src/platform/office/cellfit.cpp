@@ -42,6 +42,14 @@ double RowHeightPoints(const Sheet& sheet, int row) {
     return sheet.isRowHidden(row) ? 0 : sheet.rowHeight(row);
 }
 
+bool FitsOnOneLine(const Sheet& sheet, int row, int col, const QString& text) {
+    const CellRange area = sheet.mergeAt(row, col).value_or(CellRange::cell(row, col));
+    double width = 0;
+    for (int c = area.left; c <= area.right; ++c)
+        width += ColumnWidthPoints(sheet, c);
+    return TextWidth(text, sheet.style(row, col)) + kInnerMargins <= width;
+}
+
 namespace {
 
 // A cell that prints: its value, its look and the area it prints in.
@@ -235,7 +243,7 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
         };
         if (!c.style.wrap) {
             const double needed = TextWidth(*text, c.style);
-            if (needed <= along)
+            if (needed <= along + 0.01)
                 return;
             if (!c.upright() && !c.merged &&
                 RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along) >= needed - along)
@@ -245,19 +253,78 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
         }
         for (const QString& word : Words(*text)) {
             const double w = TextWidth(word, c.style);
-            if (w > along) {
+            if (w > along + 0.01) {
                 report(word, w + margins, along + margins);
                 break;
             }
         }
         const double lines = WrappedLines(*text, c.style, along) * LineHeight(c.style);
-        if (lines > across)
+        if (lines > across + 0.01)
             report(*text, lines, across);
     });
     return cut;
 }
 
+namespace {
+
+// The widest word of a text, in its style.
+double LongestWord(const QString& text, const CellStyle& style) {
+    double longest = 0;
+    for (const QString& word : Words(text))
+        longest = std::max(longest, TextWidth(word, style));
+    return longest;
+}
+
+int LastVisibleColumn(const Sheet& sheet, const CellRange& area) {
+    int col = area.right;
+    while (col > area.left && sheet.isColumnHidden(col))
+        --col;
+    return col;
+}
+
+} // namespace
+
 void MakeRoomForTexts(Sheet& sheet) {
+    // The widths first: a line cut by its neighbour wraps, or, when it is one word, widens its
+    // column; a word longer than the width it wraps in widens the column too.
+    std::vector<CellRange> wrapping;
+    std::map<int, double> widths; // the column, and the points it lacks
+    ForEachShownCell(sheet, [&](const ShownCell& c) {
+        const QString* text = PrintedText(c);
+        if (!text)
+            return;
+        const double along = c.width - kInnerMargins;
+        if (c.upright()) {
+            // An upward text wants the width of one line at least.
+            if (LineHeight(c.style) > along) {
+                double& most = widths[LastVisibleColumn(sheet, c.area)];
+                most = std::max(most, LineHeight(c.style) - along);
+            }
+            return;
+        }
+        double lacking = LongestWord(*text, c.style) - along;
+        if (!c.style.wrap) {
+            const double needed = TextWidth(*text, c.style);
+            if (needed <= along || (!c.merged && RoomBeside(sheet, c.row, c.area, c.style.hAlign,
+                                                            needed - along) >= needed - along))
+                return;
+            if (Words(*text).size() > 1)
+                wrapping.push_back(c.area);
+            else
+                lacking = needed - along;
+        }
+        if (lacking > 0) {
+            double& most = widths[LastVisibleColumn(sheet, c.area)];
+            most = std::max(most, lacking);
+        }
+    });
+    for (const CellRange& area : wrapping)
+        sheet.setWrap(area, true);
+    const double digit = DigitWidth(sheet.styles().at(0));
+    for (const auto& [col, lacking] : widths)
+        sheet.setColumnWidth(col, sheet.columnWidth(col) + std::ceil(lacking / digit * 4) / 4);
+
+    // Then the heights: the last row of a text's area grows by what the area lacks.
     std::map<int, double> heights; // the row, and the height its texts want of it
     ForEachShownCell(sheet, [&](const ShownCell& c) {
         const QString* text = PrintedText(c);

@@ -24,6 +24,9 @@ struct HiddenValue {
 double ColumnWidthPoints(const Sheet& sheet, int col);
 // The printed height of a row in points; 0 for a hidden one.
 double RowHeightPoints(const Sheet& sheet, int row);
+// Whether the text in the cell's style fits its cell (or merged area) on one line.
+bool FitsOnOneLine(const Sheet& sheet, int row, int col, const QString& text);
+
 // The cells of the sheet whose number or date does not fit, row by row.
 std::vector<HiddenValue> HiddenValues(const Sheet& sheet);
 
@@ -36,8 +39,10 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet);
 // column (the last of its merged area) by as much as it lacks, in quarters of a digit.
 void MakeRoomForValues(Sheet& sheet);
 
-// Makes the rows of the sheet high enough for its texts: a wrapped text's lines, an upward
-// text's length. The last row of a text's area grows by what the area lacks.
+// Makes room for the texts of the sheet: a line cut by its neighbour is wrapped (or, when it
+// is one word, its column widened), a column too narrow for a word of its wrapped text is
+// widened, and the last row of a text's area grows for its lines, or for the length of a text
+// read upward.
 void MakeRoomForTexts(Sheet& sheet);
 
 // One line per cell: "P8 «10.03.2026»: 40.9 pt wanted, 31.2 pt there".

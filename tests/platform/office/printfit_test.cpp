@@ -106,7 +106,7 @@ TEST(PrintFit, ColumnsWidenAsMuchAsTheirValuesLack) {
     EXPECT_FALSE(HiddenValues(s).empty());
 }
 
-TEST(PrintFit, CutTextsAreFoundAndRowsGrowForThoseThatFitInLines) {
+TEST(PrintFit, CutTextsAreFoundAndGetTheRoomTheyLack) {
     Workbook book;
     Sheet& s = book.sheet(0);
     CellStyle base;
@@ -143,10 +143,16 @@ TEST(PrintFit, CutTextsAreFoundAndRowsGrowForThoseThatFitInLines) {
         return cut;
     };
     EXPECT_EQ(rows(), (std::vector<int>{2, 5, 7, 8})) << Describe(HiddenTexts(s)).toStdString();
-    // Rows grow for lines and upward texts; a covered line and a word too long stay cut.
+    // The covered line wraps, the long word's column widens, rows grow for lines and for the
+    // upward text; the text that runs on and the hyphenated one stay as they are.
     MakeRoomForTexts(s);
-    EXPECT_EQ(rows(), (std::vector<int>{2, 5})) << Describe(HiddenTexts(s)).toStdString();
-    EXPECT_EQ(s.rowHeight(6), 18);
+    EXPECT_TRUE(rows().empty()) << Describe(HiddenTexts(s)).toStdString();
+    EXPECT_TRUE(s.style(2, 1).wrap);
+    EXPECT_FALSE(s.style(1, 1).wrap);
+    EXPECT_GT(s.columnWidth(2), 6);
+    EXPECT_EQ(s.columnWidth(4), 6);
+    EXPECT_GT(s.rowHeight(7), 40);
+    EXPECT_GT(s.rowHeight(8), s.defaultRowHeight());
 }
 
 TEST(PrintFit, TheBooksDefaultFontIsWrittenAndReadBack) {
