@@ -285,8 +285,9 @@ int LastVisibleColumn(const Sheet& sheet, const CellRange& area) {
 } // namespace
 
 void MakeRoomForTexts(Sheet& sheet) {
-    // The widths first: a line cut by its neighbour wraps, or, when it is one word, widens its
-    // column; a word longer than the width it wraps in widens the column too.
+    // The widths first: a line cut by its neighbour widens its column when it lacks a little
+    // or is one word, else it wraps; a word longer than the width it wraps in widens the
+    // column too.
     std::vector<CellRange> wrapping;
     std::map<int, double> widths; // the column, and the points it lacks
     ForEachShownCell(sheet, [&](const ShownCell& c) {
@@ -308,7 +309,8 @@ void MakeRoomForTexts(Sheet& sheet) {
             if (needed <= along || (!c.merged && RoomBeside(sheet, c.row, c.area, c.style.hAlign,
                                                             needed - along) >= needed - along))
                 return;
-            if (Words(*text).size() > 1)
+            // A little lacking widens the column; more wraps the line if it has words.
+            if (Words(*text).size() > 1 && needed - along > c.width / 3)
                 wrapping.push_back(c.area);
             else
                 lacking = needed - along;

@@ -39,10 +39,10 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet);
 // column (the last of its merged area) by as much as it lacks, in quarters of a digit.
 void MakeRoomForValues(Sheet& sheet);
 
-// Makes room for the texts of the sheet: a line cut by its neighbour is wrapped (or, when it
-// is one word, its column widened), a column too narrow for a word of its wrapped text is
-// widened, and the last row of a text's area grows for its lines, or for the length of a text
-// read upward.
+// Makes room for the texts of the sheet: a line cut by its neighbour widens its column when
+// it lacks up to a third of the width or is one word, else it wraps; a column too narrow for a
+// word of its wrapped text is widened; and the last row of a text's area grows for its lines,
+// or for the length of a text read upward.
 void MakeRoomForTexts(Sheet& sheet);
 
 // One line per cell: "P8 «10.03.2026»: 40.9 pt wanted, 31.2 pt there".

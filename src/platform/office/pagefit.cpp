@@ -199,6 +199,17 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     page.columnBreaks.clear();
     for (int col : breaksAt(scale).columns)
         page.columnBreaks.insert(col);
+    // A text over a merged area wider than a page (a title over the whole table) starts on
+    // the first page of its area instead of straddling a break.
+    for (const CellRange& m : sheet.merges()) {
+        const auto crossing = page.columnBreaks.upper_bound(m.left);
+        if (crossing == page.columnBreaks.end() || *crossing > m.right ||
+            !std::holds_alternative<QString>(sheet.value(m.top, m.left)))
+            continue;
+        const HAlign align = sheet.style(m.top, m.left).hAlign;
+        if (align == HAlign::Center || align == HAlign::CenterAcross || align == HAlign::Right)
+            sheet.setHAlign(m, HAlign::Left);
+    }
 }
 
 } // namespace office
