@@ -5,7 +5,9 @@
 #include "core/openrequest.h"
 #include "core/printregistry.h"
 #include "core/windowmodes.h"
+#include "db/schemainfo.h"
 #include "menureq/print/printframe.h"
+#include "menureq/requirementdraft.h"
 #include "planmenu/analysis/frmrashod.h"
 #include "refbooks/frmsprav.h"
 #include "reports/cardprints.h"
@@ -49,12 +51,16 @@ void CloseModalWindows() {
     timer->start(200);
 }
 
+core::PrintArgs RequirementArgs(qlonglong dayMenu, qlonglong requirement) {
+    return {{QStringLiteral("DayMenuId"), dayMenu},
+            {QStringLiteral("RequirementId"), requirement},
+            {QStringLiteral("Brutto"), true},
+            {QStringLiteral("Quiet"), true}};
+}
+
 void RequirementPrints(const Record& record, qlonglong dayMenu, qlonglong requirement) {
     menureq::SetPrintSettingsDialog([] { return true; });
-    const core::PrintArgs args{{QStringLiteral("DayMenuId"), dayMenu},
-                               {QStringLiteral("RequirementId"), requirement},
-                               {QStringLiteral("Brutto"), true},
-                               {QStringLiteral("Quiet"), true}};
+    const core::PrintArgs args = RequirementArgs(dayMenu, requirement);
     namespace p = core::prints;
     for (const QString& name :
          {p::RequirementForm299, p::RequirementProducts, p::RequirementCook, p::RequirementOkud,
@@ -66,6 +72,48 @@ void RequirementPrints(const Record& record, qlonglong dayMenu, qlonglong requir
     record(stock::DayMenuPlainPrint, stock::DayMenuPlainPrint);
     core::RunPrint(p::DayMenu, {{QStringLiteral("DayMenuId"), dayMenu}});
     record(p::DayMenu, p::DayMenu);
+}
+
+// A day menu of the dishes of the plan-menu's first days, tomorrow, with its posted
+// requirement: the wide forms of a kitchen's busy day.
+void LargeRequirementPrints(const Record& record, qlonglong menuType, int days) {
+    db::Database& db = Db();
+    const QDate tomorrow = vb::Clock::today().addDays(1);
+    const auto dayMenu = db.insert(QStringLiteral("day_menu"),
+                                   {{QStringLiteral("ddate"), db::Value::fromDate(tomorrow)},
+                                    {QStringLiteral("status"), db::Value::fromBool(true)},
+                                    {QStringLiteral("id_type_menu"), db::Value(menuType)},
+                                    {QStringLiteral("nom"), QStringLiteral("2")},
+                                    {QStringLiteral("filtr"), 0}});
+    db.execute(QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, "
+                              "id_eating) SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, "
+                              "id_type_meal, id_eating) FROM plan_menu WHERE id_day IN (SELECT id "
+                              "FROM days WHERE id_type_menu=? ORDER BY id LIMIT ?) ORDER BY id"),
+               {db::Value(dayMenu), db::Value(menuType), db::Value(days)});
+    db.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, "
+                              "quantity) SELECT p.id, t.id, 25 FROM day_menu_point AS p, "
+                              "type_eating AS t WHERE p.id_day_menu=? AND t.id_type_menu=?"),
+               {db::Value(dayMenu), db::Value(menuType)});
+    const auto requirement = db.insert(QStringLiteral("MENUTR"),
+                                       {{QStringLiteral("date"), db::Value::fromDate(tomorrow)},
+                                        {QStringLiteral("status"), db::Value::fromBool(true)}});
+    db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), db::Value(requirement)},
+                                         {QStringLiteral("ID_day_menu"), db::Value(dayMenu)}});
+    const auto draft = menureq::BuildRequirementFromDayMenu(db, dayMenu);
+    db.execute(QStringLiteral("INSERT INTO MENUTR_POINT (id_product, id_type_eating, id_eating, "
+                              "id_card, kol, kolv, kolN, kolNv, output, IDM) SELECT id_product, "
+                              "id_type_eating, id_eating, id_card, kol, kolv, kolN, kolNv, "
+                              "output, ? FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
+               {db::Value(requirement), db::Value(draft)});
+    const core::PrintArgs args =
+        RequirementArgs(static_cast<qlonglong>(dayMenu), static_cast<qlonglong>(requirement));
+    const QString label = QStringLiteral(" (блюда %1 дней)").arg(days);
+    namespace p = core::prints;
+    for (const QString& name :
+         {p::RequirementForm299, p::RequirementProducts, p::RequirementCook, p::RequirementOkud}) {
+        core::RunPrint(name, args);
+        record(name, name + label);
+    }
 }
 
 void StockDocuments(const Record& record) {
@@ -141,12 +189,64 @@ void KitchenPrints(const Record& record, qlonglong dayMenu, qlonglong planMenu) 
     record(p::DishComposition, p::DishComposition);
     core::RunPrint(p::FoodNorms, {{QStringLiteral("EaterTypeId"), 0}});
     record(p::FoodNorms, p::FoodNorms);
-    core::RunPrint(p::EquipmentList);
-    record(p::EquipmentList, p::EquipmentList);
+}
+
+// What a kitchen types into the books the example leaves empty, so that their prints have rows:
+// replacements, a vitaminisation, planned costs, the frying fats and the equipment.
+void TypedRows() {
+    db::Database& db = Db();
+    const QDate today = vb::Clock::today();
+    db.execute(QStringLiteral("INSERT INTO replace (id_product, id_product_replace, pr_weight, "
+                              "repl_weight) SELECT p.id, (SELECT min(id) FROM products WHERE "
+                              "id<>p.id), 100, 120 FROM products AS p"));
+    db.execute(QStringLiteral("INSERT INTO vitamin_report (id_vitamin, id_cards_recipes, vdate, "
+                              "time1, time2, quantity_eatings, quantity_vita) SELECT (SELECT "
+                              "min(id) FROM vitamin), (SELECT min(id_card_recipe) FROM "
+                              "day_menu_point), ?, ?, ?, 30, 0.035"),
+               {db::Value::fromDate(today), db::Value::fromTime(QTime(12, 0)),
+                db::Value::fromTime(QTime(12, 30))});
+    db.execute(QStringLiteral("INSERT INTO PLSTOIM (id_type_eating, pldate, stoim) SELECT id, ?, "
+                              "150.5 FROM type_eating"),
+               {db::Value::fromDate(today.addDays(-30))});
+    const auto hot = db.insert(QStringLiteral("ROOM"),
+                               {{QStringLiteral("Name"), QStringLiteral("Горячий цех")}});
+    const auto cold = db.insert(QStringLiteral("ROOM"),
+                                {{QStringLiteral("Name"), QStringLiteral("Холодный цех")}});
+    const auto stove = db.insert(QStringLiteral("OBORUDOV"),
+                                 {{QStringLiteral("Naim"), QStringLiteral("Плита электрическая")},
+                                  {QStringLiteral("Marka"), QStringLiteral("ЭП-4ЖШ")}});
+    const auto fridge = db.insert(QStringLiteral("OBORUDOV"),
+                                  {{QStringLiteral("Naim"), QStringLiteral("Шкаф холодильный")},
+                                   {QStringLiteral("Marka"), QStringLiteral("ШХ-0,7")}});
+    for (const auto& [room, item] : {std::pair{hot, stove}, std::pair{cold, fridge}})
+        db.insert(QStringLiteral("ROOM_JUR"), {{QStringLiteral("idRoom"), db::Value(room)},
+                                               {QStringLiteral("idObor"), db::Value(item)}});
+    // The frying fats' books, where the file has them.
+    if (db::findTable(db, QStringLiteral("UCHZHIR")).isEmpty())
+        return;
+    const auto fat = db.insert(QStringLiteral("VIDZHIR"),
+                               {{QStringLiteral("naim"), QStringLiteral("Масло подсолнечное "
+                                                                        "рафинированное")}});
+    const auto fryer = db.insert(QStringLiteral("TIPZHAR"),
+                                 {{QStringLiteral("naim"), QStringLiteral("Фритюрница "
+                                                                          "электрическая")}});
+    db.insert(QStringLiteral("UCHZHIR"),
+              {{QStringLiteral("id_zhir"), db::Value(fat)},
+               {QStringLiteral("id_zhar"), db::Value(fryer)},
+               {QStringLiteral("id_product"),
+                db.scalar(QStringLiteral("SELECT min(id_card_recipe) FROM day_menu_point"))},
+               {QStringLiteral("isCard"), db::Value::fromBool(true)},
+               {QStringLiteral("dnach"), db::Value::fromDateTime(QDateTime(today, QTime(8, 0)))},
+               {QStringLiteral("dcon"), db::Value::fromDateTime(QDateTime(today, QTime(13, 0)))},
+               {QStringLiteral("ocnach"), QStringLiteral("Отличное")},
+               {QStringLiteral("ockon"), QStringLiteral("Хорошее")},
+               {QStringLiteral("ostzhir"), 0.5},
+               {QStringLiteral("utzhir"), 1.5}});
 }
 
 // The reference books and journals from their own window, which hands the print what it shows.
 void ReferenceBooks(const Record& record, std::vector<prompt::Answer>& answers) {
+    TypedRows();
     const int modes[] = {0,  1,  3,  7,  10, 11, 12, 12, 13, 14, 15, 16, 22, 24, 25, 28, 29,
                          30, 31, 35, 36, 37, 38, 42, 43, 52, 55, 57, 59, 62, 63, 64, 66, 68};
     int previous = -1;
@@ -190,9 +290,12 @@ void RunPrintSamples(const Record& record, std::vector<prompt::Answer>& answers)
         First(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"), {db::Value(dayMenu)});
     core::globals().PlanMenuTypeId = planMenu;
     RequirementPrints(record, dayMenu, requirement);
+    LargeRequirementPrints(record, planMenu, 4);
     StockDocuments(record);
     KitchenPrints(record, dayMenu, planMenu);
     ReferenceBooks(record, answers);
+    core::RunPrint(core::prints::EquipmentList);
+    record(core::prints::EquipmentList, core::prints::EquipmentList);
     Analyses(record);
     reports::GenerateHaccpDocuments(8);
     record(QStringLiteral("ХАССП"), QStringLiteral("ХАССП"));
