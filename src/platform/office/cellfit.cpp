@@ -30,6 +30,14 @@ double StoredWidth(double width) {
     return (std::trunc(width * 7 + 0.5) + 5) / 7;
 }
 
+// The column an area widens at: its last one that is not hidden.
+int LastVisibleColumn(const Sheet& sheet, const CellRange& area) {
+    int col = area.right;
+    while (col > area.left && sheet.isColumnHidden(col))
+        --col;
+    return col;
+}
+
 } // namespace
 
 double ColumnWidthPoints(const Sheet& sheet, int col) {
@@ -119,9 +127,7 @@ void MakeRoomForValues(Sheet& sheet) {
             available += ColumnWidthPoints(sheet, col);
         if (h.needed <= available)
             continue;
-        int col = area.right;
-        while (col > area.left && sheet.isColumnHidden(col))
-            --col;
+        const int col = LastVisibleColumn(sheet, area);
         const double lacking = (h.needed - available) / digit;
         sheet.setColumnWidth(col, sheet.columnWidth(col) + std::ceil(lacking * 4) / 4);
     }
@@ -197,10 +203,6 @@ int WrappedLines(const QString& text, const CellStyle& style, double width) {
     return lines;
 }
 
-} // namespace
-
-namespace {
-
 // What a text needs across its lines: the height of its wrapped lines, or the length of a
 // text read upward; 0 when the area's height is not what limits it.
 double HeightNeeded(const ShownCell& c, const QString& text, double along) {
@@ -273,13 +275,6 @@ double LongestWord(const QString& text, const CellStyle& style) {
     for (const QString& word : Words(text))
         longest = std::max(longest, TextWidth(word, style));
     return longest;
-}
-
-int LastVisibleColumn(const Sheet& sheet, const CellRange& area) {
-    int col = area.right;
-    while (col > area.left && sheet.isColumnHidden(col))
-        --col;
-    return col;
 }
 
 } // namespace
