@@ -1,6 +1,7 @@
 #include "office/cellfit.h"
 
 #include "office/numberformat.h"
+#include "office/pagefit.h"
 #include "office/textmetrics.h"
 
 #include <QRegularExpression>
@@ -141,12 +142,14 @@ double LineHeight(const CellStyle& style) {
 }
 
 // The empty cells a line of text may run into: right of a left-aligned text, left of a
-// right-aligned one, both ways of a centred one (half the excess each side).
-double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign align, double excess) {
+// right-aligned one, both ways of a centred one (half the excess each side), within the
+// columns that print.
+double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign align, double excess,
+                  const CellRange& printed) {
     const auto runs = [&](int step) {
         double room = 0;
         for (int c = (step > 0 ? area.right : area.left) + step;
-             c >= 1 && c <= kMaxColumns && room < excess; c += step) {
+             c >= printed.left && c <= printed.right && room < excess; c += step) {
             const Sheet::Cell* cell = sheet.findCell(row, c);
             if ((cell && (!isEmpty(cell->value) || cell->formula)) || sheet.mergeAt(row, c))
                 break;
@@ -233,6 +236,7 @@ const QString* PrintedText(const ShownCell& c) {
 
 std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
     std::vector<HiddenValue> cut;
+    const CellRange printed = PrintedRange(sheet).value_or(CellRange{});
     ForEachShownCell(sheet, [&](const ShownCell& c) {
         const QString* text = PrintedText(c);
         if (!text)
@@ -248,7 +252,8 @@ std::vector<HiddenValue> HiddenTexts(const Sheet& sheet) {
             if (needed <= along + 0.01)
                 return;
             if (!c.upright() && !c.merged &&
-                RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along) >= needed - along)
+                RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along, printed) >=
+                    needed - along)
                 return;
             report(*text, needed + margins, along + margins);
             return;
@@ -285,6 +290,7 @@ void MakeRoomForTexts(Sheet& sheet) {
     // column too.
     std::vector<CellRange> wrapping;
     std::map<int, double> widths; // the column, and the points it lacks
+    const CellRange printed = PrintedRange(sheet).value_or(CellRange{});
     ForEachShownCell(sheet, [&](const ShownCell& c) {
         const QString* text = PrintedText(c);
         if (!text)
@@ -301,8 +307,9 @@ void MakeRoomForTexts(Sheet& sheet) {
         double lacking = LongestWord(*text, c.style) - along;
         if (!c.style.wrap) {
             const double needed = TextWidth(*text, c.style);
-            if (needed <= along || (!c.merged && RoomBeside(sheet, c.row, c.area, c.style.hAlign,
-                                                            needed - along) >= needed - along))
+            if (needed <= along ||
+                (!c.merged && RoomBeside(sheet, c.row, c.area, c.style.hAlign, needed - along,
+                                         printed) >= needed - along))
                 return;
             // A little lacking widens the column; more wraps the line if it has words.
             if (Words(*text).size() > 1 && needed - along > c.width / 3)

@@ -117,7 +117,8 @@ TEST(PrintFit, CutTextsAreFoundAndGetTheRoomTheyLack) {
     s.setRowHeight(5, 18);
     s.setRowHeight(6, 18);
     const QString title = QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ");
-    s.setValue(1, 1, title); // runs on over empty cells
+    s.setValue(9, 8, 1.0);   // the table prints to column H
+    s.setValue(1, 1, title); // runs on over empty cells of the table
     s.setValue(2, 1, title); // covered by its neighbour
     s.setValue(2, 3, QStringLiteral("№"));
     s.setValue(3, 1, QStringLiteral("Масло подсолнечное рафинированное")); // wraps in two rows
