@@ -31,6 +31,12 @@ double StoredWidth(double width) {
     return (std::trunc(width * 7 + 0.5) + 5) / 7;
 }
 
+// The width to add for so many digits lacking: whole quarters of a digit, with room for the
+// file keeping widths in sevenths of a digit.
+double QuarterDigits(double lacking) {
+    return std::ceil((lacking + 1.0 / 7) * 4) / 4;
+}
+
 // The column an area widens at: its last one that is not hidden.
 int LastVisibleColumn(const Sheet& sheet, const CellRange& area) {
     int col = area.right;
@@ -130,7 +136,7 @@ void MakeRoomForValues(Sheet& sheet) {
             continue;
         const int col = LastVisibleColumn(sheet, area);
         const double lacking = (h.needed - available) / digit;
-        sheet.setColumnWidth(col, sheet.columnWidth(col) + std::ceil(lacking * 4) / 4);
+        sheet.setColumnWidth(col, sheet.columnWidth(col) + QuarterDigits(lacking));
     }
 }
 
@@ -326,7 +332,7 @@ void MakeRoomForTexts(Sheet& sheet) {
         sheet.setWrap(area, true);
     const double digit = DigitWidth(sheet.styles().at(0));
     for (const auto& [col, lacking] : widths)
-        sheet.setColumnWidth(col, sheet.columnWidth(col) + std::ceil(lacking / digit * 4) / 4);
+        sheet.setColumnWidth(col, sheet.columnWidth(col) + QuarterDigits(lacking / digit));
 
     // Then the heights: the last row of a text's area grows by what the area lacks.
     std::map<int, double> heights; // the row, and the height its texts want of it

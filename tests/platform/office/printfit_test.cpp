@@ -101,8 +101,8 @@ TEST(PrintFit, ColumnsWidenAsMuchAsTheirValuesLack) {
     EXPECT_GT(s.columnWidth(1), 5);
     EXPECT_EQ(s.columnWidth(2), 3.5);
     EXPECT_GT(s.columnWidth(3), 3.5);
-    // No more than the quarter of a digit it rounds up to.
-    s.setColumnWidth(1, s.columnWidth(1) - 0.25);
+    // No more than a little over what it lacks.
+    s.setColumnWidth(1, s.columnWidth(1) - 0.5);
     EXPECT_FALSE(HiddenValues(s).empty());
 }
 
