@@ -44,16 +44,22 @@ void WriteForm299(const QString& path) {
     base.fontSize = 8;
     s.styles().setDefault(base);
     LandscapeA4(s);
+    // Pages across repeat the row labels and product names; pages down the heads of the table.
+    s.pageSetup().titleFirstCol = 1;
+    s.pageSetup().titleLastCol = 8;
+    s.pageSetup().titleFirstRow = 12;
+    s.pageSetup().titleLastRow = 22;
 
-    s.setColumnWidth(1, 2);
-    s.setColumnWidth(2, 2);
-    s.setColumnWidth(3, 4);
-    s.setColumnWidth(4, 8);
+    s.setColumnWidth(1, 1);
+    s.setColumnWidth(2, 1);
+    s.setColumnWidth(3, 4.5);
+    s.setColumnWidth(4, 11);
     for (int c = 5; c <= 7; ++c)
         s.setColumnWidth(c, 5);
     s.setColumnWidth(8, 6);
-    for (int c = 9; c <= 40; ++c)
-        s.setColumnWidth(c, 5.5);
+    // A dish of two types of eaters heads its two columns with its name in bold.
+    for (int c = 9; c <= 60; ++c)
+        s.setColumnWidth(c, 6.25);
 
     // The header.
     Text(s, 1, 9, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), HAlign::General,
@@ -81,7 +87,8 @@ void WriteForm299(const QString& path) {
     Head(s, CellRange::of(5, 5, 6, 5), QStringLiteral("Код"));
     Head(s, CellRange::of(5, 6, 6, 6), QStringLiteral(""));
     Head(s, CellRange::of(5, 7, 6, 8), QStringLiteral("Норма стоимости"));
-    Head(s, CellRange::of(5, 9, 6, 10), QStringLiteral("Количество довольствующихся"));
+    // Over a pair of dish columns the long word breaks as it is hyphenated in print.
+    Head(s, CellRange::of(5, 9, 6, 10), QStringLiteral("Количество довольст-\nвующихся"));
     Head(s, CellRange::of(5, 11, 6, 12), QStringLiteral("Норма на 1 чел."));
     Head(s, CellRange::of(5, 13, 6, 14), QStringLiteral("Плановая стоимость"));
     Head(s, CellRange::of(5, 15, 6, 16), QStringLiteral("Отклонение"));
@@ -98,6 +105,7 @@ void WriteForm299(const QString& path) {
     Head(s, CellRange::of(17, 4, 19, 7),
          QStringLiteral("Тип довольствующихся / наименование продукта"));
     Head(s, CellRange::of(12, 8, 19, 8), QStringLiteral("Единица измерения"));
+    s.setRotation(CellRange::of(12, 8, 19, 8), 90);
     s.setValue(20, 3, 1.0);
     s.merge(CellRange::of(20, 4, 20, 7));
     s.setValue(20, 4, 2.0);

@@ -44,22 +44,40 @@ void Widths(Sheet& s, std::initializer_list<std::pair<int, double>> widths) {
         s.setColumnWidth(col, width);
 }
 
-// Columns A to C hold the print's keys: narrow, and from row 18 their numbers hidden.
+// Columns A to C hold the print's keys: narrow, and from row 18 their numbers hidden. The
+// title runs between the block of eaters and the number the print writes in U4; the dates and
+// the ОКПО take two columns and two rows each.
 void ProductsTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
     Base(s);
     LandscapeA4(s);
-    Widths(s, {{1, 1}, {2, 1}, {3, 1.5}, {4, 4}, {5, 14}, {6, 14}, {7, 8}, {8, 8}});
-    for (int col = 9; col <= 40; ++col)
-        s.setColumnWidth(col, 6);
+    // Pages across repeat the dishes and their portions, pages down the products' heads.
+    s.pageSetup().titleFirstCol = 1;
+    s.pageSetup().titleLastCol = 8;
+    s.pageSetup().titleFirstRow = 15;
+    s.pageSetup().titleLastRow = 17;
+    Widths(s, {{1, 1}, {2, 1}, {3, 1.5}, {4, 4}, {5, 14}, {6, 20}, {7, 6}, {8, 6}});
+    // A pair of columns per product, wide enough for a long word of its name.
+    for (int col = 9; col <= 60; ++col)
+        s.setColumnWidth(col, 7.25);
     s.setNumberFormat(CellRange::of(18, 1, 400, 3), QStringLiteral(";;;"));
     Put(s, 2, 3, QStringLiteral("(наименование учреждения)"), false, 7);
     Put(s, 1, 22, QStringLiteral("Руководитель:"), false, 8, HAlign::Right);
     Put(s, 2, 25, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
-    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 10);
+    const CellRange title = CellRange::of(4, 13, 4, 20);
+    s.merge(title);
+    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 9,
+        HAlign::Right);
     Put(s, 8, 14, QStringLiteral("на дату:"), false, 8, HAlign::Right);
-    Label(s, CellRange::of(4, 32, 4, 34), QStringLiteral("Коды"), true);
+    s.merge(CellRange::of(8, 16, 8, 18));
+    Label(s, CellRange::of(4, 32, 4, 35), QStringLiteral("Коды"), true);
+    for (const int row : {5, 7}) {
+        s.merge(CellRange::of(row, 34, row + 1, 35));
+        s.setHAlign(CellRange::of(row, 34, row + 1, 35), HAlign::Center);
+        s.setVAlign(CellRange::of(row, 34, row + 1, 35), office::VAlign::Center);
+    }
+    s.setTableBorders(CellRange::of(4, 32, 8, 35));
     Put(s, 12, 18, QStringLiteral("Плановая стоимость, руб.:"), false, 8, HAlign::Right);
     Put(s, 13, 18, QStringLiteral("ИНН:"), false, 8, HAlign::Right);
     Label(s, CellRange::of(4, 3, 5, 6), QStringLiteral("Сведения о довольствующихся"), true);
@@ -69,10 +87,11 @@ void ProductsTemplate(const QString& path) {
     Label(s, CellRange::of(11, 3, 12, 5), QStringLiteral("Фактическая стоимость на 1 чел."));
     Label(s, CellRange::of(13, 3, 13, 5), QStringLiteral("Плановая стоимость, всего"));
     Label(s, CellRange::of(14, 3, 14, 5), QStringLiteral("Фактическая стоимость, всего"));
-    for (int row : {17})
-        s.setRowHeight(row, 36);
-    s.pageSetup().titleFirstRow = 15;
-    s.pageSetup().titleLastRow = 17;
+    for (int row : {10, 13, 14})
+        s.setRowHeight(row, 22);
+    // The products' names wrap in row 15; the heads of the dishes' columns read upward.
+    s.setRowHeight(15, 36);
+    s.setRowHeight(17, 90);
     book.save(path);
 }
 
@@ -99,6 +118,12 @@ void CookTemplate(const QString& path) {
     Sheet& result = book.addSheet(QStringLiteral("Лист2"));
     Base(result);
     LandscapeA4(result);
+    // Pages across repeat the products, pages down the heads of the dishes (rows 5 to 15 once
+    // the print has taken rows 1 to 10 away).
+    result.pageSetup().titleFirstCol = 1;
+    result.pageSetup().titleLastCol = 9;
+    result.pageSetup().titleFirstRow = 15;
+    result.pageSetup().titleLastRow = 25;
     Widths(result, {{1, 2}, {8, 5}, {9, 5}});
     for (int col = 2; col <= 7; ++col)
         result.setColumnWidth(col, 4);
@@ -118,10 +143,14 @@ void OkudTemplate(const QString& path) {
     Sheet& s = book.sheet(0);
     Base(s);
     LandscapeA4(s);
-    Widths(s, {{1, 1}, {2, 1}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
+    // Pages across repeat the products (the print takes column A away).
+    s.pageSetup().titleFirstCol = 1;
+    s.pageSetup().titleLastCol = 8;
+    Widths(s, {{1, 1}, {2, 1}, {3, 9}, {4, 9}, {5, 5}, {6, 5}, {7, 6}, {8, 6}});
+    // Two dish columns hold "Фактическая" of the head above them.
     for (int col = 9; col <= 60; ++col)
-        s.setColumnWidth(col, 4.5);
-    Put(s, 1, 12, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 10);
+        s.setColumnWidth(col, 5.5);
+    Put(s, 1, 12, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), true, 10);
     Put(s, 1, 28, QStringLiteral("№"), true, 10, HAlign::Right);
     Put(s, 2, 5, QStringLiteral("Утверждаю: руководитель"), false, 8);
     Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
@@ -144,16 +173,18 @@ void OkudTemplate(const QString& path) {
     Label(s, CellRange::of(7, 3, 8, 4), QStringLiteral("Категория довольствующихся"), true);
     Label(s, CellRange::of(7, 5, 8, 7), QStringLiteral("Код"), true);
     Label(s, CellRange::of(7, 8, 8, 9), QStringLiteral("Стоимость по плану на 1 чел., руб."), true);
-    Label(s, CellRange::of(7, 10, 8, 12), QStringLiteral("Количество довольствующихся"), true);
+    Label(s, CellRange::of(7, 10, 8, 12), QStringLiteral("Количество довольст-\nвующихся"), true);
     Label(s, CellRange::of(7, 13, 8, 14), QStringLiteral("Сумма по плану, руб."), true);
     Label(s, CellRange::of(7, 15, 8, 16), QStringLiteral("Фактическая стоимость на 1 чел., руб."),
           true);
     Label(s, CellRange::of(7, 17, 8, 18), QStringLiteral("Персонал, чел."), true);
+    s.setTableBorders(CellRange::of(7, 3, 8, 18));
     s.setRowHeight(7, 22);
     s.setRowHeight(8, 22);
     Label(s, CellRange::of(12, 3, 15, 6), QStringLiteral("Наименование продукта"), true);
     Label(s, CellRange::of(12, 7, 15, 7), QStringLiteral("Код"), true);
     Label(s, CellRange::of(12, 8, 15, 8), QStringLiteral("Единица измерения"), true);
+    s.setRotation(CellRange::of(12, 8, 15, 8), 90);
     Label(s, CellRange::of(16, 3, 16, 6), QStringLiteral("1"), true);
     Label(s, CellRange::of(16, 7, 16, 7), QStringLiteral("2"), true);
     s.setValue(16, 8, 3.0);

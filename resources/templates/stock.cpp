@@ -44,12 +44,16 @@ void WriteStockTemplate(const StockLayout& l, const QString& path) {
     office::Workbook book;
     office::Sheet& sheet =
         book.sheetCount() > 0 ? book.sheet(0) : book.addSheet(QStringLiteral("Лист1"));
+    office::CellStyle base;
+    base.fontName = QStringLiteral("Arial");
+    base.fontSize = 8;
+    sheet.styles().setDefault(base);
     // Every column of the form gets its width of its own: a sheet's default width is not
     // kept in the file, and columns left at the spreadsheet's default width would make the
-    // form too wide to print legibly on one page.
+    // form too wide to print legibly on one page. Four of them hold "Количество" in bold.
     sheet.setColumnWidth(1, 1);
     for (int col = 2; col <= 49; ++col)
-        sheet.setColumnWidth(col, 2.6);
+        sheet.setColumnWidth(col, 2.1);
     sheet.setFontName(CellRange::of(1, 1, l.tableEnd + 12, 49), QStringLiteral("Arial"));
     sheet.setFontSize(CellRange::of(1, 1, l.tableEnd + 12, 49), 8);
     if (l.withDirector) {

@@ -1,8 +1,10 @@
 #include "printfinish.h"
 
 #include "actionlog.h"
+#include "office/cellfit.h"
 #include "office/documentopener.h"
 #include "office/officeerror.h"
+#include "office/pagefit.h"
 #include "settings/datafolder.h"
 
 #include <QDir>
@@ -92,6 +94,11 @@ PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save
 }
 
 PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem) {
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        office::MakeRoomForValues(book.sheet(i));
+        office::MakeRoomForTexts(book.sheet(i));
+        office::SpreadAcrossPages(book.sheet(i));
+    }
     return SaveAndShow([&book](const QString& path) { book.save(path); }, stem,
                        QStringLiteral(".xlsx"));
 }

@@ -42,6 +42,10 @@ struct PrintedDocument {
 // instead, as an unsaved document left open; saved is then false. Nothing throws.
 PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
                             const QString& stem, const QString& suffix);
+// Before saving, a column too narrow for a number or date of the document is widened
+// (office::MakeRoomForValues), a row too low for its wrapped or upward texts heightened
+// (office::MakeRoomForTexts), and a sheet too wide to read on one page is laid out on pages
+// across (office::SpreadAcrossPages).
 PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem);
 
 } // namespace core

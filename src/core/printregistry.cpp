@@ -30,4 +30,10 @@ bool HasPrint(const QString& name) {
     return it != registry().constEnd() && *it;
 }
 
+QStringList RegisteredPrints() {
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -18,6 +19,8 @@ void RegisterPrint(const QString& name, PrintCommand command);
 // Answers false, and runs nothing, when no print is registered under the name.
 bool RunPrint(const QString& name, const PrintArgs& args = {});
 bool HasPrint(const QString& name);
+// The names of every registered print, sorted.
+QStringList RegisteredPrints();
 
 // The names the prints are registered under, and the values their argument sets hold.
 namespace prints {

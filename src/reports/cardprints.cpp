@@ -132,6 +132,8 @@ void PrintCalcCard(std::int64_t cardId, bool byOutputs, const QDate& date, bool 
         sheet.setBold(CellRange::of(end + 1 + i, 1, end + 1 + i, lastCol), true);
     }
     Frame(sheet, 3, 1, end + 3, lastCol);
+    // The title stands over the whole table, however many weights it has.
+    sheet.merge(CellRange::of(1, 1, 1, lastCol));
     FinishPrint(book, QStringLiteral("Калькуляционная карточка ") + card->name,
                 EndTextsOf(QStringLiteral("калькуляционной карточки")));
 }

@@ -5,6 +5,7 @@
 #include "office/workbook.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/readableprint.h"
 #include "templatecatalog.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ protected:
         office::Workbook book =
             office::Workbook::open(settings::dataPath(QStringLiteral("Шаблоны/") + kTemplate));
         FillForm299(db(), in, book);
+        ExpectAllValuesShown(book.sheet(0));
         return book;
     }
     static void user(const QString& key, const QString& value) {
@@ -203,7 +205,7 @@ TEST_F(Form299Test, ThePrintSavesUnderAFreeNameAndSaysSoUnlessQuiet) {
                                          "файле \"Меню-требование на 10.03.2026.xlsx\".")});
     EXPECT_TRUE(QFileInfo::exists(
         settings::dataPath(QStringLiteral("Документы/Меню-требование на 10.03.2026 (1).xlsx"))));
-    const office::Workbook saved = office::Workbook::open(
+    const office::Workbook saved = ReadablePrint(
         settings::dataPath(QStringLiteral("Документы/Меню-требование на 10.03.2026.xlsx")));
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
     EXPECT_EQ(saved.sheet(0).view().activeRow, 3); // the cursor on the number, R3C17
@@ -270,8 +272,8 @@ TEST_F(Form299Test, AStoreLimitsTheDeliveriesThatPriceAndAnUnreadableTemplateSti
     damaged.close();
     ПечатьМТНовыйШаблон(args(true));
     const office::Workbook saved =
-        office::Workbook::open(QDir(settings::dataFolder())
-                                   .filePath(QStringLiteral("Меню-требование на 10.03.2026.xlsx")));
+        ReadablePrint(QDir(settings::dataFolder())
+                          .filePath(QStringLiteral("Меню-требование на 10.03.2026.xlsx")));
     EXPECT_EQ(saved.sheet(0).name(), QStringLiteral("Лист1"));
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
 }
@@ -287,7 +289,7 @@ TEST_F(Form299Test, WithoutStockKeepingThePriceModesArePlannedPrices) {
     EXPECT_EQ(m_prompts->texts().size(), 1); // the notice, for planned card prices only
     for (const char* name :
          {"Меню-требование на 10.03.2026.xlsx", "Меню-требование на 10.03.2026 (1).xlsx"}) {
-        const office::Workbook saved = office::Workbook::open(
+        const office::Workbook saved = ReadablePrint(
             settings::dataPath(QStringLiteral("Документы/") + QString::fromUtf8(name)));
         EXPECT_DOUBLE_EQ(saved.sheet(0).number(23, 15), 20) << name;
     }

@@ -11,6 +11,7 @@
 #include "office/workbook.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/readableprint.h"
 #include "templatecatalog.h"
 
 #include <QDir>
@@ -120,7 +121,7 @@ protected:
                 {QStringLiteral("Quiet"), quiet}};
     }
     // The workbook the last print showed.
-    office::Workbook lastShown() const { return office::Workbook::open(shown.last()); }
+    office::Workbook lastShown() const { return ReadablePrint(shown.last()); }
 
     std::int64_t menu = 0, day = 0, requirement = 0;
     QStringList shown;

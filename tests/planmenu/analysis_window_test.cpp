@@ -15,6 +15,7 @@
 #include "planmenu/analysis/frmsummarypanel.h"
 #include "refbooks/frmsprav.h"
 #include "settings/datafolder.h"
+#include "support/readableprint.h"
 #include "vb/clock.h"
 
 #include <QComboBox>
@@ -131,7 +132,7 @@ TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
     EXPECT_EQ(m_prompts->texts().last(), QStringLiteral("Печатать Анализ \"План-меню\"?"));
     const QString path = core::DocumentsFolder() + QStringLiteral("/Анализ плана-меню.xlsx");
     ASSERT_TRUE(QFile::exists(path));
-    office::Workbook book = office::Workbook::open(path);
+    office::Workbook book = ReadablePrint(path);
     const office::Sheet& sheet = book.sheet(0);
     EXPECT_EQ(sheet.text(1, 1), norms.windowTitle());
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("План-меню проанализирован по всем дням"));
@@ -172,7 +173,7 @@ TEST_F(WindowTest, PrintedListsKeepTextsBoldAndRed) {
     const QString second =
         core::DocumentsFolder() + QStringLiteral("/Анализ распределения (1).xlsx");
     ASSERT_TRUE(QFile::exists(second));
-    office::Workbook book = office::Workbook::open(second);
+    office::Workbook book = ReadablePrint(second);
     const office::Sheet& sheet = book.sheet(0);
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("Все"));
     EXPECT_EQ(sheet.text(4, 2), QStringLiteral("План"));

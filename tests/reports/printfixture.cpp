@@ -4,6 +4,7 @@
 #include "office/documentopener.h"
 #include "reports/registerprints.h"
 #include "settings/datafolder.h"
+#include "support/readableprint.h"
 #include "templatecatalog.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ QStringList PrintTest::documents() const {
 }
 
 office::Workbook PrintTest::printed(const QString& fileName) const {
-    return office::Workbook::open(settings::dataPath(QStringLiteral("Документы/") + fileName));
+    return ReadablePrint(settings::dataPath(QStringLiteral("Документы/") + fileName));
 }
 
 QString PrintTest::documentText(const QString& fileName) const {

@@ -127,12 +127,16 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
             MergeCells(s, 17, dishStart, 19, x);
             Font(s, 17, dishStart);
             s.setBold(CellRange::cell(17, dishStart), true);
+            // A dish over few columns writes its name in lines.
+            s.setWrap(CellRange::cell(17, dishStart), true);
+            s.setVAlign(CellRange::cell(17, dishStart), office::VAlign::Center);
             s.setValue(17, dishStart, d.dishName);
             dishStart = x + 1;
         }
         if (groupEnds) {
             MergeCells(s, 16, groupStart, 16, x);
             Font(s, 16, groupStart);
+            s.setWrap(CellRange::cell(16, groupStart), true);
             if (last)
                 s.setBold(CellRange::cell(16, groupStart), true);
             s.setValue(16, groupStart, d.groupName);
@@ -147,6 +151,10 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
     MergeCells(s, 15, code, 22, code);
     Font(s, 15, code);
     Centred(s, 15, code, false);
+    // Upward: the column is as narrow as the codes under it.
+    s.setRotation(CellRange::cell(15, code), 90);
+    s.setWrap(CellRange::cell(15, code), true);
+    s.setVAlign(CellRange::cell(15, code), office::VAlign::Center);
     s.setValue(15, code, QStringLiteral("Шифр продукта"));
     MergeCells(s, 24, code, 25, code);
     Number(s, code);

@@ -45,6 +45,9 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         s.setNumberFormat(CellRange::cell(top, c), QStringLiteral("@"));
         s.setValue(top, c, type.shortName);
         Font(s, top, c);
+        // Upward, as over the dishes' columns: the column is as narrow as its figures.
+        s.setRotation(CellRange::cell(top, c), 90);
+        s.setHAlign(CellRange::cell(top, c), HAlign::Center);
         NumberNextTo(s, c);
         ++c;
     }
@@ -52,6 +55,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         MergeCells(s, 15, code + 1, 15, code + n + 1);
         MergeCells(s, 16, c, 22, c);
         s.setHAlign(CellRange::cell(16, c), HAlign::Center);
+        s.setRotation(CellRange::cell(16, c), 90);
         Font(s, 16, c);
         s.setValue(16, c, QStringLiteral("Всего"));
         NumberNextTo(s, c);

@@ -151,6 +151,7 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteDishColumns(f);
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
+    LayOutPages(f.sheet, f.row(11));
 }
 
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {

@@ -259,7 +259,10 @@ void WriteIssueHeads(Fill& f) {
     head(f, CellRange::of(typesTop, col, bottom, col), QStringLiteral("Всего"), true, 90, true,
          Bold::On);
     number(f, col, true);
-    f.sheet.merge(CellRange::of(top, f.correctionColumn, f.row(16), col));
+    const CellRange correctionTitle = CellRange::of(top, f.correctionColumn, f.row(16), col);
+    f.sheet.merge(correctionTitle);
+    f.sheet.setWrap(correctionTitle, true);
+    f.sheet.setVAlign(correctionTitle, office::VAlign::Center);
     ++col;
     const QString issued[] = {
         QStringLiteral("Фактически выдано продуктов питания на детей с учетом снятия и добавления"),
@@ -297,7 +300,7 @@ void WriteIssueHeads(Fill& f) {
     number(f, staff + 5, true);
     f.lastColumn = staff + 5;
     // Wide enough for the staff's titles to wrap in the head's rows.
-    const double staffWidths[] = {6, 6, 7, 7, 11, 7};
+    const double staffWidths[] = {6, 6, 7, 7, 11.5, 7};
     for (int c = 0; c < 6; ++c)
         f.sheet.setColumnWidth(staff + c, staffWidths[c]);
     f.sheet.setTableBorders(CellRange::of(top, x, f.row(20), f.lastColumn));

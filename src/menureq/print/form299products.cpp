@@ -109,8 +109,9 @@ void WriteProducts(Fill& f) {
     const bool oneRow = oneRowLayout();
     const int issue = f.correctionColumn - 1;
     const int price = f.lastColumn - 7, sum = f.lastColumn - 6;
+    // Wide enough for "Фактически" of the issue's bold head.
     for (int c = f.lastColumn - 8; c <= f.lastColumn - 6; ++c)
-        s.setColumnWidth(c, 10);
+        s.setColumnWidth(c, 11);
     std::vector<Product> products = productList(f);
     std::vector<std::int64_t> ids;
     for (const Product& p : products)
@@ -136,6 +137,9 @@ void WriteProducts(Fill& f) {
         f.font(both(4, 7));
         s.setValue(u, 4, p.name);
         s.setHAlign(both(4, 7), office::HAlign::Left);
+        // A long name takes the product's two rows.
+        s.setWrap(both(4, 7), true);
+        s.setVAlign(both(4, 7), office::VAlign::Center);
         s.merge(both(8, 8));
         s.setHAlign(both(8, 8), office::HAlign::Center);
         f.font(both(8, 8));

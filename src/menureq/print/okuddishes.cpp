@@ -4,6 +4,7 @@
 #include "okudparts.h"
 
 #include "core/excelborders.h"
+#include "office/cellfit.h"
 
 namespace menureq::okud {
 
@@ -31,6 +32,7 @@ void Number(office::Sheet& s, int row, int col) {
     s.setValue(row, col, s.number(row, col - 1) + 1);
 }
 
+// A caption over its columns; one too long for them reads upward, the row growing for it.
 void Caption(office::Sheet& s, int row, int first, int last, const QString& text, bool asText,
              bool centred) {
     MergeCells(s, row, first, row, last);
@@ -39,6 +41,11 @@ void Caption(office::Sheet& s, int row, int first, int last, const QString& text
         s.setNumberFormat(CellRange::cell(row, first), QStringLiteral("@"));
     s.setValue(row, first, text);
     Bold(s, row, first, centred);
+    if (!office::FitsOnOneLine(s, row, first, text)) {
+        s.setRotation(CellRange::cell(row, first), 90);
+        s.setWrap(CellRange::cell(row, first), true);
+        s.setHAlign(CellRange::cell(row, first), HAlign::Center);
+    }
 }
 
 void WriteColumn(office::Sheet& s, int R, int col, const DishColumn& d) {
@@ -153,6 +160,7 @@ void WriteDishBlock(PrintContext& c, office::Sheet& s, Layout& l) {
         Font(s, R + 4, col);
         Bold(s, R + 4, col, true);
         s.setNumberFormat(CellRange::cell(R + 4, col), QStringLiteral("@"));
+        s.setWrap(CellRange::cell(R + 4, col), true);
         s.setValue(R + 4, col, name);
         Font(s, R + 5, col);
         Bold(s, R + 5, col, true);
@@ -174,6 +182,8 @@ void WriteDishBlock(PrintContext& c, office::Sheet& s, Layout& l) {
     MergeCells(s, R + 1, l.A, R + 2, l.E);
     Font(s, R + 1, l.A);
     Bold(s, R + 1, l.A, true);
+    s.setWrap(CellRange::cell(R + 1, l.A), true);
+    s.setVAlign(CellRange::cell(R + 1, l.A), office::VAlign::Center);
     s.setValue(R + 1, l.A, QStringLiteral("Расход продуктов питания (количество)"));
     MergeCells(s, R + 3, l.A, R + 3, l.E);
     Font(s, R + 3, l.A);

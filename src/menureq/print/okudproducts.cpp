@@ -3,6 +3,8 @@
 #include "okudparts.h"
 
 #include "core/excelborders.h"
+#include "office/cellfit.h"
+#include "office/pagefit.h"
 
 #include <algorithm>
 #include <map>
@@ -27,40 +29,17 @@ void Right(office::Sheet& s, int row, int col) {
     AlignRight(s, row, col);
 }
 
-double ColumnPoints(const office::Sheet& s, int col) {
-    if (s.isColumnHidden(col))
-        return 0;
-    return (s.columnWidth(col) * 7 + 5) * 0.75;
-}
-
 double RowsPoints(const office::Sheet& s, int first, int last) {
     double h = 0;
     for (int r = first; r <= last; ++r)
-        if (!s.isRowHidden(r))
-            h += s.rowHeight(r);
+        h += office::RowHeightPoints(s, r);
     return h;
 }
 
 // The height, in the sheet's own points, that one printed page holds: the paper's height less
-// its margins, enlarged by the shrinking that fitting the table to the paper's width gives.
-double PageHeight(const office::Sheet& s, int lastColumn) {
-    const office::PageSetup& p = s.pageSetup();
-    const bool landscape = p.orientation == office::PageSetup::Orientation::Landscape;
-    const double paperWidth = landscape ? 841.9 : 595.3;
-    const double paperHeight = landscape ? 595.3 : 841.9;
-    const auto margin = [](double inches, double fallback) {
-        return (inches < 0 ? fallback : inches) * 72;
-    };
-    const double width = paperWidth - margin(p.marginLeft, 0.7) - margin(p.marginRight, 0.7);
-    const double height = paperHeight - margin(p.marginTop, 0.75) - margin(p.marginBottom, 0.75);
-    double scale = p.scale > 0 ? p.scale / 100.0 : 1.0;
-    if (p.fitToPage && p.fitToWidth > 0) {
-        double tableWidth = 0;
-        for (int col = 1; col <= lastColumn; ++col)
-            tableWidth += ColumnPoints(s, col);
-        scale = tableWidth > width ? width / tableWidth : 1.0;
-    }
-    return height / scale;
+// its margins, enlarged by the scale the sheet prints at.
+double PageHeight(const office::Sheet& s) {
+    return office::PrintableHeight(s.pageSetup()) / office::PrintScale(s);
 }
 
 struct ProductPlace {
@@ -113,7 +92,9 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
                                         const std::vector<ProductRow>& products) {
     const int R = l.R;
     const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
-    const double page = PageHeight(s, l.E);
+    // The pages across are laid out first, so that the pages down are known at their scale.
+    office::SpreadAcrossPages(s);
+    const double page = PageHeight(s);
     const double headerHeight = RowsPoints(s, R + 1, R + 7);
     double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing
     int onPage = 0;
@@ -151,6 +132,9 @@ void WriteProductCells(office::Sheet& s, const Layout& l, const std::vector<Prod
         MergeCells(s, r, 3, r + 1, 6);
         Font(s, r, 3);
         s.setHAlign(CellRange::cell(r, 3), HAlign::Left);
+        // A long name takes the product's two rows.
+        s.setWrap(CellRange::cell(r, 3), true);
+        s.setVAlign(CellRange::cell(r, 3), office::VAlign::Center);
         s.setValue(r, 3, place.product.name);
         MergeCells(s, r, 8, r + 1, 8);
         Font(s, r, 8);
@@ -266,6 +250,7 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
     s.deleteRows(l.R + 8, 2);
     s.deleteColumns(1);
     WriteSignatureBlock(s, lastRow - 1);
+    LayOutPages(s, l.R - 1);
 }
 
 } // namespace menureq::okud

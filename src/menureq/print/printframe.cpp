@@ -7,7 +7,9 @@
 #include "core/statustext.h"
 #include "core/windowregistry.h"
 #include "db/dberror.h"
+#include "office/cellfit.h"
 #include "office/officeerror.h"
+#include "office/pagefit.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
 #include "vb/vb.h"
@@ -372,6 +374,15 @@ void SetSignatureBlock(SignatureBlockFunction signatures) {
 void WriteSignatureBlock(office::Sheet& sheet, int firstRow) {
     if (signatureFunction())
         signatureFunction()(sheet, firstRow);
+}
+
+void LayOutPages(office::Sheet& sheet, int headerLastRow) {
+    office::MakeRoomForValues(sheet);
+    office::MakeRoomForTexts(sheet);
+    office::PageSpread spread;
+    if (const auto header = office::PrintedRange(sheet, 1, headerLastRow))
+        spread.together.push_back(*header);
+    office::SpreadAcrossPages(sheet, spread);
 }
 
 void MergeCells(office::Sheet& sheet, int row1, int col1, int row2, int col2) {

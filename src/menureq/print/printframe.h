@@ -141,6 +141,11 @@ void WriteSignatureBlock(office::Sheet& sheet, int firstRow);
 // Registers the menu-requirement prints with the print registry.
 void RegisterRequirementPrints();
 
+// Lays the filled sheet out on paper: columns widen for their values, rows heighten for their
+// texts and, when the sheet is too wide for a readable page, it goes on pages across with its
+// header (rows 1 to headerLastRow) whole on the first.
+void LayOutPages(office::Sheet& sheet, int headerLastRow);
+
 // The merge of a range, skipping a single cell.
 void MergeCells(office::Sheet& sheet, int row1, int col1, int row2, int col2);
 

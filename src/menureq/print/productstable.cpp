@@ -31,6 +31,15 @@ void Caption(office::Sheet& s, int row, int col, const QString& text) {
     s.setValue(row, col, text);
 }
 
+// A head of the dishes' columns: upward in the narrow ones, wrapped in all.
+void ColumnCaption(office::Sheet& s, int col, const QString& text, bool upward) {
+    Caption(s, 17, col, text);
+    s.setWrap(CellRange::cell(17, col), true);
+    s.setVAlign(CellRange::cell(17, col), office::VAlign::Center);
+    if (upward)
+        s.setRotation(CellRange::cell(17, col), 90);
+}
+
 // Merges a run of rows in a column and writes its rotated name.
 void RunCell(office::Sheet& s, int col, int first, int last, const QString& text, bool bold,
              bool asText, bool centred) {
@@ -83,6 +92,7 @@ void WriteDishRows(PrintContext& c, office::Sheet& s, const std::vector<DishRow>
             s.setBold(CellRange::cell(r, 6), true);
             s.setValue(r, 6, row.dishName);
         }
+        s.setWrap(CellRange::cell(r, 6), true);
         Font(s, r, 1);
         s.setValue(r, 1, static_cast<double>(row.card));
         Font(s, r, 8);
@@ -99,15 +109,17 @@ void WriteDishRows(PrintContext& c, office::Sheet& s, const std::vector<DishRow>
     MergeCells(s, 16, 4, 16, 8);
     Caption(s, 15, 4, QStringLiteral("Наименование продуктов"));
     Caption(s, 16, 4, QStringLiteral("Ед. изм."));
-    Caption(s, 17, 4, QStringLiteral("Прием пищи"));
-    Caption(s, 17, 5,
-            byDishes ? QStringLiteral("Наименование блюда")
-                     : QStringLiteral("Тип довольствующегося"));
-    Caption(s, 17, 6,
-            byDishes ? QStringLiteral("Тип довольствующегося")
-                     : QStringLiteral("Наименование блюда"));
-    Caption(s, 17, 7, QStringLiteral("Количество порций"));
-    Caption(s, 17, 8, QStringLiteral("Выход - вес"));
+    ColumnCaption(s, 4, QStringLiteral("Прием пищи"), true);
+    ColumnCaption(s, 5,
+                  byDishes ? QStringLiteral("Наименование блюда")
+                           : QStringLiteral("Тип довольствующегося"),
+                  true);
+    ColumnCaption(s, 6,
+                  byDishes ? QStringLiteral("Тип довольствующегося")
+                           : QStringLiteral("Наименование блюда"),
+                  false);
+    ColumnCaption(s, 7, QStringLiteral("Количество порций"), true);
+    ColumnCaption(s, 8, QStringLiteral("Выход - вес"), true);
     const int last = kFirstRow + n - 1;
     if (n > 0) {
         const DishRow& closed = rows[mealStart - kFirstRow];
@@ -204,10 +216,13 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
         MergeCells(s, 15, col, 15, col + 1);
         Font(s, 15, col);
         s.setHAlign(CellRange::cell(15, col), HAlign::Center);
+        s.setVAlign(CellRange::cell(15, col), office::VAlign::Center);
+        s.setWrap(CellRange::cell(15, col), true);
         s.setValue(15, col, product.name);
         MergeCells(s, 16, col, 17, col + 1);
         Font(s, 16, col);
         s.setHAlign(CellRange::cell(16, col), HAlign::Center);
+        s.setVAlign(CellRange::cell(16, col), office::VAlign::Center);
         s.setValue(16, col, product.unit);
         MergeCells(s, codeRow, col, codeRow, col + 1);
         Font2(s, codeRow, col);
@@ -302,6 +317,7 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     s.deleteColumns(2);
     s.deleteRows(workRow);
     WriteSignatureBlock(s, workRow);
+    LayOutPages(s, 14);
 }
 
 } // namespace menureq::products

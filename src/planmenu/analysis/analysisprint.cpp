@@ -4,6 +4,8 @@
 #include "office/cellstyle.h"
 #include "office/sheet.h"
 
+#include <algorithm>
+
 namespace planmenu::analysis {
 
 office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentence,
@@ -42,6 +44,22 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
         }
         ++row;
     }
+    // The caption and the period stand over the widest list, in lines when they are long; the
+    // lists go on A4 fitted to its width.
+    int widest = 1;
+    for (const PrintedList& list : lists)
+        widest = std::max(widest, static_cast<int>(list.columns.size()) - 1);
+    for (int r : {1, 2}) {
+        const office::CellRange line = office::CellRange::of(r, 1, r, widest);
+        if (!line.isSingleCell())
+            sheet.merge(line);
+        sheet.setWrap(line, true);
+    }
+    office::PageSetup& page = sheet.pageSetup();
+    page.paperSize = 9;
+    page.fitToPage = true;
+    page.fitToWidth = 1;
+    page.fitToHeight = 0;
     return book;
 }
 

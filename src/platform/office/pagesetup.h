@@ -31,6 +31,8 @@ struct PageSetup {
     QString footer;
     int titleFirstRow = 0; // rows repeated on every page; 0 when none
     int titleLastRow = 0;
+    int titleFirstCol = 0; // columns repeated on every page across; 0 when none
+    int titleLastCol = 0;
     std::optional<CellRange> printArea;
     std::set<int> rowBreaks;    // each is the first row of a new page
     std::set<int> columnBreaks; // each is the first column of a new page

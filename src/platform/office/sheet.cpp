@@ -622,32 +622,4 @@ int Sheet::columnOutlineLevel(int col) const {
     return c ? c->outlineLevel : 0;
 }
 
-void Sheet::autoFitColumns(int firstCol, int lastCol) {
-    std::unordered_map<int, double> widths;
-    for (const Row& row : rows_) {
-        auto c = std::lower_bound(row.cells.begin(), row.cells.end(), firstCol, byCol);
-        for (; c != row.cells.end() && c->col <= lastCol; ++c) {
-            const auto m = mergeAt(row.row, c->col);
-            if (m && m->columns() > 1)
-                continue;
-            const QString t = text(row.row, c->col);
-            if (t.isEmpty())
-                continue;
-            const CellStyle& s = styles_->at(c->style);
-            // Characters of the default 10-point font, a little wider for bold.
-            double w = 0;
-            if (s.rotation == 90 || s.rotation == -90 || s.rotation == 255) {
-                w = s.fontSize / 10.0 * 1.6;
-            } else {
-                for (const QString& line : t.split(u'\n'))
-                    w = std::max(w, line.size() * (s.fontSize / 10.0) * (s.bold ? 1.1 : 1.0));
-            }
-            double& width = widths[c->col];
-            width = std::max(width, w + 1.0);
-        }
-    }
-    for (const auto& [col, width] : widths)
-        setColumnWidth(col, std::min(width, 255.0));
-}
-
 } // namespace office

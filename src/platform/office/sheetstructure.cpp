@@ -73,6 +73,9 @@ void Sheet::moveAnnotations(bool rows, int at, int count, bool insert) {
                 breaks.insert(b);
         }
         page_.columnBreaks = std::move(breaks);
+        if (page_.titleFirstCol > 0 &&
+            !moveSpan(page_.titleFirstCol, page_.titleLastCol, at, count, insert))
+            page_.titleFirstCol = page_.titleLastCol = 0;
         if (page_.printArea && !moveRange(*page_.printArea, false, at, count, insert))
             page_.printArea.reset();
     }

@@ -14,6 +14,19 @@ namespace office {
 
 namespace {
 
+// libxlsxwriter's own default format, which it always writes first.
+bool HasLibraryDefaultFont(const CellStyle& s) {
+    return s.fontName == QStringLiteral("Calibri") && s.fontSize == 11 && !s.bold && !s.italic &&
+           !s.underline && s.fontColor == 0;
+}
+
+bool IsLibraryDefault(const CellStyle& s) {
+    CellStyle library;
+    library.fontName = s.fontName;
+    library.fontSize = s.fontSize;
+    return HasLibraryDefaultFont(s) && s == library;
+}
+
 std::uint8_t lxwBorder(BorderLine line) {
     switch (line) {
     case BorderLine::None:
@@ -92,6 +105,10 @@ private:
             throw std::bad_alloc();
         format_set_font_name(f, xlsx::xmlText(s.fontName).constData());
         format_set_font_size(f, s.fontSize);
+        // A plain Calibri 11 would be taken for the library's default, whose font the book's
+        // own default replaces: the charset keeps it apart.
+        if (id != 0 && IsLibraryDefault(s) && !HasLibraryDefaultFont(book_.stylePool()->at(0)))
+            format_set_font_charset(f, 204);
         if (s.bold)
             format_set_bold(f);
         if (s.italic)
@@ -306,8 +323,17 @@ void XlsxWriter::save(Workbook& book, const QString& path) {
             throw;
         }
         xlsx::check(workbook_close(wb), QStringLiteral("книга"));
-        if (!writer.patchedSheets().empty())
-            xlsx::patchResults(temp, writer.patchedSheets());
+        std::vector<xlsx::PartPatch> patches;
+        for (int index : writer.patchedSheets())
+            patches.push_back({"xl/worksheets/sheet" + QByteArray::number(index + 1) + ".xml",
+                               xlsx::patchResultMarks});
+        const CellStyle& font = book.stylePool()->at(0);
+        if (!HasLibraryDefaultFont(font))
+            patches.push_back({"xl/styles.xml", [&font](const QByteArray& xml) {
+                                   return xlsx::patchDefaultFont(xml, font);
+                               }});
+        if (!patches.empty())
+            xlsx::patchParts(temp, patches);
     });
 }
 

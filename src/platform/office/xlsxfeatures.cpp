@@ -56,6 +56,10 @@ void writePage(const Sheet& sheet, lxw_worksheet* ws) {
         check(worksheet_repeat_rows(ws, static_cast<lxw_row_t>(p.titleFirstRow - 1),
                                     static_cast<lxw_row_t>(p.titleLastRow - 1)),
               print);
+    if (p.titleFirstCol > 0 && p.titleLastCol >= p.titleFirstCol)
+        check(worksheet_repeat_columns(ws, static_cast<lxw_col_t>(p.titleFirstCol - 1),
+                                       static_cast<lxw_col_t>(p.titleLastCol - 1)),
+              print);
     if (p.printArea)
         check(worksheet_print_area(ws, static_cast<lxw_row_t>(p.printArea->top - 1),
                                    static_cast<lxw_col_t>(p.printArea->left - 1),

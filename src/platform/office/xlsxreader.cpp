@@ -351,13 +351,20 @@ private:
     static void readPrintTitles(Sheet& sheet, const QString& text) {
         // "Лист1!$5:$6", perhaps with columns before it: "Лист1!$A:$B,Лист1!$5:$6".
         for (const QString& part : text.split(u',')) {
-            const QStringList rows = part.section(u'!', -1).remove(u'$').split(u':');
+            const QStringList ends = part.section(u'!', -1).remove(u'$').split(u':');
             bool ok1 = false, ok2 = false;
-            const int first = rows.value(0).toInt(&ok1);
-            const int last = rows.value(1).toInt(&ok2);
+            const int first = ends.value(0).toInt(&ok1);
+            const int last = ends.value(1).toInt(&ok2);
             if (ok1 && ok2 && first >= 1 && last >= first && last <= kMaxRows) {
                 sheet.pageSetup().titleFirstRow = first;
                 sheet.pageSetup().titleLastRow = last;
+                continue;
+            }
+            int row = 0, firstCol = 0, lastCol = 0;
+            if (ends.size() == 2 && parseCellName(ends[0] + u'1', row, firstCol) &&
+                parseCellName(ends[1] + u'1', row, lastCol) && lastCol >= firstCol) {
+                sheet.pageSetup().titleFirstCol = firstCol;
+                sheet.pageSetup().titleLastCol = lastCol;
             }
         }
     }

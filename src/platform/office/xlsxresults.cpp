@@ -1,6 +1,8 @@
-// Formula results that libxlsxwriter writes only as numbers or texts: an error (#DIV/0!)
-// or a truth value is written as a marked text, and the finished file is set right, so
-// that no viewer shows 0 or a text where the spreadsheet shows an error or TRUE.
+// What libxlsxwriter cannot write is set right in the finished file. Formula results it writes
+// only as numbers or texts: an error (#DIV/0!) or a truth value is written as a marked text
+// and then given its type, so that no viewer shows 0 or a text where the spreadsheet shows an
+// error or TRUE. Its default font is always Calibri 11: the book's own default font takes its
+// place, as cells without a format of their own and the unit of the columns' widths use it.
 #include "office/officeerror.h"
 #include "office/xlsxwriting.h"
 
@@ -15,7 +17,9 @@ namespace {
 // Invisible separators around a word: no text of a print carries them.
 const QByteArray kMark = QByteArrayLiteral("\xE2\x81\xA3snedara\xE2\x81\xA3");
 
-QByteArray patchSheet(const QByteArray& xml) {
+} // namespace
+
+QByteArray patchResultMarks(const QByteArray& xml) {
     const QByteArray start = "<v>" + kMark;
     QByteArray out;
     out.reserve(xml.size());
@@ -44,8 +48,6 @@ QByteArray patchSheet(const QByteArray& xml) {
     return out;
 }
 
-} // namespace
-
 QByteArray resultMark(const CellValue& result) {
     if (const bool* b = std::get_if<bool>(&result))
         return kMark + (*b ? "b:1" : "b:0");
@@ -53,21 +55,38 @@ QByteArray resultMark(const CellValue& result) {
     return kMark + "e:" + (e ? e->code.toLatin1() : QByteArrayLiteral("#VALUE!"));
 }
 
-void patchResults(const QString& file, const std::vector<int>& sheets) {
-    const auto fail = [] {
-        throw OfficeError(QStringLiteral("Не удалось записать результаты формул."));
-    };
+QByteArray patchDefaultFont(const QByteArray& stylesXml, const CellStyle& style) {
+    const qsizetype fonts = stylesXml.indexOf("<fonts");
+    const qsizetype start = fonts < 0 ? -1 : stylesXml.indexOf("<font>", fonts);
+    const qsizetype end = start < 0 ? -1 : stylesXml.indexOf("</font>", start);
+    if (end < 0)
+        throw OfficeError(QStringLiteral("Не удалось записать шрифт книги."));
+    QByteArray font = "<font>";
+    if (style.bold)
+        font += "<b/>";
+    if (style.italic)
+        font += "<i/>";
+    if (style.underline)
+        font += "<u/>";
+    font += "<sz val=\"" + QByteArray::number(style.fontSize) +
+            "\"/><color theme=\"1\"/><name val=\"" +
+            QString::fromUtf8(xmlText(style.fontName)).toHtmlEscaped().toUtf8() +
+            "\"/><family val=\"2\"/><charset val=\"204\"/>";
+    return stylesXml.left(start) + font + stylesXml.mid(end);
+}
+
+void patchParts(const QString& file, const std::vector<PartPatch>& patches) {
+    const auto fail = [] { throw OfficeError(QStringLiteral("Не удалось дописать книгу.")); };
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &err);
     if (!z)
         fail();
     std::vector<QByteArray> patched; // kept alive until the archive is closed
-    patched.reserve(sheets.size());
-    for (int index : sheets) {
-        const QByteArray name = "xl/worksheets/sheet" + QByteArray::number(index + 1) + ".xml";
+    patched.reserve(patches.size());
+    for (const PartPatch& patch : patches) {
         zip_stat_t st;
         zip_stat_init(&st);
-        const zip_int64_t i = zip_name_locate(z, name.constData(), 0);
+        const zip_int64_t i = zip_name_locate(z, patch.part.constData(), 0);
         zip_file_t* f = i < 0 || zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0
                             ? nullptr
                             : zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
@@ -83,7 +102,7 @@ void patchResults(const QString& file, const std::vector<int>& sheets) {
             fail();
         }
         try {
-            patched.push_back(patchSheet(xml));
+            patched.push_back(patch.change(xml));
         } catch (...) {
             zip_discard(z);
             throw;

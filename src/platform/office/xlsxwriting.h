@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <functional>
 #include <vector>
 
 // Inside the layer only: the parts of writing an .xlsx file with libxlsxwriter.
@@ -36,7 +37,18 @@ bool isValidDefinedName(const QString& name);
 // Formula results libxlsxwriter can only write as numbers or texts (errors, truth values)
 // are written as a marked text and set right in the finished file.
 QByteArray resultMark(const CellValue& result);
-// Sets right the marked results in the given sheets (0-based) of the written file.
-void patchResults(const QString& file, const std::vector<int>& sheets);
+// A sheet's XML with its marked results set right.
+QByteArray patchResultMarks(const QByteArray& sheetXml);
+// The styles' XML with the book's default font (that of cells without a format of their own)
+// in place of libxlsxwriter's.
+QByteArray patchDefaultFont(const QByteArray& stylesXml, const CellStyle& style);
+
+// One part of the written file ("xl/styles.xml") and how it changes.
+struct PartPatch {
+    QByteArray part;
+    std::function<QByteArray(const QByteArray&)> change;
+};
+// Rewrites the named parts of the written file in place. Throws OfficeError.
+void patchParts(const QString& file, const std::vector<PartPatch>& patches);
 
 } // namespace office::xlsx

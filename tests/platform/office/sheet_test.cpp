@@ -1,3 +1,4 @@
+#include "office/cellfit.h"
 #include "office/officeerror.h"
 #include "office/workbook.h"
 
@@ -223,8 +224,16 @@ TEST_F(SheetTest, AutoFitWidensToTheLongestShownText) {
     s.setValue(1, 2, QStringLiteral("объединение на два столбца"));
     s.merge(CellRange::of(1, 2, 1, 3));
     s.autoFitColumns(1, 3);
-    EXPECT_GT(s.columnWidth(1), 30);
     EXPECT_EQ(s.columnWidth(2), s.defaultColumnWidth());
+    // The longest text just fits, to the quarter of a digit, when nothing beside it is empty.
+    s.setValue(2, 2, QStringLiteral("сосед"));
+    const auto cutInA = [this] {
+        const auto cut = HiddenTexts(s);
+        return std::any_of(cut.begin(), cut.end(), [](const HiddenValue& h) { return h.col == 1; });
+    };
+    EXPECT_FALSE(cutInA());
+    s.setColumnWidth(1, s.columnWidth(1) - 0.25);
+    EXPECT_TRUE(cutInA());
 }
 
 } // namespace

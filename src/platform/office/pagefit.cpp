@@ -1,0 +1,215 @@
+#include "office/pagefit.h"
+
+#include "office/cellfit.h"
+
+#include <cmath>
+#include <limits>
+
+namespace office {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+
+struct Paper {
+    double width;
+    double height;
+};
+
+// The paper's size in points, upright; A4 unless the code names letter paper.
+Paper PaperOf(const PageSetup& page) {
+    Paper paper = page.paperSize == 1 ? Paper{612, 792} : Paper{595.28, 841.89};
+    if (page.orientation == PageSetup::Orientation::Landscape)
+        std::swap(paper.width, paper.height);
+    return paper;
+}
+
+// A margin as written to the file: the spreadsheet's usual one when not set.
+double Margin(double inches, double usual) {
+    return (inches >= 0 ? inches : usual) * kPointsPerInch;
+}
+
+bool Framed(const CellStyle& s) {
+    return s.left != BorderLine::None || s.right != BorderLine::None || s.top != BorderLine::None ||
+           s.bottom != BorderLine::None || s.fillColor != 0xFFFFFFFF;
+}
+
+void Extend(std::optional<CellRange>& range, const CellRange& more) {
+    if (!range) {
+        range = more;
+        return;
+    }
+    range = CellRange{std::min(range->top, more.top), std::min(range->left, more.left),
+                      std::max(range->bottom, more.bottom), std::max(range->right, more.right)};
+}
+
+double WidthOf(const Sheet& sheet, int first, int last) {
+    double width = 0;
+    for (int col = first; col <= last; ++col)
+        width += ColumnWidthPoints(sheet, col);
+    return width;
+}
+
+double HeightOf(const Sheet& sheet, int first, int last) {
+    double height = 0;
+    for (int row = first; row <= last; ++row)
+        height += RowHeightPoints(sheet, row);
+    return height;
+}
+
+struct Breaks {
+    std::vector<int> columns; // each the first column of a new page
+    bool fit = true;          // every page holds its columns
+};
+
+// The breaks of a walk that fills every page across as far as an allowed break lets it.
+Breaks BreaksAt(const Sheet& sheet, int first, int last, double room,
+                const std::vector<bool>& allowed) {
+    const auto may = [&](int col) { return allowed[static_cast<std::size_t>(col - first)]; };
+    Breaks breaks;
+    int pageStart = first;
+    int candidate = 0;
+    double used = 0;
+    for (int col = first; col <= last; ++col) {
+        if (col > pageStart && may(col))
+            candidate = col;
+        const double width = ColumnWidthPoints(sheet, col);
+        if (used + width > room && candidate > pageStart) {
+            breaks.columns.push_back(candidate);
+            pageStart = candidate;
+            used = WidthOf(sheet, pageStart, col - 1);
+            candidate = 0;
+            for (int c = pageStart + 1; c <= col; ++c)
+                if (may(c))
+                    candidate = c;
+        }
+        used += width;
+        breaks.fit = breaks.fit && used <= room;
+    }
+    return breaks;
+}
+
+} // namespace
+
+double PrintableWidth(const PageSetup& page) {
+    return PaperOf(page).width - Margin(page.marginLeft, 0.7) - Margin(page.marginRight, 0.7);
+}
+
+double PrintableHeight(const PageSetup& page) {
+    return PaperOf(page).height - Margin(page.marginTop, 0.75) - Margin(page.marginBottom, 0.75);
+}
+
+std::optional<CellRange> PrintedRange(const Sheet& sheet) {
+    if (sheet.pageSetup().printArea)
+        return sheet.pageSetup().printArea;
+    return PrintedRange(sheet, 1, kMaxRows);
+}
+
+std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom) {
+    std::optional<CellRange> range;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < top || r.row > bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells)
+            if (!isEmpty(c.value) || c.formula || Framed(sheet.styles().at(c.style)))
+                Extend(range, CellRange::cell(r.row, c.col));
+    }
+    for (const CellRange& m : sheet.merges())
+        if (m.top >= top && m.bottom <= bottom)
+            Extend(range, m);
+    return range;
+}
+
+double PrintScale(const Sheet& sheet) {
+    const PageSetup& page = sheet.pageSetup();
+    if (!page.fitToPage)
+        return page.scale / 100.0;
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return 1;
+    double scale = 1;
+    const double width = WidthOf(sheet, range->left, range->right);
+    if (page.fitToWidth > 0 && width > 0)
+        scale = std::min(scale, PrintableWidth(page) * page.fitToWidth / width);
+    const double height = HeightOf(sheet, range->top, range->bottom);
+    if (page.fitToHeight > 0 && height > 0)
+        scale = std::min(scale, PrintableHeight(page) * page.fitToHeight / height);
+    // The spreadsheet fits in whole percents, rounding down.
+    return std::floor(scale * 100 + 1e-9) / 100;
+}
+
+void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
+    const double minimumScale = spread.minimumScale;
+    PageSetup& page = sheet.pageSetup();
+    if (PrintScale(sheet) >= minimumScale)
+        return;
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return;
+    // Pages down cost nothing in reading: a sheet too tall for its pages runs on below.
+    if (page.fitToPage && page.fitToHeight > 0) {
+        page.fitToHeight = 0;
+        if (PrintScale(sheet) >= minimumScale)
+            return;
+    }
+    const double width = WidthOf(sheet, range->left, range->right);
+    if (page.orientation != PageSetup::Orientation::Landscape) {
+        PageSetup turned = page;
+        turned.orientation = PageSetup::Orientation::Landscape;
+        if (PrintableWidth(turned) / width >= minimumScale) {
+            page.orientation = PageSetup::Orientation::Landscape;
+            if (!page.fitToPage)
+                page.scale =
+                    static_cast<int>(std::floor(std::min(1.0, PrintableWidth(page) / width) * 100));
+            return;
+        }
+    }
+    // The title columns head every page; the body runs on after them.
+    const bool titled = page.titleFirstCol > 0 && page.titleFirstCol <= range->left + 1 &&
+                        page.titleLastCol >= range->left && page.titleLastCol < range->right;
+    const int first = titled ? page.titleLastCol + 1 : range->left;
+    const double titleWidth = titled ? WidthOf(sheet, page.titleFirstCol, page.titleLastCol) : 0;
+    const double widest = PrintableWidth(page) / minimumScale - titleWidth;
+    // A break may fall before a column unless a merged area that fits a page runs across it.
+    std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
+    std::vector<CellRange> blocks = sheet.merges();
+    blocks.insert(blocks.end(), spread.together.begin(), spread.together.end());
+    for (const CellRange& m : blocks) {
+        if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
+            WidthOf(sheet, std::max(m.left, first), m.right) > widest)
+            continue;
+        for (int col = std::max(first, m.left + 1); col <= std::min(range->right, m.right); ++col)
+            allowed[static_cast<std::size_t>(col - first)] = false;
+    }
+    const auto breaksAt = [&](double scale) {
+        return BreaksAt(sheet, first, range->right, PrintableWidth(page) / scale - titleWidth,
+                        allowed);
+    };
+    const std::size_t pages = breaksAt(minimumScale).columns.size();
+    double scale = minimumScale;
+    for (int percent = 100; percent > static_cast<int>(minimumScale * 100); --percent) {
+        const Breaks breaks = breaksAt(percent / 100.0);
+        if (breaks.fit && breaks.columns.size() <= pages) {
+            scale = percent / 100.0;
+            break;
+        }
+    }
+    page.fitToPage = false;
+    page.scale = static_cast<int>(std::lround(scale * 100));
+    page.columnBreaks.clear();
+    for (int col : breaksAt(scale).columns)
+        page.columnBreaks.insert(col);
+    // A text over a merged area wider than a page (a title over the whole table) starts on
+    // the first page of its area instead of straddling a break.
+    for (const CellRange& m : sheet.merges()) {
+        const auto crossing = page.columnBreaks.upper_bound(m.left);
+        if (crossing == page.columnBreaks.end() || *crossing > m.right ||
+            !std::holds_alternative<QString>(sheet.value(m.top, m.left)))
+            continue;
+        const HAlign align = sheet.style(m.top, m.left).hAlign;
+        if (align == HAlign::Center || align == HAlign::CenterAcross || align == HAlign::Right)
+            sheet.setHAlign(m, HAlign::Left);
+    }
+}
+
+} // namespace office

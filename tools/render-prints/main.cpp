@@ -1,0 +1,178 @@
+// Makes one document of every print of the print registry from a kitchen filled by the first
+// fill with the example package, for scripts/render-prints, which shows them as a reader sees
+// them on paper. Usage: snedara-render-prints OUTPUT_FOLDER
+//
+// The documents are copied into OUTPUT_FOLDER; standard output gets one line per document:
+// the print, the file name, and the font sizes its sheets use ("7 8 10"; none for a word
+// document), by which the script finds the scale of each printed page.
+#include "printsamples.h"
+
+#include "core/globals.h"
+#include "core/printregistry.h"
+#include "core/startup.h"
+#include "database/initdatabase.h"
+#include "mainwindow/windows.h"
+#include "office/cellfit.h"
+#include "office/documentopener.h"
+#include "office/pagefit.h"
+#include "office/workbook.h"
+#include "prompt/prompt.h"
+#include "reports/columnchoice.h"
+#include "settings/appsettings.h"
+#include "settings/datafolder.h"
+#include "templatecatalog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// Answers every question with Yes (or the answer queued for it) and keeps the texts, so that
+// a print that asks goes on as a user agreeing would have it.
+class AgreeingPrompt : public prompt::Prompt {
+public:
+    prompt::Answer show(const prompt::Message& message) override {
+        texts << message.text;
+        if (!answers.empty()) {
+            const prompt::Answer a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        }
+        switch (message.buttons) {
+        case prompt::Buttons::YesNo:
+        case prompt::Buttons::YesNoCancel:
+            return prompt::Answer::Yes;
+        case prompt::Buttons::OkCancel:
+        case prompt::Buttons::Ok:
+            return prompt::Answer::Ok;
+        default:
+            return prompt::Answer::Retry;
+        }
+    }
+    std::optional<QString> input(const QString& text, const QString&,
+                                 const QString& defaultText) override {
+        texts << text;
+        return defaultText;
+    }
+    std::vector<prompt::Answer> answers;
+    QStringList texts;
+};
+
+// What the office layer finds cut in the document's sheets, for the record beside the table.
+QString Cut(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".xlsx")))
+        return QString();
+    QString found;
+    const office::Workbook book = office::Workbook::open(path);
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const office::Sheet& sheet = book.sheet(i);
+        QString lines = office::Describe(office::HiddenValues(sheet)) +
+                        office::Describe(office::HiddenTexts(sheet));
+        if (!lines.isEmpty())
+            found += QStringLiteral("  sheet %1, at %2 %:\n%3")
+                         .arg(sheet.name())
+                         .arg(office::PrintScale(sheet) * 100)
+                         .arg(lines);
+    }
+    return found;
+}
+
+// The font sizes of the cells that hold something, over every sheet.
+QString FontSizes(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".xlsx")))
+        return QString();
+    std::set<double> sizes;
+    const office::Workbook book = office::Workbook::open(path);
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const office::Sheet& sheet = book.sheet(i);
+        for (const office::Sheet::Row& r : sheet.rows())
+            for (const office::Sheet::Cell& c : r.cells)
+                if (!office::isEmpty(sheet.value(r.row, c.col)) && !sheet.isCovered(r.row, c.col))
+                    sizes.insert(sheet.style(r.row, c.col).fontSize);
+    }
+    QStringList out;
+    for (double s : sizes)
+        out << QString::number(s);
+    return out.join(u' ');
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("snedara"));
+    QApplication::setApplicationName(QStringLiteral("snedara"));
+    prompt::installRussianTexts();
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: snedara-render-prints OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString output = QFileInfo(args.at(1)).absoluteFilePath();
+    QDir().mkpath(output);
+
+    // A data folder and settings of its own, gone when the run ends.
+    QTemporaryDir data;
+    settings::setDataFolder(data.path());
+    settings::useSettingsFile(QDir(data.path()).filePath(QStringLiteral("settings.ini")));
+    settings::ensureDataFolder();
+    QDir(data.path()).mkpath(QStringLiteral("Документы"));
+    QDir(data.path()).mkpath(QStringLiteral("Примеры"));
+    templates::WriteTemplates(settings::dataPath(QStringLiteral("Шаблоны")));
+    QFile::copy(QStringLiteral(SNEDARA_EXAMPLE_PACKAGE),
+                settings::dataPath(QStringLiteral("Примеры/Школьное питание.zip")));
+
+    auto agreeing = std::make_unique<AgreeingPrompt>();
+    AgreeingPrompt* answers = agreeing.get();
+    prompt::install(std::move(agreeing));
+
+    mainwindow::RegisterAllWindows();
+    // The check-list dialog of the printed columns would wait for a click: every column prints.
+    reports::SetColumnChooser([](const QStringList&, const QString&) { return true; });
+
+    core::StartupServices services;
+    services.initDatabase = database::InitDatabase;
+    if (core::Main(services) != core::StartupResult::MainWindowShown) {
+        std::fprintf(stderr, "the first fill failed:\n%s\n",
+                     qPrintable(answers->texts.join(u'\n')));
+        return 1;
+    }
+
+    QFile checks(QDir(output).filePath(QStringLiteral("../checks.txt")));
+    checks.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream checked(&checks);
+    QStringList shown;
+    office::setDocumentOpener([&shown](const QString& path) { shown << path; });
+    QTextStream out(stdout);
+    std::set<QString> run;
+    const auto record = [&](const QString& print, const QString& label) {
+        run.insert(print);
+        for (const QString& path : shown) {
+            const QString name = QFileInfo(path).fileName();
+            QFile::remove(QDir(output).filePath(name));
+            QFile::copy(path, QDir(output).filePath(name));
+            out << label << '\t' << name << '\t' << FontSizes(path) << '\n';
+            checked << name << '\n' << Cut(path);
+        }
+        if (shown.isEmpty())
+            out << label << '\t' << '\t' << "no document: " << answers->texts.join(u' ') << '\n';
+        out.flush();
+        shown.clear();
+        answers->texts.clear();
+        answers->answers.clear();
+    };
+    RunPrintSamples(record, answers->answers);
+
+    for (const QString& name : core::RegisteredPrints())
+        if (!run.count(name))
+            out << name << '\t' << '\t' << "not run" << '\n';
+    return 0;
+}
