@@ -52,7 +52,7 @@ void importInto(benchmark::State& state, const QString& archive) {
         state.ResumeTiming();
         exchange::NoProgress progress;
         if (exchange::ImportReferenceXml(archive, QString(), answers, progress) !=
-            exchange::ImportOutcome::Imported)
+            exchange::PackageImportOutcome::Imported)
             state.SkipWithError("the import did not complete");
     }
     state.counters["cards"] =

@@ -8,8 +8,16 @@
 #include "settings/datafolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -46,11 +54,30 @@ office::Workbook OpenTemplateWorkbook(const QString& templatePath, const QString
 
 namespace {
 
+// Whether the folder is the user's own and closed to others: made here when missing, a
+// folder of another user (or a link) is never taken.
+bool ownPrivateFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+}
+
+// The user's own folder in the temporary location for copies that could not be saved in
+// "Документы"; another user's copies never meet them there. When the name is taken by
+// someone else, a new folder of a name nobody can foresee. "" when none can be made.
 QString UnsavedCopyFolder() {
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                               .filePath(QStringLiteral("snedara-unsaved"));
-    QDir().mkpath(folder);
-    return folder;
+    const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    const QString own = temp.filePath(QStringLiteral("snedara-unsaved-%1").arg(::geteuid()));
+    if (ownPrivateFolder(own))
+        return own;
+    QByteArray pattern = QFile::encodeName(temp.filePath(QStringLiteral("snedara-unsaved-XXXXXX")));
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return QFile::decodeName(pattern);
 }
 
 QString ErrorText(const std::exception_ptr& error) {
@@ -79,8 +106,11 @@ PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save
     } catch (...) {
         result.error = ErrorText(std::current_exception());
         WriteLog(QStringLiteral("Документ не сохранен: ") + result.error);
-        const QString copy = FreeDocumentPath(UnsavedCopyFolder(), stem, suffix);
+        const QString folder = UnsavedCopyFolder();
         try {
+            if (folder.isEmpty())
+                throw std::runtime_error("нет папки для временной копии");
+            const QString copy = FreeDocumentPath(folder, stem, suffix);
             save(copy);
             result.path = copy;
         } catch (...) {

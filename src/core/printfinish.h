@@ -39,7 +39,8 @@ struct PrintedDocument {
 
 // Saves the document under the first free name of stem and suffix in DocumentsFolder() and
 // shows it. When saving there fails, the document is written to a temporary copy that is shown
-// instead, as an unsaved document left open; saved is then false. Nothing throws.
+// instead, as an unsaved document left open; saved is then false. The copies go to a folder
+// of the user's own in the temporary location, closed to other users. Nothing throws.
 PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
                             const QString& stem, const QString& suffix);
 // Before saving, a column too narrow for a number or date of the document is widened

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTime>
 
 #include <cmath>
@@ -18,6 +19,21 @@ double DecimalText(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return vb::Val(t);
+}
+
+bool NotFiniteNumber(const QString& text) {
+    static const QStringList words = {QStringLiteral("nan"), QStringLiteral("inf"),
+                                      QStringLiteral("infinity")};
+    static const QStringList errors = {QStringLiteral("#null!"),  QStringLiteral("#div/0!"),
+                                       QStringLiteral("#value!"), QStringLiteral("#ref!"),
+                                       QStringLiteral("#name?"),  QStringLiteral("#num!"),
+                                       QStringLiteral("#n/a"),    QStringLiteral("#getting_data")};
+    QString t = text.trimmed().toLower();
+    if (errors.contains(t))
+        return true;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    return words.contains(t) || !std::isfinite(DecimalText(text));
 }
 
 bool FlagText(const QString& text) {

@@ -17,6 +17,10 @@ namespace exchange {
 double LeadingNumber(const QString& text);
 // Every "," read as "." first, then the leading number ("1,5" and "1.5" give 1.5).
 double DecimalText(const QString& text);
+// Whether the text stands for a value that is no finite number: NaN or infinity spelled
+// out (any letter case, with a sign), a number beyond the range of numbers ("1e999"), or a
+// spreadsheet error ("#NUM!", "#DIV/0!", ...). Such a value is never stored as a number.
+bool NotFiniteNumber(const QString& text);
 // The text in lower case equals "true".
 bool FlagText(const QString& text);
 // The usual conversion of a text to a truth value: a non-zero number or "true" is true, 0

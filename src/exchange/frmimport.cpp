@@ -79,7 +79,7 @@ QString ErrorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-QString ImportedText(const ImportOutcome& outcome) {
+QString ImportedText(const SheetImportOutcome& outcome) {
     QString text = QStringLiteral("Импортировано строк: %1.").arg(outcome.added);
     if (outcome.refused > 0)
         text += QStringLiteral("\nНе записано строк, которые база данных не приняла: %1. "
@@ -230,6 +230,11 @@ bool frmImport::readWorkbook(const QString& path) {
                              .arg(count));
         core::ShowStatusText(QStringLiteral("Данные загружены в окно диалога."));
         return true;
+    } catch (const office::OfficeError& e) {
+        // A file that is no workbook, a damaged one or one beyond what the program reads:
+        // foreseen, and told in the reader's own words.
+        prompt::warning(e.message());
+        return false;
     } catch (const std::exception& e) {
         prompt::warning(QStringLiteral("Произошла непредвиденная ошибка: ") + ErrorText(e));
         return false;
@@ -296,7 +301,7 @@ void frmImport::CheckIt_Click() {
 void frmImport::OKButton_Click() {
     core::WriteLog(QStringLiteral("Импорт данных"));
     core::ShowStatusText(QStringLiteral("Идет импорт данных."));
-    ImportOutcome outcome;
+    SheetImportOutcome outcome;
     try {
         outcome =
             ImportSheetRows(*core::CurrentDatabase(), m_profile, m_request.storeId, rowsAsShown());

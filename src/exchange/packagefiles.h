@@ -13,10 +13,13 @@ namespace exchange {
 // The data folder's "Tempp".
 QString TempFolderPath();
 
-// Unpacks the archive into "Tempp" without its folders. "Tempp" is made when missing and
-// emptied of its files first when it holds an ".xml" file. A damaged, unsafe or clashing
-// archive, one beyond the size limits, or an entry that cannot be written is refused with
-// its message (critical icon; a second line names the archive) and false.
+// Unpacks the archive into "Tempp" without its folders, entry by entry in pieces. "Tempp" is
+// made when missing and emptied of its files first when it holds an ".xml" file. A damaged,
+// unsafe or clashing archive, an entry that unpacks to another size than the archive states,
+// and an archive beyond what a package may hold (in entries, in unpacked bytes, in the memory
+// its package files would take loaded) are refused as damaged; an entry that cannot be written
+// is told as such. A refusal shows its message (critical icon; a second line names the
+// archive), answers false and leaves none of the archive's files in "Tempp".
 bool UnzipToTemp(const QString& archivePath);
 
 // The texts of the unpacking's failures.

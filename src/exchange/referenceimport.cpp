@@ -113,20 +113,21 @@ void reportRollback(const QString& archivePath, const QString& reason) {
 
 } // namespace
 
-ImportOutcome ImportReferenceXml(const QString& archivePath, const QString& normsName,
-                                 const ImportParameters& parameters, FillProgress& progress) {
+PackageImportOutcome ImportReferenceXml(const QString& archivePath, const QString& normsName,
+                                        const ImportParameters& parameters,
+                                        FillProgress& progress) {
     if (archivePath.isEmpty()) {
         core::ShowStatusText(NoCardBooks);
-        return ImportOutcome::NotStarted;
+        return PackageImportOutcome::NotStarted;
     }
     if (!QFileInfo(archivePath).isFile()) {
         core::ShowStatusText(NoCardBooks);
         prompt::warning(FileNotFound);
-        return ImportOutcome::NotStarted;
+        return PackageImportOutcome::NotStarted;
     }
     db::Database* database = core::CurrentDatabase();
     if (!database || !UnzipToTemp(archivePath))
-        return ImportOutcome::NotStarted;
+        return PackageImportOutcome::NotStarted;
     const LoadedFiles files = loadPackageFiles(normsName, parameters.ImportRegime);
 
     QString failure;
@@ -140,7 +141,7 @@ ImportOutcome ImportReferenceXml(const QString& archivePath, const QString& norm
         if (files.collection)
             ImportCollectionFile(run, *files.collection);
         transaction.commit();
-        return ImportOutcome::Imported;
+        return PackageImportOutcome::Imported;
     } catch (const db::Error& e) {
         failure = QString::number(e.number()) + QLatin1Char(' ') + e.description();
     } catch (const std::bad_alloc&) {
@@ -150,7 +151,7 @@ ImportOutcome ImportReferenceXml(const QString& archivePath, const QString& norm
     }
     // The transaction has been rolled back by now.
     reportRollback(archivePath, failure);
-    return ImportOutcome::RolledBack;
+    return PackageImportOutcome::RolledBack;
 }
 
 } // namespace exchange

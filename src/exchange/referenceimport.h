@@ -7,7 +7,7 @@
 
 namespace exchange {
 
-enum class ImportOutcome {
+enum class PackageImportOutcome {
     NotStarted, // nothing to import: no archive, or it could not be unpacked (told already)
     Imported,   // every file found was read
     RolledBack, // a failure undid the whole import (told already)
@@ -19,8 +19,8 @@ enum class ImportOutcome {
 // is reported and only its readers are skipped, a missing one gets one warning naming it.
 // Then every reader runs in one transaction (a savepoint inside the caller's), so that the
 // import happens whole or not at all. The progress gets nine steps when every file is read.
-ImportOutcome ImportReferenceXml(const QString& archivePath, const QString& normsName,
-                                 const ImportParameters& parameters, FillProgress& progress);
+PackageImportOutcome ImportReferenceXml(const QString& archivePath, const QString& normsName,
+                                        const ImportParameters& parameters, FillProgress& progress);
 
 // The texts of the import.
 namespace importmessages {

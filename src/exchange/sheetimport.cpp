@@ -15,6 +15,20 @@ bool IsTextType(db::JetType type) {
     return type == db::JetType::Text || type == db::JetType::Memo;
 }
 
+bool IsNumberType(db::JetType type) {
+    switch (type) {
+    case db::JetType::Byte:
+    case db::JetType::Integer:
+    case db::JetType::Long:
+    case db::JetType::Currency:
+    case db::JetType::Single:
+    case db::JetType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // "ДА", "TRUE" in any letter case and "1" are true; any other text is false.
 bool ImportTruth(const QString& text) {
     const QString upper = text.toUpper();
@@ -29,8 +43,12 @@ public:
         : m_db(database), m_profile(profile) {}
 
     // The fields of the row; false when the row is rejected (its fields are still composed).
-    bool compose(const QStringList& cells, db::Fields& fields) {
+    // A number column holding what is no finite number refuses the row, and refusal then
+    // says why; every other rejection leaves it empty.
+    bool compose(const QStringList& cells, db::Fields& fields, QString* refusal = nullptr) {
         fields.clear();
+        if (refusal)
+            refusal->clear();
         bool accepted = true;
         for (std::size_t k = 0; k < m_profile.columns.size(); ++k) {
             const ImportColumn& column = m_profile.columns[k];
@@ -50,6 +68,14 @@ public:
             }
             if (column.TargetField.isEmpty() || column.TargetFieldType == 0)
                 continue;
+            if (IsNumberType(column.fieldType()) && NotFiniteNumber(text)) {
+                accepted = false;
+                if (refusal && refusal->isEmpty())
+                    *refusal = QStringLiteral("в столбце «%1» значение, которое не является "
+                                              "числом")
+                                   .arg(column.ColumnCaption);
+                continue;
+            }
             if (column.fieldType() == db::JetType::Boolean) {
                 set(column, db::Value::fromBool(ImportTruth(text)), fields);
             } else {
@@ -186,15 +212,24 @@ std::vector<std::size_t> RowsToImport(const std::vector<ImportRow>& rows) {
     return all;
 }
 
-ImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profile,
-                              std::int64_t storeId, const std::vector<ImportRow>& rows) {
-    ImportOutcome outcome;
+SheetImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profile,
+                                   std::int64_t storeId, const std::vector<ImportRow>& rows) {
+    SheetImportOutcome outcome;
     RowComposer composer(database, profile);
     db::Fields fields;
     db::Transaction whole(database);
+    QString refusal;
+    auto refuse = [&outcome](const QString& reason) {
+        ++outcome.refused;
+        if (!outcome.reasons.contains(reason))
+            outcome.reasons << reason;
+    };
     for (const std::size_t i : RowsToImport(rows)) {
-        if (!composer.compose(rows[i].cells, fields))
+        if (!composer.compose(rows[i].cells, fields, &refusal)) {
+            if (!refusal.isEmpty())
+                refuse(refusal);
             continue;
+        }
         AddStockFields(profile, storeId, fields);
         try {
             db::Transaction one(database);
@@ -204,9 +239,7 @@ ImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profi
         } catch (const db::Error& e) {
             if (!IsRowRefusal(e))
                 throw;
-            ++outcome.refused;
-            if (!outcome.reasons.contains(e.description()))
-                outcome.reasons << e.description();
+            refuse(e.description());
         }
     }
     whole.commit();

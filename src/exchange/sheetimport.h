@@ -22,15 +22,17 @@ struct ImportRow {
 };
 
 // The check: marks every row that is rejected (an empty required cell, a name that no
-// reference row has, a unique value the table already holds) and then every later row that
-// repeats an earlier kept one in a unique column. Answers how many rows stay, which an
-// import would add. Nothing is written.
+// reference row has, a unique value the table already holds, a number column holding what is
+// no finite number) and then every later row that repeats an earlier kept one in a unique
+// column. Answers how many rows stay, which an import would add. Nothing is written.
 int CheckImportRows(db::Database& database, const ImportProfile& profile,
                     std::vector<ImportRow>& rows);
 
-struct ImportOutcome {
-    int added = 0;       // rows written
-    int refused = 0;     // rows that passed the checks but that the database did not take
+struct SheetImportOutcome {
+    int added = 0; // rows written
+    // Rows the database does not take: refused by it, or holding what is no finite number
+    // in a number column (which it could only store as nothing or 0).
+    int refused = 0;
     QStringList reasons; // why, each reason once
 };
 
@@ -40,8 +42,8 @@ struct ImportOutcome {
 // (status -1) of the store. Everything is one transaction with a savepoint per row: a row
 // the database refuses is left out and reported in the outcome; any other failure undoes
 // the whole import and is thrown (db::Error).
-ImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profile,
-                              std::int64_t storeId, const std::vector<ImportRow>& rows);
+SheetImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profile,
+                                   std::int64_t storeId, const std::vector<ImportRow>& rows);
 
 // The rows the import takes: the selected ones when there are two or more, else all.
 std::vector<std::size_t> RowsToImport(const std::vector<ImportRow>& rows);

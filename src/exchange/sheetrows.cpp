@@ -44,13 +44,22 @@ void findHeader(const office::Sheet& sheet, const ImportProfile& profile, int la
     }
 }
 
+bool holdsSomething(const office::Sheet::Row& row) {
+    for (const office::Sheet::Cell& cell : row.cells)
+        if (!office::isEmpty(cell.value) || cell.formula)
+            return true;
+    return false;
+}
+
 QString cellText(const office::Sheet& sheet, int row, int position, const ImportColumn& column,
                  int mode) {
     QString text = position > 0 ? sheet.text(row, position) : QString();
     if (!column.TargetField.isEmpty() && column.fieldType() == db::JetType::Text &&
         column.TargetFieldSize > 0 && text.size() > column.TargetFieldSize)
         text.truncate(column.TargetFieldSize);
-    if (mode == StockImportMode && column.NumericFlag)
+    // A value that is no finite number stays as the sheet shows it, so that the check
+    // refuses its row instead of reading it as 0.
+    if (mode == StockImportMode && column.NumericFlag && !NotFiniteNumber(text))
         text = RoundedNumberText(text);
     return text;
 }
@@ -78,16 +87,22 @@ SheetRows ReadImportRows(const office::Sheet& sheet, const ImportProfile& profil
     const auto [lastRow, lastCol] = lastUsedCell(sheet);
     findHeader(sheet, profile, lastRow, lastCol, out);
 
-    const int first = out.headerRow + 1;
-    const int total = std::max(0, lastRow - first + 1);
-    out.rows.reserve(static_cast<std::size_t>(total));
-    for (int r = first; r <= lastRow; ++r) {
+    // Only the rows that hold something become list rows: a sheet whose one row stands far
+    // down costs no more than one written at the top, and the check would reject an empty
+    // row anyway, every profile having a required column.
+    std::vector<int> filled;
+    for (const office::Sheet::Row& row : sheet.rows())
+        if (row.row > out.headerRow && row.row <= lastRow && holdsSomething(row))
+            filled.push_back(row.row);
+    const int total = static_cast<int>(filled.size());
+    out.rows.reserve(filled.size());
+    for (const int r : filled) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(profile.columns.size()));
         for (std::size_t k = 0; k < profile.columns.size(); ++k)
             cells << cellText(sheet, r, out.positions[k], profile.columns[k], profile.mode);
         out.rows.push_back(std::move(cells));
-        const int done = r - first + 1;
+        const int done = static_cast<int>(out.rows.size());
         if (progress && (done % kProgressEvery == 0 || done == total))
             progress(done, total);
     }

@@ -29,20 +29,22 @@ office::Sheet* ImportSheet(office::Workbook& book, int mode);
 struct SheetRows {
     int headerRow = 0;          // the sheet row of the captions, 0 when none was found
     std::vector<int> positions; // per profile column, its sheet column; 0 when not found
-    // One entry per sheet row below the header down to the last used row; one text per
-    // profile column.
+    // One entry per sheet row below the header that holds a value or a formula, in sheet
+    // order; one text per profile column. Empty rows are left out.
     std::vector<QStringList> rows;
 };
 
 // Called now and then while rows are read, with the rows read and the rows to read.
 using ReadProgress = std::function<void(int done, int total)>;
 
-// Reads the sheet as the profile describes. The header row is the first row with a cell
+// Reads the sheet as the profile describes, visiting only the cells the sheet stores. The
+// header row is the first row with a cell
 // (blanks around it ignored) that equals a caption exactly; a caption met twice there keeps
 // the later column. Cells come as the spreadsheet shows them (decimal comma, dd.MM.yyyy),
 // not trimmed; a text longer than its text field is cut to the field's size, and in the
 // stock remainders the numeric columns hold their number rounded half to even to two
-// decimals. Throws office::OfficeError when a cell cannot be read.
+// decimals (a value that is no finite number stays as shown, NotFiniteNumber). Throws
+// office::OfficeError when a cell cannot be read.
 SheetRows ReadImportRows(const office::Sheet& sheet, const ImportProfile& profile,
                          const ReadProgress& progress = {});
 

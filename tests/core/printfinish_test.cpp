@@ -10,8 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +81,73 @@ TEST_F(PrintFinishTest, AFailedSaveShowsAnUnsavedCopy) {
     EXPECT_FALSE(m_shown.first().startsWith(settings::dataFolder()));
     EXPECT_EQ(office::Workbook::open(m_shown.first()).sheet(0).number(2, 3), 12.5);
     QFile::remove(m_shown.first());
+}
+
+TEST_F(PrintFinishTest, UnsavedCopiesGoToAFolderOfTheUsersOwn) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    auto copyFolder = [this] {
+        m_shown.clear();
+        int calls = 0;
+        const core::PrintedDocument printed = core::SaveAndShow(
+            [&](const QString& path) {
+                if (++calls == 1)
+                    throw std::runtime_error("папка только для чтения");
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+                    throw std::runtime_error("копия не записана");
+            },
+            QStringLiteral("Приход №5"), QStringLiteral(".xlsx"));
+        EXPECT_FALSE(printed.saved);
+        EXPECT_EQ(m_shown.size(), 1);
+        return QFileInfo(m_shown.value(0)).absolutePath();
+    };
+    auto expectOwnAndClosed = [](const QString& folder) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    };
+
+    const QString own = copyFolder();
+    EXPECT_TRUE(own.startsWith(temp.path()));
+    expectOwnAndClosed(own);
+    EXPECT_EQ(copyFolder(), own); // the same folder next time
+
+    // The name taken by someone else before this user printed: by a link, and, where the
+    // tests may hand a folder to another user, by that user's folder open to all.
+    struct Taken {
+        const char* what;
+        std::function<bool(const QString&)> take;
+    };
+    const Taken cases[] = {
+        {"a link", [&](const QString& f) { return QFile::link(temp.path(), f); }},
+        {"another user's folder",
+         [](const QString& f) {
+             const QByteArray name = QFile::encodeName(f);
+             return ::geteuid() == 0 && QDir().mkpath(f) && ::chown(name, 4242, 4242) == 0 &&
+                    ::chmod(name, 0777) == 0;
+         }},
+    };
+    for (const Taken& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(own).removeRecursively();
+        if (!c.take(own))
+            continue;
+        const QString other = copyFolder();
+        EXPECT_NE(other, own);
+        EXPECT_TRUE(other.startsWith(temp.path()));
+        expectOwnAndClosed(other);
+        EXPECT_TRUE(QDir(own).entryList(QDir::Files).isEmpty());
+        QFile::remove(own);
+        QDir(other).removeRecursively();
+    }
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 TEST_F(PrintFinishTest, ADamagedTemplateGivesAnEmptyWorkbookWithTheSheetsNamed) {

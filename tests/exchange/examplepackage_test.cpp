@@ -62,7 +62,7 @@ TEST_P(ExamplePackageTest, ImportedWhole) {
         p.ShiftChoice = a.shift;
         p.FillPlanMenuFlag = true;
         RecordingProgress fill;
-        ASSERT_EQ(ImportReferenceXml(path, QString(), p, fill), ImportOutcome::Imported);
+        ASSERT_EQ(ImportReferenceXml(path, QString(), p, fill), PackageImportOutcome::Imported);
         EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
         EXPECT_EQ(fill.steps, 9);
 

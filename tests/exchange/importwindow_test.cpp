@@ -92,7 +92,7 @@ TEST_F(ImportWindowTest, LoadingThatEndsWithoutAWindowSaysWhy) {
         {"the dialog cancelled", 0, std::nullopt, 1, ""},
         {"a blank file name", 0, ChosenWorkbook{"   ", 2}, 1, "Не было выбрано имя файла."},
         {"a file that is no workbook", 0, ChosenWorkbook{damaged, 1}, 1,
-         "Произошла непредвиденная ошибка: "},
+         "Файл \"сломанная.xlsx\" не является книгой Excel."},
         {"stock without its sheet", 19, ChosenWorkbook{noStockSheet, 1}, 1,
          "Импорт возможен только со вкладки \"По приходам\"."},
     };
@@ -138,7 +138,7 @@ TEST_F(ImportWindowTest, StockWorkbookFromLoadToImport) {
     for (int i = 0; i < 6; ++i) {
         const int row = 4 + i;
         if (*products[i] == '\0')
-            continue; // a blank row inside the range
+            continue; // a blank row inside the range: no list row
         sheet.setValue(row, 1, QString::fromUtf8(products[i]));
         sheet.setValue(row, 2, QStringLiteral("кг"));
         sheet.setValue(row, 3, 10.0 + i + 0.125);
@@ -154,18 +154,18 @@ TEST_F(ImportWindowTest, StockWorkbookFromLoadToImport) {
     EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("frmImpFile")),
               QFileInfo(chosen->path).absolutePath());
     EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("frmImpFltr")), "2");
-    EXPECT_EQ(window.label()->text(), QStringLiteral("Строк: 6. Требуется проверка качества "
+    EXPECT_EQ(window.label()->text(), QStringLiteral("Строк: 5. Требуется проверка качества "
                                                      "данных. Нажмите кнопку \"Проверка\"."));
     EXPECT_EQ(statusTexts.value(statusTexts.size() - 1),
               QStringLiteral("Данные загружены в окно диалога."));
-    EXPECT_EQ(column(window, 3), (QStringList{"10,12", "11,12", "12,12", "0", "14,12", "15,12"}));
+    EXPECT_EQ(column(window, 3), (QStringList{"10,12", "11,12", "12,12", "14,12", "15,12"}));
     EXPECT_EQ(window.list()->text(0, 5), QStringLiteral("31.12.2026"));
 
     // Sorted by product, descending: the check must remove the rows the user sees rejected.
     window.Спр_ColumnClick(2);
     if (window.list()->header()->sortIndicatorOrder() == Qt::AscendingOrder)
         window.Спр_ColumnClick(2);
-    EXPECT_EQ(column(window, 1), (QStringList{"Соль", "Сахар", "Мука", "Масло", "Крахмал", ""}));
+    EXPECT_EQ(column(window, 1), (QStringList{"Соль", "Сахар", "Мука", "Масло", "Крахмал"}));
     window.CheckIt_Click();
     EXPECT_EQ(window.label()->text(), QStringLiteral("Строк к добавлению: 4"));
     EXPECT_EQ(column(window, 1), (QStringList{"Соль", "Сахар", "Мука", "Масло"}));

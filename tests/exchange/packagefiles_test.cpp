@@ -71,7 +71,7 @@ TEST_F(PackageFilesTest, ArchivesAreUnpackedFlatOrRefused) {
          unzipmessages::Critical,
          {}},
         {"a damaged archive", QByteArray("PK\x03\x04 это не архив"), unzipmessages::Critical, {}},
-        {"too many entries", BuildZip(many), unzipmessages::OutOfMemory, {}},
+        {"too many entries", BuildZip(many), unzipmessages::Critical, {}},
     };
     for (const ArchiveCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -89,6 +89,45 @@ TEST_F(PackageFilesTest, ArchivesAreUnpackedFlatOrRefused) {
                       c.message + QStringLiteral("\nАрхив: ") + QDir::toNativeSeparators(archive));
             EXPECT_TRUE(tempFiles().isEmpty());
         }
+    }
+}
+
+TEST_F(PackageFilesTest, BombsAreRefusedAsDamagedAndLeaveNothingBehind) {
+    const BombEntry products{"Продукты.xml", "<entities>", " ", 1, "</entities>"};
+    const std::vector<ArchiveCase> cases = {
+        {"more than a package may hold",
+         BuildBomb({products, {"Справка.xml", {}, " ", 65, {}}}),
+         unzipmessages::Critical,
+         {}},
+        {"an entry larger than the archive states",
+         BuildBomb({products, {"Справка.xml", {}, " ", 2, {}, 1000}}),
+         unzipmessages::Critical,
+         {}},
+        {"an entry smaller than the archive states",
+         BuildBomb({products, {"Справка.xml", {}, " ", 2, {}, 3 << 20}}),
+         unzipmessages::Critical,
+         {}},
+        {"a tree too large to load",
+         BuildBomb({products, {"Сборник.xml", "<entities>", "<a/>", 24, "</entities>"}}),
+         unzipmessages::Critical,
+         {}},
+        {"large, but within the bounds",
+         BuildBomb({products, {"Справка.xml", {}, " ", 8, {}}, {"Справка.txt", {}, "*", 40, {}}}),
+         {},
+         {QStringLiteral("Продукты.xml"), QStringLiteral("Справка.txt"),
+          QStringLiteral("Справка.xml")}},
+    };
+    for (const ArchiveCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompts->clear();
+        QDir(TempFolderPath()).removeRecursively();
+        const QString archive = writeFile(QStringLiteral("Импорт/бомба.zip"), c.bytes);
+        EXPECT_EQ(UnzipToTemp(archive), c.message.isEmpty());
+        EXPECT_EQ(prompts->texts(), c.message.isEmpty()
+                                        ? QStringList()
+                                        : QStringList{c.message + QStringLiteral("\nАрхив: ") +
+                                                      QDir::toNativeSeparators(archive)});
+        EXPECT_EQ(tempFiles(), c.files);
     }
 }
 

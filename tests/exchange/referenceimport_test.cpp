@@ -55,7 +55,7 @@ protected:
     QString package(std::vector<std::pair<QString, QString>> files) {
         return writePackage(QStringLiteral("Примеры/пакет.zip"), files);
     }
-    ImportOutcome importPackage(const QString& path) {
+    PackageImportOutcome importPackage(const QString& path) {
         return ImportReferenceXml(path, QString(), parameters, progress);
     }
     // Rows of the tables the import fills, as one text per table.
@@ -76,30 +76,30 @@ TEST_F(ReferenceImportTest, AWholePackageIsReadInNineSteps) {
     const QString path = package({{QStringLiteral("Продукты.xml"), Products},
                                   {QStringLiteral("СанПиН.xml"), Norms},
                                   {QStringLiteral("Сборник.xml"), Collection}});
-    ASSERT_EQ(importPackage(path), ImportOutcome::Imported);
+    ASSERT_EQ(importPackage(path), PackageImportOutcome::Imported);
     EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
     EXPECT_EQ(progress.steps, 9);
     EXPECT_EQ(snapshot(), QStringList({"ed_izmer=1", "eating=1", "products=2", "type_eating=1",
                                        "type_menu=1", "norms=1", "card_recipes=1", "recipes=1",
                                        "output=1", "days=1", "plan_menu=1"}));
     // A second import adds no row that has a key; cards and plan rows have none.
-    ASSERT_EQ(importPackage(path), ImportOutcome::Imported);
+    ASSERT_EQ(importPackage(path), PackageImportOutcome::Imported);
     EXPECT_EQ(snapshot(), QStringList({"ed_izmer=1", "eating=1", "products=2", "type_eating=1",
                                        "type_menu=1", "norms=1", "card_recipes=2", "recipes=2",
                                        "output=2", "days=1", "plan_menu=2"}));
 }
 
 TEST_F(ReferenceImportTest, NothingToImport) {
-    EXPECT_EQ(importPackage(QString()), ImportOutcome::NotStarted);
+    EXPECT_EQ(importPackage(QString()), PackageImportOutcome::NotStarted);
     EXPECT_TRUE(prompts->texts().isEmpty());
     EXPECT_EQ(importPackage(settings::dataPath(QStringLiteral("нет.zip"))),
-              ImportOutcome::NotStarted);
+              PackageImportOutcome::NotStarted);
     EXPECT_EQ(prompts->texts(), QStringList({QStringLiteral("Файл не был найден.")}));
     EXPECT_EQ(statusTexts,
               QStringList(2, QStringLiteral("Не заполнены справочники технологических карт.")));
     prompts->clear();
     EXPECT_EQ(importPackage(writeFile(QStringLiteral("битый.zip"), "не архив")),
-              ImportOutcome::NotStarted);
+              PackageImportOutcome::NotStarted);
     EXPECT_TRUE(prompts->texts().first().startsWith(unzipmessages::Critical));
     EXPECT_EQ(progress.steps, 0);
 }
@@ -153,7 +153,7 @@ TEST_F(ReferenceImportTest, BrokenAndMissingFilesSkipOnlyTheirReaders) {
         SCOPED_TRACE(c.title);
         TearDown();
         SetUp();
-        ASSERT_EQ(importPackage(package(c.files)), ImportOutcome::Imported);
+        ASSERT_EQ(importPackage(package(c.files)), PackageImportOutcome::Imported);
         EXPECT_EQ(prompts->texts(), c.messages);
         EXPECT_EQ(QStringLiteral("%1 %2 %3 %4")
                       .arg(progress.steps)
@@ -174,7 +174,7 @@ TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
     const QStringList before = snapshot();
     // The plan rows are written last: a table that cannot take them fails the import there.
     database().execute(QStringLiteral("ALTER TABLE plan_menu RENAME TO plan_menu_away"));
-    EXPECT_EQ(importPackage(path), ImportOutcome::RolledBack);
+    EXPECT_EQ(importPackage(path), PackageImportOutcome::RolledBack);
     ASSERT_EQ(prompts->texts().size(), 1);
     EXPECT_TRUE(prompts->texts().first().startsWith(QStringLiteral(
         "Не удалось загрузить справочные данные из пакета \"пакет.zip\". Ошибка: 40001 ")));
@@ -188,7 +188,7 @@ TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
     {
         db::Transaction fill(database());
         insert(QStringLiteral("USERS"), {{QStringLiteral("NAIM"), QStringLiteral("Оператор")}});
-        EXPECT_EQ(importPackage(path), ImportOutcome::RolledBack);
+        EXPECT_EQ(importPackage(path), PackageImportOutcome::RolledBack);
         fill.commit();
     }
     database().execute(QStringLiteral("ALTER TABLE plan_menu_away RENAME TO plan_menu"));

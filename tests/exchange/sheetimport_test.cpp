@@ -7,6 +7,8 @@
 
 #include "office/workbook.h"
 
+#include <cmath>
+
 using namespace exchange;
 
 namespace {
@@ -114,11 +116,11 @@ TEST_F(SheetImportTest, HeaderIsTheFirstRowWithACaption) {
          1,
          {1, 0},
          2},
-        {"no caption at all: every row is read",
+        {"no caption at all: every row that holds something is read",
          {{"Имя", "Код"}, {"Калий", "K"}, {}, {"Магний", "Mg"}},
          0,
          {0, 0},
-         4},
+         3},
     };
     const ImportProfile p = profile(13);
     for (const Case& c : cases) {
@@ -131,6 +133,24 @@ TEST_F(SheetImportTest, HeaderIsTheFirstRowWithACaption) {
     }
 }
 
+TEST_F(SheetImportTest, OnlyRowsThatHoldSomethingBecomeRows) {
+    // The last row a sheet can have, below a header, a styled cell and nothing else.
+    office::Workbook book;
+    office::Sheet& sheet = book.sheet(0);
+    WriteRows(sheet, 1, {{"Наименование", "Краткое наименование"}, {"Кальций", "Ca"}});
+    sheet.setBold(office::CellRange::cell(500, 1), true);
+    sheet.setValue(1048576, 2, QStringLiteral("Fe"));
+    sheet.setValue(1048576, 1, QStringLiteral("Железо"));
+    const QString path = data.file(QStringLiteral("редкая.xlsx"));
+    book.save(path);
+
+    const office::Workbook read = office::Workbook::open(path);
+    std::vector<ImportRow> rows = Rows(ReadImportRows(read.sheet(0), profile(13)).rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].cells, (QStringList{"Железо", "Fe"}));
+    EXPECT_EQ(CheckImportRows(database(), profile(13), rows), 2);
+}
+
 TEST_F(SheetImportTest, CellsAreCutToTheirFieldAndStockNumbersRounded) {
     // Vitamins: the short name holds 10 characters.
     office::Workbook vitamins;
@@ -140,7 +160,7 @@ TEST_F(SheetImportTest, CellsAreCutToTheirFieldAndStockNumbersRounded) {
                {},
                {"", "", "лишняя ячейка справа"}});
     const SheetRows v = ReadImportRows(vitamins.sheet(0), profile(13));
-    ASSERT_EQ(v.rows.size(), 3u); // the blank row and the row beyond the columns count
+    ASSERT_EQ(v.rows.size(), 2u); // the row beyond the columns counts, the blank one does not
     EXPECT_EQ(v.rows[0], (QStringList{" Витамин с очень длинным названием ", "  ВитаминB"}));
     EXPECT_EQ(v.rows[1], (QStringList{"", ""}));
 
@@ -230,7 +250,7 @@ TEST_F(SheetImportTest, ImportConvertsEachCellByItsColumn) {
         cells.push_back({QStringLiteral("Тип %1").arg(n), QStringLiteral("Т%1").arg(n),
                          QString::fromUtf8(c.flag)});
     }
-    const ImportOutcome outcome = ImportSheetRows(database(), profile(3), 0, Rows(cells));
+    const SheetImportOutcome outcome = ImportSheetRows(database(), profile(3), 0, Rows(cells));
     EXPECT_EQ(outcome.added, n);
     n = 0;
     for (const Case& c : flags) {
@@ -265,7 +285,7 @@ TEST_F(SheetImportTest, StockRowsBecomeOpeningBalancesOfTheStore) {
     EXPECT_EQ(CheckImportRows(database(), profile(19), rows), 2);
     EXPECT_EQ(Marks(rows), QStringLiteral("++--"));
 
-    const ImportOutcome outcome = ImportSheetRows(database(), profile(19), 7, Rows(cells));
+    const SheetImportOutcome outcome = ImportSheetRows(database(), profile(19), 7, Rows(cells));
     EXPECT_EQ(outcome.added, 2);
     EXPECT_EQ(outcome.refused, 0);
     const auto stored = database().query(QStringLiteral(
@@ -284,6 +304,51 @@ TEST_F(SheetImportTest, StockRowsBecomeOpeningBalancesOfTheStore) {
         EXPECT_EQ(row.at(6).toInt64(), -1);
         EXPECT_EQ(row.at(7).toInt64(), 7);
     }
+}
+
+TEST_F(SheetImportTest, ANumberThatIsNoFiniteNumberRefusesItsRow) {
+    product(QStringLiteral("Мука"));
+    unit(QStringLiteral("кг"));
+    const ImportProfile stock = profile(19);
+    const QString price = stock.columns.at(3).ColumnCaption;
+    office::Workbook book;
+    office::Sheet& sheet = book.sheet(0);
+    WriteRows(sheet, 1,
+              {{"Продукт", "Ед.изм.", "Количество", price, "Реализовать до", "Дата поставки"}});
+    for (int row = 2; row <= 8; ++row) {
+        WriteRows(sheet, row, {{"Мука", "кг", "", "", "31.12.2026", "01.03.2026"}});
+        sheet.setValue(row, 3, 3.0);
+        sheet.setValue(row, 4, 40.0);
+    }
+    sheet.setValue(3, 3, QStringLiteral("NaN"));
+    sheet.setValue(4, 3, std::nan("")); // the sheet keeps it as #NUM!
+    sheet.setValue(5, 3, QStringLiteral("1e999"));
+    sheet.setValue(6, 3, QStringLiteral("-Inf"));
+    sheet.setValue(7, 3, 1e308); // large, but a number
+    sheet.setValue(8, 4, QStringLiteral("#DIV/0!"));
+    std::vector<ImportRow> rows = Rows(ReadImportRows(sheet, stock).rows);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1].cells[2], QStringLiteral("NaN")); // shown as written, not as 0
+    EXPECT_EQ(CheckImportRows(database(), stock, rows), 2);
+    EXPECT_EQ(Marks(rows), QStringLiteral("+----+-"));
+
+    const SheetImportOutcome outcome = ImportSheetRows(database(), stock, 1, rows);
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.refused, 5);
+    const QString reason = QStringLiteral("в столбце «%1» значение, которое не является числом");
+    EXPECT_EQ(outcome.reasons, (QStringList{reason.arg("Количество"), reason.arg(price)}));
+    const auto stored =
+        database().query(QStringLiteral("SELECT quantity FROM storage ORDER BY id"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored.at(0).at(0).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(stored.at(1).at(0).toDouble(), 1e308);
+
+    // The same in any number column; a text that is simply no number leaves the field empty.
+    const SheetImportOutcome units =
+        ImportSheetRows(database(), profile(30), 0,
+                        Rows({{"ящик", "nan"}, {"связка", "много"}, {"пачка", "#NUM!"}}));
+    EXPECT_EQ(units.added, 1);
+    EXPECT_EQ(units.refused, 2);
 }
 
 TEST_F(SheetImportTest, NormsKeepAProductThatIsNotFoundAsNone) {
@@ -320,7 +385,7 @@ TEST_F(SheetImportTest, ImportTakesTheSelectionOfTwoOrMore) {
 }
 
 TEST_F(SheetImportTest, ImportRejectsARowThatRepeatsOneWrittenBefore) {
-    const ImportOutcome outcome = ImportSheetRows(
+    const SheetImportOutcome outcome = ImportSheetRows(
         database(), profile(0), 0, Rows({{"Супы"}, {"Вторые блюда"}, {"Супы "}, {"СУПЫ"}, {""}}));
     EXPECT_EQ(outcome.added, 3);
     EXPECT_EQ(count(QStringLiteral("type_meal"), QStringLiteral("tname = 'Супы'")), 2);
@@ -336,7 +401,7 @@ TEST_F(SheetImportTest, ARefusedRowIsLeftOutAndAFailureUndoesEverything) {
         "BEGIN SELECT json(NEW.tname); END"));
     const long long before = count(QStringLiteral("type_meal"));
 
-    const ImportOutcome outcome =
+    const SheetImportOutcome outcome =
         ImportSheetRows(database(), profile(0), 0, Rows({{"Салаты"}, {"Хлеб"}, {"Супы"}}));
     EXPECT_EQ(outcome.added, 2);
     EXPECT_EQ(outcome.refused, 1);

@@ -2,18 +2,15 @@
 
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <cstdint>
 
 namespace {
 
-std::uint32_t crc32(const QByteArray& data) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (char ch : data) {
-        crc ^= static_cast<unsigned char>(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+uLong Crc(const QByteArray& data) {
+    return crc32(0, reinterpret_cast<const Bytef*>(data.constData()),
+                 static_cast<uInt>(data.size()));
 }
 
 void put16(QByteArray& out, std::uint16_t v) {
@@ -26,46 +23,55 @@ void put32(QByteArray& out, std::uint32_t v) {
 
 } // namespace
 
-QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries, bool utf8Names) {
+namespace {
+
+struct RawEntry {
+    QByteArray name;
+    QByteArray stored; // the bytes as they stand in the archive
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t declaredSize = 0;
+};
+
+QByteArray WriteZip(const std::vector<RawEntry>& entries, bool utf8Names) {
     QByteArray out;
     QByteArray central;
     const std::uint16_t flags = utf8Names ? 0x0800 : 0;
-    for (const auto& [name, data] : entries) {
+    for (const RawEntry& e : entries) {
         const auto offset = static_cast<std::uint32_t>(out.size());
-        const std::uint32_t crc = crc32(data);
-        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto stored = static_cast<std::uint32_t>(e.stored.size());
         put32(out, 0x04034b50);
         put16(out, 20);
         put16(out, flags);
-        put16(out, 0); // stored
+        put16(out, e.method);
         put16(out, 0);
         put16(out, 0x21);
-        put32(out, crc);
-        put32(out, size);
-        put32(out, size);
-        put16(out, static_cast<std::uint16_t>(name.size()));
+        put32(out, e.crc);
+        put32(out, stored);
+        put32(out, e.declaredSize);
+        put16(out, static_cast<std::uint16_t>(e.name.size()));
         put16(out, 0);
-        out += name;
-        out += data;
+        out += e.name;
+        out += e.stored;
 
         put32(central, 0x02014b50);
         put16(central, 20);
         put16(central, 20);
         put16(central, flags);
-        put16(central, 0);
+        put16(central, e.method);
         put16(central, 0);
         put16(central, 0x21);
-        put32(central, crc);
-        put32(central, size);
-        put32(central, size);
-        put16(central, static_cast<std::uint16_t>(name.size()));
+        put32(central, e.crc);
+        put32(central, stored);
+        put32(central, e.declaredSize);
+        put16(central, static_cast<std::uint16_t>(e.name.size()));
         put16(central, 0);
         put16(central, 0);
         put16(central, 0);
         put16(central, 0);
         put32(central, 0);
         put32(central, offset);
-        central += name;
+        central += e.name;
     }
     const auto centralOffset = static_cast<std::uint32_t>(out.size());
     out += central;
@@ -78,4 +84,58 @@ QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entrie
     put32(out, centralOffset);
     put16(out, 0);
     return out;
+}
+
+// Raw deflate of one piece, flushed so that the stream may go on from a clean state: equal
+// pieces then give equal bytes, and a megabyte is compressed once however often it repeats.
+QByteArray Deflate(z_stream& z, const QByteArray& piece, int flush) {
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+    z.avail_in = static_cast<uInt>(piece.size());
+    char buffer[16384];
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        deflate(&z, flush);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+    } while (z.avail_out == 0);
+    return out;
+}
+
+} // namespace
+
+QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries, bool utf8Names) {
+    std::vector<RawEntry> raw;
+    for (const auto& [name, data] : entries)
+        raw.push_back({name, data, 0, static_cast<std::uint32_t>(Crc(data)),
+                       static_cast<std::uint32_t>(data.size())});
+    return WriteZip(raw, utf8Names);
+}
+
+QByteArray BuildBomb(const std::vector<BombEntry>& entries) {
+    std::vector<RawEntry> raw;
+    for (const BombEntry& e : entries) {
+        QByteArray megabyte;
+        while (megabyte.size() < (1 << 20))
+            megabyte += e.pattern;
+        megabyte.truncate(1 << 20);
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        RawEntry r{e.name, Deflate(z, e.head, Z_FULL_FLUSH), 8, 0, 0};
+        const QByteArray repeated = Deflate(z, megabyte, Z_FULL_FLUSH);
+        const uLong megabyteCrc = Crc(megabyte);
+        uLong crc = Crc(e.head);
+        for (int i = 0; i < e.megabytes; ++i) {
+            r.stored += repeated;
+            crc = crc32_combine(crc, megabyteCrc, 1 << 20);
+        }
+        r.stored += Deflate(z, e.tail, Z_FINISH);
+        deflateEnd(&z);
+        crc = crc32_combine(crc, Crc(e.tail), e.tail.size());
+        const qint64 real = e.head.size() + (qint64(e.megabytes) << 20) + e.tail.size();
+        r.crc = static_cast<std::uint32_t>(crc);
+        r.declaredSize = static_cast<std::uint32_t>(e.declaredSize < 0 ? real : e.declaredSize);
+        raw.push_back(r);
+    }
+    return WriteZip(raw, true);
 }

@@ -10,3 +10,17 @@
 // Entries are stored uncompressed.
 QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries,
                     bool utf8Names = true);
+
+// An entry that unpacks to far more than it takes: its head, then the pattern repeated to
+// fill whole megabytes, then its tail, compressed. The archive states the real unpacked size
+// unless declaredSize says otherwise. Made in a few milliseconds and a few megabytes
+// whatever it unpacks to (up to 4 GB).
+struct BombEntry {
+    QByteArray name;
+    QByteArray head;
+    QByteArray pattern = " ";
+    int megabytes = 1;
+    QByteArray tail;
+    qint64 declaredSize = -1;
+};
+QByteArray BuildBomb(const std::vector<BombEntry>& entries);

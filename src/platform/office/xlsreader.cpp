@@ -132,7 +132,9 @@ private:
             bool ok = false;
             const double d = f[3].toDouble(&ok);
             Sheet::Cell& c = cell(f);
-            if (ok && std::isfinite(d))
+            if (!std::isfinite(d))
+                c.value = ErrorValue{QStringLiteral("#NUM!")};
+            else if (ok)
                 c.value = d;
         } else if (kind == "T" && f.size() == 4) {
             const QString t = text(f[3]);

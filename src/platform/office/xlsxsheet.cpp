@@ -282,7 +282,11 @@ private:
         }
         bool ok = false;
         double d = raw.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        // NaN, infinity or a number beyond the range: kept as the model keeps such a number,
+        // never read as an empty cell (that an import would take for 0).
+        if (!std::isfinite(d))
+            return CellValue(ErrorValue{QStringLiteral("#NUM!")});
+        if (!ok)
             return CellValue();
         // The model counts days from 1900, as nearly every book does.
         if (ctx_.date1904 && sheet_.styles().at(styleId).isDateFormat())

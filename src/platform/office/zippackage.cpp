@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace office {
 
@@ -96,7 +97,11 @@ ZipReader::ZipReader(const QString& path, const ZipPackage::Limits& limits)
                         .arg(fileName_, name));
             if (name.endsWith(u'/') || index_.contains(name))
                 continue;
-            index_.insert(name, i);
+            // libzip always knows the size an archive on disk states for an entry.
+            if (!(st.valid & ZIP_STAT_SIZE) ||
+                st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()))
+                damaged();
+            index_.insert(name, Entry{i, static_cast<qint64>(st.size)});
             names_.append(name);
         }
     } catch (...) {
@@ -122,10 +127,10 @@ std::unique_ptr<ZipReader::Stream> ZipReader::open(const QString& name, qint64 m
     const auto it = index_.constFind(name);
     if (it == index_.constEnd())
         return nullptr;
-    zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(*it), 0);
+    zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(it->index), 0);
     if (!f)
         damaged();
-    auto stream = std::make_unique<Stream>(*this, f, name, maxSize);
+    auto stream = std::make_unique<Stream>(*this, f, name, maxSize, it->size);
     stream->open(QIODevice::ReadOnly);
     return stream;
 }
@@ -150,8 +155,9 @@ QByteArray ZipReader::read(const QString& name, qint64 maxSize) {
     return data;
 }
 
-ZipReader::Stream::Stream(ZipReader& reader, zip_file* file, const QString& name, qint64 maxSize)
-    : reader_(reader), file_(file), name_(name), maxSize_(maxSize) {}
+ZipReader::Stream::Stream(ZipReader& reader, zip_file* file, const QString& name, qint64 maxSize,
+                          qint64 declaredSize)
+    : reader_(reader), file_(file), name_(name), maxSize_(maxSize), declaredSize_(declaredSize) {}
 
 ZipReader::Stream::~Stream() {
     zip_fclose(file_);
@@ -167,6 +173,12 @@ qint64 ZipReader::Stream::readData(char* data, qint64 maxSize) {
     }
     read_ += got;
     reader_.total_ += got;
+    // An entry that unpacks to more than the archive states is damaged, and is never read
+    // on to its end; one that ends early is damaged too.
+    if (read_ > declaredSize_ || (got == 0 && read_ < declaredSize_)) {
+        failure_ = QStringLiteral("damaged");
+        return -1;
+    }
     if (read_ > maxSize_ || read_ > reader_.limits_.maxEntrySize ||
         reader_.total_ > reader_.limits_.maxTotalSize) {
         failure_ = QStringLiteral("size");

@@ -64,6 +64,9 @@ public:
 
     const QStringList& names() const { return names_; }
     bool contains(const QString& name) const { return index_.contains(name); }
+    // The unpacked size the archive states for the entry (0 when there is no such entry).
+    // Reading checks it: an entry that unpacks to more or fewer bytes is damaged.
+    qint64 declaredSize(const QString& name) const { return index_.value(name).size; }
     // The whole entry; throws when it unpacks to more than maxSize bytes or is damaged.
     QByteArray read(const QString& name, qint64 maxSize);
     // The entry as a device read piece by piece; reading fails past maxSize bytes, and
@@ -81,18 +84,24 @@ private:
     zip* zip_ = nullptr;
     QString fileName_;
     ZipPackage::Limits limits_;
-    QHash<QString, qint64> index_;
+    struct Entry {
+        qint64 index = 0;
+        qint64 size = 0;
+    };
+    QHash<QString, Entry> index_;
     QStringList names_;
     qint64 total_ = 0;
 };
 
 class ZipReader::Stream : public QIODevice {
 public:
-    Stream(ZipReader& reader, zip_file* file, const QString& name, qint64 maxSize);
+    Stream(ZipReader& reader, zip_file* file, const QString& name, qint64 maxSize,
+           qint64 declaredSize);
     ~Stream() override;
     bool isSequential() const override { return true; }
-    // Why reading stopped early: "size" past the limit, "damaged", or "content" when the
-    // check refused the bytes; empty when it did not.
+    // Why reading stopped early: "size" past the limit, "damaged" (also when the entry
+    // unpacks to another size than the archive states), or "content" when the check refused
+    // the bytes; empty when it did not.
     const QString& failure() const { return failure_; }
     // A check every piece read must pass (that a text part is UTF-8, say).
     void setCheck(std::function<bool(const char* data, qint64 size)> check) {
@@ -108,6 +117,7 @@ private:
     zip_file* file_;
     QString name_;
     qint64 maxSize_;
+    qint64 declaredSize_;
     qint64 read_ = 0;
     QString failure_;
     std::function<bool(const char*, qint64)> check_;

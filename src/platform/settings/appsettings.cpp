@@ -1,5 +1,8 @@
 #include "appsettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -8,11 +11,33 @@ namespace settings {
 
 namespace {
 
+// The store holds the lock password as typed: its folder and file are the user's alone.
+// A store made before this rule, readable by all, is narrowed when the program starts.
+void keepPrivate(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    QFile store(file);
+    // Made empty before the settings write it, so that the first password never stands
+    // in a file others may read; later writes keep the file's permissions.
+    if (!store.exists() && store.open(QIODevice::WriteOnly))
+        store.close();
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser);
+}
+
+std::unique_ptr<QSettings> openStore(std::unique_ptr<QSettings> s) {
+    keepPrivate(s->fileName());
+    return s;
+}
+
 std::unique_ptr<QSettings>& store() {
     static std::unique_ptr<QSettings> s;
     if (!s)
-        s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                        QStringLiteral("snedara"), QStringLiteral("snedara"));
+        s = openStore(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                  QStringLiteral("snedara"),
+                                                  QStringLiteral("snedara")));
     return s;
 }
 
@@ -41,7 +66,7 @@ QString settingsFile() {
 }
 
 void useSettingsFile(const QString& path) {
-    store() = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    store() = openStore(std::make_unique<QSettings>(path, QSettings::IniFormat));
 }
 
 } // namespace settings

@@ -235,13 +235,16 @@ TEST_F(HostileTest, CellsOutOfOrderAndRepeatedAreSorted) {
     EXPECT_EQ(s.storedCellCount(), 3u);
 }
 
-TEST_F(HostileTest, ImpossibleNumbersAndPlacesAreNotTaken) {
+TEST_F(HostileTest, ImpossibleNumbersAreErrorsAndImpossiblePlacesRefused) {
+    // A number that is no finite number reads as the model keeps one (#NUM!), never as an
+    // empty cell that a reader would take for 0; a number column that holds garbage is empty.
     HandmadeBook numbers;
     numbers.sheet = "<sheetData><row r=\"1\"><c r=\"A1\"><v>nan</v></c><c r=\"B1\"><v>1e999</v>"
-                    "</c><c r=\"C1\"><v>-inf</v></c></row></sheetData>";
+                    "</c><c r=\"C1\"><v>-inf</v></c><c r=\"D1\"><v>пусто</v></c></row></sheetData>";
     const Workbook read = openHandmade(numbers);
     for (int c = 1; c <= 3; ++c)
-        EXPECT_TRUE(isEmpty(read.sheet(0).value(1, c))) << c;
+        EXPECT_EQ(read.sheet(0).value(1, c), CellValue(ErrorValue{QStringLiteral("#NUM!")})) << c;
+    EXPECT_TRUE(isEmpty(read.sheet(0).value(1, 4)));
     for (const char* place :
          {"<row r=\"0\"/>", "<row r=\"1048577\"/>", "<row r=\"1\"><c r=\"A0\"><v>1</v></c></row>",
           "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"}) {
