@@ -1,6 +1,8 @@
 // The spreadsheet import of stock remainders on the 10-year kitchen: a workbook of 10,000
 // batch rows of the kitchen's own products, loaded into the import window within 3 s,
-// checked within 2 s and imported within 2 s.
+// checked within 2 s and imported within 2 s; and a workbook whose one batch stands on the
+// sheet's last row, loaded, checked and imported within 1 s and 100 MB (run it alone under
+// /usr/bin/time -v: --benchmark_filter=Sparse).
 #include "core/dbhelpers.h"
 #include "exchange/frmimport.h"
 #include "exchange/sheetimport.h"
@@ -69,6 +71,37 @@ const QString& StockWorkbook() {
     return path;
 }
 
+// The header on row 3 and one batch on the last row a sheet can have.
+const QString& SparseWorkbook() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString product =
+            Db().scalar(QStringLiteral("SELECT pname FROM products ORDER BY id")).toString();
+        const QString unit =
+            Db().scalar(QStringLiteral("SELECT u.ename AS ename FROM products p JOIN "
+                                       "ed_izmer u ON u.id = p.id_ed_izmer ORDER BY p.id"))
+                .toString();
+        office::Workbook book;
+        office::Sheet& sheet = book.sheet(0);
+        sheet.setName(exchange::StockSheetName());
+        const QStringList header = {"Продукт",    "Ед.изм.",        "Количество",
+                                    "Цена, руб.", "Реализовать до", "Дата поставки"};
+        for (qsizetype c = 0; c < header.size(); ++c)
+            sheet.setValue(3, static_cast<int>(c) + 1, header[c]);
+        constexpr int last = 1048576;
+        sheet.setValue(last, 1, product);
+        sheet.setValue(last, 2, unit);
+        sheet.setValue(last, 3, 2.5);
+        sheet.setValue(last, 4, 48.0);
+        sheet.setDate(last, 5, QDate(2026, 6, 1));
+        sheet.setDate(last, 6, QDate(2026, 2, 1));
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("Редкая.xlsx"));
+        book.save(file);
+        return file;
+    }();
+    return path;
+}
+
 std::vector<exchange::ImportRow> ReadRows(const exchange::ImportProfile& profile) {
     office::Workbook book = office::Workbook::open(StockWorkbook());
     const auto read = exchange::ReadImportRows(*exchange::ImportSheet(book, 19), profile);
@@ -129,6 +162,35 @@ void BM_ImportStockRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportStockRows)->Unit(benchmark::kMillisecond);
+
+// The whole import of the sparse workbook through the window: load, check and import.
+void BM_ImportSparseWorkbook(benchmark::State& state) {
+    benchkitchen::Open();
+    exchange::SetWorkbookChooser([](const QString&, int) {
+        return exchange::ChosenWorkbook{SparseWorkbook(), 1};
+    });
+    prompt::ScopedScriptedPrompt prompts;
+    const std::int64_t last = Db().scalar(QStringLiteral("SELECT max(id) FROM storage")).toInt64();
+    for (auto _ : state) {
+        exchange::frmImport window(exchange::ImportWindowRequest{19, Store(), QString()});
+        if (!window.Form_Load())
+            std::abort();
+        window.CheckIt_Click();
+        window.OKButton_Click();
+        state.PauseTiming();
+        const std::int64_t added =
+            Db().scalar(QStringLiteral("SELECT count(*) FROM storage WHERE id > ?"),
+                        {db::Value(static_cast<long long>(last))})
+                .toInt64();
+        if (added != 1)
+            std::abort();
+        Db().execute(QStringLiteral("DELETE FROM storage WHERE id > ?"),
+                     {db::Value(static_cast<long long>(last))});
+        state.ResumeTiming();
+    }
+    exchange::SetWorkbookChooser({});
+}
+BENCHMARK(BM_ImportSparseWorkbook)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -82,8 +82,7 @@ QString ErrorText(const std::exception& e) {
 QString ImportedText(const SheetImportOutcome& outcome) {
     QString text = QStringLiteral("Импортировано строк: %1.").arg(outcome.added);
     if (outcome.refused > 0)
-        text += QStringLiteral("\nНе записано строк, которые база данных не приняла: %1. "
-                               "Причина: %2.")
+        text += QStringLiteral("\nНе записано строк: %1. Причина: %2.")
                     .arg(outcome.refused)
                     .arg(outcome.reasons.join(QStringLiteral("; ")));
     return text;

@@ -257,10 +257,9 @@ TEST_F(ImportWindowTest, NormsTakeTheChosenGroupAndAFailedImportKeepsTheRows) {
     window.OKButton_Click();
     EXPECT_TRUE(window.imported());
     ASSERT_EQ(prompts->texts().size(), 1);
-    EXPECT_TRUE(prompts->texts().first().startsWith(
-        QStringLiteral("Импортировано строк: 1.\nНе записано строк, которые база данных не "
-                       "приняла: 1. Причина: ")))
-        << prompts->texts().first().toStdString();
+    EXPECT_EQ(prompts->texts().first(),
+              QStringLiteral("Импортировано строк: 1.\nНе записано строк: 1. Причина: норма не "
+                             "принимается."));
     EXPECT_EQ(values(QStringLiteral("SELECT gname FROM norms")), QStringList{"Зерновые"});
 }
 

@@ -4,6 +4,8 @@
 
 #include "exchange/packagefiles.h"
 #include "exchange/referenceimport.h"
+// The spreadsheet import is seen here too: each import's outcome has a name of its own.
+#include "exchange/sheetimport.h"
 
 #include "core/statustext.h"
 #include "db/transaction.h"
