@@ -78,6 +78,19 @@ function(_snedara_compile_usage target out_key out_definitions out_options out_i
         if(library MATCHES "^\\$<LINK_ONLY:" OR library IN_LIST seen)
             continue()
         endif()
+        # A library named only if it exists (Qt's optional Vulkan headers): the library itself
+        # when it does.
+        if(library MATCHES "^\\$<TARGET_NAME_IF_EXISTS:([^>]*)>$")
+            if(TARGET "${CMAKE_MATCH_1}")
+                set(library "${CMAKE_MATCH_1}")
+            else()
+                continue()
+            endif()
+        endif()
+        # Any other expression (Qt's resource objects) is linked, not compiled with.
+        if(library MATCHES "^\\$<")
+            continue()
+        endif()
         # A package's library this folder cannot see: what it brings is unknown.
         if(NOT TARGET "${library}")
             if(library MATCHES "::")

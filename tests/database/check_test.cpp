@@ -16,17 +16,17 @@
 namespace {
 
 // What the check shows while it runs.
-struct Display {
+struct ShownProgress {
     QStringList texts;
     std::vector<int> values;
     std::vector<int> maxima;
-    Display() {
+    ShownProgress() {
         core::SetStatusTextSink([this](const QString& t) { texts << t; });
         core::SetProgressBarSink({[this](int, int maximum) { maxima.push_back(maximum); },
                                   [this](int value) { values.push_back(value); },
                                   {}});
     }
-    ~Display() {
+    ~ShownProgress() {
         core::SetStatusTextSink({});
         core::SetProgressBarSink({});
     }
@@ -188,7 +188,7 @@ TEST_F(DatabaseCheckTest, KeptRequirementIsNamedInTheActionLogOnce) {
 TEST_F(DatabaseCheckTest, NothingBeforeTheMainWindowHasLoaded) {
     requirement({999}, 2);
     workingCopy();
-    Display display;
+    ShownProgress display;
     bool silent = false;
     bool skipRecipes = false;
     core::globals().MainWindowLoaded = false;
@@ -212,7 +212,7 @@ TEST_F(DatabaseCheckTest, StatusCountsRepairedRowsAndSilentLeavesItAlone) {
     for (int i = 0; i < 3; ++i)
         requirement({999}, 1);
     {
-        Display display;
+        ShownProgress display;
         runCheck(false);
         ASSERT_FALSE(display.texts.isEmpty());
         EXPECT_EQ(display.texts.first(), database::checktexts::Checking);
@@ -222,7 +222,7 @@ TEST_F(DatabaseCheckTest, StatusCountsRepairedRowsAndSilentLeavesItAlone) {
     }
     for (int i = 0; i < 2; ++i)
         requirement({999}, 1);
-    Display display;
+    ShownProgress display;
     runCheck(true);
     EXPECT_TRUE(display.texts.isEmpty());
     EXPECT_EQ(display.values, (std::vector<int>{0, 1, 2}));

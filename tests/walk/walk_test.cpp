@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -446,23 +447,37 @@ TEST_F(ProgramWalk, TheDishPickerRefusesADishItsMealHoldsNamingTheMeal) {
     FailOnFaults(QStringLiteral("dish picker"));
 }
 
-// The last step: the window manager closes the main window while a document window asks
-// whether to save; the program ends cleanly.
+// The last step: two menu-requirement editors open side by side; the window manager closes the
+// main window while one of them asks whether to save, and again while the question waits; the
+// program ends cleanly.
 TEST_F(ProgramWalk, ClosingTheMainWindowUnderAQuestionEndsCleanly) {
     const core::ModeDescriptor& d = core::Describe(core::WindowMode::RequirementEditor);
-    core::OpenWindowByMode(RequestFor(d));
-    QApplication::processEvents();
-    QWidget* document = NewestChild();
-    ASSERT_NE(document, nullptr);
-    program->walker->check(document, QStringLiteral("document left open"));
+    for (int i = 0; i < 2; ++i) {
+        core::OpenWindowByMode(RequestFor(d));
+        QApplication::processEvents();
+    }
+    int editors = 0;
+    for (QMdiSubWindow* sub : Main().mdiArea()->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmHPos")) {
+            ++editors;
+            program->walker->check(sub->widget(), QStringLiteral("document left open"));
+        }
+    EXPECT_EQ(editors, 2) << "a second menu-requirement opens beside the first";
     QPointer<mainwindow::frmMain> main = program->started.mainWindow;
+    program->prompt->takeTexts();
     program->prompt->whileAsking = [main] { CloseAsTheWindowManagerDoes(main); };
     CloseAsTheWindowManagerDoes(main);
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    const QStringList asked = program->prompt->takeTexts();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Были внесены изменения"));
+    })) << asked.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(main.isNull()) << "the main window is still open";
     EXPECT_TRUE(core::LoadedWindows().isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " is still on the screen";
     FailOnFaults(QStringLiteral("closing"));
 }
