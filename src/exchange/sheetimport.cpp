@@ -2,6 +2,7 @@
 
 #include "fieldvalues.h"
 
+#include "db/schemainfo.h"
 #include "db/transaction.h"
 
 #include <QHash>
@@ -210,6 +211,8 @@ ImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& profi
         }
     }
     whole.commit();
+    if (outcome.added > 0 && !database.inTransaction())
+        db::RefreshStatistics(database);
     return outcome;
 }
 
