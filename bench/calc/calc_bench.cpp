@@ -10,6 +10,7 @@
 #include "calc/quantities.h"
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
+#include "kitchen/interleaved.h"
 #include "kitchen/kitchen.h"
 
 #include <QApplication>
@@ -41,23 +42,12 @@ PlacedDish plainDish(const benchkitchen::Kitchen& kitchen) {
     return {row->at(0).toInt64(), row->at(1).toInt64(), row->at(2).toInt64()};
 }
 
-void BM_MenuCostOfOnePlainDish(benchmark::State& state) {
+// The menu cost of one plain dish against the one statement that reads the dish's product
+// lines with their last-delivery prices.
+void BM_MenuCostOfOnePlainDishAgainstTheBareStatement(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const PlacedDish dish = plainDish(kitchen);
     const auto eater = kitchen.eaterTypes.front();
-    for (auto _ : state) {
-        const auto cost =
-            calc::CalcMenuCost(dish.day, eater, calc::MenuScope::Dish, dish.meal, false, dish.card);
-        benchmark::DoNotOptimize(cost);
-    }
-}
-BENCHMARK(BM_MenuCostOfOnePlainDish)->Unit(benchmark::kMicrosecond);
-
-// What the menu cost of one dish is measured against: the one statement that reads the
-// dish's product lines with their last-delivery prices.
-void BM_BareStatementOfOnePlainDish(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
-    const PlacedDish dish = plainDish(kitchen);
     const QString sql = QStringLiteral(
         "WITH line AS (SELECT r.id_product AS pid, r.brutto AS brutto FROM recipes AS r "
         " WHERE r.id_card_recipes=? AND ifnull(r.isCard,0)<>-1 AND ifnull(r.isComment,0)<>-1"
@@ -74,13 +64,20 @@ void BM_BareStatementOfOnePlainDish(benchmark::State& state) {
         "SELECT l.pid AS pid, l.brutto AS brutto, p.price AS price FROM line AS l "
         "LEFT JOIN price AS p ON p.pid=l.pid");
     auto& database = *core::CurrentDatabase();
-    for (auto _ : state) {
-        const auto rows =
-            database.query(sql, {idValue(dish.card), db::Value::fromDate(kitchen.today)});
-        benchmark::DoNotOptimize(rows);
-    }
+    benchkitchen::TimeAgainstBare(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(calc::CalcMenuCost(dish.day, eater, calc::MenuScope::Dish,
+                                                        dish.meal, false, dish.card));
+        },
+        [&] {
+            benchmark::DoNotOptimize(
+                database.query(sql, {idValue(dish.card), db::Value::fromDate(kitchen.today)}));
+        });
 }
-BENCHMARK(BM_BareStatementOfOnePlainDish)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuCostOfOnePlainDishAgainstTheBareStatement)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The plan-menu summary: every planned day for every type of eater, on one calculation.
 void BM_PlanMenuSummaryCosts(benchmark::State& state) {

@@ -1,13 +1,14 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
 // dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
-// posted within 300 ms; the balances of an editor's activation within 200 ms; the re-posting
-// of 30 later requirements within 15 s.
+// posted within 300 ms; its products issued from the batches within 300 ms; the balances of an
+// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s.
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "db/transaction.h"
 #include "kitchen/kitchen.h"
 #include "menureq/requirementbalances.h"
 #include "menureq/requirementdraft.h"
+#include "menureq/requirementissue.h"
 #include "menureq/requirementposting.h"
 #include "menureq/requirementrepost.h"
 #include "prompt/scriptedprompt.h"
@@ -100,6 +101,31 @@ void BM_PostWorkingCopy(benchmark::State& state) {
     menureq::ClearRequirementDraft(database, draft);
 }
 BENCHMARK(BM_PostWorkingCopy)->Unit(benchmark::kMillisecond);
+
+// The issue of the working copy's products from the batches into its expense document, with
+// the posting that follows; every issue writes the document's lines anew.
+void BM_PerformIssue(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    prompt::ScopedScriptedPrompt quiet;
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    menureq::IssueRequest request;
+    request.dayMenuId = dayMenu;
+    request.draftId = draft;
+    request.silent = true;
+    menureq::IssueResult result;
+    for (auto _ : state)
+        result = menureq::PerformIssue(database, request);
+    state.counters["lines"] = static_cast<double>(
+        database
+            .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
+                    {Id(result.expenseDocument)})
+            .toInt64());
+    state.counters["target_ms"] = 300;
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_PerformIssue)->Unit(benchmark::kMillisecond);
 
 void BM_ActivationBalances(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();

@@ -48,7 +48,7 @@ std::int64_t MainStorage() {
 void Rows(benchmark::State& state, int mode, const MasterQueryInputs& in) {
     const auto layout = BuildModeLayout(mode, LayoutInputs::read());
     for (auto _ : state) {
-        const FilledRows rows = FillMasterRows(Db(), layout, MasterQuery(layout, in));
+        const FilledRows rows = FillMasterRows(Db(), layout, MasterQuery(Db(), layout, in));
         benchmark::DoNotOptimize(rows.size());
         state.counters["rows"] = rows.size();
     }

@@ -1,10 +1,11 @@
 // The stock documents on the 10-year kitchen, against their targets: every batch's balance at
-// a date through the balance routine within twice the bare statement timed in the same run;
+// a date through the balance routine within twice the bare statement, timed interleaved with it;
 // a 60-line receipt opened (header, lines, total) within 100 ms, saved and approved within
 // 50 ms, copied with its lines within 100 ms; the expired-stock test within 300 ms.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "editors/editorfields.h"
+#include "kitchen/interleaved.h"
 #include "kitchen/kitchen.h"
 #include "prompt/scriptedprompt.h"
 #include "stock/batchbalances.h"
@@ -54,18 +55,9 @@ editors::FieldTable ReceiptFields(const QString& number, const QDate& day) {
     return fields;
 }
 
-void BM_BalancesThroughTheRoutine(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state) {
-        const auto rows = stock::CountedBatchRemainders(Db(), stock::AnyStorage, kitchen.today);
-        benchmark::DoNotOptimize(rows.size());
-        state.counters["batches"] = static_cast<double>(rows.size());
-    }
-}
-BENCHMARK(BM_BalancesThroughTheRoutine)->Unit(benchmark::kMillisecond);
-
-// The same balances written out by hand, with nothing of the routine's options.
-void BM_BalancesBareStatement(benchmark::State& state) {
+// Every batch's balance at a date through the routine, against the same balances written
+// out by hand, with nothing of the routine's options.
+void BM_BalancesAgainstTheBareStatement(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const QString sql = QStringLiteral(
         "SELECT s.id, s.quantity - max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN "
@@ -76,14 +68,20 @@ void BM_BalancesBareStatement(benchmark::State& state) {
         "iif(s.status=-1,s.status,r.status)=-1 AND iif(s.status=-1,ifnull(nullif(s.rddate,''),"
         "'1990-01-01'),r.rdate)<?1 AND EXISTS (SELECT 1 FROM storages AS ss WHERE "
         "ss.IDSS=s.IDSS) ORDER BY s.id");
-    for (auto _ : state) {
-        int rows = 0;
-        Db().forEachRow(sql, {db::Value::fromDate(kitchen.today.addDays(1))},
-                        [&rows](const db::Row&) { ++rows; });
-        state.counters["batches"] = rows;
-    }
+    benchkitchen::TimeAgainstBare(
+        state,
+        [&] {
+            const auto rows = stock::CountedBatchRemainders(Db(), stock::AnyStorage, kitchen.today);
+            state.counters["batches"] = static_cast<double>(rows.size());
+        },
+        [&] {
+            int rows = 0;
+            Db().forEachRow(sql, {db::Value::fromDate(kitchen.today.addDays(1))},
+                            [&rows](const db::Row&) { ++rows; });
+            benchmark::DoNotOptimize(rows);
+        });
 }
-BENCHMARK(BM_BalancesBareStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalancesAgainstTheBareStatement)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenASixtyLineReceipt(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();

@@ -1,6 +1,7 @@
 #include "comboautocomplete.h"
 
 #include "globals.h"
+#include "searchablechoices.h"
 #include "vb/vb.h"
 
 #include <QComboBox>
@@ -11,26 +12,52 @@
 
 namespace core {
 
+namespace {
+
+const SearchableChoices* Searchable(const QComboBox* box) {
+    return dynamic_cast<const SearchableChoices*>(box->model());
+}
+
+// The first entry that begins with the typed text, letter case ignored; -1 for none.
+int FirstBeginningWith(const QComboBox* box, const QString& typed) {
+    if (const SearchableChoices* choices = Searchable(box))
+        return choices->firstBeginningWith(typed);
+    const qsizetype n = typed.size();
+    const QString upper = vb::UCase(typed);
+    for (int i = 0; i < box->count(); ++i)
+        if (vb::UCase(box->itemText(i).left(n)) == upper)
+            return i;
+    return -1;
+}
+
+int FirstEqualTo(const QComboBox* box, const QString& text) {
+    if (const SearchableChoices* choices = Searchable(box))
+        return choices->firstEqualTo(text);
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 void ComboAutoComplete(QComboBox* box) {
     if (!globals().AutoCompleteOn || !box || !box->lineEdit())
         return;
     const QString typed = box->currentText();
     if (typed.isEmpty())
         return;
-    const qsizetype n = typed.size();
-    const QString upper = vb::UCase(typed);
-    for (int i = 0; i < box->count(); ++i) {
-        const QString entry = box->itemText(i);
-        if (vb::UCase(entry.left(n)) != upper)
-            continue;
-        box->setCurrentIndex(i);
-        // Qt sends no change when the entry was already chosen; the text must still
-        // become the entry's own.
-        if (box->currentText() != entry)
-            box->setEditText(entry);
-        box->lineEdit()->setSelection(static_cast<int>(n), static_cast<int>(entry.size() - n));
+    const int i = FirstBeginningWith(box, typed);
+    if (i < 0)
         return;
-    }
+    const qsizetype n = typed.size();
+    const QString entry = box->itemText(i);
+    box->setCurrentIndex(i);
+    // Qt sends no change when the entry was already chosen; the text must still
+    // become the entry's own.
+    if (box->currentText() != entry)
+        box->setEditText(entry);
+    box->lineEdit()->setSelection(static_cast<int>(n), static_cast<int>(entry.size() - n));
 }
 
 void ComboBackspace(QComboBox* box) {
@@ -51,12 +78,10 @@ void ComboBackspace(QComboBox* box) {
 void ComboSelectTyped(QComboBox* box, int keyCode) {
     if (!globals().AutoCompleteOn || !box)
         return;
-    const QString text = box->currentText();
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemText(i) == text) {
-            box->setCurrentIndex(i);
-            return;
-        }
+    const int i = FirstEqualTo(box, box->currentText());
+    if (i >= 0) {
+        box->setCurrentIndex(i);
+        return;
     }
     if (keyCode != 8) {
         // The text goes and no entry stays chosen, without the click of a new choice: the

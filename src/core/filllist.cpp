@@ -5,10 +5,14 @@
 #include "dbhelpers.h"
 #include "listdialogstate.h"
 #include "reflistqueries.h"
+#include "stockbatchlist.h"
+#include "vb/clock.h"
 #include "vb/vb.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
+#include <QStandardItemModel>
 
 #include <cmath>
 #include <utility>
@@ -168,10 +172,30 @@ void AddRows(ChoiceList& list, const ReferenceListQuery& query) {
     }
 }
 
+// The stock batches of today, read once; nothing when they cannot be read.
+std::optional<StockBatchList> ReadStockBatches() {
+    db::Database* database = CurrentDatabase();
+    if (!database)
+        return std::nullopt;
+    try {
+        return StockBatchList::read(*database, vb::Clock::today());
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("FillList"), e);
+        return std::nullopt;
+    }
+}
+
 void Fill(ChoiceList& list, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
           std::int64_t secondId, const ListCondition& extraCondition) {
     if (!keepItems)
         list.clear();
+    if (kind == StockBatchesList) {
+        // Added entry by entry only where a box keeps other entries too.
+        if (const auto batches = ReadStockBatches())
+            for (int row = 0; row < batches->size(); ++row)
+                list.add(batches->text(row), batches->batchId(row));
+        return;
+    }
     if (const auto fixed = FixedEntries(kind)) {
         for (const auto& [text, data] : *fixed)
             list.add(text, data);
@@ -193,6 +217,11 @@ template <class Filler> void FillCombo(QComboBox* box, bool keepItems, Filler fi
     if (!box)
         return;
     const QSignalBlocker block(box);
+    // A box that showed the stock batches gets a list of entries again.
+    if (!qobject_cast<QStandardItemModel*>(box->model())) {
+        box->setModel(new QStandardItemModel(box));
+        keepItems = false;
+    }
     const int before = keepItems ? box->currentIndex() : -1;
     ComboList list(box);
     fill(list);
@@ -202,10 +231,30 @@ template <class Filler> void FillCombo(QComboBox* box, bool keepItems, Filler fi
         box->setEditText(QString());
 }
 
+// The box reads the batches from a model of its own, an entry's text only when it shows it:
+// its size and its open list must never measure every entry.
+void ShowStockBatches(QComboBox* box) {
+    const QSignalBlocker block(box);
+    auto batches = ReadStockBatches();
+    box->setModel(
+        batches ? static_cast<QAbstractItemModel*>(new StockBatchModel(std::move(*batches), box))
+                : new QStandardItemModel(box));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* view = qobject_cast<QListView*>(box->view()))
+        view->setUniformItemSizes(true);
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
 } // namespace
 
 void FillList(QComboBox* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
               std::int64_t secondId, const ListCondition& extraCondition) {
+    if (box && kind == StockBatchesList && !keepItems) {
+        ShowStockBatches(box);
+        return;
+    }
     FillCombo(box, keepItems, [&](ChoiceList& list) {
         Fill(list, kind, keepItems, firstId, useExtra, secondId, extraCondition);
     });
@@ -240,16 +289,23 @@ std::int64_t ChosenItemData(const QComboBox* box, std::int64_t noChoice) {
     return ItemData(box, box->currentIndex());
 }
 
-bool SelectItemData(QComboBox* box, std::int64_t value) {
+int FindItemData(const QComboBox* box, std::int64_t value) {
     if (!box)
+        return -1;
+    if (const auto* choices = dynamic_cast<const SearchableChoices*>(box->model()))
+        return choices->firstWithKey(value);
+    for (int i = 0; i < box->count(); ++i)
+        if (ItemData(box, i) == value)
+            return i;
+    return -1;
+}
+
+bool SelectItemData(QComboBox* box, std::int64_t value) {
+    const int at = FindItemData(box, value);
+    if (at < 0)
         return false;
-    for (int i = 0; i < box->count(); ++i) {
-        if (ItemData(box, i) == value) {
-            box->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
+    box->setCurrentIndex(at);
+    return true;
 }
 
 } // namespace core

@@ -3,7 +3,6 @@
 #include "db/jettypes.h"
 #include "globals.h"
 #include "listdialogstate.h"
-#include "vb/clock.h"
 
 namespace core {
 
@@ -21,49 +20,6 @@ const QString PlanMenuHead =
                    "when sezon=3 then ' (весенний)' when sezon=4 then ' (летний)' "
                    "when sezon=5 then ' (зимний)' when sezon=6 then ' (осенний)' "
                    "when sezon=7 then ' (зимне-весенний)' else ' (летне-осенний)' end ");
-
-// The date an opening-balance batch counts from when it has none of its own.
-const QString OpeningDate = QStringLiteral("'1990-01-01'");
-
-// A number as the runtime writes it into a text: up to 15 significant digits, the decimal
-// comma; nothing for no value. Built in, so that a hundred thousand batches cost nothing.
-QString NumberText(const QString& expression) {
-    return QStringLiteral("iif(%1 IS NULL,'',replace(printf('%.15g',%1),'.',','))").arg(expression);
-}
-
-// Stock batches with today's balance: each posted batch in a store, dated up to today,
-// with its quantity less its posted expense and write-offs up to today, rounded to three
-// decimals. One pass over the batches: the expense and write-offs are summed once per
-// batch, reading the posted documents first, the rest are lookups by key.
-QString StockBatchesSql() {
-    const QString batchDate =
-        QStringLiteral("iif(s.status=-1,ifnull(s.rddate,%1),r.rdate)").arg(OpeningDate);
-    const QString batchName =
-        QStringLiteral("ifnull(strftime('%d.%m.%Y',%1),'') || iif(s.status=-1,'-','  №' || "
-                       "iif(r.[№docum] is null or r.[№docum]='','б/н (' || s.id || ')',"
-                       "r.[№docum]))")
-            .arg(batchDate);
-    return QStringLiteral(
-               "WITH rashod AS (SELECT e.id_storage AS id, sum(e.quantity) AS q FROM expence_docum "
-               "AS x CROSS JOIN expense AS e ON x.id=e.id_expence_docum WHERE x.status=-1 AND "
-               "x.ddate<? GROUP BY e.id_storage), "
-               "spisano AS (SELECT w.id_storage AS id, sum(w.quantity) AS q FROM spisanie AS x "
-               "CROSS JOIN spisanie_point AS w ON x.id=w.id_spisanie WHERE x.status=-1 AND "
-               "x.wdate<? GROUP BY w.id_storage), "
-               "b AS (SELECT s.id AS id, s.id_product AS id_product, s.cost AS cost, "
-               "u.ename AS ename, round(s.quantity-ifnull(rashod.q,0)-ifnull(spisano.q,0),3) AS "
-               "ost, %1 AS storname FROM storage AS s JOIN storages AS st ON st.IDSS=s.IDSS "
-               "JOIN ed_izmer AS u ON u.id=s.id_ed_izmer LEFT JOIN receipt AS r ON "
-               "r.id=s.id_receipt LEFT JOIN rashod ON rashod.id=s.id LEFT JOIN spisano ON "
-               "spisano.id=s.id WHERE iif(s.status=-1,s.status,r.status)=-1 AND %2<?) "
-               "SELECT ifnull(p.pname,'') || ' ' || b.storname || ' количество = ' || %3 || ' ' || "
-               "ifnull(b.ename,'') || ' по цене ' || %4 || ' ' || "
-               "ifnull((SELECT shnamev FROM valuta WHERE status=-1),'') AS storname1, "
-               "p.id AS pid, b.id AS id FROM b JOIN products AS p ON p.id=b.id_product "
-               "ORDER BY trim(p.pname), b.storname")
-        .arg(batchName, batchDate, NumberText(QStringLiteral("b.ost")),
-             NumberText(QStringLiteral("b.cost")));
-}
 
 // The lines of the card being edited: product lines, then nested-card lines.
 ReferenceListQuery CardLines(bool variantsAndComments, bool excludeLine) {
@@ -179,11 +135,9 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "products WHERE id_product_group IN (SELECT id FROM "
                                    "product_group WHERE pname LIKE '%витамин%')"),
                     id, QStringLiteral("shname"));
-    case 15: {
-        const QString tomorrow = vb::Clock::today().addDays(1).toString(Qt::ISODate);
-        return Make(StockBatchesSql(), id, QStringLiteral("storname1"),
-                    {db::Value(tomorrow), db::Value(tomorrow), db::Value(tomorrow)});
-    }
+    case 15:
+        // The stock batches are read by StockBatchList, not by one query.
+        return ReferenceListQuery{};
     case 17:
         return Make(QStringLiteral("SELECT o.id AS id,ifnull(format(o.odate,'dd.mm.yyyy'),'') || "
                                    "' ' || ifnull(s.sname,'') || '  №' || ifnull(o.[№docum],'') "

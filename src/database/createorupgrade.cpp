@@ -220,7 +220,16 @@ bool openAndUpgrade(const QString& path) {
         detail::EnsureColumnTypes(*file);
         detail::IndexIdColumns(*file);
         detail::CreateAddedIndexes(*file);
-        detail::StampVersion(*file, databaseIsNewer);
+        // A file just upgraded, or one that never had them, gets the engine's statistics.
+        if (detail::StampVersion(*file, databaseIsNewer) || !db::HasStatistics(*file)) {
+            try {
+                db::RefreshStatistics(*file);
+            } catch (const db::Error& e) {
+                if (e.isStorageFailure())
+                    throw;
+                // Without statistics the file is read as before, only slower.
+            }
+        }
         return true;
     } catch (const OpenAborted&) {
         return false;

@@ -5,6 +5,7 @@
 
 #include "core/dbhelpers.h"
 #include "core/globals.h"
+#include "db/schemainfo.h"
 #include "db/transaction.h"
 #include "exchange/examplepackage.h"
 #include "exchange/referenceimport.h"
@@ -97,6 +98,7 @@ bool FillNewDatabase(db::Database& database, const WorkParameters& answers,
         bool skipRecipes = true;
         CheckAndRepairDatabase(silent, skipRecipes);
         transaction.commit();
+        db::RefreshStatistics(database);
     } catch (const std::exception& e) {
         ReportFillFailure(e);
         return false;

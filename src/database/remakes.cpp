@@ -147,20 +147,23 @@ void IndexIdColumns(db::Database& db) {
     });
 }
 
-void StampVersion(db::Database& db, bool databaseIsNewer) {
+bool StampVersion(db::Database& db, bool databaseIsNewer) {
     if (databaseIsNewer)
-        return;
+        return false;
+    bool stamped = false;
     // Written only when it differs, so that opening an up-to-date file writes nothing.
     Attempt(db, [&] {
         const db::Value first = FirstRowId(db, QStringLiteral("INF"));
         if (first.isNull())
             return;
-        db.execute(QStringLiteral("UPDATE INF SET appMajor = ?, appMinor = ?, appRevision = ? "
-                                  "WHERE rowid = ? AND (appMajor IS NOT ? OR appMinor IS NOT ? OR "
-                                  "appRevision IS NOT ?)"),
-                   {core::VersionMajor, core::VersionMinor, core::VersionRevision, first,
-                    core::VersionMajor, core::VersionMinor, core::VersionRevision});
+        stamped = db.execute(QStringLiteral(
+                                 "UPDATE INF SET appMajor = ?, appMinor = ?, appRevision = ? "
+                                 "WHERE rowid = ? AND (appMajor IS NOT ? OR appMinor IS NOT ? OR "
+                                 "appRevision IS NOT ?)"),
+                             {core::VersionMajor, core::VersionMinor, core::VersionRevision, first,
+                              core::VersionMajor, core::VersionMinor, core::VersionRevision}) > 0;
     });
+    return stamped;
 }
 
 } // namespace database::detail

@@ -24,7 +24,8 @@ void FixPlanMenuEnergyShares(db::Database& db);
 void EnsureColumnTypes(db::Database& db);
 void IndexIdColumns(db::Database& db);
 void CreateAddedIndexes(db::Database& db);
-void StampVersion(db::Database& db, bool databaseIsNewer);
+// Answers whether the file took this build's version, i.e. it was made or upgraded by another.
+bool StampVersion(db::Database& db, bool databaseIsNewer);
 
 // Shared pieces of the steps.
 

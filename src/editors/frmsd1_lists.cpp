@@ -38,13 +38,8 @@ bool frmSD1::selectPosition(int field, int position, bool setTag) {
 }
 
 bool frmSD1::selectItemData(int field, std::int64_t id, bool setTag) {
-    const FieldCombo* box = Cm1(field);
-    if (!box)
-        return false;
-    for (int p = 0; p < box->count(); ++p)
-        if (box->itemData(p).toLongLong() == id)
-            return selectPosition(field, p, setTag);
-    return false;
+    const int at = core::FindItemData(Cm1(field), id);
+    return at >= 0 && selectPosition(field, at, setTag);
 }
 
 bool frmSD1::selectText(int field, const QString& wanted, bool setTag) {

@@ -6,6 +6,7 @@
 
 #include "core/dbhelpers.h"
 #include "core/statustext.h"
+#include "db/schemainfo.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 
@@ -141,6 +142,10 @@ PackageImportOutcome ImportReferenceXml(const QString& archivePath, const QStrin
         if (files.collection)
             ImportCollectionFile(run, *files.collection);
         transaction.commit();
+        // An import standing on its own changes the file's shape enough for new statistics;
+        // the first fill gathers them once it is whole.
+        if (!database->inTransaction())
+            db::RefreshStatistics(*database);
         return PackageImportOutcome::Imported;
     } catch (const db::Error& e) {
         failure = QString::number(e.number()) + QLatin1Char(' ') + e.description();

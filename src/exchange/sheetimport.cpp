@@ -2,6 +2,7 @@
 
 #include "fieldvalues.h"
 
+#include "db/schemainfo.h"
 #include "db/transaction.h"
 
 #include <QHash>
@@ -243,6 +244,8 @@ SheetImportOutcome ImportSheetRows(db::Database& database, const ImportProfile& 
         }
     }
     whole.commit();
+    if (outcome.added > 0 && !database.inTransaction())
+        db::RefreshStatistics(database);
     return outcome;
 }
 

@@ -93,12 +93,18 @@ std::map<std::int64_t, ProductStock> ReadStock(db::Database& database, const Iss
     return out;
 }
 
-// Writes the expense lines of one product for one type of eater.
+// An expense line the issue writes.
+struct IssuedLine {
+    std::int64_t batchId = 0;
+    double quantity = 0; // in the batch's unit
+    std::int64_t eaterType = 0;
+};
+
+// Draws the need of one product for one type of eater from its batches into lines.
 class ProductDraw {
 public:
-    ProductDraw(db::Database& database, std::int64_t document, std::int64_t eaterType,
-                ProductStock& stock)
-        : m_db(database), m_document(document), m_eaterType(eaterType), m_stock(stock) {}
+    ProductDraw(std::int64_t eaterType, ProductStock& stock, std::vector<IssuedLine>& lines)
+        : m_eaterType(eaterType), m_stock(stock), m_lines(lines) {}
 
     void draw(double need) {
         auto& batches = m_stock.batches;
@@ -106,15 +112,13 @@ public:
         double balance = balanceOf(batches[i]);
         while (need > balance) {
             if (balance > 0) {
-                const std::int64_t line = writeLine(batches[i], balance);
+                IssuedLine& line = writeLine(batches[i], balance);
                 batches[i].running = 0;
                 need -= balance;
                 if (i + 1 == batches.size()) {
                     // Stock runs short after the last batch: the rest goes onto the line just
                     // drawn from it.
-                    m_db.execute(
-                        QStringLiteral("UPDATE expense SET quantity=quantity+? WHERE id=?"),
-                        {need / batches[i].factor, Id(line)});
+                    line.quantity += need / batches[i].factor;
                     return;
                 }
             } else if (i + 1 == batches.size()) {
@@ -132,19 +136,15 @@ public:
 private:
     static double balanceOf(const RunningBatch& b) { return vb::Round(b.running * b.factor, 3); }
 
-    std::int64_t writeLine(const RunningBatch& batch, double baseQuantity) {
-        return m_db.insert(
-            QStringLiteral("expense"),
-            {{QStringLiteral("id_storage"), Id(batch.id)},
-             {QStringLiteral("quantity"), vb::Round(baseQuantity / batch.factor, m_stock.digits)},
-             {QStringLiteral("id_expence_docum"), Id(m_document)},
-             {QStringLiteral("id_type_eating"), Id(m_eaterType)}});
+    IssuedLine& writeLine(const RunningBatch& batch, double baseQuantity) {
+        m_lines.push_back(
+            {batch.id, vb::Round(baseQuantity / batch.factor, m_stock.digits), m_eaterType});
+        return m_lines.back();
     }
 
-    db::Database& m_db;
-    std::int64_t m_document;
     std::int64_t m_eaterType;
     ProductStock& m_stock;
+    std::vector<IssuedLine>& m_lines;
 };
 
 void WriteLines(db::Database& database, const IssueRequest& r, std::int64_t document) {
@@ -165,15 +165,25 @@ void WriteLines(db::Database& database, const IssueRequest& r, std::int64_t docu
         {Id(r.draftId)}, [&needs](const db::Row& row) {
             needs[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2).toDouble();
         });
+    std::vector<IssuedLine> lines;
     for (const db::Row& eaterType : eaterTypes) {
         const std::int64_t type = eaterType.at(0).toInt64();
         for (auto& [product, productStock] : stock) {
             const auto need = needs.find({type, product});
             if (productStock.batches.empty() || need == needs.end() || need->second <= 0)
                 continue;
-            ProductDraw(database, document, type, productStock).draw(need->second);
+            ProductDraw(type, productStock, lines).draw(need->second);
         }
     }
+    // The lines in the order they were drawn, several to a statement.
+    std::vector<db::Params> rows;
+    rows.reserve(lines.size());
+    for (const IssuedLine& line : lines)
+        rows.push_back({Id(line.batchId), line.quantity, Id(document), Id(line.eaterType)});
+    database.insertRows(QStringLiteral("expense"),
+                        {QStringLiteral("id_storage"), QStringLiteral("quantity"),
+                         QStringLiteral("id_expence_docum"), QStringLiteral("id_type_eating")},
+                        rows);
 }
 
 } // namespace

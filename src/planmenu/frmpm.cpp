@@ -38,6 +38,7 @@
 #include <QToolBar>
 
 #include <tuple>
+#include <utility>
 
 namespace planmenu {
 
@@ -75,12 +76,20 @@ frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
     BuildToolbar(true);
     wireEvents();
     m_activation = new core::ActivationWatch(this, [this](bool active) {
-        if (active)
+        if (active && std::exchange(m_loadActivationDue, false)) {
+            // The frame's activation of the window just shown: the load's own activation has
+            // just chosen the plan-menu and built its tablet.
+            core::SetMainItemEnabled(QStringLiteral("mnuPoisk"), true);
+            core::SetMainItemEnabled(QStringLiteral("mnuPoiskd"), true);
+        } else if (active) {
             core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-        else
+        } else {
+            m_loadActivationDue = false;
             core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
+        }
     });
     Form_Activate();
+    m_loadActivationDue = true;
     Check4->setChecked(vb::Val(settings::GetSetting(settings::SectionUser, QStringLiteral("PMPB"),
                                                     QStringLiteral("1"))) != 0);
     resize(900, TwipsToPixels(this, 8500));

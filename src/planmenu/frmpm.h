@@ -212,6 +212,8 @@ private:
     // State.
     bool m_tabletView = true;
     bool m_firstActivation = true;
+    // The frame's first activation after the load is still due: it repeats nothing.
+    bool m_loadActivationDue = false;
     bool m_syncingChecks = false;
     bool m_dragOnClick = true;
     bool m_dragging = false;

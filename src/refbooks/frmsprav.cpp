@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace refbooks {
 
 namespace {
@@ -46,7 +48,13 @@ frmSprav::frmSprav(const core::OpenRequest& request, QWidget* parent)
         if (m_unloaded)
             return;
         if (active)
-            core::RunGuarded(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+            core::RunGuarded(QStringLiteral("Form_Activate"), [this] {
+                // The frame's activation of the window just shown repeats what the load's
+                // own activation has just read.
+                m_echoOfLoad = std::exchange(m_loadActivationDue, false);
+                Form_Activate();
+                m_echoOfLoad = false;
+            });
         else
             core::RunGuarded(QStringLiteral("Form_Deactivate"), [this] { Form_Deactivate(); });
     });
@@ -193,6 +201,7 @@ void frmSprav::Form_Load() {
         QSize(TwipsToPixels(13500, dpi), TwipsToPixels(bar.windowHeight.value_or(6500), dpi));
     resize(m_designedSize);
     Form_Activate();
+    m_loadActivationDue = true;
 }
 
 void frmSprav::applyToolbar() {

@@ -232,6 +232,10 @@ private:
     ModeLayout m_layout;
     int m_firstActivation = -1;
     int m_justLoaded = -1;
+    // The frame's first activation after the load is still due; while it runs, the
+    // activation skips the set-up and the refresh that the load's own activation did.
+    bool m_loadActivationDue = false;
+    bool m_echoOfLoad = false;
     QString m_queryText;
     int m_masterSortColumn = 1;
     bool m_masterSortDescending = false;

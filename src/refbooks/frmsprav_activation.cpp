@@ -5,8 +5,8 @@
 #include "listrules.h"
 #include "sqltexts.h"
 
-#include "core/comboautocomplete.h"
 #include "core/activationwatch.h"
+#include "core/comboautocomplete.h"
 #include "core/dbhelpers.h"
 #include "core/filllist.h"
 #include "core/findinreference.h"
@@ -44,7 +44,14 @@ void frmSprav::Form_Activate() {
     core::ShowStatusText(QString());
 
     // A second activation within the second the last one ended in repeats no set-up.
-    if (SecondsOfDay() != m_lastActivationTime) {
+    if (!m_echoOfLoad && SecondsOfDay() != m_lastActivationTime) {
+        // The balances are read once on opening, so they are read at the date the window
+        // opens with.
+        if (m_firstActivation != 0 && m_mode == 19) {
+            m_filling = true;
+            m_start->setDate(vb::Clock::today());
+            m_filling = false;
+        }
         fillFilter();
         if (ChoosesFilterEntry(m_mode)) {
             m_filter->show();
@@ -69,7 +76,7 @@ void frmSprav::Form_Activate() {
         setTabOrder(m_end, m_master);
         m_start->setFocus();
     }
-    if (m_justLoaded == 0) {
+    if (m_justLoaded == 0 && !m_echoOfLoad) {
         ref();
         reselectRememberedRows();
         if ((m_mode == 4 || m_mode == 5) && core::globals().SelectNewCardRow == -1)
@@ -90,6 +97,7 @@ void frmSprav::Form_Activate() {
 }
 
 void frmSprav::Form_Deactivate() {
+    m_loadActivationDue = false;
     m_activation->setActive(false);
     core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), false);
     settings::SaveSetting(settings::SectionUser, RememberedFilterKey(m_mode),

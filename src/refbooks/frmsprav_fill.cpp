@@ -66,11 +66,12 @@ void frmSprav::ref() {
         }
         m_master->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
-    const Query query = MasterQuery(m_layout, in);
-    m_queryText = query.sql;
     FilledRows rows(static_cast<int>(m_layout.master.columns.size()));
+    m_queryText.clear();
     if (database) {
         try {
+            const Query query = MasterQuery(*database, m_layout, in);
+            m_queryText = query.sql;
             rows = FillMasterRows(*database, m_layout, query);
         } catch (const std::exception&) {
             // A book whose tables the file lacks stays empty, as it always did.

@@ -5,6 +5,8 @@
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
+#include <map>
+
 namespace refbooks {
 
 namespace {
@@ -48,20 +50,33 @@ const QString kCards = QStringLiteral(
     "FROM card_recipes AS c, type_culinary AS tc, receptur AS r WHERE c.id_type_culinary=tc.id "
     "AND c.id_type_meal=? AND r.id=c.id_receptur ORDER BY c.id");
 
-Query StockRemainders(const MasterQueryInputs& in) {
+// One row per product and unit: the remainders of its batches, read with the shared routine
+// in one ordered pass, summed here and handed to the statement as a list.
+Query StockRemainders(db::Database& database, const MasterQueryInputs& in) {
     if (!in.filterId)
         return {};
-    const stock::BatchRemaindersSql remainders =
-        stock::BatchRemaindersCte(*in.filterId, in.periodStart);
-    return {
-        QStringLiteral("WITH ") + remainders.cte +
-            QStringLiteral(" SELECT p.*, e.ename AS ename, g.ost AS ost, g.id_ed_izmer AS "
-                           "[s.id_ed_izmer], g.id_product AS id_product FROM (SELECT id_product, "
-                           "id_ed_izmer, round(sum(ostatok),3) AS ost FROM batch_remainder "
-                           "GROUP BY id_product, id_ed_izmer) AS g "
-                           "JOIN ed_izmer AS e ON e.id=g.id_ed_izmer "
-                           "JOIN products AS p ON p.id=g.id_product"),
-        remainders.params};
+    std::map<std::pair<std::int64_t, std::int64_t>, double> sums;
+    for (const stock::BatchRemainder& b :
+         stock::CountedBatchRemainders(database, *in.filterId, in.periodStart))
+        sums[{b.productId, b.unitId}] += b.remainder;
+    QString groups = QStringLiteral("[");
+    for (const auto& [key, remainder] : sums) {
+        if (groups.size() > 1)
+            groups += QLatin1Char(',');
+        groups += QStringLiteral("[%1,%2,%3]")
+                      .arg(key.first)
+                      .arg(key.second)
+                      .arg(QString::number(remainder, 'g', 17));
+    }
+    groups += QLatin1Char(']');
+    return {QStringLiteral(
+                "SELECT p.*, e.ename AS ename, g.ost AS ost, g.id_ed_izmer AS [s.id_ed_izmer], "
+                "g.id_product AS id_product FROM (SELECT json_extract(j.value,'$[0]') AS "
+                "id_product, json_extract(j.value,'$[1]') AS id_ed_izmer, "
+                "round(json_extract(j.value,'$[2]'),3) AS ost FROM json_each(?) AS j) AS g "
+                "JOIN ed_izmer AS e ON e.id=g.id_ed_izmer "
+                "JOIN products AS p ON p.id=g.id_product"),
+            {groups}};
 }
 
 } // namespace
@@ -87,7 +102,7 @@ int TrimNormGroupNames(db::Database& database) {
         QStringLiteral("UPDATE norms SET gname=trim(gname) WHERE gname<>trim(gname)"));
 }
 
-Query MasterQuery(const ModeLayout& layout, const MasterQueryInputs& in) {
+Query MasterQuery(db::Database& database, const ModeLayout& layout, const MasterQueryInputs& in) {
     if (!layout.loadQuery.isEmpty())
         return {layout.loadQuery, {}};
     switch (layout.mode) {
@@ -251,7 +266,7 @@ Query MasterQuery(const ModeLayout& layout, const MasterQueryInputs& in) {
                      kSum.arg(QStringLiteral("[sum]"))),
             in);
     case 19:
-        return StockRemainders(in);
+        return StockRemainders(database, in);
     default:
         return {};
     }

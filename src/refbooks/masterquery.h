@@ -28,7 +28,9 @@ struct MasterQueryInputs {
     QString maskDigitsText;  // "tochOkrugl" of "Settings": decimals they are shown with
 };
 
-Query MasterQuery(const ModeLayout& layout, const MasterQueryInputs& inputs);
+// The stock remainders read their batches when the query is made.
+Query MasterQuery(db::Database& database, const ModeLayout& layout,
+                  const MasterQueryInputs& inputs);
 
 // The decimals a journal's sums are rounded to: the setting when it holds a number, else 3
 // in the expenses and receipts and 2 in the orders and write-offs.

@@ -3,6 +3,7 @@
 #include "calc/boundset.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace stock {
 
@@ -87,32 +88,36 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
 
 namespace {
 
-// The posted lines of every batch summed per batch, in the order of the batches' keys: the
-// lines of each batch are added in the order of the index on the batch, as the remainders'
-// own sums add them.
-std::vector<std::pair<std::int64_t, double>> SumsPerBatch(db::Database& database,
-                                                          const BatchRemaindersSql& remainders,
-                                                          const QString& sum, const QString& lines,
-                                                          const QString& batch) {
-    std::vector<std::pair<std::int64_t, double>> out;
-    database.forEachRow(QStringLiteral("WITH %1 SELECT %2 AS id, %3 AS q %4 GROUP BY %2 "
-                                       "ORDER BY %2")
-                            .arg(remainders.cte, batch, sum, lines),
-                        remainders.params, [&out](const db::Row& row) {
-                            if (!row.at(0).isNull())
-                                out.emplace_back(row.at(0).toInt64(),
-                                                 row.at(1).isNull() ? 0.0 : row.at(1).toDouble());
+// The posted lines of every batch summed per batch. The lines are read in the order they are
+// stored, their documents met through a set of keys, so the file is read in one pass instead
+// of a lookup per line; that order adds each batch's lines in the order of their keys, as the
+// remainders' own sums add them.
+std::unordered_map<std::int64_t, double>
+SumsPerBatch(db::Database& database, const BatchRemaindersSql& remainders, const QString& lines) {
+    std::unordered_map<std::int64_t, double> out;
+    database.forEachRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, lines), remainders.params,
+                        [&out](const db::Row& row) {
+                            if (!row.at(0).isNull() && !row.at(1).isNull())
+                                out[row.at(0).toInt64()] += row.at(1).toDouble();
                         });
     return out;
 }
 
 // What a batch takes off for its sums: nothing for a missing or negative one.
-double TakenOff(const std::vector<std::pair<std::int64_t, double>>& sums, std::size_t& at,
-                std::int64_t batchId) {
-    while (at < sums.size() && sums[at].first < batchId)
-        ++at;
-    return at < sums.size() && sums[at].first == batchId ? std::max(sums[at].second, 0.0) : 0.0;
+double TakenOff(const std::unordered_map<std::int64_t, double>& sums, std::int64_t batchId) {
+    const auto found = sums.find(batchId);
+    return found != sums.end() ? std::max(found->second, 0.0) : 0.0;
 }
+
+// The posted lines as SumsPerBatch reads them: ?1 the next day's start, ?2 and ?3 the left-out
+// lines, ?4 the left-out expense document.
+const QString ExpenseLinesInStoredOrder = QStringLiteral(
+    "SELECT e.id_storage AS id, e.quantity AS q FROM expense AS e WHERE +e.id_expence_docum IN "
+    "(SELECT d.id FROM expence_docum AS d WHERE d.status=-1 AND d.ddate<?1) AND e.id<>?2 AND "
+    "e.id_expence_docum<>?4");
+const QString WriteOffLinesInStoredOrder = QStringLiteral(
+    "SELECT p.id_storage AS id, p.quantity AS q FROM spisanie_point AS p WHERE +p.id_spisanie IN "
+    "(SELECT w.id FROM spisanie AS w WHERE w.status=-1 AND w.wdate<?1) AND p.id<>?3");
 
 } // namespace
 
@@ -134,12 +139,9 @@ std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::
         return out;
     }
     // Many batches: each kind of line is summed per batch in one pass and met with the
-    // batches in the order of their keys, instead of a lookup per batch.
-    const auto expenses = SumsPerBatch(database, remainders, QStringLiteral("sum(e.quantity)"),
-                                       PostedExpenseLines, QStringLiteral("e.id_storage"));
-    const auto writeOffs = SumsPerBatch(database, remainders, QStringLiteral("sum(p.quantity)"),
-                                        PostedWriteOffLines, QStringLiteral("p.id_storage"));
-    std::size_t atExpense = 0, atWriteOff = 0;
+    // batches, instead of a lookup per batch.
+    const auto expenses = SumsPerBatch(database, remainders, ExpenseLinesInStoredOrder);
+    const auto writeOffs = SumsPerBatch(database, remainders, WriteOffLinesInStoredOrder);
     database.forEachRow(
         QStringLiteral("WITH ") + remainders.cte +
             QStringLiteral(" SELECT b.id AS id, b.id_product AS id_product, b.id_ed_izmer AS "
@@ -149,8 +151,7 @@ std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::
             const std::int64_t batch = row.at(0).toInt64();
             const double quantity = row.at(3).toDouble();
             out.push_back({batch, row.at(1).toInt64(), row.at(2).toInt64(), quantity,
-                           quantity - TakenOff(expenses, atExpense, batch) -
-                               TakenOff(writeOffs, atWriteOff, batch)});
+                           quantity - TakenOff(expenses, batch) - TakenOff(writeOffs, batch)});
         });
     return out;
 }

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 
 #include <memory>
@@ -352,6 +353,40 @@ TEST_F(WindowTest, StockRemaindersChooseAStorageAndTakeTodayAsTheirDate) {
     EXPECT_EQ(core::globals().StoreChoice, 1);
     EXPECT_EQ(stock.masterList()->rowCount(), 0);
     EXPECT_EQ(stock.detailList()->rowCount(), 0);
+}
+
+// The frame's activation of a window just shown repeats nothing of the load; a later
+// activation reads the list anew.
+TEST_F(WindowTest, StockRemaindersAreReadOncePerOpeningAndAgainOnALaterActivation) {
+    storage(QStringLiteral("Овощной"));
+    // The storage the filter chooses first.
+    const auto store =
+        db().scalar(QStringLiteral("SELECT IDSS FROM storages ORDER BY rowid LIMIT 1")).toInt64();
+    const auto kg = unit(QStringLiteral("кг"), 1000);
+    const auto posted = receipt(QDate(2026, 3, 10), true);
+    batch(product(QStringLiteral("Молоко"), 0, kg), posted, store, kg, 10, 80);
+    auto& stock = open(19);
+    EXPECT_EQ(stock.periodStart()->date(), QDate(2026, 3, 15));
+    ASSERT_EQ(stock.masterList()->rowCount(), 1);
+    batch(product(QStringLiteral("Сметана"), 0, kg), posted, store, kg, 1, 80);
+    clock = clock.addSecs(2);
+    vb::Clock::setFixed(clock);
+    stock.show();
+    stock.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
+    QApplication::processEvents();
+    EXPECT_EQ(stock.masterList()->rowCount(), 1);
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    clock = clock.addSecs(2);
+    vb::Clock::setFixed(clock);
+    stock.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
+    QApplication::processEvents();
+    EXPECT_EQ(stock.masterList()->rowCount(), 2);
 }
 
 TEST_F(WindowTest, PlannedDaysAreAskedForOnEveryActivationUntilTheTypeOfMenuHasThem) {

@@ -6,6 +6,8 @@
 #include "refbooks/modelayout.h"
 #include "settings/appsettings.h"
 
+#include <map>
+
 namespace {
 
 using namespace refbooks;
@@ -18,7 +20,7 @@ protected:
             in.periodStart = QDate(2026, 3, 1);
             in.periodEnd = QDate(2026, 3, 15);
         }
-        return FillMasterRows(db(), layout, MasterQuery(layout, in));
+        return FillMasterRows(db(), layout, MasterQuery(db(), layout, in));
     }
     // The texts of one column, row by row.
     static QStringList column(const FilledRows& r, int at) {
@@ -246,6 +248,43 @@ TEST_F(MasterRowsTest, ReferenceBooksShowTheirComputedColumns) {
     db().insert(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Обед")},
                                            {QStringLiteral("TIME"), QStringLiteral("13:05:00")}});
     EXPECT_EQ(column(rows(7), 2), (QStringList{"13:05"}));
+}
+
+// One row per product and unit of the storage: its counted batches' remainders summed and
+// rounded to 3 decimals; drafts and what comes after the day count for nothing.
+TEST_F(MasterRowsTest, StockRemaindersSumEachProductAndUnitAtTheDay) {
+    const auto store = storage(QStringLiteral("Овощной"));
+    const auto other = storage(QStringLiteral("Молочный"));
+    const auto kg = unit(QStringLiteral("кг"), 1000);
+    const auto box = unit(QStringLiteral("ящ"), 5000);
+    const auto carrot = product(QStringLiteral("Морковь"), 0, kg);
+    const auto beet = product(QStringLiteral("Свекла"), 0, kg);
+    const auto posted = receipt(QDate(2026, 3, 1), true);
+    const auto a = batch(carrot, posted, store, kg, 10.0004, 40);
+    const auto b = batch(carrot, posted, store, kg, 2, 40);
+    opening(carrot, store, box, 3, 40, std::nullopt);                    // counts from 1990
+    batch(carrot, receipt(QDate(2026, 3, 1), false), store, kg, 50, 40); // a draft's
+    batch(carrot, receipt(QDate(2026, 3, 20), true), store, kg, 70, 40); // after the day
+    batch(carrot, posted, other, kg, 90, 40);                            // another storage
+    const auto usedUp = batch(beet, posted, store, kg, 1, 40);
+    expense(a, 2.5, QDate(2026, 3, 2), true);
+    expense(a, 1, QDate(2026, 3, 3), false);
+    expense(a, 4, QDate(2026, 3, 16), true);
+    writeOff(b, 0.5, QDate(2026, 3, 4), true);
+    writeOff(b, -7, QDate(2026, 3, 5), true); // its write-offs sum to less than 0: nothing
+    expense(usedUp, 1, QDate(2026, 3, 2), true);
+    MasterQueryInputs in;
+    in.filterId = store;
+    in.periodStart = in.periodEnd = QDate(2026, 3, 15);
+    const auto r = rows(19, in);
+    std::map<QString, QString> byProductAndUnit;
+    for (int i = 0; i < r.size(); ++i)
+        byProductAndUnit[r.cell(i, 1) + QLatin1Char('/') + r.cell(i, 2)] = r.cell(i, 3);
+    EXPECT_EQ(byProductAndUnit,
+              (std::map<QString, QString>{
+                  {"Морковь/кг", "9,5"}, {"Морковь/ящ", "3"}, {"Свекла/кг", "0"}}));
+    in.filterId.reset();
+    EXPECT_EQ(rows(19, in).size(), 0);
 }
 
 TEST_F(MasterRowsTest, FillsLeaveNoTableOrViewInTheFile) {

@@ -82,9 +82,16 @@ public:
     }
 
     std::vector<Value> rowValues() const {
+        std::vector<Value> values;
+        readValues(values);
+        return values;
+    }
+
+    // The current row's values into a vector that keeps its room from row to row.
+    void readValues(std::vector<Value>& values) const {
         sqlite3_stmt* s = m_st->stmt;
         const int n = sqlite3_column_count(s);
-        std::vector<Value> values;
+        values.clear();
         values.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(s, i)) {
@@ -108,7 +115,6 @@ public:
                 values.emplace_back();
             }
         }
-        return values;
     }
 
 private:
@@ -337,9 +343,12 @@ void Database::forEachRow(const QString& sql, const Params& params,
                           const std::function<void(const Row&)>& visit) {
     StatementUse use(*this, prepare(sql));
     use.bind(params);
-    const auto cols = use.columns();
-    while (use.step())
-        visit(Row(cols, use.rowValues()));
+    // One row object for the whole result: a row costs no allocation of its own.
+    Row row(use.columns(), {});
+    while (use.step()) {
+        use.readValues(row.m_values);
+        visit(row);
+    }
 }
 
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {

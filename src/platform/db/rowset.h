@@ -10,6 +10,8 @@
 
 namespace db {
 
+class Database;
+
 // Column names of one result, looked up without regard to case as the old engine did.
 class Columns {
 public:
@@ -38,6 +40,7 @@ public:
     const Columns& columns() const { return *m_columns; }
 
 private:
+    friend class Database; // refills one row object while it steps through a result
     std::shared_ptr<const Columns> m_columns;
     std::vector<Value> m_values;
 };

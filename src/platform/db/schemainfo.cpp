@@ -91,4 +91,16 @@ std::vector<IndexInfo> tableIndexes(Database& db, const QString& table) {
     return result;
 }
 
+void RefreshStatistics(Database& db) {
+    db.executeScript(QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE"));
+}
+
+bool HasStatistics(Database& db) {
+    if (db.scalar(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type='table' AND "
+                                 "name='sqlite_stat1'"))
+            .toInt64() == 0)
+        return false;
+    return db.scalar(QStringLiteral("SELECT count(*) AS n FROM sqlite_stat1")).toInt64() > 0;
+}
+
 } // namespace db

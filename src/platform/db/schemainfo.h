@@ -40,4 +40,11 @@ std::vector<IndexInfo> tableIndexes(Database& db, const QString& table);
 // The name an index of a table is stored under: SQLite's index names are global.
 QString indexSqlName(const QString& table, const QString& indexName);
 
+// The statistics the engine chooses its indexes by. Without them a statement on a file of
+// years may walk the index that narrows least (the outputs of a type of eaters instead of
+// those of one dish). Each index is sampled, so a file of years takes a fraction of a second.
+void RefreshStatistics(Database& db);
+// Whether the file holds statistics at all.
+bool HasStatistics(Database& db);
+
 } // namespace db

@@ -1,0 +1,296 @@
+// Every window opened as a person opens it, on the 10-year kitchen, against the target of
+// 100 ms: the main window stands as at start-up; a window of each mode of the descriptor
+// table is made by the dispatcher, shown in the frame, and timed until its lists are filled
+// and nothing is left in the event queue; the record editor is timed the same way in every
+// layout that holds a list box, on the newest row of its table. A modal window is timed from
+// inside its own loop and then closed. The time is the wall clock of the whole opening.
+#include "core/dbhelpers.h"
+#include "core/dispatcher.h"
+#include "core/globals.h"
+#include "core/listview.h"
+#include "core/windowmodes.h"
+#include "core/windowregistry.h"
+#include "db/jettypes.h"
+#include "editors/frmsd1.h"
+#include "kitchen/kitchen.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/windows.h"
+#include "prompt/scriptedprompt.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <malloc.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr double TargetMs = 100;
+
+// Runs everything the event queue holds, and what that posts in turn, until it is empty.
+void Drain() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    do {
+        QCoreApplication::sendPostedEvents();
+    } while (dispatcher->processEvents(QEventLoop::AllEvents));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program as start-up leaves it on the kitchen: its shared values, its windows and the
+// main window on the screen. Messages are answered with their default button.
+void StartOnKitchen() {
+    static bool started = false;
+    if (started)
+        return;
+    benchkitchen::Open();
+    static prompt::ScopedScriptedPrompt answers;
+    core::Globals& g = core::globals();
+    g.RoundDigits = 3;
+    g.DishVolumeCaption = QStringLiteral("Суммарный объем блюд");
+    g.AutoCompleteOn = true;
+    g.Modes = core::BuildWindowModeTables(g.DishVolumeCaption);
+    g.DatabaseOpen = true;
+    mainwindow::RegisterAllWindows();
+    auto* main = new mainwindow::frmMain;
+    main->show();
+    Drain();
+    started = true;
+}
+
+// The most rows any list of the window holds, and the most entries of any of its boxes.
+int FilledRows(const QList<QWidget*>& windows) {
+    int most = 0;
+    for (QWidget* w : windows) {
+        if (!w)
+            continue;
+        for (core::ListView* list : w->findChildren<core::ListView*>())
+            most = std::max(most, list->rowCount());
+        for (QComboBox* box : w->findChildren<QComboBox*>())
+            most = std::max(most, box->count());
+    }
+    return most;
+}
+
+struct Opening {
+    double seconds = 0;
+    int rows = 0;
+};
+
+// Opens through open(), timing until the queue is empty; a window that opens modally is
+// timed inside its own loop and closed there. Every window the opening made is closed after.
+template <class Open> Opening TimeOpening(Open open) {
+    const QList<QWidget*> before = core::LoadedWindows();
+    Opening out;
+    bool measured = false;
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        Drain();
+        out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        out.rows = FilledRows({modal});
+        measured = true;
+        modal->close();
+    });
+    clock.start();
+    QList<QWidget*> made = open();
+    if (!measured) {
+        Drain();
+        out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    }
+    for (QWidget* w : core::LoadedWindows())
+        if (!before.contains(w) && !made.contains(w))
+            made.push_back(w);
+    if (!measured)
+        out.rows = FilledRows(made);
+    for (QWidget* w : made)
+        if (w && core::IsLoaded(w))
+            core::UnloadWindow(w);
+        else
+            delete w;
+    Drain();
+    return out;
+}
+
+void Report(benchmark::State& state, const Opening& last) {
+    state.counters["rows"] = last.rows;
+    state.counters["target_ms"] = TargetMs;
+    state.SetLabel("target 100 ms");
+}
+
+void BM_WindowOfMode(benchmark::State& state, int mode) {
+    StartOnKitchen();
+    Opening last;
+    for (auto _ : state) {
+        last = TimeOpening([mode] {
+            core::OpenWindowByMode(core::OpenRequest(*core::ModeFromNumber(mode)));
+            return QList<QWidget*>{};
+        });
+        state.SetIterationTime(last.seconds);
+    }
+    Report(state, last);
+}
+
+// The table an editor of the mode reads its row from: the document kinds edit their lines.
+int RecordTableMode(int mode) {
+    switch (mode) {
+    case 24:
+        return 19;
+    case 25:
+        return 21;
+    case 28:
+        return 20;
+    case 11:
+        return 17;
+    default:
+        return mode;
+    }
+}
+
+core::OpenRequest EditorRequest(int mode) {
+    core::OpenRequest r(*core::ModeFromNumber(mode));
+    const auto& modes = core::globals().Modes;
+    const auto at = static_cast<std::size_t>(RecordTableMode(mode));
+    db::Database& database = *core::CurrentDatabase();
+    try {
+        r.RecordId = database
+                         .scalar(QStringLiteral("SELECT max(%1) FROM %2")
+                                     .arg(db::quoteIdentifier(modes.KeyFields.at(at)),
+                                          db::quoteIdentifier(modes.TableNames.at(at))))
+                         .toInt64();
+        // A line drawn from a batch names it for the batch list.
+        if (mode == 22 || mode == 25)
+            r.SelectedLineRefId = database
+                                      .scalar(QStringLiteral("SELECT id_storage FROM %1 WHERE %2=?")
+                                                  .arg(db::quoteIdentifier(modes.TableNames.at(at)),
+                                                       db::quoteIdentifier(modes.KeyFields.at(at))),
+                                              {db::Value(static_cast<long long>(r.RecordId))})
+                                      .toInt64();
+    } catch (const db::Error&) {
+        r.RecordId = 0;
+    }
+    return r;
+}
+
+QList<QWidget*> OpenEditor(int mode) {
+    QWidget* editor = core::CreateWindowFor(QStringLiteral("frmSD1"), EditorRequest(mode));
+    if (editor)
+        editor->show();
+    return {editor};
+}
+
+void BM_RecordEditor(benchmark::State& state, int mode) {
+    StartOnKitchen();
+    Opening last;
+    for (auto _ : state) {
+        last = TimeOpening([mode] { return OpenEditor(mode); });
+        state.SetIterationTime(last.seconds);
+    }
+    Report(state, last);
+}
+
+// The resident size of the process, from the kernel's count of its pages.
+double ResidentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(getpagesize()) / 1048576.0
+                             : 0;
+}
+
+// The largest list of the program, the batch list of an expense line (every batch that counts
+// today), opened and closed 50 times: what stays resident after the 50th against after the
+// first. A window that leaves its rows behind grows the ratio well past 1.
+void BM_MemoryOfTheLargestList(benchmark::State& state) {
+    StartOnKitchen();
+    for (auto _ : state) {
+        TimeOpening([] { return OpenEditor(22); });
+        malloc_trim(0);
+        const double afterOne = ResidentMegabytes();
+        for (int cycle = 2; cycle <= 50; ++cycle)
+            TimeOpening([] { return OpenEditor(22); });
+        malloc_trim(0);
+        const double afterFifty = ResidentMegabytes();
+        state.counters["rss_after_1_MB"] = afterOne;
+        state.counters["rss_after_50_MB"] = afterFifty;
+        state.counters["ratio"] = afterOne > 0 ? afterFifty / afterOne : 0;
+    }
+}
+
+// The modes whose record editor loads a row and shows a list box.
+std::vector<int> EditorModesWithAListBox() {
+    std::vector<int> out;
+    for (int mode = 0; mode < core::WindowModeCount; ++mode) {
+        if (mode == 45 || mode == 46)
+            continue; // the lines of a working copy, opened only from its editor
+        std::unique_ptr<QWidget> editor(
+            core::CreateWindowFor(QStringLiteral("frmSD1"), EditorRequest(mode)));
+        if (!editor)
+            continue;
+        core::ForgetLoadedWindow(editor.get());
+        auto* sd1 = dynamic_cast<editors::frmSD1*>(editor.get());
+        if (!sd1 || !sd1->isLoaded())
+            continue;
+        const auto boxes = sd1->findChildren<QComboBox*>();
+        if (std::any_of(boxes.begin(), boxes.end(),
+                        [sd1](QComboBox* box) { return box->isVisibleTo(sd1); }))
+            out.push_back(mode);
+    }
+    return out;
+}
+
+void RegisterAll() {
+    StartOnKitchen();
+    const auto& captions = core::globals().Modes.PluralCaptions;
+    for (int mode = 0; mode < core::WindowModeCount; ++mode) {
+        if (!core::ModeFromNumber(mode))
+            continue;
+        const std::string name = QStringLiteral("Window/%1 %2")
+                                     .arg(mode, 2, 10, QLatin1Char('0'))
+                                     .arg(captions[static_cast<std::size_t>(mode)])
+                                     .toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), BM_WindowOfMode, mode)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    const auto& singular = core::globals().Modes.SingularCaptions;
+    benchmark::RegisterBenchmark("MemoryOfTheLargestList", BM_MemoryOfTheLargestList)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    for (const int mode : EditorModesWithAListBox()) {
+        const std::string name = QStringLiteral("RecordEditor/%1 %2")
+                                     .arg(mode, 2, 10, QLatin1Char('0'))
+                                     .arg(singular[static_cast<std::size_t>(mode)])
+                                     .toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), BM_RecordEditor, mode)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    Drain();
+    core::CloseDatabase();
+    return 0;
+}
