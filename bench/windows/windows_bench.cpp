@@ -12,6 +12,7 @@
 #include "core/windowregistry.h"
 #include "db/jettypes.h"
 #include "editors/frmsd1.h"
+#include "editors/saverun.h"
 #include "kitchen/kitchen.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/windows.h"
@@ -140,26 +141,10 @@ void BM_WindowOfMode(benchmark::State& state, int mode) {
     Report(state, last);
 }
 
-// The table an editor of the mode reads its row from: the document kinds edit their lines.
-int RecordTableMode(int mode) {
-    switch (mode) {
-    case 24:
-        return 19;
-    case 25:
-        return 21;
-    case 28:
-        return 20;
-    case 11:
-        return 17;
-    default:
-        return mode;
-    }
-}
-
 core::OpenRequest EditorRequest(int mode) {
     core::OpenRequest r(*core::ModeFromNumber(mode));
     const auto& modes = core::globals().Modes;
-    const auto at = static_cast<std::size_t>(RecordTableMode(mode));
+    const auto at = static_cast<std::size_t>(editors::SaveRun::rowTableMode(mode));
     db::Database& database = *core::CurrentDatabase();
     try {
         r.RecordId = database
