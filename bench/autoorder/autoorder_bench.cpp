@@ -16,10 +16,6 @@
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // Answers the day dialog with the menu's first plan day and shows nothing.
 class FirstDayDialogs : public stock::AutoOrderDialogs {
 public:
@@ -42,12 +38,12 @@ void MakeSetUp(const benchkitchen::Kitchen& kitchen) {
     const auto setUp =
         database.insert(QStringLiteral("AvtZak"),
                         {{QStringLiteral("id_storge"), 0},
-                         {QStringLiteral("id_type_menu"), idValue(kitchen.menuTypeByMeals)},
+                         {QStringLiteral("id_type_menu"), db::Value(kitchen.menuTypeByMeals)},
                          {QStringLiteral("day"), 30}});
     for (const auto eater : kitchen.eaterTypes)
         database.insert(QStringLiteral("AvtZak_Point"),
-                        {{QStringLiteral("IDAvt"), idValue(setUp)},
-                         {QStringLiteral("id_type_eating"), idValue(eater)},
+                        {{QStringLiteral("IDAvt"), db::Value(setUp)},
+                         {QStringLiteral("id_type_eating"), db::Value(eater)},
                          {QStringLiteral("kol"), 25}});
 }
 
@@ -61,7 +57,7 @@ void BM_AutoOrderOfThirtyPlanDays(benchmark::State& state) {
         state.PauseTiming();
         lines = core::CurrentDatabase()
                     ->scalar(QStringLiteral("SELECT count(*) FROM order_point WHERE id_orders=?"),
-                             {idValue(outcome.orderId)})
+                             {db::Value(outcome.orderId)})
                     .toInt64();
         state.ResumeTiming();
     }

@@ -21,10 +21,6 @@
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // A plain dish placed on a planned day of the menu planned by meals.
 struct PlacedDish {
     std::int64_t day = 0, meal = 0, card = 0;
@@ -36,7 +32,7 @@ PlacedDish plainDish(const benchkitchen::Kitchen& kitchen) {
                        "JOIN days AS d ON d.id=p.id_day WHERE d.id_type_menu=? AND NOT EXISTS "
                        "(SELECT 1 FROM recipes AS r WHERE r.id_card_recipes=p.id_card_recipes "
                        "AND r.isCard=-1) ORDER BY p.id LIMIT 1"),
-        {idValue(kitchen.menuTypeByMeals)});
+        {db::Value(kitchen.menuTypeByMeals)});
     if (!row)
         std::abort();
     return {row->at(0).toInt64(), row->at(1).toInt64(), row->at(2).toInt64()};
@@ -72,7 +68,7 @@ void BM_MenuCostOfOnePlainDishAgainstTheBareStatement(benchmark::State& state) {
         },
         [&] {
             benchmark::DoNotOptimize(
-                database.query(sql, {idValue(dish.card), db::Value::fromDate(kitchen.today)}));
+                database.query(sql, {db::Value(dish.card), db::Value::fromDate(kitchen.today)}));
         });
 }
 BENCHMARK(BM_MenuCostOfOnePlainDishAgainstTheBareStatement)

@@ -24,10 +24,6 @@
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 db::Database& Kitchen() {
     benchkitchen::Open();
     core::Globals& g = core::globals();
@@ -55,21 +51,23 @@ std::int64_t ThirtyLineCard() {
          {QStringLiteral("vih"), 250}});
     for (const db::Row& product :
          database.query(QStringLiteral("SELECT id FROM products ORDER BY id LIMIT 27")))
-        database.insert(QStringLiteral("recipes"), {{QStringLiteral("id_card_recipes"), Id(card)},
-                                                    {QStringLiteral("id_product"), product.at(0)},
-                                                    {QStringLiteral("brutto"), 3.5},
-                                                    {QStringLiteral("netto"), 3.0}});
+        database.insert(QStringLiteral("recipes"),
+                        {{QStringLiteral("id_card_recipes"), db::Value(card)},
+                         {QStringLiteral("id_product"), product.at(0)},
+                         {QStringLiteral("brutto"), 3.5},
+                         {QStringLiteral("netto"), 3.0}});
     for (int n = 0; n < 3; ++n)
-        database.insert(
-            QStringLiteral("recipes"),
-            {{QStringLiteral("id_card_recipes"), Id(card)},
-             {QStringLiteral("id_product"), Id(kitchen.plainCards.at(static_cast<std::size_t>(n)))},
-             {QStringLiteral("netto"), 20.0},
-             {QStringLiteral("isCard"), -1}});
+        database.insert(QStringLiteral("recipes"),
+                        {{QStringLiteral("id_card_recipes"), db::Value(card)},
+                         {QStringLiteral("id_product"),
+                          db::Value(kitchen.plainCards.at(static_cast<std::size_t>(n)))},
+                         {QStringLiteral("netto"), 20.0},
+                         {QStringLiteral("isCard"), -1}});
     for (const std::int64_t eaters : kitchen.eaterTypes)
-        database.insert(QStringLiteral("output"), {{QStringLiteral("id_card_recipe"), Id(card)},
-                                                   {QStringLiteral("id_type_eating"), Id(eaters)},
-                                                   {QStringLiteral("output1"), 200}});
+        database.insert(QStringLiteral("output"),
+                        {{QStringLiteral("id_card_recipe"), db::Value(card)},
+                         {QStringLiteral("id_type_eating"), db::Value(eaters)},
+                         {QStringLiteral("output1"), 200}});
     transaction.commit();
     return card;
 }
@@ -155,10 +153,10 @@ void BM_OutputDeletion(benchmark::State& state) {
         QStringLiteral("type_eating"), {{QStringLiteral("ename"), QStringLiteral("Гости")},
                                         {QStringLiteral("shname"), QStringLiteral("Гости")},
                                         {QStringLiteral("status"), -1}});
-    const std::int64_t output =
-        database.insert(QStringLiteral("output"), {{QStringLiteral("id_card_recipe"), Id(card)},
-                                                   {QStringLiteral("id_type_eating"), Id(eaters)},
-                                                   {QStringLiteral("output1"), 150}});
+    const std::int64_t output = database.insert(
+        QStringLiteral("output"), {{QStringLiteral("id_card_recipe"), db::Value(card)},
+                                   {QStringLiteral("id_type_eating"), db::Value(eaters)},
+                                   {QStringLiteral("output1"), 150}});
     prepare.commit();
     for (auto _ : state) {
         db::Transaction undone(database);

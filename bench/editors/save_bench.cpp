@@ -16,10 +16,6 @@
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 db::Database& Kitchen() {
     benchkitchen::Open();
     return *core::CurrentDatabase();
@@ -74,7 +70,7 @@ void BM_NewEaterTypeCopy(benchmark::State& state) {
     state.counters["outputs"] = static_cast<double>(
         database
             .scalar(QStringLiteral("SELECT count(*) FROM output WHERE id_type_eating=?"),
-                    {Id(source)})
+                    {db::Value(source)})
             .toInt64());
     for (auto _ : state) {
         db::Transaction undone(database);

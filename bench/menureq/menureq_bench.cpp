@@ -19,10 +19,6 @@
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A day menu of 40 dishes (plain and nesting cards), each for every type of eaters.
 std::int64_t BigDayMenu(const benchkitchen::Kitchen& kitchen) {
     static std::int64_t made = 0;
@@ -33,20 +29,20 @@ std::int64_t BigDayMenu(const benchkitchen::Kitchen& kitchen) {
     made = database.insert(QStringLiteral("day_menu"),
                            {{QStringLiteral("ddate"), db::Value::fromDate(kitchen.today)},
                             {QStringLiteral("nom"), QStringLiteral("Б-40")},
-                            {QStringLiteral("id_type_menu"), Id(kitchen.menuTypeByMeals)}});
+                            {QStringLiteral("id_type_menu"), db::Value(kitchen.menuTypeByMeals)}});
     const std::int64_t meal =
         database.scalar(QStringLiteral("SELECT id FROM eating ORDER BY id LIMIT 1")).toInt64();
     for (int dish = 0; dish < 40; ++dish) {
         const auto& cards = dish % 4 == 0 ? kitchen.nestingLevels.front() : kitchen.plainCards;
         const std::int64_t card = cards[static_cast<std::size_t>(dish * 7) % cards.size()];
-        const std::int64_t point = database.insert(QStringLiteral("day_menu_point"),
-                                                   {{QStringLiteral("id_day_menu"), Id(made)},
-                                                    {QStringLiteral("id_card_recipe"), Id(card)},
-                                                    {QStringLiteral("id_eating"), Id(meal)}});
+        const std::int64_t point = database.insert(
+            QStringLiteral("day_menu_point"), {{QStringLiteral("id_day_menu"), db::Value(made)},
+                                               {QStringLiteral("id_card_recipe"), db::Value(card)},
+                                               {QStringLiteral("id_eating"), db::Value(meal)}});
         for (const std::int64_t type : kitchen.eaterTypes)
             database.insert(QStringLiteral("quantity_eating"),
-                            {{QStringLiteral("id_day_menu_point"), Id(point)},
-                             {QStringLiteral("id_type_eating"), Id(type)},
+                            {{QStringLiteral("id_day_menu_point"), db::Value(point)},
+                             {QStringLiteral("id_type_eating"), db::Value(type)},
                              {QStringLiteral("quantity"), 25}});
     }
     transaction.commit();
@@ -64,7 +60,7 @@ void BM_BuildWorkingCopy(benchmark::State& state) {
         state.counters["lines"] = static_cast<double>(
             core::CurrentDatabase()
                 ->scalar(QStringLiteral("SELECT count(*) FROM MENUTR_POINT1 WHERE IDM1=?"),
-                         {Id(draft)})
+                         {db::Value(draft)})
                 .toInt64());
         menureq::ClearRequirementDraft(*core::CurrentDatabase(), draft);
         state.ResumeTiming();
@@ -120,7 +116,7 @@ void BM_PerformIssue(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(
         database
             .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
-                    {Id(result.expenseDocument)})
+                    {db::Value(result.expenseDocument)})
             .toInt64());
     state.counters["target_ms"] = 300;
     menureq::ClearRequirementDraft(database, draft);

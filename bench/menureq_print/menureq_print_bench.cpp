@@ -19,10 +19,6 @@
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // A posted requirement of the kitchen's last day menu with 30 dish columns (15 plain dishes
 // for two children's types at one meal) of 60 products each.
 menureq::print::Form299Inputs requirementOf60By30(const benchkitchen::Kitchen& kitchen) {
@@ -38,7 +34,7 @@ menureq::print::Form299Inputs requirementOf60By30(const benchkitchen::Kitchen& k
                                  "JOIN type_eating AS t ON t.id=q.id_type_eating "
                                  "WHERE d.id_day_menu=? AND t.pes=0 AND q.quantity>0 "
                                  "ORDER BY 1 LIMIT 2"),
-                  {idValue(dayMenu)}))
+                  {db::Value(dayMenu)}))
         children.push_back(r.at(0).toInt64());
     const auto products = db.query(QStringLiteral("SELECT id FROM products ORDER BY id LIMIT 60"));
     const std::int64_t meal = db.scalar(QStringLiteral("SELECT min(id) FROM eating")).toInt64();
@@ -48,30 +44,31 @@ menureq::print::Form299Inputs requirementOf60By30(const benchkitchen::Kitchen& k
     const std::int64_t requirement = db.insert(
         QStringLiteral("MENUTR"), {{QStringLiteral("status"), -1},
                                    {QStringLiteral("date"), db::Value::fromDate(kitchen.today)}});
-    db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), idValue(requirement)},
-                                         {QStringLiteral("ID_day_menu"), idValue(dayMenu)}});
+    db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), db::Value(requirement)},
+                                         {QStringLiteral("ID_day_menu"), db::Value(dayMenu)}});
     for (int dish = 0; dish < 15; ++dish)
         for (const std::int64_t type : children)
             for (const db::Row& p : products)
                 db.insert(QStringLiteral("MENUTR_POINT"),
                           {{QStringLiteral("id_product"), p.at(0)},
-                           {QStringLiteral("id_type_eating"), idValue(type)},
-                           {QStringLiteral("id_eating"), idValue(meal)},
-                           {QStringLiteral("id_card"), idValue(kitchen.plainCards[dish])},
+                           {QStringLiteral("id_type_eating"), db::Value(type)},
+                           {QStringLiteral("id_eating"), db::Value(meal)},
+                           {QStringLiteral("id_card"), db::Value(kitchen.plainCards[dish])},
                            {QStringLiteral("kol"), 12.5},
                            {QStringLiteral("kolN"), 10.0},
                            {QStringLiteral("kolv"), 0.3},
                            {QStringLiteral("kolNv"), 0.25},
                            {QStringLiteral("output"), 200},
-                           {QStringLiteral("IDM"), idValue(requirement)}});
+                           {QStringLiteral("IDM"), db::Value(requirement)}});
     transaction.commit();
     menureq::print::Form299Inputs in;
     in.dayMenuId = dayMenu;
     in.requirementId = requirement;
     in.menuTypeKind = 2;
     in.brutto = true;
-    in.day = db.scalar(QStringLiteral("SELECT ddate FROM day_menu WHERE id=?"), {idValue(dayMenu)})
-                 .toDate();
+    in.day =
+        db.scalar(QStringLiteral("SELECT ddate FROM day_menu WHERE id=?"), {db::Value(dayMenu)})
+            .toDate();
     made = in;
     return in;
 }

@@ -24,10 +24,6 @@ db::Database& Db() {
     return *core::CurrentDatabase();
 }
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A receipt of 60 batches of different products, made once.
 std::int64_t SixtyLineReceipt(const QDate& day) {
     static std::int64_t receipt = 0;
@@ -42,7 +38,7 @@ std::int64_t SixtyLineReceipt(const QDate& day) {
                                 "quantity, cost) SELECT p.id, ?, (SELECT min(IDSS) FROM storages), "
                                 "p.id_ed_izmer, 10, 25.5 FROM products AS p ORDER BY p.id "
                                 "LIMIT 60"),
-                 {Id(receipt)});
+                 {db::Value(receipt)});
     transaction.commit();
     return receipt;
 }

@@ -1,4 +1,5 @@
 #include "cardcost.h"
+#include "calc/quoting.h"
 
 #include "boundset.h"
 #include "core/dbhelpers.h"
@@ -9,14 +10,6 @@
 namespace calc {
 
 namespace {
-
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QString recalcQuestion(const QString& categoryName) {
     return QStringLiteral("Пересчитать стоимость технологических карт категории ") +
@@ -99,7 +92,7 @@ int CardCostCalculator::store(const std::vector<std::int64_t>& cardIds,
         const int cyclesBefore = m_calc.report().cyclesMet();
         const double value = RoundCost(cost(cardId));
         if (m_calc.report().cyclesMet() == cyclesBefore) {
-            costs.add({idValue(cardId), value});
+            costs.add({db::Value(cardId), value});
             ++written;
         }
         if (progress)
@@ -126,14 +119,14 @@ void RecalcCategoryCosts(std::int64_t categoryId) {
     if (!database)
         return;
     const QString name = core::LookupValue(QStringLiteral("SELECT tname FROM type_meal WHERE id=?"),
-                                           QStringLiteral("tname"), {idValue(categoryId)})
+                                           QStringLiteral("tname"), {db::Value(categoryId)})
                              .toString();
     const auto answer = prompt::question(recalcQuestion(name), prompt::Buttons::YesNoCancel);
     db::RowSet cards;
     if (answer == prompt::Answer::Yes)
         cards = database->query(
             QStringLiteral("SELECT id FROM card_recipes WHERE id_type_meal=? ORDER BY id"),
-            {idValue(categoryId)});
+            {db::Value(categoryId)});
     else if (answer == prompt::Answer::No)
         cards = database->query(QStringLiteral("SELECT id FROM card_recipes ORDER BY id"));
     else

@@ -7,10 +7,6 @@ namespace calc {
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // A menu type with status 1 plans its menu by dish categories, any other by meals.
 constexpr int kPlannedByCategories = 1;
 
@@ -26,13 +22,13 @@ std::vector<DishPlacement> dishesInScope(db::Database& database, std::int64_t id
                                  "FROM plan_menu AS p "
                                  "JOIN output AS o ON o.id_card_recipe=p.id_card_recipes "
                                  "AND o.id_type_eating=? ");
-    db::Params params{idValue(eaterTypeId)};
+    db::Params params{db::Value(eaterTypeId)};
     if (scope == MenuScope::MenuType) {
         sql += QStringLiteral("JOIN days AS d ON d.id=p.id_day WHERE d.id_type_menu=?");
-        params.push_back(idValue(id));
+        params.push_back(db::Value(id));
     } else {
         sql += QStringLiteral("WHERE p.id_day=?");
-        params.push_back(idValue(id));
+        params.push_back(db::Value(id));
     }
     if (scope == MenuScope::Group || scope == MenuScope::Dish) {
         // A meal id and a category id may well be equal numbers: filter by the one column
@@ -40,14 +36,14 @@ std::vector<DishPlacement> dishesInScope(db::Database& database, std::int64_t id
         const auto grouping =
             database.scalar(QStringLiteral("SELECT tm.status FROM days AS d JOIN type_menu AS tm "
                                            "ON tm.id=d.id_type_menu WHERE d.id=?"),
-                            {idValue(id)});
+                            {db::Value(id)});
         sql += grouping.toInt64() == kPlannedByCategories ? QStringLiteral(" AND p.id_type_meal=?")
                                                           : QStringLiteral(" AND p.id_eating=?");
-        params.push_back(idValue(groupId));
+        params.push_back(db::Value(groupId));
     }
     if (scope == MenuScope::Dish) {
         sql += QStringLiteral(" AND p.id_card_recipes=?");
-        params.push_back(idValue(cardId));
+        params.push_back(db::Value(cardId));
     }
     sql += QStringLiteral(" ORDER BY p.id");
     std::vector<DishPlacement> dishes;

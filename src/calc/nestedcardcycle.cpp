@@ -1,4 +1,5 @@
 #include "nestedcardcycle.h"
+#include "calc/quoting.h"
 
 #include "core/dbhelpers.h"
 #include "prompt/prompt.h"
@@ -8,10 +9,6 @@
 namespace calc {
 
 namespace {
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QString cardLabel(db::Database* database, std::int64_t cardId) {
     QString name;

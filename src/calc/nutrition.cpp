@@ -9,10 +9,6 @@ namespace calc {
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 double reduced(double amount, double lossPercent) {
     return amount * (100 - lossPercent) / 100;
 }
@@ -223,10 +219,10 @@ void NutritionCalculator::write(const std::vector<CardComposition>& cards) {
         if (!c.cardExists || !c.complete)
             continue;
         written.push_back(c.cardId);
-        values.add({idValue(c.cardId), c.fat, c.protein, c.carbohyd, c.calories, c.fatVih,
+        values.add({db::Value(c.cardId), c.fat, c.protein, c.carbohyd, c.calories, c.fatVih,
                     c.proteinVih, c.carbohydVih, c.caloriesVih});
         for (std::size_t i = 0; i < m_vitamins.size(); ++i)
-            vitaminRows.add({idValue(c.cardId), idValue(m_vitamins[i].id), c.vitamins[i],
+            vitaminRows.add({db::Value(c.cardId), db::Value(m_vitamins[i].id), c.vitamins[i],
                              c.vitaminsVih[i], c.weight, c.keptLosses[i]});
     }
     if (written.empty())

@@ -7,10 +7,6 @@ namespace calc {
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // The batches that count as delivered up to a day, each with its price per gram and its
 // day as a number (yyyymmdd), so that the latest of each product is found in one pass. The
 // posted receipts' days are worked out once each, not once for each of their batches.
@@ -53,8 +49,9 @@ std::vector<CostLine> requirementLines(Calculation& calc, std::int64_t cardId,
                              "WHERE IDM=? AND id_card=? AND id_type_eating=?");
     std::vector<CostLine> lines;
     std::vector<std::int64_t> products;
-    for (const auto& row : calc.database().query(
-             sql, {idValue(source.requirementId), idValue(cardId), idValue(source.eaterTypeId)})) {
+    for (const auto& row :
+         calc.database().query(sql, {db::Value(source.requirementId), db::Value(cardId),
+                                     db::Value(source.eaterTypeId)})) {
         lines.push_back({row.at(0).toInt64(), row.at(4).toDouble()});
         products.push_back(lines.back().productId);
     }

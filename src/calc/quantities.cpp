@@ -9,10 +9,6 @@ namespace calc {
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // The nested-card walk of the per-portion builders: the nested dish's weight is handed
 // down as it is, without rounding.
 template <class Visit>
@@ -148,7 +144,7 @@ std::vector<PlanMenuProductRow> PlanMenuProducts(Calculation& calc,
                        "JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes "
                        "AND o.id_type_eating=t.id "
                        "WHERE pm.id_day IN (SELECT value FROM json_each(?)) ORDER BY pm.id"),
-        {idValue(eaterTypeId), IdSet(dayIds)});
+        {db::Value(eaterTypeId), IdSet(dayIds)});
     for (const auto& dish : dishes) {
         NestingPath path;
         walkPortion(calc, path, dish.cardId, dish.portion, dish.portion,
@@ -184,7 +180,7 @@ std::vector<DayMenuProductRow> DayMenuProducts(Calculation& calc, std::int64_t d
                                   "JOIN output AS o ON o.id_card_recipe=dmp.id_card_recipe "
                                   "AND +o.id_type_eating=t.id "
                                   "WHERE dmp.id_day_menu=? ORDER BY dmp.id, qe.id"),
-                   {idValue(eaterTypeId), idValue(dayMenuId)});
+                   {db::Value(eaterTypeId), db::Value(dayMenuId)});
     std::vector<DayMenuProductRow> rows;
     for (const auto& dish : dishes) {
         NestingPath path;

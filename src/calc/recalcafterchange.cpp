@@ -1,4 +1,5 @@
 #include "recalcafterchange.h"
+#include "calc/quoting.h"
 
 #include "cardcost.h"
 #include "core/dbhelpers.h"
@@ -11,10 +12,6 @@
 namespace calc {
 
 namespace {
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 bool offerSwitchedOff() {
     const QString setting =

@@ -53,10 +53,6 @@ ReferenceListQuery Make(const QString& sql, const QString& id, const QString& te
     return ReferenceListQuery{sql, std::move(params), id, text};
 }
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 } // namespace
 
 ListCondition ListCondition::equals(const QString& column, const db::Value& value) {
@@ -123,13 +119,13 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                     id, cardName);
     case 11:
         return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? ORDER BY id"), id,
-                    QStringLiteral("dname"), {Id(st.ChosenId)});
+                    QStringLiteral("dname"), {db::Value(st.ChosenId)});
     case 12:
         return Make(QStringLiteral("SELECT DISTINCT gname FROM norms ORDER BY gname"),
                     QStringLiteral("gname"), QStringLiteral("gname"));
     case 13:
         return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? ORDER BY id"), id,
-                    QStringLiteral("dname"), {Id(firstId)});
+                    QStringLiteral("dname"), {db::Value(firstId)});
     case 14:
         return Make(QStringLiteral("SELECT id,shname FROM vitamin UNION ALL SELECT id,pname FROM "
                                    "products WHERE id_product_group IN (SELECT id FROM "
@@ -151,23 +147,23 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
         return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
                                    "id_type_meal=? ORDER BY cname")
                         .arg(CardName),
-                    id, cardName, {Id(st.EditorCategoryId)});
+                    id, cardName, {db::Value(st.EditorCategoryId)});
     case 22:
         return Make(QStringLiteral("SELECT * FROM type_eating WHERE NOT status=0 AND "
                                    "id_type_menu=? ORDER BY shname"),
-                    id, QStringLiteral("shname"), {Id(st.SelectedPlanMenuId)});
+                    id, QStringLiteral("shname"), {db::Value(st.SelectedPlanMenuId)});
     case 23:
         return CardLines(true, globals().CopyFlag == 0);
     case 24:
         return Make(QStringLiteral("SELECT comment FROM recipes WHERE id=?"), id,
-                    QStringLiteral("comment"), {Id(globals().RecordId)});
+                    QStringLiteral("comment"), {db::Value(globals().RecordId)});
     case 26:
         return Make(QStringLiteral("SELECT * FROM storages ORDER BY IDSS"), QStringLiteral("IDSS"),
                     QStringLiteral("name"));
     case 27:
         return Make(PlanMenuHead +
                         QStringLiteral("AS ttname FROM type_menu WHERE status=? ORDER BY tname"),
-                    id, QStringLiteral("ttname"), {Id(st.PlanMenuStatus)});
+                    id, QStringLiteral("ttname"), {db::Value(st.PlanMenuStatus)});
     case 28:
         return Make(QStringLiteral("SELECT %1 AS card_name,id FROM card_recipes ORDER BY cname")
                         .arg(CardName),
@@ -190,19 +186,20 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "complect AS com WHERE card_recipes.id=com.id_card_recipes AND "
                                    "com.id_type_menu=? ORDER BY card_recipes.cname")
                         .arg(CardName),
-                    id, cardName, {Id(st.SelectedPlanMenuId)});
+                    id, cardName, {db::Value(st.SelectedPlanMenuId)});
     case 36:
         return Make(QStringLiteral("SELECT card_recipes.*,%1 AS card_name FROM card_recipes,"
                                    "complect AS com WHERE card_recipes.id=com.id_card_recipes AND "
                                    "com.id_type_menu=? AND card_recipes.id_type_meal=? "
                                    "ORDER BY card_recipes.cname")
                         .arg(CardName),
-                    id, cardName, {Id(st.SelectedPlanMenuId), Id(st.EditorCategoryId)});
+                    id, cardName,
+                    {db::Value(st.SelectedPlanMenuId), db::Value(st.EditorCategoryId)});
     case 37:
         return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
                                    "id_type_meal=? ORDER BY cname")
                         .arg(CardName),
-                    id, cardName, {Id(st.InputCategoryId)});
+                    id, cardName, {db::Value(st.InputCategoryId)});
     case 38:
         return Make(QStringLiteral("SELECT * FROM receptur ORDER BY id"), id,
                     QStringLiteral("namesh"));
@@ -218,24 +215,25 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "type_eating.id FROM type_eating,menutr_point1 WHERE "
                                    "menutr_point1.idm1=? AND "
                                    "menutr_point1.id_type_eating=type_eating.id ORDER BY id"),
-                    id, QStringLiteral("shname"), {Id(secondId)});
+                    id, QStringLiteral("shname"), {db::Value(secondId)});
     case 42:
         return Make(QStringLiteral("SELECT menutr.idm AS idm,ifnull(format(menutr.[date],"
                                    "'dd.mm.yyyy'),'') || ' (' || iif(menutr.status=0,'Черновик',"
                                    "'Утверждено') || ')' AS ddf FROM menutm,menutr WHERE "
                                    "menutr.idm=menutm.idm AND menutm.id_day_menu=? "
                                    "ORDER BY menutr.status"),
-                    QStringLiteral("IDM"), QStringLiteral("ddf"), {Id(st.RequirementDayMenuId)});
+                    QStringLiteral("IDM"), QStringLiteral("ddf"),
+                    {db::Value(st.RequirementDayMenuId)});
     case 43:
         return Make(QStringLiteral("SELECT * FROM products AS p,[replace] AS r WHERE "
                                    "p.id=r.id_product AND p.id=?"),
                     QStringLiteral("id_product_replace"), QStringLiteral("pname"),
-                    {Id(st.ReplacedProductId)});
+                    {db::Value(st.ReplacedProductId)});
     case 45:
         return Make(QStringLiteral("SELECT *,%1 AS card_name FROM card_recipes WHERE "
                                    "id_type_meal=? AND id<>? ORDER BY cname")
                         .arg(CardName),
-                    id, cardName, {Id(st.InputCategoryId), Id(st.ExcludedCardId)});
+                    id, cardName, {db::Value(st.InputCategoryId), db::Value(st.ExcludedCardId)});
     case 46:
         return CardLines(false, true);
     case 48:
@@ -243,10 +241,10 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
         return Make(QString(), id, QString());
     case 49:
         return Make(QStringLiteral("SELECT * FROM products WHERE id<>? ORDER BY pname"), id,
-                    QStringLiteral("pname"), {Id(firstId)});
+                    QStringLiteral("pname"), {db::Value(firstId)});
     case 51:
         return Make(QStringLiteral("SELECT * FROM type_eating WHERE id<>? AND NOT status=0"), id,
-                    QStringLiteral("shname"), {Id(firstId)});
+                    QStringLiteral("shname"), {db::Value(firstId)});
     case 52:
         return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT card_recipes.id AS id,%1 AS "
                                    "card_name,card_recipes.id_type_meal AS id_type_meal FROM "
@@ -255,7 +253,7 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "output.id_type_eating=type_eating.id AND "
                                    "type_eating.id_type_menu=?) ORDER BY card_name,id_type_meal,id")
                         .arg(CardName),
-                    id, cardName, {Id(firstId)});
+                    id, cardName, {db::Value(firstId)});
     case 53:
         return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT card_recipes.id AS id,%1 AS "
                                    "card_name FROM card_recipes,output,type_eating WHERE "
@@ -264,7 +262,7 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "output.id_type_eating=type_eating.id AND "
                                    "type_eating.id_type_menu=?) ORDER BY card_name")
                         .arg(CardName),
-                    id, cardName, {Id(st.EditorCategoryId), Id(firstId)});
+                    id, cardName, {db::Value(st.EditorCategoryId), db::Value(firstId)});
     case 54:
         return Make(QStringLiteral("SELECT * FROM (SELECT DISTINCT type_meal.tname AS tname,"
                                    "type_meal.id AS id FROM type_meal,card_recipes,output,"
@@ -272,10 +270,10 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
                                    "card_recipes.id=output.id_card_recipe AND "
                                    "output.id_type_eating=type_eating.id AND "
                                    "type_eating.id_type_menu=?) ORDER BY tname"),
-                    id, QStringLiteral("tname"), {Id(firstId)});
+                    id, QStringLiteral("tname"), {db::Value(firstId)});
     case 55:
         return Make(QStringLiteral("SELECT * FROM days WHERE id_type_menu=? AND id<>? ORDER BY id"),
-                    id, QStringLiteral("dname"), {Id(st.ChosenId), Id(firstId)});
+                    id, QStringLiteral("dname"), {db::Value(st.ChosenId), db::Value(firstId)});
     case 56:
         return Make(QStringLiteral("SELECT * FROM vidzhir"), QStringLiteral("idzhir"),
                     QStringLiteral("naim"));
@@ -295,7 +293,8 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
     case 61:
         return Make(PlanMenuHead + QStringLiteral("AS ttname FROM type_menu WHERE status=? AND "
                                                   "id<>? ORDER BY tname"),
-                    id, QStringLiteral("ttname"), {Id(st.PlanMenuStatus), Id(st.TargetPlanMenuId)});
+                    id, QStringLiteral("ttname"),
+                    {db::Value(st.PlanMenuStatus), db::Value(st.TargetPlanMenuId)});
     case 62:
         return Make(QStringLiteral("SELECT * FROM otdelenia"), QStringLiteral("ido"),
                     QStringLiteral("naim"));

@@ -16,10 +16,6 @@ namespace database {
 
 namespace {
 
-db::Value Id(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 const db::Value Approved = db::Value::fromBool(true);
 
 // The day the example follows: the first planned day of the imported plan-menu and its
@@ -104,7 +100,7 @@ std::int64_t Example::writeDayMenu(const ExampleDay& day) {
     return m_db.insert(QStringLiteral("day_menu"),
                        {{QStringLiteral("ddate"), db::Value::fromDate(m_today)},
                         {QStringLiteral("status"), Approved},
-                        {QStringLiteral("id_type_menu"), Id(day.menuType)},
+                        {QStringLiteral("id_type_menu"), db::Value(day.menuType)},
                         {QStringLiteral("nom"), QStringLiteral("1")},
                         {QStringLiteral("filtr"), 0},
                         {QStringLiteral("idd_tm"), made}});
@@ -120,7 +116,7 @@ void Example::writeDishes(std::int64_t dayMenu, const ExampleDay& day) {
         QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, id_eating) "
                        "SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, id_type_meal, "
                        "id_eating) FROM plan_menu WHERE id_day=? ORDER BY id"),
-        {Id(dayMenu), Id(*day.plannedDay)});
+        {db::Value(dayMenu), db::Value(*day.plannedDay)});
 }
 
 void Example::writeDishesFoundByName(std::int64_t dayMenu) {
@@ -141,7 +137,7 @@ void Example::writeDishesFoundByName(std::int64_t dayMenu) {
             continue;
         m_db.insert(QStringLiteral("day_menu_point"),
                     {{QStringLiteral("id_card_recipe"), card->at(0)},
-                     {QStringLiteral("id_day_menu"), Id(dayMenu)},
+                     {QStringLiteral("id_day_menu"), db::Value(dayMenu)},
                      {QStringLiteral("id_eating"), byMeals ? firstMeal : card->at(1)}});
     }
 }
@@ -151,7 +147,7 @@ void Example::writeEaters(std::int64_t dayMenu, std::int64_t menuType) {
         QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, quantity) "
                        "SELECT p.id, t.id, 15 FROM day_menu_point AS p, type_eating AS t "
                        "WHERE p.id_day_menu=? AND t.id_type_menu=? ORDER BY p.id, t.id"),
-        {Id(dayMenu), Id(menuType)});
+        {db::Value(dayMenu), db::Value(menuType)});
 }
 
 std::int64_t Example::writeSuppliers() {
@@ -179,8 +175,8 @@ std::int64_t Example::writeRequirement(std::int64_t dayMenu) {
                                    {QStringLiteral("status"), Approved},
                                    {QStringLiteral("date_m"), db::Value::fromDate(m_today)},
                                    {QStringLiteral("nom_m"), QStringLiteral("1")}});
-    m_db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), Id(requirement)},
-                                           {QStringLiteral("ID_day_menu"), Id(dayMenu)},
+    m_db.insert(QStringLiteral("MENUTM"), {{QStringLiteral("IDM"), db::Value(requirement)},
+                                           {QStringLiteral("ID_day_menu"), db::Value(dayMenu)},
                                            {QStringLiteral("IDSkl"), 0}});
     std::int64_t draft = 0;
     {
@@ -192,7 +188,7 @@ std::int64_t Example::writeRequirement(std::int64_t dayMenu) {
                        "id_card, kol, kolv, kolN, kolNv, output, IDM) SELECT id_product, "
                        "id_type_eating, id_eating, id_card, kol, kolv, kolN, kolNv, output, ? "
                        "FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
-        {Id(requirement), Id(draft)});
+        {db::Value(requirement), db::Value(draft)});
     for (const char* table : {"MENUTR_POINT1", "MENUTR1", "MENUTM1"})
         m_db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     return requirement;
@@ -205,7 +201,7 @@ std::vector<ProductNeed> Example::productNeeds(std::int64_t requirement) {
                        "p.plpris FROM MENUTR_POINT AS l JOIN products AS p ON p.id=l.id_product "
                        "WHERE l.IDM=? GROUP BY l.id_product, l.id_type_eating HAVING sum(l.kolv)>0 "
                        "ORDER BY l.id_product, l.id_type_eating"),
-        {Id(requirement)});
+        {db::Value(requirement)});
     for (const db::Row& row : rows) {
         const std::int64_t product = row.at(0).toInt64();
         if (needs.empty() || needs.back().productId != product)
@@ -227,18 +223,18 @@ std::int64_t Example::writeStock(const std::vector<ProductNeed>& needs, std::int
         const double quantity = need.total() + extra;
         extra = 0;
         m_db.insert(QStringLiteral("order_point"),
-                    {{QStringLiteral("id_product"), Id(need.productId)},
-                     {QStringLiteral("id_orders"), Id(order)},
+                    {{QStringLiteral("id_product"), db::Value(need.productId)},
+                     {QStringLiteral("id_orders"), db::Value(order)},
                      {QStringLiteral("id_ed_izmer"), need.unit},
                      {QStringLiteral("cost"), need.price},
                      {QStringLiteral("IDSS"), m_store},
                      {QStringLiteral("quantity"), quantity}});
         const std::int64_t batch = m_db.insert(
             QStringLiteral("storage"),
-            {{QStringLiteral("id_product"), Id(need.productId)},
+            {{QStringLiteral("id_product"), db::Value(need.productId)},
              {QStringLiteral("quantity"), quantity},
              {QStringLiteral("date_realization"), db::Value::fromDate(m_today.addDays(1))},
-             {QStringLiteral("id_receipt"), Id(receipt)},
+             {QStringLiteral("id_receipt"), db::Value(receipt)},
              {QStringLiteral("cost"), need.price},
              {QStringLiteral("id_ed_izmer"), need.unit},
              {QStringLiteral("status"), db::Value::fromBool(false)},
@@ -248,9 +244,9 @@ std::int64_t Example::writeStock(const std::vector<ProductNeed>& needs, std::int
             first = batch;
         for (const auto& [eaterType, issued] : need.byEaterType)
             m_db.insert(QStringLiteral("expense"),
-                        {{QStringLiteral("id_storage"), Id(batch)},
+                        {{QStringLiteral("id_storage"), db::Value(batch)},
                          {QStringLiteral("quantity"), issued},
-                         {QStringLiteral("id_expence_docum"), Id(expense)},
+                         {QStringLiteral("id_expence_docum"), db::Value(expense)},
                          {QStringLiteral("id_type_eating"), eaterType}});
     }
     return first;
@@ -292,7 +288,7 @@ void Example::write(const ExampleDay& day) {
                                                {QStringLiteral("status1"), Approved}});
     const std::int64_t receipt = m_db.insert(
         QStringLiteral("receipt"), {{QStringLiteral("№docum"), QStringLiteral("1")},
-                                    {QStringLiteral("id_supplier"), Id(supplier)},
+                                    {QStringLiteral("id_supplier"), db::Value(supplier)},
                                     {QStringLiteral("rdate"), today},
                                     {QStringLiteral("rtime"), db::Value::fromTime(m_now.time())},
                                     {QStringLiteral("status"), Approved}});
@@ -307,8 +303,8 @@ void Example::write(const ExampleDay& day) {
                                                  {QStringLiteral("status"), Approved}});
     if (firstBatch != 0)
         m_db.insert(QStringLiteral("spisanie_point"),
-                    {{QStringLiteral("id_spisanie"), Id(writeOff)},
-                     {QStringLiteral("id_storage"), Id(firstBatch)},
+                    {{QStringLiteral("id_spisanie"), db::Value(writeOff)},
+                     {QStringLiteral("id_storage"), db::Value(firstBatch)},
                      {QStringLiteral("quantity"), 5},
                      {QStringLiteral("why"), QStringLiteral("Истек срок реализации")}});
     writeVitaminEntry();
@@ -318,11 +314,12 @@ void Example::write(const ExampleDay& day) {
     calc::UpdateDocumentSum(calc::documentmode::WriteOff, writeOff);
     calc::UpdateDocumentSum(calc::documentmode::Expense, expense);
     // The day cost what its expense issued; the requirement is the one the expense made.
-    const db::Value spent =
-        m_db.scalar(QStringLiteral("SELECT sum FROM expence_docum WHERE id=?"), {Id(expense)});
-    m_db.execute(QStringLiteral("UPDATE day_menu SET sum=? WHERE id=?"), {spent, Id(dayMenu)});
+    const db::Value spent = m_db.scalar(QStringLiteral("SELECT sum FROM expence_docum WHERE id=?"),
+                                        {db::Value(expense)});
+    m_db.execute(QStringLiteral("UPDATE day_menu SET sum=? WHERE id=?"),
+                 {spent, db::Value(dayMenu)});
     m_db.execute(QStringLiteral("UPDATE MENUTR SET stoim=?, id_ex=? WHERE IDM=?"),
-                 {spent, Id(expense), Id(requirement)});
+                 {spent, db::Value(expense), db::Value(requirement)});
 }
 
 } // namespace

@@ -11,13 +11,9 @@ namespace editors {
 
 namespace {
 
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 bool recipeFlag(const QString& column, std::int64_t recordId) {
     return core::LookupValue(QStringLiteral("SELECT * FROM recipes WHERE id=?"), column,
-                             {id(recordId)})
+                             {db::Value(recordId)})
         .toBool();
 }
 
@@ -29,7 +25,7 @@ int newSanpin() {
 
 bool openingBalance(std::int64_t recordId) {
     return recordId != 0 && core::LookupValue(QStringLiteral("SELECT * FROM storage WHERE id=?"),
-                                              QStringLiteral("status"), {id(recordId)})
+                                              QStringLiteral("status"), {db::Value(recordId)})
                                 .toBool();
 }
 
@@ -48,7 +44,7 @@ QString unitOfProduct(std::int64_t productId) {
     return core::LookupValue(QStringLiteral("SELECT ed_izmer.ename AS ename FROM products,ed_izmer "
                                             "WHERE products.id=? AND "
                                             "products.id_ed_izmer=ed_izmer.id"),
-                             QStringLiteral("ename"), {id(productId)})
+                             QStringLiteral("ename"), {db::Value(productId)})
         .toString();
 }
 
@@ -109,7 +105,7 @@ std::int64_t DayMenuLineCategory(std::int64_t positionId) {
     const db::Value category = core::LookupValue(
         QStringLiteral("SELECT c.id_type_meal AS id_type_meal FROM card_recipes AS c,"
                        "day_menu_point AS d WHERE d.id_card_recipe=c.id AND d.id=?"),
-        QStringLiteral("id_type_meal"), {id(positionId)});
+        QStringLiteral("id_type_meal"), {db::Value(positionId)});
     return WholeNumberAfterZero(category).value_or(0);
 }
 

@@ -24,10 +24,6 @@ void NumberRepeatedNames(QStringList& names) {
 
 namespace {
 
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // Leaves the card on the way when its lines are done.
 class Visit {
 public:
@@ -46,13 +42,13 @@ bool contains(db::Database& database, calc::NestingPath& path, std::int64_t card
     const db::Value direct = database.scalar(
         QStringLiteral("SELECT count(id) AS c FROM recipes WHERE id_card_recipes=? AND "
                        "id_product=? AND iscard=-1"),
-        {id(card), id(owner)});
+        {db::Value(card), db::Value(owner)});
     if (direct.toDouble() > 0)
         return true;
     const db::RowSet nested = database.query(
         QStringLiteral("SELECT id_product FROM recipes WHERE id_card_recipes=? AND iscard=-1 "
                        "ORDER BY id"),
-        {id(card)});
+        {db::Value(card)});
     for (const db::Row& line : nested)
         if (contains(database, path, line.at(0).toInt64(), owner))
             return true;

@@ -6,17 +6,14 @@ namespace editors {
 
 namespace {
 
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // The row of the table and key of a mode.
 RecordQuery keyedRow(const core::WindowModeTables& modes, int tableMode, std::int64_t recordId,
                      const QString& key = QString()) {
     const auto at = static_cast<std::size_t>(tableMode);
     const QString table = db::quoteIdentifier(modes.TableNames.at(at));
     const QString keyField = db::quoteIdentifier(key.isEmpty() ? modes.KeyFields.at(at) : key);
-    return {QStringLiteral("SELECT * FROM %1 WHERE %1.%2=?").arg(table, keyField), {id(recordId)}};
+    return {QStringLiteral("SELECT * FROM %1 WHERE %1.%2=?").arg(table, keyField),
+            {db::Value(recordId)}};
 }
 
 // The working-copy rows of a menu-requirement line; the meal counts only for a menu type
@@ -27,20 +24,20 @@ RecordQuery requirementRows(const RecordQueryInputs& in, const QString& select, 
     QStringList conditions;
     if (!(in.mode == 46 && in.RequirementEaterTypeId == 0)) {
         conditions << QStringLiteral("id_type_eating=?");
-        q.params.push_back(id(in.RequirementEaterTypeId));
+        q.params.push_back(db::Value(in.RequirementEaterTypeId));
     }
     conditions << QStringLiteral("id_card=?");
-    q.params.push_back(id(in.RequirementCardId));
+    q.params.push_back(db::Value(in.RequirementCardId));
     if (in.MenuTypeStatus != 1) {
         conditions << QStringLiteral("id_eating=?");
-        q.params.push_back(id(in.RequirementMealId));
+        q.params.push_back(db::Value(in.RequirementMealId));
     }
     if (withProduct) {
         conditions << QStringLiteral("id_product=?");
-        q.params.push_back(id(in.RequirementProductId));
+        q.params.push_back(db::Value(in.RequirementProductId));
     }
     conditions << QStringLiteral("idm1=?");
-    q.params.push_back(id(in.WorkingRequirementId));
+    q.params.push_back(db::Value(in.WorkingRequirementId));
     q.sql += conditions.join(QStringLiteral(" AND "));
     return q;
 }

@@ -9,10 +9,6 @@ namespace editors {
 
 namespace {
 
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 bool perPortion(int field) {
     return field == 1 || field == 4;
 }
@@ -25,14 +21,15 @@ db::RowSet ReadRequirementRowSet(const RequirementLine& line, bool oneType) {
         "FROM menutr_point1 AS m,products AS p,ed_izmer AS e "
         "WHERE p.id=m.id_product AND e.id=p.id_ed_izmer AND m.id_card=? AND m.id_product=? "
         "AND m.idm1=?");
-    db::Params params{id(line.cardId), id(line.productId), id(line.workingCopyId)};
+    db::Params params{db::Value(line.cardId), db::Value(line.productId),
+                      db::Value(line.workingCopyId)};
     if (line.mealId != 0) {
         sql += QStringLiteral(" AND m.id_eating=?");
-        params.push_back(id(line.mealId));
+        params.push_back(db::Value(line.mealId));
     }
     if (oneType) {
         sql += QStringLiteral(" AND m.id_type_eating=?");
-        params.push_back(id(line.eaterTypeId));
+        params.push_back(db::Value(line.eaterTypeId));
     }
     sql += QStringLiteral(" ORDER BY m.IDMP1");
     return QueryRows(sql, params);

@@ -25,10 +25,6 @@ namespace menureq {
 
 namespace {
 
-db::Value Id(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 QString text(double value) {
     return vb::NumberToText(value);
 }
@@ -50,12 +46,12 @@ ProductReplacement::ProductReplacement(db::Database& database, ReplacementInputs
 
 std::vector<ProductReplacement::Line> ProductReplacement::lineRows(std::int64_t productId,
                                                                    bool withMeal) const {
-    db::Params params{Id(productId), Id(m_in.ReplacedCardId), Id(m_in.ReplacedEaterTypeId),
-                      Id(m_in.LineDraftId)};
+    db::Params params{db::Value(productId), db::Value(m_in.ReplacedCardId),
+                      db::Value(m_in.ReplacedEaterTypeId), db::Value(m_in.LineDraftId)};
     QString meal;
     if (withMeal) {
         meal = QStringLiteral(" AND id_eating=?");
-        params.push_back(Id(m_in.ReplacedMealId));
+        params.push_back(db::Value(m_in.ReplacedMealId));
     }
     std::vector<Line> lines;
     for (const db::Row& r : m_db.query(
@@ -75,7 +71,7 @@ std::optional<ProductReplacement::Unit> ProductReplacement::unitOf(std::int64_t 
     const auto row =
         m_db.queryFirst(QStringLiteral("SELECT e.koef AS koef, e.ename AS ename FROM products AS p "
                                        "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer WHERE p.id=?"),
-                        {Id(productId)});
+                        {db::Value(productId)});
     if (!row)
         return std::nullopt;
     // Grams per unit as a whole number, halves to the even neighbour.
@@ -83,11 +79,12 @@ std::optional<ProductReplacement::Unit> ProductReplacement::unitOf(std::int64_t 
 }
 
 std::optional<long long> ProductReplacement::eaters(std::int64_t typeId, bool withMeal) const {
-    db::Params params{Id(typeId), Id(m_in.RequirementDayMenuId), Id(m_in.ReplacedCardId)};
+    db::Params params{db::Value(typeId), db::Value(m_in.RequirementDayMenuId),
+                      db::Value(m_in.ReplacedCardId)};
     QString meal;
     if (withMeal && m_in.MenuTypeKind != 1) {
         meal = QStringLiteral(" AND d.id_eating=?");
-        params.push_back(Id(m_in.ReplacedMealId));
+        params.push_back(db::Value(m_in.ReplacedMealId));
     }
     const auto row = m_db.queryFirst(
         QStringLiteral("SELECT q.quantity AS quantity FROM quantity_eating AS q "
@@ -108,8 +105,9 @@ std::optional<std::int64_t> ProductReplacement::substitute() const {
 
 // The product's rounding rule less one; a rule of 0 shows three decimals, none whole units.
 int ProductReplacement::digitsOf(std::int64_t productId) const {
-    const db::Value rule = m_db.scalar(
-        QStringLiteral("SELECT rule_okr AS rule_okr FROM products WHERE id=?"), {Id(productId)});
+    const db::Value rule =
+        m_db.scalar(QStringLiteral("SELECT rule_okr AS rule_okr FROM products WHERE id=?"),
+                    {db::Value(productId)});
     if (rule.isNull() || (rule.isText() && rule.toString().trimmed().isEmpty()))
         return 0;
     const int digits = rule.toInt() - 1;
@@ -128,7 +126,8 @@ void ProductReplacement::Form_Load() {
     core::WriteLog(QStringLiteral("Открыли окно замены в МТ"));
     const std::int64_t product = m_in.ReplacedProductId;
     m_view.productName =
-        m_db.scalar(QStringLiteral("SELECT pname AS pname FROM products WHERE id=?"), {Id(product)})
+        m_db.scalar(QStringLiteral("SELECT pname AS pname FROM products WHERE id=?"),
+                    {db::Value(product)})
             .toString();
     m_view.caption = QStringLiteral("Замена продукта ") + m_view.productName;
     if (const auto unit = unitOf(product))
@@ -137,23 +136,23 @@ void ProductReplacement::Form_Load() {
         m_view.mealCaption = QStringLiteral("Категория блюда:");
         m_view.mealName = m_db.scalar(QStringLiteral("SELECT tname AS tname FROM type_meal "
                                                      "WHERE id=?"),
-                                      {Id(m_in.ReplacedMealId)})
+                                      {db::Value(m_in.ReplacedMealId)})
                               .toString();
     } else {
         m_view.mealCaption = QStringLiteral("Прием пищи:");
         m_view.mealName =
             m_db.scalar(QStringLiteral("SELECT ename AS ename FROM eating WHERE id=?"),
-                        {Id(m_in.ReplacedMealId)})
+                        {db::Value(m_in.ReplacedMealId)})
                 .toString();
     }
     m_view.dishName = m_db.scalar(QStringLiteral("SELECT cname AS cname FROM card_recipes "
                                                  "WHERE id=?"),
-                                  {Id(m_in.ReplacedCardId)})
+                                  {db::Value(m_in.ReplacedCardId)})
                           .toString();
     m_view.eaterTypeName =
         m_in.ReplacedEaterTypeId != 0
             ? m_db.scalar(QStringLiteral("SELECT shname AS shname FROM type_eating WHERE id=?"),
-                          {Id(m_in.ReplacedEaterTypeId)})
+                          {db::Value(m_in.ReplacedEaterTypeId)})
                   .toString()
             : QStringLiteral("Все довольствующиеся");
     m_view.eaterCount = QString::number(m_in.ReplacedEaterCount);
@@ -172,7 +171,7 @@ void ProductReplacement::Form_Load() {
         Option1_Click();
     m_view.option2Enabled =
         m_db.queryFirst(QStringLiteral("SELECT id AS id FROM replace WHERE id_product=?"),
-                        {Id(product)})
+                        {db::Value(product)})
             .has_value();
     if (m_view.option2Enabled && m_view.selectedOption != 1)
         Option2_Click();
@@ -180,7 +179,7 @@ void ProductReplacement::Form_Load() {
     QString storeFilter;
     if (m_in.RequirementStoreId != 0) {
         storeFilter = QStringLiteral(" WHERE idss=?");
-        storeParams.push_back(Id(m_in.RequirementStoreId));
+        storeParams.push_back(db::Value(m_in.RequirementStoreId));
     }
     const long long batches =
         m_db.scalar(QStringLiteral("SELECT count(*) AS n FROM storage") + storeFilter, storeParams)
@@ -206,7 +205,7 @@ db::RowSet ProductReplacement::variantRows(bool ofLastLine) const {
         QStringLiteral("SELECT id AS id, isVariant AS isVariant, id_mainCard AS id_mainCard "
                        "FROM recipes WHERE id_product=? AND id_card_recipes=? AND iscard=0 "
                        "ORDER BY id"),
-        {Id(m_in.ReplacedProductId), Id(m_in.ReplacedCardId)});
+        {db::Value(m_in.ReplacedProductId), db::Value(m_in.ReplacedCardId)});
     if (!own)
         return {};
     const QString order = ofLastLine ? QStringLiteral(" ORDER BY p.pname") : QString();
@@ -219,14 +218,14 @@ db::RowSet ProductReplacement::variantRows(bool ofLastLine) const {
         return m_db.query(QStringLiteral("SELECT p.id AS pid, p.pname AS pname FROM recipes AS r "
                                          "JOIN products AS p ON r.id_product=p.id WHERE ") +
                               mains + QStringLiteral(" AND r.iscard=0") + order,
-                          {Id(m_in.ReplacedProductId), Id(m_in.ReplacedCardId)});
+                          {db::Value(m_in.ReplacedProductId), db::Value(m_in.ReplacedCardId)});
     }
     return m_db.query(
         QStringLiteral("SELECT p.id AS pid, p.pname AS pname FROM recipes AS r "
                        "JOIN products AS p ON r.id_product=p.id "
                        "WHERE ((r.id_mainCard=? AND r.id_product<>?) OR r.id=?) AND r.iscard=0") +
             order,
-        {own->at(2), Id(m_in.ReplacedProductId), own->at(2)});
+        {own->at(2), db::Value(m_in.ReplacedProductId), own->at(2)});
 }
 
 void ProductReplacement::fillCandidates(const db::RowSet& rows, const QString& idColumn) {
@@ -255,7 +254,7 @@ void ProductReplacement::Option2_Click() {
                                              "FROM replace AS r JOIN products AS p "
                                              "ON p.id=r.id_product_replace "
                                              "WHERE r.id_product=? ORDER BY p.pname"),
-                              {Id(m_in.ReplacedProductId)}),
+                              {db::Value(m_in.ReplacedProductId)}),
                    QStringLiteral("pid"));
     m_view.comboTag = QStringLiteral("0");
     if (!m_view.candidates.empty())
@@ -267,11 +266,11 @@ void ProductReplacement::Option3_Click() {
     if (!m_view.option3Recorded)
         MarkChanged();
     m_view.selectedOption = 3;
-    db::Params params{Id(m_in.ReplacedProductId)};
+    db::Params params{db::Value(m_in.ReplacedProductId)};
     QString storeFilter;
     if (m_in.RequirementStoreId != 0) {
         storeFilter = QStringLiteral(" AND s.idss=?");
-        params.push_back(Id(m_in.RequirementStoreId));
+        params.push_back(db::Value(m_in.RequirementStoreId));
     }
     // One entry per batch, whatever its balance.
     fillCandidates(m_db.query(QStringLiteral("SELECT p.id AS pid, p.pname AS pname "
@@ -316,7 +315,7 @@ void ProductReplacement::fromVariants(std::int64_t sub, int digits) {
     const auto recipe =
         m_db.queryFirst(QStringLiteral("SELECT brutto AS brutto, netto AS netto FROM recipes "
                                        "WHERE id_card_recipes=? AND id_product=? ORDER BY id"),
-                        {Id(m_in.ReplacedCardId), Id(sub)});
+                        {db::Value(m_in.ReplacedCardId), db::Value(sub)});
     double perBrutto = 0, perNetto = 0, allBrutto = 0, allNetto = 0;
     for (const Line& row : lineRows(m_in.ReplacedProductId, m_in.MenuTypeKind != 1)) {
         if (recipe) {
@@ -354,7 +353,7 @@ void ProductReplacement::fromReplacementBook(std::int64_t sub, std::int64_t fact
     const auto rule = m_db.queryFirst(
         QStringLiteral("SELECT pr_weight AS pr_weight, repl_weight AS repl_weight FROM replace "
                        "WHERE id_product=? AND id_product_replace=? ORDER BY id"),
-        {Id(m_in.ReplacedProductId), Id(sub)});
+        {db::Value(m_in.ReplacedProductId), db::Value(sub)});
     if (!rule)
         return;
     const auto rows = lineRows(m_in.ReplacedProductId, m_in.MenuTypeKind != 1);
@@ -548,8 +547,9 @@ void ProductReplacement::writeFull(std::int64_t sub) {
     if (rows.empty())
         return;
     // Only the first row: a dish served at two meals of a category menu keeps the other.
-    m_db.update(QStringLiteral("menutr_point1"), QStringLiteral("IDMP1"), Id(rows.front().id),
-                {{QStringLiteral("id_product"), Id(sub)},
+    m_db.update(QStringLiteral("menutr_point1"), QStringLiteral("IDMP1"),
+                db::Value(rows.front().id),
+                {{QStringLiteral("id_product"), db::Value(sub)},
                  {QStringLiteral("kol"), leading(m_view.text1)},
                  {QStringLiteral("kolv"), leading(m_view.text3)},
                  {QStringLiteral("kolN"), leading(m_view.text4)},
@@ -574,12 +574,12 @@ void ProductReplacement::writePartial(std::int64_t sub) {
                                      ? vb::Round(*staysBrutto * factor / eatersCount, 2)
                                      : staysBrutto.value_or(0);
         if (staysBrutto && remaining <= 0) {
-            db::Params params{Id(m_in.ReplacedCardId), Id(m_in.ReplacedProductId),
-                              Id(m_in.ReplacedEaterTypeId), Id(m_in.LineDraftId)};
+            db::Params params{db::Value(m_in.ReplacedCardId), db::Value(m_in.ReplacedProductId),
+                              db::Value(m_in.ReplacedEaterTypeId), db::Value(m_in.LineDraftId)};
             QString meal;
             if (byMeal) {
                 meal = QStringLiteral(" AND id_eating=?");
-                params.push_back(Id(m_in.ReplacedMealId));
+                params.push_back(db::Value(m_in.ReplacedMealId));
             }
             m_db.execute(QStringLiteral("DELETE FROM menutr_point1 WHERE id_card=? "
                                         "AND id_product=? AND id_type_eating=? AND idm1=?") +
@@ -601,15 +601,15 @@ void ProductReplacement::writePartial(std::int64_t sub) {
             }
             if (!fields.empty())
                 m_db.update(QStringLiteral("menutr_point1"), QStringLiteral("IDMP1"),
-                            Id(rows.front().id), fields);
+                            db::Value(rows.front().id), fields);
         }
     }
     const auto existing = m_db.queryFirst(
         QStringLiteral("SELECT IDMP1 AS id, kol AS kol, kolv AS kolv, kolN AS kolN, "
                        "kolNv AS kolNv FROM menutr_point1 WHERE id_card=? AND id_eating=? "
                        "AND id_product=? AND id_type_eating=? AND idm1=? ORDER BY IDMP1"),
-        {Id(m_in.ReplacedCardId), Id(m_in.ReplacedMealId), Id(sub), Id(m_in.ReplacedEaterTypeId),
-         Id(m_in.LineDraftId)});
+        {db::Value(m_in.ReplacedCardId), db::Value(m_in.ReplacedMealId), db::Value(sub),
+         db::Value(m_in.ReplacedEaterTypeId), db::Value(m_in.LineDraftId)});
     const QString* boxes[] = {&m_view.text1, &m_view.text3, &m_view.text4, &m_view.text5};
     const QString names[] = {QStringLiteral("kol"), QStringLiteral("kolv"), QStringLiteral("kolN"),
                              QStringLiteral("kolNv")};
@@ -628,23 +628,25 @@ void ProductReplacement::writePartial(std::int64_t sub) {
         return;
     }
     // The portion weight of the dish for the type, from this working copy.
-    db::Params params{Id(m_in.ReplacedCardId), Id(m_in.ReplacedEaterTypeId), Id(m_in.LineDraftId)};
+    db::Params params{db::Value(m_in.ReplacedCardId), db::Value(m_in.ReplacedEaterTypeId),
+                      db::Value(m_in.LineDraftId)};
     QString meal;
     if (byMeal) {
         meal = QStringLiteral(" AND id_eating=?");
-        params.push_back(Id(m_in.ReplacedMealId));
+        params.push_back(db::Value(m_in.ReplacedMealId));
     }
     const db::Value output =
         m_db.scalar(QStringLiteral("SELECT output AS output FROM menutr_point1 WHERE id_card=? "
                                    "AND id_type_eating=? AND idm1=?") +
                         meal + QStringLiteral(" ORDER BY IDMP1"),
                     params);
-    fields.push_back({QStringLiteral("id_product"), Id(sub)});
-    fields.push_back({QStringLiteral("id_type_eating"), Id(m_in.ReplacedEaterTypeId)});
-    fields.push_back({QStringLiteral("id_eating"), byMeal ? Id(m_in.ReplacedMealId) : Id(0)});
-    fields.push_back({QStringLiteral("id_card"), Id(m_in.ReplacedCardId)});
+    fields.push_back({QStringLiteral("id_product"), db::Value(sub)});
+    fields.push_back({QStringLiteral("id_type_eating"), db::Value(m_in.ReplacedEaterTypeId)});
+    fields.push_back(
+        {QStringLiteral("id_eating"), byMeal ? db::Value(m_in.ReplacedMealId) : db::Value(0)});
+    fields.push_back({QStringLiteral("id_card"), db::Value(m_in.ReplacedCardId)});
     fields.push_back({QStringLiteral("output"), output});
-    fields.push_back({QStringLiteral("IDM1"), Id(m_in.LineDraftId)});
+    fields.push_back({QStringLiteral("IDM1"), db::Value(m_in.LineDraftId)});
     if (const auto stockValue = strict(m_view.substituteStock))
         fields.push_back({QStringLiteral("ost"), *stockValue});
     m_db.insert(QStringLiteral("menutr_point1"), fields);

@@ -21,10 +21,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 const QString LastChoiceKey = QStringLiteral("an");
 
 // Lets the user choose the plan-menu to analyse; false when the command is to stop.
@@ -95,7 +91,7 @@ void run(const Analysis& analysis) {
     g.WindowMode = static_cast<int>(analysis.mode);
     if (!hasRow(QStringLiteral("SELECT p.id FROM plan_menu AS p, days AS d WHERE p.id_day=d.id "
                                "AND d.id_type_menu=?"),
-                {idValue(g.PlanMenuTypeId)})) {
+                {db::Value(g.PlanMenuTypeId)})) {
         prompt::warning(QStringLiteral("Невозможно выполнить анализ, так как выбранное Вами "
                                        "план-меню не заполнено."));
         return;
@@ -114,7 +110,7 @@ void AnalyzeNormsFulfilment() {
              if (hasRow(QStringLiteral("SELECT n.id FROM type_eating AS t, norms AS n WHERE NOT "
                                        "t.status=0 AND t.id=n.id_type_eating AND "
                                        "t.id_type_menu=? AND n.id_product<>0"),
-                        {idValue(core::globals().PlanMenuTypeId)}))
+                        {db::Value(core::globals().PlanMenuTypeId)}))
                  return true;
              prompt::warning(QStringLiteral("Невозможно выполнить анализ плана-меню, так как на "
                                             "выбранный Вами тип меню не введены нормы питания."));

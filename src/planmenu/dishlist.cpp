@@ -10,10 +10,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A null or empty value shows as one blank.
 QString cellText(const db::Value& value, bool oneLine) {
     QString text = value.toString();
@@ -41,7 +37,7 @@ db::RowSet dishRows(db::Database& database, std::int64_t dayId, int grouping) {
                              "number, c.numrec AS numrec, e.ename AS grp FROM card_recipes AS c, "
                              "plan_menu AS p, eating AS e WHERE p.id_card_recipes=c.id AND "
                              "p.id_day=? AND p.id_eating=e.id ORDER BY e.id, p.id, c.id");
-    return database.query(sql, {idValue(dayId)});
+    return database.query(sql, {db::Value(dayId)});
 }
 
 QString recipeNumber(const db::Row& row) {
@@ -62,7 +58,7 @@ PlanList PlanDaysList(db::Database& database, std::int64_t menuTypeId) {
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT dname AS dname, id AS id FROM days WHERE id_type_menu=? "
                             "ORDER BY id"),
-             {idValue(menuTypeId)}))
+             {db::Value(menuTypeId)}))
         list.rows.push_back(
             {QString(),
              cellText(row.at(0), true).trimmed().isEmpty() ? QString() : cellText(row.at(0), true),
@@ -73,7 +69,7 @@ PlanList PlanDaysList(db::Database& database, std::int64_t menuTypeId) {
 int MenuGrouping(db::Database& database, std::int64_t menuTypeId) {
     return database
         .scalar(QStringLiteral("SELECT status AS status FROM type_menu WHERE id=?"),
-                {idValue(menuTypeId)})
+                {db::Value(menuTypeId)})
         .toInt();
 }
 
@@ -120,7 +116,7 @@ PlanList DayDishesByOutputs(db::Database& database, std::int64_t menuTypeId, std
     for (const db::Row& row :
          database.query(QStringLiteral("SELECT id AS id, shname AS shname FROM type_eating "
                                        "WHERE id_type_menu=? AND status=-1 ORDER BY id"),
-                        {idValue(menuTypeId)}))
+                        {db::Value(menuTypeId)}))
         eaterTypes.emplace_back(row.at(0).toInt64(), row.at(1).toString());
     const int count = static_cast<int>(eaterTypes.size());
     PlanList list;
@@ -144,7 +140,7 @@ PlanList DayDishesByOutputs(db::Database& database, std::int64_t menuTypeId, std
                                        "WHERE o.id_type_eating=t.id AND t.id_type_menu=? AND "
                                        "o.id_card_recipe IN (SELECT id_card_recipes FROM plan_menu "
                                        "WHERE id_day=?) ORDER BY o.id DESC"),
-                        {idValue(menuTypeId), idValue(dayId)}))
+                        {db::Value(menuTypeId), db::Value(dayId)}))
         outputs[{row.at(0).toInt64(), row.at(1).toInt64()}] = row.at(2);
     for (const db::Row& row : dishRows(database, dayId, grouping)) {
         const std::int64_t card = row.value(QStringLiteral("cid")).toInt64();

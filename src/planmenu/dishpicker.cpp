@@ -9,10 +9,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A figure as the program writes figures: with the decimal comma.
 QString cellText(const db::Value& value) {
     if (value.type() == db::Value::Type::Real)
@@ -65,13 +61,13 @@ std::vector<PickerRow> PickerRows(db::Database& database, const PickerQuery& que
         sql += QStringLiteral(" LEFT JOIN (SELECT id_card_recipe, min(output1) AS output1 FROM "
                               "output WHERE id_type_eating=? GROUP BY id_card_recipe) AS d "
                               "ON c.id=d.id_card_recipe");
-        params.push_back(idValue(query.eaterTypeId));
+        params.push_back(db::Value(query.eaterTypeId));
     }
     switch (query.kind) {
     case PickerList::Chosen:
     case PickerList::ChosenForOutput:
         sql += QStringLiteral(" WHERE c.id=?");
-        params.push_back(idValue(query.cardId));
+        params.push_back(db::Value(query.cardId));
         break;
     case PickerList::Found:
         if (query.byProduct)
@@ -98,7 +94,7 @@ std::vector<PickerRow> PickerRows(db::Database& database, const PickerQuery& que
 QString PickerCaption(db::Database& database, std::int64_t menuTypeId) {
     const auto row = database.queryFirst(
         QStringLiteral("SELECT tname AS tname, sezon AS sezon FROM type_menu WHERE id=?"),
-        {idValue(menuTypeId)});
+        {db::Value(menuTypeId)});
     if (!row)
         return {};
     QString caption = row->at(0).toString() + core::MenuSeasonSuffix(row->at(1).toInt());
@@ -108,12 +104,12 @@ QString PickerCaption(db::Database& database, std::int64_t menuTypeId) {
 std::optional<std::int64_t> SavePickedDish(db::Database& database, const PickedDish& dish) {
     db::Transaction transaction(database);
     std::int64_t rowId = 0;
-    const db::Fields fields{{QStringLiteral("id_day"), idValue(dish.dayId)},
-                            {QStringLiteral("id_eating"), idValue(dish.mealId)},
-                            {QStringLiteral("id_card_recipes"), idValue(dish.cardId)}};
+    const db::Fields fields{{QStringLiteral("id_day"), db::Value(dish.dayId)},
+                            {QStringLiteral("id_eating"), db::Value(dish.mealId)},
+                            {QStringLiteral("id_card_recipes"), db::Value(dish.cardId)}};
     if (dish.planRowId != 0 && !dish.copy) {
         if (database.update(QStringLiteral("plan_menu"), QStringLiteral("id"),
-                            idValue(dish.planRowId), fields) == 0)
+                            db::Value(dish.planRowId), fields) == 0)
             return std::nullopt;
         rowId = dish.planRowId;
     } else {
@@ -124,15 +120,15 @@ std::optional<std::int64_t> SavePickedDish(db::Database& database, const PickedD
         const auto existing = database.queryFirst(
             QStringLiteral("SELECT id AS id FROM output WHERE id_card_recipe=? AND "
                            "id_type_eating=? ORDER BY id"),
-            {idValue(dish.cardId), idValue(dish.eaterTypeId)});
+            {db::Value(dish.cardId), db::Value(dish.eaterTypeId)});
         const auto number = vb::CDbl(text);
         if (existing && number) {
             database.update(QStringLiteral("output"), QStringLiteral("id"), existing->at(0),
                             {{QStringLiteral("output1"), static_cast<long long>(*number)}});
         } else if (!existing && vb::Val(text) >= 0 && text.at(0).isDigit()) {
             database.insert(QStringLiteral("output"),
-                            {{QStringLiteral("id_card_recipe"), idValue(dish.cardId)},
-                             {QStringLiteral("id_type_eating"), idValue(dish.eaterTypeId)},
+                            {{QStringLiteral("id_card_recipe"), db::Value(dish.cardId)},
+                             {QStringLiteral("id_type_eating"), db::Value(dish.eaterTypeId)},
                              {QStringLiteral("output1"), static_cast<long long>(vb::Val(text))}});
         }
     }

@@ -6,10 +6,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 void collect(db::Database& database, std::int64_t cardId, double weight, calc::NestingPath& path,
              std::vector<DishProduct>& out) {
     path.enter(cardId);
@@ -21,14 +17,14 @@ void collect(db::Database& database, std::int64_t cardId, double weight, calc::N
                             "AND coalesce(r.isCard,0)<>-1 AND r.id_card_recipes=? "
                             "AND coalesce(r.isComment,0)=0 AND coalesce(r.isVariant,0)=0 "
                             "ORDER BY r.id"),
-             {weight, weight, idValue(cardId)}))
+             {weight, weight, db::Value(cardId)}))
         out.push_back({row.at(0).toString(), row.at(1).toString(), row.at(2).toDouble(),
                        row.at(3).toDouble(), row.at(4).toInt64(), cardId});
     const db::RowSet nested = database.query(
         QStringLiteral("SELECT id_product AS card, netto*?/100 AS weight FROM recipes "
                        "WHERE id_card_recipes=? AND isCard=-1 AND coalesce(isComment,0)=0 "
                        "AND coalesce(isVariant,0)=0 ORDER BY id"),
-        {weight, idValue(cardId)});
+        {weight, db::Value(cardId)});
     for (const db::Row& row : nested) {
         const std::int64_t inner = row.at(0).toInt64();
         if (inner != cardId)

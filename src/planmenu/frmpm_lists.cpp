@@ -38,10 +38,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 void unloadEditors(const QWidget* self) {
     for (QWidget* w : core::LoadedWindows()) {
         const QString name = core::WindowClassName(w);
@@ -370,7 +366,7 @@ void frmPM::CopyDayTo() {
     const std::int64_t source = selectedDayId();
     db::Database& database = *core::CurrentDatabase();
     if (!database.queryFirst(QStringLiteral("SELECT id FROM plan_menu WHERE id_day=?"),
-                             {idValue(source)})) {
+                             {db::Value(source)})) {
         prompt::warning(QStringLiteral("На выбранный день нет данных. Копирование невозможно."));
         return;
     }
@@ -406,7 +402,7 @@ void frmPM::CopyDayTo() {
         for (const db::Row& row : database.query(
                  QStringLiteral("SELECT id AS id, dname AS dname FROM days WHERE id_type_menu=? "
                                 "AND id<>? ORDER BY id"),
-                 {idValue(targetMenu), idValue(source)}))
+                 {db::Value(targetMenu), db::Value(source)}))
             dialog.Cm1->addItem(row.at(1).toString(), QVariant::fromValue(row.at(0).toInt64()));
         if (dialog.Cm1->count() == 0) {
             prompt::warning(QStringLiteral("Не заполнен справочник \"Плановые дни\". Выбор "
@@ -447,7 +443,7 @@ void frmPM::FindDishInReference() {
         return;
     const std::int64_t category =
         core::LookupValue(QStringLiteral("SELECT id_type_meal AS t FROM card_recipes WHERE id=?"),
-                          QStringLiteral("t"), {idValue(card)})
+                          QStringLiteral("t"), {db::Value(card)})
             .toInt64();
     core::OpenRequest request(core::WindowMode::Dishes);
     request.RefreshOnActivate = -1;
@@ -471,7 +467,7 @@ void frmPM::OpenPlanRowEditor(core::OpenRequest request, core::ListView* focus) 
         const auto written = core::CurrentDatabase()->queryFirst(
             QStringLiteral("SELECT d.id AS day, d.id_type_menu AS menu FROM plan_menu AS p, days "
                            "AS d WHERE p.id_day=d.id AND p.id=?"),
-            {idValue(g.RecordId)});
+            {db::Value(g.RecordId)});
         if (written && written->at(1).toInt64() != chosenMenu() &&
             core::SelectItemData(m_menuChooser, written->at(1).toInt64()))
             Cm1_Click(0);

@@ -6,10 +6,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // The weight in its ordinary decimal form, with the decimal comma; empty for none.
 QString weightText(const db::Value& value) {
     if (value.isNull())
@@ -47,12 +43,12 @@ IngredientTip BuildIngredientTip(db::Database& database, std::int64_t cardId,
                        "r.id_card_recipes=?%3 AND r.isCard=-1 AND coalesce(r.isVariant,0)=0 "
                        "AND coalesce(r.isComment,0)=0")
             .arg(weight, output, outputJoin);
-    db::Params params{idValue(cardId)};
+    db::Params params{db::Value(cardId)};
     if (eaterTypeId != 0)
-        params.push_back(idValue(eaterTypeId));
-    params.push_back(idValue(cardId));
+        params.push_back(db::Value(eaterTypeId));
+    params.push_back(db::Value(cardId));
     if (eaterTypeId != 0)
-        params.push_back(idValue(eaterTypeId));
+        params.push_back(db::Value(eaterTypeId));
     try {
         for (const db::Row& row : database.query(sql, params)) {
             const QString line = row.at(0).toString() + QStringLiteral(" - ") +

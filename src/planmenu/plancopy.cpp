@@ -9,17 +9,13 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 const QString NoDays =
     QStringLiteral("У выбранного плана-меню не заполнены плановые дни. Копирование не возможно.");
 
 bool hasDays(db::Database& database, std::int64_t menuTypeId) {
     return database
         .queryFirst(QStringLiteral("SELECT id FROM days WHERE id_type_menu=? LIMIT 1"),
-                    {idValue(menuTypeId)})
+                    {db::Value(menuTypeId)})
         .has_value();
 }
 
@@ -30,7 +26,7 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
     db::Transaction transaction(database);
     const db::RowSet days =
         database.query(QStringLiteral("SELECT id,dname FROM days WHERE id_type_menu=? ORDER BY id"),
-                       {idValue(source)});
+                       {db::Value(source)});
     // A copy of many days shows its progress.
     core::SetProgressRange(0, days.size());
     int done = 0;
@@ -39,17 +35,17 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
         if (skipNamedAlike &&
             database
                 .queryFirst(QStringLiteral("SELECT id FROM days WHERE id_type_menu=? AND dname=?"),
-                            {idValue(target), day.at(1)})
+                            {db::Value(target), day.at(1)})
                 .has_value())
             continue;
         const std::int64_t newDay = database.insert(
-            QStringLiteral("days"), {{QStringLiteral("id_type_menu"), idValue(target)},
+            QStringLiteral("days"), {{QStringLiteral("id_type_menu"), db::Value(target)},
                                      {QStringLiteral("dname"), day.at(1)}});
         database.execute(
             QStringLiteral("INSERT INTO plan_menu (id_day,id_eating,id_card_recipes,id_type_meal) "
                            "SELECT ?,id_eating,id_card_recipes,id_type_meal FROM plan_menu "
                            "WHERE id_day=? ORDER BY id"),
-            {idValue(newDay), day.at(0)});
+            {db::Value(newDay), day.at(0)});
     }
     transaction.commit();
     core::SetProgressValue(0);
@@ -74,7 +70,7 @@ bool CopyPlanMenuFrom(std::int64_t targetMenuTypeId, const PlanCopyHooks& hooks)
         return false;
     const std::int64_t status =
         core::LookupValue(QStringLiteral("SELECT status FROM type_menu WHERE id=?"),
-                          QStringLiteral("status"), {idValue(targetMenuTypeId)})
+                          QStringLiteral("status"), {db::Value(targetMenuTypeId)})
             .toInt64();
     const auto chosen = hooks.choosePlanMenu(targetMenuTypeId, status);
     if (!chosen)

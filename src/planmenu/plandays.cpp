@@ -12,10 +12,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // The number of days an answer asks for; 0 for one that names none (text, 0, negative or
 // more days than a day count holds).
 int DaysAsked(const QString& answer) {
@@ -33,7 +29,7 @@ void WritePlanDays(db::Database& database, std::int64_t menuTypeId, int count) {
     for (int day = 1; day <= count; ++day)
         database.insert(QStringLiteral("days"),
                         {{QStringLiteral("dname"), QStringLiteral("День ") + QString::number(day)},
-                         {QStringLiteral("id_type_menu"), idValue(menuTypeId)}});
+                         {QStringLiteral("id_type_menu"), db::Value(menuTypeId)}});
     transaction.commit();
 }
 
@@ -43,7 +39,7 @@ bool CreatePlanDays(std::int64_t menuTypeId, int dayCount) {
         return false;
     const long long existing =
         core::LookupValue(QStringLiteral("select count(id) as v from days where id_type_menu=?"),
-                          QStringLiteral("v"), {idValue(menuTypeId)})
+                          QStringLiteral("v"), {db::Value(menuTypeId)})
             .toInt64();
     if (existing > 0)
         return false;
@@ -51,7 +47,7 @@ bool CreatePlanDays(std::int64_t menuTypeId, int dayCount) {
     if (count == 0) {
         const QString name =
             core::LookupValue(QStringLiteral("select tname from type_menu where id=?"),
-                              QStringLiteral("tname"), {idValue(menuTypeId)})
+                              QStringLiteral("tname"), {db::Value(menuTypeId)})
                 .toString();
         const auto answer = prompt::input(
             QStringLiteral("Введите количество дней, на которое Вы будете составлять план-меню "
@@ -78,7 +74,7 @@ std::int64_t PlanDayAfter(db::Database& database, std::int64_t dayId, std::int64
     bool found = false;
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
-             {idValue(menuTypeId)})) {
+             {db::Value(menuTypeId)})) {
         const std::int64_t id = row.value(QStringLiteral("id")).toInt64();
         if (id == dayId)
             found = true;
@@ -97,7 +93,7 @@ int CopyPlanDay(db::Database& database, std::int64_t sourceDayId, std::int64_t t
         QStringLiteral("INSERT INTO plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) "
                        "SELECT ?, iif(?=-1, id_eating, NULL), id_card_recipes, id_type_meal "
                        "FROM plan_menu WHERE id_day=? ORDER BY id"),
-        {idValue(targetDayId), db::Value::fromBool(keepMeals), idValue(sourceDayId)});
+        {db::Value(targetDayId), db::Value::fromBool(keepMeals), db::Value(sourceDayId)});
     transaction.commit();
     return copied;
 }

@@ -7,13 +7,9 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 QString nameOf(const QString& table, const QString& column, std::int64_t id) {
     return core::LookupValue(QStringLiteral("SELECT %1 FROM %2 WHERE id=?").arg(column, table),
-                             column, {idValue(id)})
+                             column, {db::Value(id)})
         .toString();
 }
 
@@ -24,10 +20,10 @@ bool AddDishToDay(std::int64_t dayId, std::int64_t dishId, std::int64_t mealId, 
     QString sql =
         QStringLiteral("SELECT count(id) AS v, sum(id<>?) AS others FROM plan_menu WHERE id_day=? "
                        "AND id_card_recipes=?");
-    db::Params params{idValue(editedRowId), idValue(dayId), idValue(dishId)};
+    db::Params params{db::Value(editedRowId), db::Value(dayId), db::Value(dishId)};
     if (grouping == 2) {
         sql += QStringLiteral(" AND id_eating=?");
-        params.push_back(idValue(mealId));
+        params.push_back(db::Value(mealId));
     }
     const db::Value others = core::LookupValue(sql, QStringLiteral("others"), params);
     if (others.toInt64() == 0)

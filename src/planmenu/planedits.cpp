@@ -10,10 +10,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 std::optional<std::int64_t> firstRow(db::Database& database, const QString& sql,
                                      const db::Params& params) {
     const db::Value id = database.scalar(sql, params);
@@ -28,10 +24,10 @@ std::vector<std::pair<std::int64_t, std::int64_t>>
 sourceDishes(db::Database& database, std::int64_t dayId, std::int64_t mealId) {
     QString sql = QStringLiteral("SELECT id_eating AS meal, id_card_recipes AS card FROM "
                                  "plan_menu WHERE id_day=?");
-    db::Params params{idValue(dayId)};
+    db::Params params{db::Value(dayId)};
     if (mealId != 0) {
         sql += QStringLiteral(" AND id_eating=?");
-        params.push_back(idValue(mealId));
+        params.push_back(db::Value(mealId));
     }
     sql += QStringLiteral(" ORDER BY id");
     std::vector<std::pair<std::int64_t, std::int64_t>> dishes;
@@ -51,7 +47,7 @@ int deleteEach(db::Database& database, const QString& sql, const std::vector<std
     db::Transaction transaction(database);
     int removed = 0;
     for (const std::int64_t id : ids)
-        removed += database.execute(sql, {idValue(id)});
+        removed += database.execute(sql, {db::Value(id)});
     transaction.commit();
     return removed;
 }
@@ -61,9 +57,9 @@ int deleteEach(db::Database& database, const QString& sql, const std::vector<std
 std::int64_t InsertPlanRow(db::Database& database, std::int64_t dayId, std::int64_t mealId,
                            std::int64_t cardId) {
     return database.insert(QStringLiteral("plan_menu"),
-                           {{QStringLiteral("id_day"), idValue(dayId)},
-                            {QStringLiteral("id_eating"), idValue(mealId)},
-                            {QStringLiteral("id_card_recipes"), idValue(cardId)}});
+                           {{QStringLiteral("id_day"), db::Value(dayId)},
+                            {QStringLiteral("id_eating"), db::Value(mealId)},
+                            {QStringLiteral("id_card_recipes"), db::Value(cardId)}});
 }
 
 bool MayPlaceDish(db::Database& database, const PlanContext& context, std::int64_t cardId,
@@ -102,11 +98,11 @@ std::optional<std::int64_t> PasteCell(db::Database& database, const PlanContext&
     const auto first =
         wholeDay ? firstRow(database,
                             QStringLiteral("SELECT min(id) AS id FROM plan_menu WHERE id_day=?"),
-                            {idValue(targetDay)})
+                            {db::Value(targetDay)})
                  : firstRow(database,
                             QStringLiteral("SELECT min(id) AS id FROM plan_menu WHERE id_day=? "
                                            "AND id_eating=?"),
-                            {idValue(targetDay), idValue(selectedMeal)});
+                            {db::Value(targetDay), db::Value(selectedMeal)});
     return first ? *first : source.rowId;
 }
 
@@ -123,24 +119,25 @@ std::optional<std::int64_t> MoveDishToCell(db::Database& database, const PlanCon
         const auto targetRow = database.queryFirst(
             QStringLiteral("SELECT id_eating AS meal, id_card_recipes AS card, id_day AS day "
                            "FROM plan_menu WHERE id=?"),
-            {idValue(target.rowId)});
+            {db::Value(target.rowId)});
         if (targetRow) {
-            database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), idValue(moved.rowId),
+            database.update(QStringLiteral("plan_menu"), QStringLiteral("id"),
+                            db::Value(moved.rowId),
                             {{QStringLiteral("id_eating"), targetRow->at(0)},
                              {QStringLiteral("id_card_recipes"), targetRow->at(1)},
                              {QStringLiteral("id_day"), targetRow->at(2)}});
             database.update(QStringLiteral("plan_menu"), QStringLiteral("id"),
-                            idValue(target.rowId),
-                            {{QStringLiteral("id_eating"), idValue(target.mealId)},
-                             {QStringLiteral("id_card_recipes"), idValue(moved.cardId)},
-                             {QStringLiteral("id_day"), idValue(target.dayId)}});
+                            db::Value(target.rowId),
+                            {{QStringLiteral("id_eating"), db::Value(target.mealId)},
+                             {QStringLiteral("id_card_recipes"), db::Value(moved.cardId)},
+                             {QStringLiteral("id_day"), db::Value(target.dayId)}});
             holder = target.rowId;
         }
     } else {
-        db::Fields fields{{QStringLiteral("id_day"), idValue(target.dayId)}};
+        db::Fields fields{{QStringLiteral("id_day"), db::Value(target.dayId)}};
         if (target.mealId != 0)
-            fields.push_back({QStringLiteral("id_eating"), idValue(target.mealId)});
-        database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), idValue(moved.rowId),
+            fields.push_back({QStringLiteral("id_eating"), db::Value(target.mealId)});
+        database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), db::Value(moved.rowId),
                         fields);
     }
     transaction.commit();
@@ -151,8 +148,8 @@ void SwapPlanRows(db::Database& database, std::int64_t firstRowId, std::int64_t 
     const QString read = QStringLiteral("SELECT id_eating AS e, id_type_meal AS t, "
                                         "id_card_recipes AS c, id_day AS d FROM plan_menu "
                                         "WHERE id=?");
-    const auto first = database.queryFirst(read, {idValue(firstRowId)});
-    const auto second = database.queryFirst(read, {idValue(secondRowId)});
+    const auto first = database.queryFirst(read, {db::Value(firstRowId)});
+    const auto second = database.queryFirst(read, {db::Value(secondRowId)});
     if (!first || !second)
         return;
     const QStringList names{QStringLiteral("id_eating"), QStringLiteral("id_type_meal"),
@@ -161,30 +158,30 @@ void SwapPlanRows(db::Database& database, std::int64_t firstRowId, std::int64_t 
     db::Fields intoSecond;
     for (int i = 0; i < names.size(); ++i) {
         intoFirst.push_back({names[i], second->at(i)});
-        intoSecond.push_back({names[i], idValue(first->at(i).toInt64())});
+        intoSecond.push_back({names[i], db::Value(first->at(i).toInt64())});
     }
     db::Transaction transaction(database);
-    database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), idValue(firstRowId),
+    database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), db::Value(firstRowId),
                     intoFirst);
-    database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), idValue(secondRowId),
+    database.update(QStringLiteral("plan_menu"), QStringLiteral("id"), db::Value(secondRowId),
                     intoSecond);
     transaction.commit();
 }
 
 int DeletePlanRow(db::Database& database, std::int64_t rowId) {
     return deleteWhere(database, QStringLiteral("DELETE FROM plan_menu WHERE id=?"),
-                       {idValue(rowId)});
+                       {db::Value(rowId)});
 }
 
 int DeleteMealDishes(db::Database& database, std::int64_t dayId, std::int64_t mealId) {
     return deleteWhere(database,
                        QStringLiteral("DELETE FROM plan_menu WHERE id_day=? AND id_eating=?"),
-                       {idValue(dayId), idValue(mealId)});
+                       {db::Value(dayId), db::Value(mealId)});
 }
 
 int DeleteDayDishes(db::Database& database, std::int64_t dayId) {
     return deleteWhere(database, QStringLiteral("DELETE FROM plan_menu WHERE id_day=?"),
-                       {idValue(dayId)});
+                       {db::Value(dayId)});
 }
 
 int DeletePlanRows(db::Database& database, const std::vector<std::int64_t>& rowIds) {
@@ -200,14 +197,14 @@ int DeletePlanMenuDishes(db::Database& database, std::int64_t menuTypeId,
     std::vector<std::int64_t> days;
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
-             {idValue(menuTypeId)}))
+             {db::Value(menuTypeId)}))
         days.push_back(row.at(0).toInt64());
     db::Transaction transaction(database);
     int removed = 0;
     const int total = static_cast<int>(days.size());
     for (int i = 0; i < total; ++i) {
         removed += database.execute(QStringLiteral("DELETE FROM plan_menu WHERE id_day=?"),
-                                    {idValue(days[static_cast<std::size_t>(i)])});
+                                    {db::Value(days[static_cast<std::size_t>(i)])});
         if (progress)
             progress(i + 1, total);
     }
@@ -219,7 +216,7 @@ long long PlanMenuDishCount(db::Database& database, std::int64_t menuTypeId) {
     return database
         .scalar(QStringLiteral("SELECT count(*) AS v FROM plan_menu AS p, days AS d "
                                "WHERE p.id_day=d.id AND d.id_type_menu=?"),
-                {idValue(menuTypeId)})
+                {db::Value(menuTypeId)})
         .toInt64();
 }
 

@@ -6,10 +6,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // Puts the first of up to two days into `second` (the value whose name ends in 2) and the
 // other into `first`; one day fills only `second`.
 void fillPair(const std::vector<std::int64_t>& found, std::int64_t& second, std::int64_t& first) {
@@ -34,10 +30,11 @@ long long countRows(db::Database& database, std::int64_t cardId, const RepeatSco
     QString sql = QStringLiteral("SELECT count(*) AS v FROM plan_menu AS p, days AS d "
                                  "WHERE d.id=p.id_day AND p.id_card_recipes=? "
                                  "AND d.id_type_menu=? AND (d.id=? OR d.id=?)");
-    db::Params params{idValue(cardId), idValue(scope.menuTypeId), idValue(dayA), idValue(dayB)};
+    db::Params params{db::Value(cardId), db::Value(scope.menuTypeId), db::Value(dayA),
+                      db::Value(dayB)};
     if (!scope.countAllRows && scope.planRowId > 0) {
         sql += QStringLiteral(" AND p.id<>?");
-        params.push_back(idValue(scope.planRowId));
+        params.push_back(db::Value(scope.planRowId));
     }
     try {
         return database.scalar(sql, params).toInt64();
@@ -55,7 +52,7 @@ NeighbourDays NeighbourPlanDays(db::Database& database, std::int64_t menuTypeId,
     try {
         for (const db::Row& row : database.query(
                  QStringLiteral("SELECT id AS id FROM days WHERE id_type_menu=? ORDER BY id"),
-                 {idValue(menuTypeId)}))
+                 {db::Value(menuTypeId)}))
             days.push_back(row.at(0).toInt64());
     } catch (const db::Error&) {
         return n;

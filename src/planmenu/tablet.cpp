@@ -10,10 +10,6 @@ namespace planmenu {
 
 namespace {
 
-db::Value idValue(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 constexpr int FixedColumnWidth = 450;
 constexpr int OutputColumnWidth = 450;
 constexpr int HeaderHeight = 240;
@@ -107,7 +103,7 @@ TabletLayout BuildTablet(db::Database& database, std::int64_t menuTypeId,
     for (const db::Row& row : database.query(
              QStringLiteral("SELECT id AS id, dname AS dname FROM days WHERE id_type_menu=? "
                             "ORDER BY id"),
-             {idValue(menuTypeId)}))
+             {db::Value(menuTypeId)}))
         days.emplace_back(row.at(0).toInt64(), row.at(1).toString());
 
     // Every dish of the menu, by day and meal, in the order of placing, with its output.
@@ -123,7 +119,7 @@ TabletLayout BuildTablet(db::Database& database, std::int64_t menuTypeId,
                  "JOIN eating AS e ON e.id=p.id_eating "
                  "LEFT JOIN card_recipes AS c ON c.id=p.id_card_recipes "
                  "WHERE d.id_type_menu=? ORDER BY p.id"),
-             {idValue(eaterTypeId), idValue(menuTypeId)})) {
+             {db::Value(eaterTypeId), db::Value(menuTypeId)})) {
         const std::int64_t meal = row.at(2).toInt64();
         meals.emplace(meal, row.at(3).toString());
         dishes[{row.at(1).toInt64(), meal}].push_back(

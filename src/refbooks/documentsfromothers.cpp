@@ -8,14 +8,6 @@
 
 namespace refbooks {
 
-namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
-} // namespace
-
 std::optional<QDate> SellByDate(const QDate& received, const db::Value& storageTime,
                                 const db::Value& unit) {
     if (storageTime.isNull() || !received.isValid())
@@ -43,7 +35,7 @@ std::optional<QDate> SellByDate(const QDate& received, const db::Value& storageT
 
 std::int64_t WriteReceiptFromOrder(db::Database& database, std::int64_t orderId, bool markOrder) {
     const auto order = database.queryFirst(
-        QStringLiteral("SELECT SUM, id_supplier FROM orders WHERE id=?"), {Id(orderId)});
+        QStringLiteral("SELECT SUM, id_supplier FROM orders WHERE id=?"), {db::Value(orderId)});
     const QDateTime now = vb::Clock::now();
     const QDate today = now.date();
     db::Transaction transaction(database);
@@ -60,12 +52,12 @@ std::int64_t WriteReceiptFromOrder(db::Database& database, std::int64_t orderId,
                             "p.time_storage, p.time_period FROM order_point AS l "
                             "LEFT JOIN products AS p ON p.id=l.id_product WHERE l.id_orders=? "
                             "ORDER BY l.id"),
-             {Id(orderId)})) {
+             {db::Value(orderId)})) {
         const auto sellBy = SellByDate(today, line.at(5), line.at(6));
         database.insert(QStringLiteral("storage"),
                         {{QStringLiteral("id_product"), line.at(0)},
                          {QStringLiteral("quantity"), line.at(1)},
-                         {QStringLiteral("id_receipt"), Id(receipt)},
+                         {QStringLiteral("id_receipt"), db::Value(receipt)},
                          {QStringLiteral("IDSS"), line.at(2)},
                          {QStringLiteral("date_realization"),
                           sellBy ? db::Value::fromDate(*sellBy) : db::Value()},
@@ -80,7 +72,8 @@ std::int64_t WriteReceiptFromOrder(db::Database& database, std::int64_t orderId,
 }
 
 void MarkOrderReceived(db::Database& database, std::int64_t orderId) {
-    database.execute(QStringLiteral("UPDATE orders SET status1=-1 WHERE id=?"), {Id(orderId)});
+    database.execute(QStringLiteral("UPDATE orders SET status1=-1 WHERE id=?"),
+                     {db::Value(orderId)});
 }
 
 QString PlanDaysText(const std::vector<menureq::PlanDayPair>& pairs) {
@@ -99,7 +92,7 @@ DayMenuFromPlan WriteDayMenuFromPlan(db::Database& database,
     for (const menureq::PlanDayPair& pair : pairs) {
         if (pair.menuTypeId <= 0 || pair.dayId <= 0)
             continue;
-        const db::Value type = Id(pair.menuTypeId);
+        const db::Value type = db::Value(pair.menuTypeId);
         const QString planned = QStringLiteral("%1*%2").arg(pair.menuTypeId).arg(pair.dayId);
         if (result.dayMenuId == 0) {
             result.dayMenuId =
@@ -112,7 +105,7 @@ DayMenuFromPlan WriteDayMenuFromPlan(db::Database& database,
         } else {
             database.execute(QStringLiteral("UPDATE day_menu SET idd_tm=iif(ifnull(idd_tm,'')='',"
                                             "?1,idd_tm || '/' || ?1) WHERE id=?2"),
-                             {planned, Id(result.dayMenuId)});
+                             {planned, db::Value(result.dayMenuId)});
         }
         if (const auto kind = database.queryFirst(
                 QStringLiteral("SELECT status FROM type_menu WHERE id=?"), {type}))
@@ -135,7 +128,7 @@ DayMenuFromPlan WriteDayMenuFromPlan(db::Database& database,
                                 "p.id_card_recipes), (SELECT c.cname FROM card_recipes AS c WHERE "
                                 "c.id=p.id_card_recipes) FROM plan_menu AS p WHERE p.id_day=?2 "
                                 "ORDER BY p.id_eating, p.id"),
-                 {type, Id(pair.dayId)})) {
+                 {type, db::Value(pair.dayId)})) {
             if (dish.at(3).toInt64() == 0 || dish.at(4).toInt64() == 0) {
                 if (!dish.at(5).toString().isEmpty())
                     result.dishesNotAdded << dish.at(5).toString();
@@ -146,15 +139,16 @@ DayMenuFromPlan WriteDayMenuFromPlan(db::Database& database,
             db::Value line = database.scalar(
                 QStringLiteral("SELECT id FROM day_menu_point WHERE id_day_menu=? "
                                "AND id_card_recipe=? AND id_eating IS ? ORDER BY id LIMIT 1"),
-                {Id(result.dayMenuId), dish.at(0), meal});
+                {db::Value(result.dayMenuId), dish.at(0), meal});
             if (line.isNull())
-                line = Id(database.insert(QStringLiteral("day_menu_point"),
-                                          {{QStringLiteral("id_card_recipe"), dish.at(0)},
-                                           {QStringLiteral("id_eating"), meal},
-                                           {QStringLiteral("id_day_menu"), Id(result.dayMenuId)}}));
+                line = db::Value(database.insert(
+                    QStringLiteral("day_menu_point"),
+                    {{QStringLiteral("id_card_recipe"), dish.at(0)},
+                     {QStringLiteral("id_eating"), meal},
+                     {QStringLiteral("id_day_menu"), db::Value(result.dayMenuId)}}));
             for (const std::int64_t eaters : eaterTypes)
                 database.insert(QStringLiteral("quantity_eating"),
-                                {{QStringLiteral("id_type_eating"), Id(eaters)},
+                                {{QStringLiteral("id_type_eating"), db::Value(eaters)},
                                  {QStringLiteral("quantity"), 0},
                                  {QStringLiteral("id_day_menu_point"), line}});
         }

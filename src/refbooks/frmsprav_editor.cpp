@@ -30,10 +30,6 @@ namespace refbooks {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // Food norms open, like the stock documents, in the document window with their per-meal lines.
 bool IsDocumentMode(int mode) {
     return mode == 8 || mode == 11 || mode == 22 || mode == 24 || mode == 25 || mode == 28;
@@ -70,7 +66,7 @@ std::int64_t EditedRowFilter(int mode, const core::OpenWindowValues& v, std::int
     default:
         return 0;
     }
-    return sql::QuietValue(text, {Id(key)}).toInt64();
+    return sql::QuietValue(text, {db::Value(key)}).toInt64();
 }
 
 } // namespace
@@ -181,7 +177,7 @@ void frmSprav::OpenRecordEditor(core::ListView* list) {
     }
     if (m_mode == 8)
         v.NormGroupName = core::LookupValue(QStringLiteral("SELECT gname FROM norms WHERE id=?"),
-                                            QStringLiteral("gname"), {Id(v.RecordId)})
+                                            QStringLiteral("gname"), {db::Value(v.RecordId)})
                               .toString();
     if (m_mode == 32)
         v.FilterItemId = m_filter->currentIndex();
@@ -231,7 +227,8 @@ void frmSprav::OpenRecordEditor(core::ListView* list) {
         FillDetailList(selectedRow(m_master));
     if (m_mode == 19 && edited != 0) {
         const auto batch = core::CurrentDatabase()->queryFirst(
-            QStringLiteral("SELECT status, id_receipt FROM storage WHERE id=?"), {Id(edited)});
+            QStringLiteral("SELECT status, id_receipt FROM storage WHERE id=?"),
+            {db::Value(edited)});
         if (batch && batch->at(0).toInt64() == 0) {
             v.DocumentId = batch->at(1).toInt64();
             calc::UpdateDocumentSum(calc::documentmode::Receipt, v.DocumentId);
@@ -248,7 +245,7 @@ void frmSprav::refreshAfterSave(core::ListView* list, std::int64_t edited) {
             core::LookupValue(QStringLiteral("SELECT iif(s.status=0,r.rdate,s.rddate) AS d FROM "
                                              "storage AS s LEFT JOIN receipt AS r ON "
                                              "s.id_receipt=r.id WHERE s.id=?"),
-                              QStringLiteral("d"), {Id(edited)})
+                              QStringLiteral("d"), {db::Value(edited)})
                 .toDate();
         menureq::RepostLaterRequirements(day);
     }
@@ -311,7 +308,7 @@ void frmSprav::EditRecordChecks(core::ListView* list) {
         if (m_mode == 44)
             v.RequirementDayMenuId =
                 sql::QuietValue(QStringLiteral("SELECT id_day_menu FROM menutm WHERE idm=?"),
-                                {Id(v.RecordId)})
+                                {db::Value(v.RecordId)})
                     .toInt64();
         // The contents belong to the product chosen in the master list.
         if (m_mode == 14)
@@ -320,7 +317,7 @@ void frmSprav::EditRecordChecks(core::ListView* list) {
             if (m_mode == 11)
                 v.ChosenTypeId =
                     sql::QuietValue(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
-                                    {Id(v.RecordId)})
+                                    {db::Value(v.RecordId)})
                         .toInt64();
             v.CopyFlag = 0;
             OpenRecordEditor(list);
@@ -399,7 +396,7 @@ void frmSprav::CopyRecordChecks(core::ListView* list) {
     if (m_mode == 11)
         v.ChosenTypeId =
             sql::QuietValue(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
-                            {Id(v.RecordId)})
+                            {db::Value(v.RecordId)})
                 .toInt64();
     OpenRecordEditor(list);
 }
@@ -427,7 +424,7 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
     std::int64_t saved = requirementId;
     if (saved == 0) {
         const long long made = core::CountRows(
-            QStringLiteral("SELECT idm FROM menutm WHERE id_day_menu=?"), {Id(dayMenuId)});
+            QStringLiteral("SELECT idm FROM menutm WHERE id_day_menu=?"), {db::Value(dayMenuId)});
         const bool fresh =
             made == 0 ||
             prompt::question(QStringLiteral("Уже есть составленные меню-требования. Создать новый "
@@ -436,7 +433,7 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
         if (!fresh && made <= 1) {
             saved = sql::QuietValue(QStringLiteral("SELECT idm FROM menutm WHERE id_day_menu=? "
                                                    "ORDER BY idtm"),
-                                    {Id(dayMenuId)})
+                                    {db::Value(dayMenuId)})
                         .toInt64();
         } else if (!fresh) {
             core::listState().RequirementDayMenuId = dayMenuId;
@@ -471,7 +468,7 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
     if (m_mode == 11)
         // The day menu's products are to be issued again by this requirement.
         database->execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"),
-                          {Id(dayMenuId)});
+                          {db::Value(dayMenuId)});
     return true;
 }
 

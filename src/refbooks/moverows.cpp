@@ -6,19 +6,15 @@ namespace refbooks {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // Exchanges the named fields of two rows of a table.
 void SwapFields(db::Database& database, const QString& table, const QStringList& fields,
                 std::int64_t first, std::int64_t second) {
     const auto a = database.queryFirst(
         QStringLiteral("SELECT %1 FROM %2 WHERE id=?").arg(fields.join(QLatin1Char(',')), table),
-        {Id(first)});
+        {db::Value(first)});
     const auto b = database.queryFirst(
         QStringLiteral("SELECT %1 FROM %2 WHERE id=?").arg(fields.join(QLatin1Char(',')), table),
-        {Id(second)});
+        {db::Value(second)});
     if (!a || !b)
         return;
     db::Fields toFirst, toSecond;
@@ -26,8 +22,8 @@ void SwapFields(db::Database& database, const QString& table, const QStringList&
         toFirst.emplace_back(fields.at(i), b->at(i));
         toSecond.emplace_back(fields.at(i), a->at(i));
     }
-    database.update(table, QStringLiteral("id"), Id(first), toFirst);
-    database.update(table, QStringLiteral("id"), Id(second), toSecond);
+    database.update(table, QStringLiteral("id"), db::Value(first), toFirst);
+    database.update(table, QStringLiteral("id"), db::Value(second), toSecond);
 }
 
 } // namespace
@@ -40,7 +36,7 @@ void SwapMeals(db::Database& database, std::int64_t first, std::int64_t second) 
         database.execute(QStringLiteral("UPDATE %1 SET id_eating=iif(id_eating=?1,?2,?1) "
                                         "WHERE id_eating IN (?1,?2)")
                              .arg(QLatin1String(table)),
-                         {Id(first), Id(second)});
+                         {db::Value(first), db::Value(second)});
     transaction.commit();
 }
 

@@ -16,10 +16,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 struct SetUp {
     std::int64_t id = 0;
     std::int64_t storage = 0;
@@ -42,7 +38,7 @@ bool HasEatersInUse(db::Database& database, std::int64_t setUpId) {
                .scalar(QStringLiteral("SELECT count(*) AS n FROM avtzak_point AS p "
                                       "JOIN type_eating AS t ON t.id=p.id_type_eating "
                                       "WHERE p.idavt=? AND t.status=-1"),
-                       {Id(setUpId)})
+                       {db::Value(setUpId)})
                .toInt64() > 0;
 }
 
@@ -51,7 +47,7 @@ std::int64_t MenuTypeStorage(db::Database& database, std::int64_t menuTypeId) {
     return database
         .scalar(QStringLiteral("SELECT id_storge AS s FROM avtzak WHERE id_type_menu=? "
                                "ORDER BY IDAvt LIMIT 1"),
-                {Id(menuTypeId)})
+                {db::Value(menuTypeId)})
         .toInt64();
 }
 

@@ -12,10 +12,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 struct StockRow {
     std::int64_t key = 0; // 0 for a row not written yet
     std::int64_t product = 0;
@@ -46,15 +42,15 @@ void WriteStock(db::Database& database, const std::vector<StockRow>& rows) {
     for (const StockRow& row : rows) {
         if (!row.changed)
             continue;
-        const db::Value factor = row.factor ? Id(*row.factor) : db::Value();
+        const db::Value factor = row.factor ? db::Value(*row.factor) : db::Value();
         if (row.key == 0)
             database.execute(QStringLiteral("INSERT INTO VREM_OS (pid, idss, pname, osted, bolll, "
                                             "koef) VALUES (?,?,?,?,?,?)"),
-                             {Id(row.product), Id(row.storage), row.name, row.grams,
+                             {db::Value(row.product), db::Value(row.storage), row.name, row.grams,
                               db::Value::fromBool(row.exhausted), factor});
         else
             database.execute(QStringLiteral("UPDATE VREM_OS SET osted=?, bolll=? WHERE IDosvrem=?"),
-                             {row.grams, db::Value::fromBool(row.exhausted), Id(row.key)});
+                             {row.grams, db::Value::fromBool(row.exhausted), db::Value(row.key)});
     }
 }
 
@@ -94,10 +90,10 @@ void CompareDemandWithStock(db::Database& database, std::int64_t setupStorage,
         const double available = matched ? (anyFree ? freeGrams : exhaustedGrams) / factor : 0;
         const double difference = available - need;
         if (difference < 0)
-            database.execute(
-                QStringLiteral("INSERT INTO VREM_TAB (id_product, id_ed_izmer, "
-                               "quantity, idss) VALUES (?,?,?,?)"),
-                {Id(product), demand.at(4), exhausted ? need : -difference, Id(setupStorage)});
+            database.execute(QStringLiteral("INSERT INTO VREM_TAB (id_product, id_ed_izmer, "
+                                            "quantity, idss) VALUES (?,?,?,?)"),
+                             {db::Value(product), demand.at(4), exhausted ? need : -difference,
+                              db::Value(setupStorage)});
 
         const double remainder = core::RoundValue(difference * factor, BookingDigits(demand.at(6)));
         // The booking is in the set-up's storage (every storage when it has none).

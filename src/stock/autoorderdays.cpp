@@ -8,14 +8,10 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 std::int64_t DayBound(db::Database& database, const QString& function, std::int64_t menuTypeId) {
     return database
         .scalar(QStringLiteral("SELECT %1(id) AS q FROM days WHERE id_type_menu=?").arg(function),
-                {Id(menuTypeId)})
+                {db::Value(menuTypeId)})
         .toInt64();
 }
 
@@ -24,7 +20,7 @@ QString DayName(const PlanDayChoice& choice, std::int64_t dayId, db::Database& d
         if (id == dayId)
             return name;
     return database
-        .scalar(QStringLiteral("SELECT dname AS dname FROM days WHERE id=?"), {Id(dayId)})
+        .scalar(QStringLiteral("SELECT dname AS dname FROM days WHERE id=?"), {db::Value(dayId)})
         .toString();
 }
 
@@ -36,12 +32,12 @@ PlanDayChoice PreparePlanDayChoice(db::Database& database, std::int64_t menuType
     choice.menuTypeId = menuTypeId;
     choice.caption = database
                          .scalar(QStringLiteral("SELECT tname AS tname FROM type_menu WHERE id=?"),
-                                 {Id(menuTypeId)})
+                                 {db::Value(menuTypeId)})
                          .toString();
     for (const db::Row& row :
          database.query(QStringLiteral("SELECT id AS id, dname AS dname FROM days "
                                        "WHERE id_type_menu=? ORDER BY id"),
-                        {Id(menuTypeId)}))
+                        {db::Value(menuTypeId)}))
         choice.days.emplace_back(row.at(0).toInt64(), row.at(1).toString());
     if (choice.days.empty())
         return choice;
@@ -51,7 +47,7 @@ PlanDayChoice PreparePlanDayChoice(db::Database& database, std::int64_t menuType
         QStringLiteral("SELECT z.id_day AS id_day FROM zakaz AS z "
                        "JOIN orders AS o ON o.id=z.id_orders WHERE z.id_type_menu=? "
                        "ORDER BY o.odate DESC, o.id DESC, z.IDZ"),
-        {Id(menuTypeId)});
+        {db::Value(menuTypeId)});
     if (last) {
         const std::int64_t lastDay = last->at(0).toInt64();
         const std::int64_t maxId = DayBound(database, QStringLiteral("max"), menuTypeId);

@@ -15,10 +15,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // The days grouped by how often the list names them: the first set holds every day named,
 // the second those named at least twice, and so on, so that each set is read once.
 std::vector<std::vector<std::int64_t>> DaysByRepeat(const std::vector<std::int64_t>& dayIds) {
@@ -46,7 +42,7 @@ std::vector<DemandRow> DemandRows(calc::Calculation& calc, std::int64_t menuType
                        "JOIN AvtZak_Point AS p ON p.IDAvt=a.IDAvt "
                        "JOIN type_eating AS t ON t.id=p.id_type_eating "
                        "WHERE t.status=-1 AND a.id_type_menu=? ORDER BY a.IDAvt, p.IDAP"),
-        {Id(menuTypeId)});
+        {db::Value(menuTypeId)});
     const auto levels = DaysByRepeat(dayIds);
     std::vector<DemandRow> rows;
     for (const db::Row& eater : eaters) {
@@ -68,8 +64,9 @@ void WriteDemandRows(db::Database& database, const std::vector<DemandRow>& rows)
     std::vector<db::Params> values;
     values.reserve(rows.size());
     for (const DemandRow& row : rows)
-        values.push_back({Id(row.productId), db::Value(row.gramsPerPortion), Id(row.eaterTypeId),
-                          Id(row.cardId), row.eaters ? Id(*row.eaters) : db::Value(), row.ruleOkr});
+        values.push_back({db::Value(row.productId), db::Value(row.gramsPerPortion),
+                          db::Value(row.eaterTypeId), db::Value(row.cardId),
+                          row.eaters ? db::Value(*row.eaters) : db::Value(), row.ruleOkr});
     db::Transaction transaction(database);
     database.execute(QStringLiteral("DELETE FROM VREMAUTOZ"));
     database.insertRows(QStringLiteral("VREMAUTOZ"),
@@ -146,8 +143,9 @@ void WriteDemandPerProduct(calc::Calculation& calc, const std::vector<DemandRow>
     const auto append = [&](const Sum& sum) {
         database.execute(QStringLiteral("INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid, "
                                         "idss_verm) VALUES (?,?,?,?,?,?)"),
-                         {Id(sum.product), sum.name.isEmpty() ? QStringLiteral(" ") : sum.name,
-                          sum.total, Id(sum.factor), Id(sum.unit), Id(storageId)});
+                         {db::Value(sum.product),
+                          sum.name.isEmpty() ? QStringLiteral(" ") : sum.name, sum.total,
+                          db::Value(sum.factor), db::Value(sum.unit), db::Value(storageId)});
     };
     for (const DemandRow* row : order) {
         const DemandProduct& product = products.at(row->productId);

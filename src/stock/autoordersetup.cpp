@@ -5,14 +5,6 @@
 
 namespace stock {
 
-namespace {
-
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
-} // namespace
-
 std::vector<AutoOrderMenuType> AutoOrderMenuTypes(db::Database& database) {
     std::vector<AutoOrderMenuType> types;
     for (const db::Row& row :
@@ -68,7 +60,7 @@ std::vector<WorkingRow> WorkingRowsOf(db::Database& database, std::int64_t menuT
                             "w.kol AS kol, w.status AS status, w.id_storge AS storage "
                             "FROM AvtZak1 AS w JOIN type_eating AS t ON t.id=w.id_type_eating "
                             "WHERE w.id_type_menu=? AND t.status=-1 ORDER BY w.IDAv"),
-             {Id(menuTypeId)}))
+             {db::Value(menuTypeId)}))
         rows.push_back({row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toString(),
                         row.at(3).toInt64(), row.at(4).toBool(), row.at(5).toInt64()});
     return rows;
@@ -81,11 +73,11 @@ std::vector<WorkingRow> AddWorkingRows(db::Database& database, std::int64_t menu
     for (const db::Row& type :
          database.query(QStringLiteral("SELECT id AS id, shname AS shname FROM type_eating "
                                        "WHERE id_type_menu=? AND status=-1 ORDER BY id"),
-                        {Id(menuTypeId)})) {
+                        {db::Value(menuTypeId)})) {
         database.insert(QStringLiteral("AvtZak1"),
-                        {{QStringLiteral("id_storge"), Id(storageId)},
-                         {QStringLiteral("id_type_menu"), Id(menuTypeId)},
-                         {QStringLiteral("day"), Id(days)},
+                        {{QStringLiteral("id_storge"), db::Value(storageId)},
+                         {QStringLiteral("id_type_menu"), db::Value(menuTypeId)},
+                         {QStringLiteral("day"), db::Value(days)},
                          {QStringLiteral("id_type_eating"), type.at(0)},
                          {QStringLiteral("kol"), 0},
                          {QStringLiteral("status"), db::Value::fromBool(inUse)}});
@@ -98,12 +90,12 @@ std::vector<WorkingRow> AddWorkingRows(db::Database& database, std::int64_t menu
 
 void SetWorkingUse(db::Database& database, std::int64_t menuTypeId, bool inUse) {
     database.execute(QStringLiteral("UPDATE AvtZak1 SET status=? WHERE id_type_menu=?"),
-                     {db::Value::fromBool(inUse), Id(menuTypeId)});
+                     {db::Value::fromBool(inUse), db::Value(menuTypeId)});
 }
 
 void SetWorkingStorage(db::Database& database, std::int64_t menuTypeId, std::int64_t storageId) {
     database.execute(QStringLiteral("UPDATE AvtZak1 SET id_storge=? WHERE id_type_menu=?"),
-                     {Id(storageId), Id(menuTypeId)});
+                     {db::Value(storageId), db::Value(menuTypeId)});
 }
 
 std::int64_t SetWorkingCount(db::Database& database, std::int64_t menuTypeId,
@@ -111,10 +103,11 @@ std::int64_t SetWorkingCount(db::Database& database, std::int64_t menuTypeId,
     const db::Value key =
         database.scalar(QStringLiteral("SELECT min(IDAv) AS id FROM AvtZak1 WHERE id_type_menu=? "
                                        "AND id_type_eating=?"),
-                        {Id(menuTypeId), Id(eaterTypeId)});
+                        {db::Value(menuTypeId), db::Value(eaterTypeId)});
     if (key.isNull())
         return 0;
-    database.execute(QStringLiteral("UPDATE AvtZak1 SET kol=? WHERE IDAv=?"), {Id(count), key});
+    database.execute(QStringLiteral("UPDATE AvtZak1 SET kol=? WHERE IDAv=?"),
+                     {db::Value(count), key});
     return key.toInt64();
 }
 
@@ -131,11 +124,11 @@ void SaveAutoOrderSetups(db::Database& database, bool used, std::int64_t days) {
                 setUp = database.insert(QStringLiteral("AvtZak"),
                                         {{QStringLiteral("id_storge"), row.at(0)},
                                          {QStringLiteral("id_type_menu"), row.at(1)},
-                                         {QStringLiteral("day"), Id(days)}});
+                                         {QStringLiteral("day"), db::Value(days)}});
                 previousType = row.at(1).toInt64();
             }
             database.insert(QStringLiteral("AvtZak_Point"),
-                            {{QStringLiteral("IDAvt"), Id(setUp)},
+                            {{QStringLiteral("IDAvt"), db::Value(setUp)},
                              {QStringLiteral("id_type_eating"), row.at(2)},
                              {QStringLiteral("kol"), row.at(3)}});
         }

@@ -13,10 +13,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A price as stored, a decimal comma read as a point; empty gives 0.
 double PriceNumber(const db::Value& value) {
     if (value.isText())
@@ -33,7 +29,7 @@ double OrderLinePrice(db::Database& database, std::int64_t productId, std::int64
                        "FROM storage AS s LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer "
                        "WHERE s.id_product=? ORDER BY s.rddate DESC, s.date_realization DESC, "
                        "s.id DESC LIMIT 1"),
-        {Id(unitId), Id(productId)});
+        {db::Value(unitId), db::Value(productId)});
     if (batch) {
         // A batch kept in another unit is priced per that unit: per line unit it costs the
         // price times the line's factor over the batch's.
@@ -43,8 +39,9 @@ double OrderLinePrice(db::Database& database, std::int64_t productId, std::int64
         if (batchFactor != 0 && lineFactor != 0 && price != 0)
             return price * lineFactor / batchFactor;
     }
-    return PriceNumber(database.scalar(
-        QStringLiteral("SELECT plpris AS plpris FROM products WHERE id=?"), {Id(productId)}));
+    return PriceNumber(
+        database.scalar(QStringLiteral("SELECT plpris AS plpris FROM products WHERE id=?"),
+                        {db::Value(productId)}));
 }
 
 std::int64_t WriteSupplierOrder(db::Database& database, const std::vector<OrderedDays>& days,
@@ -73,9 +70,9 @@ std::int64_t WriteSupplierOrder(db::Database& database, const std::vector<Ordere
             std::fabs(core::RoundValue(sum.at(0).toDouble(), OrderLineDigits(sum.at(4))));
         const db::Value storage = sum.at(3).toInt64() == 0 ? lowestStorage : sum.at(3);
         database.insert(QStringLiteral("order_point"),
-                        {{QStringLiteral("id_orders"), Id(order)},
-                         {QStringLiteral("id_product"), Id(product)},
-                         {QStringLiteral("id_ed_izmer"), Id(unit)},
+                        {{QStringLiteral("id_orders"), db::Value(order)},
+                         {QStringLiteral("id_product"), db::Value(product)},
+                         {QStringLiteral("id_ed_izmer"), db::Value(unit)},
                          {QStringLiteral("cost"), OrderLinePrice(database, product, unit)},
                          {QStringLiteral("idss"), storage},
                          {QStringLiteral("quantity"), quantity},
@@ -83,9 +80,9 @@ std::int64_t WriteSupplierOrder(db::Database& database, const std::vector<Ordere
     }
     for (const OrderedDays& entry : days)
         database.insert(QStringLiteral("ZAKAZ"),
-                        {{QStringLiteral("id_type_menu"), Id(entry.menuTypeId)},
-                         {QStringLiteral("id_day"), Id(entry.firstDayId)},
-                         {QStringLiteral("id_orders"), Id(order)}});
+                        {{QStringLiteral("id_type_menu"), db::Value(entry.menuTypeId)},
+                         {QStringLiteral("id_day"), db::Value(entry.firstDayId)},
+                         {QStringLiteral("id_orders"), db::Value(order)}});
     calc::UpdateDocumentSum(calc::documentmode::SupplierOrder, order);
     transaction.commit();
     return order;

@@ -9,10 +9,6 @@ namespace stock {
 
 namespace {
 
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // Dates are kept as ISO text, a moment with its time after the day: everything before the
 // next day's start belongs to the day.
 db::Value dayEnd(const QDate& day) {
@@ -35,11 +31,12 @@ const QString PostedWriteOffLines = QStringLiteral(
 BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
                                       const BatchFilter& filter) {
     BatchRemaindersSql out;
-    out.params = {dayEnd(day), id(filter.leaveOutExpenseLine), id(filter.leaveOutWriteOffLine),
-                  id(filter.leaveOutExpenseDocument)};
+    out.params = {dayEnd(day), db::Value(filter.leaveOutExpenseLine),
+                  db::Value(filter.leaveOutWriteOffLine),
+                  db::Value(filter.leaveOutExpenseDocument)};
     QString narrowing;
     const auto narrow = [&](const QString& test, std::int64_t value) {
-        out.params.push_back(id(value));
+        out.params.push_back(db::Value(value));
         narrowing += QStringLiteral(" AND %1?%2").arg(test).arg(out.params.size());
     };
     if (storageId != AnyStorage)

@@ -8,10 +8,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 const QString SaveFailure = QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, "
                                            "изменились ли данные в документе. Ошибка: ");
 
@@ -74,7 +70,7 @@ private:
         if (session.kind == kind::Receipt && !session.isNewOrCopy()) {
             const QDate stored = database
                                      .scalar(QStringLiteral("SELECT rdate FROM receipt WHERE id=?"),
-                                             {Id(session.documentId)})
+                                             {db::Value(session.documentId)})
                                      .toDate();
             const QDate chosen = fields.moment(1).date();
             if (stored != chosen)
@@ -82,7 +78,7 @@ private:
                     QStringLiteral("UPDATE storage SET rddate=?, rdtime=? WHERE id_receipt=?"),
                     {db::Value::fromDate(chosen),
                      db::Value(fields.moment(2).time().toString(QStringLiteral("hh:mm:ss"))),
-                     Id(session.documentId)});
+                     db::Value(session.documentId)});
         }
         if (SaveDocumentHeader(session, fields, database) != SaveOutcome::Saved)
             return false;
@@ -107,7 +103,7 @@ private:
             prompt::Buttons::YesNoCancel);
         if (answer == prompt::Answer::Cancel)
             return ApprovalOutcome::StayOpen;
-        const db::Value menu = Id(session.documentId);
+        const db::Value menu = db::Value(session.documentId);
         if (answer == prompt::Answer::No) {
             if (!ProtectedWrite(database, [&] {
                     database.execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"),
@@ -187,7 +183,8 @@ private:
         if (!hooks.openRequirement)
             return;
         const db::RowSet saved = database.query(
-            QStringLiteral("SELECT idm FROM menutm WHERE id_day_menu=? ORDER BY idtm"), {Id(menu)});
+            QStringLiteral("SELECT idm FROM menutm WHERE id_day_menu=? ORDER BY idtm"),
+            {db::Value(menu)});
         if (saved.size() == 0 ||
             prompt::question(QStringLiteral("Уже есть составленные меню-требования. Создать новый "
                                             "документ меню-требования?")) == prompt::Answer::Yes) {
@@ -210,7 +207,7 @@ private:
     }
 
     ApprovalOutcome stockDocument() {
-        const db::Value doc = Id(session.documentId);
+        const db::Value doc = db::Value(session.documentId);
         const db::Value dayMenu = database.scalar(
             QStringLiteral("SELECT m.id_day_menu AS d FROM menutr AS r JOIN menutm AS m ON "
                            "m.idm=r.idm WHERE r.id_ex=? ORDER BY r.idm LIMIT 1"),
@@ -257,14 +254,15 @@ private:
         database.execute(QStringLiteral("UPDATE expence_docum SET status=0 WHERE id IN (SELECT "
                                         "id_ex FROM menutr WHERE idm IN (") +
                              others + QStringLiteral("))"),
-                         {Id(menu), doc});
+                         {db::Value(menu), doc});
         database.execute(QStringLiteral("UPDATE menutr SET status=0 WHERE idm IN (") + others +
                              QStringLiteral(")"),
-                         {Id(menu), doc});
+                         {db::Value(menu), doc});
         database.execute(QStringLiteral("UPDATE menutr SET status=-1 WHERE idm=(SELECT min(idm) "
                                         "FROM menutr WHERE id_ex=?)"),
                          {doc});
-        database.execute(QStringLiteral("UPDATE day_menu SET status=-1 WHERE id=?"), {Id(menu)});
+        database.execute(QStringLiteral("UPDATE day_menu SET status=-1 WHERE id=?"),
+                         {db::Value(menu)});
     }
 
     // The requirement that issued the expense, and its day menu, go back to drafts; the
@@ -276,7 +274,8 @@ private:
             database.execute(QStringLiteral("UPDATE menutr SET status=0 WHERE idm=(SELECT "
                                             "min(idm) FROM menutr WHERE id_ex=?)"),
                              {doc});
-        database.execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"), {Id(menu)});
+        database.execute(QStringLiteral("UPDATE day_menu SET status=0 WHERE id=?"),
+                         {db::Value(menu)});
     }
 
     DocumentSession& session;

@@ -9,10 +9,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 QString LinesSql(const LinesRequest& r) {
     switch (r.kind) {
     case kind::FoodNorm:
@@ -121,7 +117,7 @@ int DayMenuTypeStatus(db::Database& database, std::int64_t dayMenuId) {
     return database
         .scalar(QStringLiteral("SELECT t.status FROM type_menu AS t JOIN day_menu AS d ON "
                                "d.id_type_menu=t.id WHERE d.id=?"),
-                {Id(dayMenuId)})
+                {db::Value(dayMenuId)})
         .toInt();
 }
 
@@ -156,7 +152,7 @@ LineRows DocumentLines(db::Database& database, const LinesRequest& r,
     const bool stockKeeping = core::SettingsRow::read(database).VestSkl;
     const int count = static_cast<int>(columns.size());
     try {
-        database.forEachRow(sql, {Id(r.documentId)}, [&](const db::Row& row) {
+        database.forEachRow(sql, {db::Value(r.documentId)}, [&](const db::Row& row) {
             QStringList cells;
             cells.reserve(count);
             cells << QString();
@@ -201,12 +197,12 @@ void StoreDocumentTotal(db::Database& database, int documentKind, std::int64_t d
     if (documentKind == kind::DayMenu) {
         database.execute(
             QStringLiteral("UPDATE day_menu SET sum=?, filtr=? WHERE id=?"),
-            {db::Value(total), db::Value(costBasis < 0 ? 0 : costBasis), Id(documentId)});
+            {db::Value(total), db::Value(costBasis < 0 ? 0 : costBasis), db::Value(documentId)});
         return;
     }
     database.execute(
         QStringLiteral("UPDATE %1 SET sum=? WHERE id=?").arg(TablesOf(documentKind).header),
-        {db::Value(vb::Round(total, roundDigits)), Id(documentId)});
+        {db::Value(vb::Round(total, roundDigits)), db::Value(documentId)});
 }
 
 QString TotalCaption(double total, const QString& currency, bool dayMenuByLastDelivery) {

@@ -11,10 +11,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // The columns a copied line keeps of its source.
 QString CopiedColumns(int documentKind) {
     switch (documentKind) {
@@ -41,7 +37,7 @@ QString LineKey(int documentKind) {
 bool SourceHasLines(db::Database& database, const KindTables& t, std::int64_t source) {
     return database
         .queryFirst(QStringLiteral("SELECT 1 AS x FROM %1 WHERE %2=? LIMIT 1").arg(t.lines, t.link),
-                    {Id(source)})
+                    {db::Value(source)})
         .has_value();
 }
 
@@ -52,23 +48,23 @@ void CopyLines(db::Database& database, int documentKind, std::int64_t source, st
         database.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT ?, %3 FROM %1 WHERE %2=? "
                                         "ORDER BY %4")
                              .arg(t.lines, t.link, columns, LineKey(documentKind)),
-                         {Id(copy), Id(source)});
+                         {db::Value(copy), db::Value(source)});
         return;
     }
     const db::RowSet lines = database.query(
         QStringLiteral("SELECT id, id_card_recipe, id_eating FROM day_menu_point WHERE "
                        "id_day_menu=? ORDER BY id"),
-        {Id(source)});
+        {db::Value(source)});
     for (const db::Row& line : lines) {
-        const std::int64_t added = database.insert(QStringLiteral("day_menu_point"),
-                                                   {{QStringLiteral("id_card_recipe"), line.at(1)},
-                                                    {QStringLiteral("id_eating"), line.at(2)},
-                                                    {QStringLiteral("id_day_menu"), Id(copy)}});
+        const std::int64_t added = database.insert(
+            QStringLiteral("day_menu_point"), {{QStringLiteral("id_card_recipe"), line.at(1)},
+                                               {QStringLiteral("id_eating"), line.at(2)},
+                                               {QStringLiteral("id_day_menu"), db::Value(copy)}});
         database.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, "
                                         "id_type_eating, quantity) SELECT ?, id_type_eating, "
                                         "quantity FROM quantity_eating WHERE id_day_menu_point=? "
                                         "ORDER BY id"),
-                         {Id(added), line.at(0)});
+                         {db::Value(added), line.at(0)});
     }
 }
 
@@ -104,9 +100,9 @@ std::optional<db::Row> ReadHeaderRow(db::Database& database, int documentKind,
             QStringLiteral("SELECT dm.*, iif(t.status=1,'по категориям блюд','по приемам пищи') "
                            "AS st FROM day_menu AS dm LEFT JOIN type_menu AS t ON "
                            "t.id=dm.id_type_menu WHERE dm.id=?"),
-            {Id(documentId)});
+            {db::Value(documentId)});
     return database.queryFirst(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(t.header),
-                               {Id(documentId)});
+                               {db::Value(documentId)});
 }
 
 void WriteCopyAtOpening(DocumentSession& s, editors::EditorFields& fields, db::Database& database) {
@@ -160,7 +156,7 @@ bool IsRequirementExpense(db::Database& database, std::int64_t expenseId) {
     return expenseId != 0 &&
            database
                .queryFirst(QStringLiteral("SELECT 1 AS x FROM menutr WHERE id_ex=? LIMIT 1"),
-                           {Id(expenseId)})
+                           {db::Value(expenseId)})
                .has_value();
 }
 
@@ -181,12 +177,12 @@ bool FillNewWriteOff(DocumentSession& s, editors::EditorFields& fields, db::Data
     for (const ExpiredLine& line : lines) {
         const int rule = database
                              .scalar(QStringLiteral("SELECT rule_okr FROM products WHERE id=?"),
-                                     {Id(line.productId)})
+                                     {db::Value(line.productId)})
                              .toInt();
         const int digits = rule > 0 ? rule - 1 : roundDigits;
         database.insert(QStringLiteral("spisanie_point"),
-                        {{QStringLiteral("id_spisanie"), Id(s.documentId)},
-                         {QStringLiteral("id_storage"), Id(line.batchId)},
+                        {{QStringLiteral("id_spisanie"), db::Value(s.documentId)},
+                         {QStringLiteral("id_storage"), db::Value(line.batchId)},
                          {QStringLiteral("quantity"), vb::Round(line.remainder, digits)},
                          {QStringLiteral("why"), QStringLiteral("Истек срок реализации")}});
     }

@@ -15,10 +15,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 QString Quoted(const QString& text) {
     return QStringLiteral("\"") + text + QStringLiteral("\"");
 }
@@ -100,7 +96,7 @@ db::Value FieldValue(const DocumentSession& s, editors::EditorFields& fields, in
     case control::List:
         if (s.kind == kind::FoodNorm && i == 1)
             return db::Value(fields.text(i).trimmed());
-        return Id(fields.chosenId(i).value_or(0));
+        return db::Value(fields.chosenId(i).value_or(0));
     case control::Check:
         return db::Value::fromBool(fields.ticked(i));
     case control::Date:
@@ -124,7 +120,7 @@ db::Fields HeaderValues(const DocumentSession& s, editors::EditorFields& fields,
             continue;
         values.emplace_back(f.source, FieldValue(s, fields, i));
         if (f.source == QLatin1String("idd_tm"))
-            values.emplace_back(QStringLiteral("id_type_menu"), Id(s.menuTypeId));
+            values.emplace_back(QStringLiteral("id_type_menu"), db::Value(s.menuTypeId));
     }
     if (s.kind == kind::FoodNorm)
         return values;
@@ -132,7 +128,7 @@ db::Fields HeaderValues(const DocumentSession& s, editors::EditorFields& fields,
         values.emplace_back(
             QStringLiteral("sum"),
             database.scalar(QStringLiteral("SELECT sum FROM %1 WHERE id=?").arg(s.tables().header),
-                            {Id(s.copySourceId)}));
+                            {db::Value(s.copySourceId)}));
     else if (s.documentId == 0)
         values.emplace_back(QStringLiteral("sum"), db::Value(0));
     const QString comment = s.comment.trimmed();
@@ -158,7 +154,7 @@ bool NumberTaken(db::Database& database, const QString& table, const QString& co
     const QString sql = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE upper(%2)=upper(?) "
                                        "AND id<>?")
                             .arg(db::quoteIdentifier(table), db::quoteIdentifier(column));
-    return database.scalar(sql, {db::Value(number), Id(ownId)}).toInt64() > 0;
+    return database.scalar(sql, {db::Value(number), db::Value(ownId)}).toInt64() > 0;
 }
 
 QString FreeNumberAfter(db::Database& database, const QString& table, const QString& column,
@@ -224,7 +220,7 @@ SaveOutcome SaveDocumentHeader(DocumentSession& s, editors::EditorFields& fields
             if (s.isNewOrCopy())
                 written = database.insert(table, values);
             else
-                database.update(table, QStringLiteral("id"), Id(s.documentId), values);
+                database.update(table, QStringLiteral("id"), db::Value(s.documentId), values);
             transaction.commit();
         }
     } catch (const db::Error& e) {

@@ -35,10 +35,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 db::Database& Db() {
     return *core::CurrentDatabase();
 }
@@ -430,8 +426,9 @@ void frmPFSch::setCaptionFor() {
     if (s.kind == kind::DayMenu) {
         QString n;
         if (s.documentId != 0) {
-            const auto row = Db().queryFirst(
-                QStringLiteral("SELECT nom, ddate FROM day_menu WHERE id=?"), {Id(s.documentId)});
+            const auto row =
+                Db().queryFirst(QStringLiteral("SELECT nom, ddate FROM day_menu WHERE id=?"),
+                                {db::Value(s.documentId)});
             if (row)
                 n = row->at(0).toString() + QStringLiteral(" от ") +
                     row->at(1).toDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -473,9 +470,10 @@ void frmPFSch::showGroupNorm() {
     if (groups->currentIndex() < 0 ||
         groups->currentText() != groups->itemText(groups->currentIndex()))
         return;
-    const auto row = Db().queryFirst(
-        QStringLiteral("SELECT norm FROM norms WHERE gname=? AND id_type_eating=?"),
-        {db::Value(groups->currentText()), Id(core::ItemData(types, types->currentIndex()))});
+    const auto row =
+        Db().queryFirst(QStringLiteral("SELECT norm FROM norms WHERE gname=? AND id_type_eating=?"),
+                        {db::Value(groups->currentText()),
+                         db::Value(core::ItemData(types, types->currentIndex()))});
     if (row)
         norm->setText(ListNumber(row->at(0).toDouble()));
 }

@@ -50,10 +50,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 db::Database& Db() {
     return *core::CurrentDatabase();
 }
@@ -327,7 +323,7 @@ void frmPFSch::openLineEditor(std::int64_t lineId, int copyFlag) {
         if (auto* norm = qobject_cast<QLineEdit*>(headerControl(2)))
             norm->setText(ListNumber(vb::Round(
                 Db().scalar(QStringLiteral("SELECT sum(kol) FROM norms_point WHERE id_norms=?"),
-                            {Id(s.documentId)})
+                            {db::Value(s.documentId)})
                     .toDouble(),
                 2)));
     const bool saved = core::globals().ChangedFlag == -1;
@@ -530,8 +526,8 @@ void frmPFSch::removeAbandonedNorm() {
         return;
     db::Transaction transaction(Db());
     Db().execute(QStringLiteral("DELETE FROM norms_point WHERE id_norms=?"),
-                 {Id(m_session.documentId)});
-    Db().execute(QStringLiteral("DELETE FROM norms WHERE id=?"), {Id(m_session.documentId)});
+                 {db::Value(m_session.documentId)});
+    Db().execute(QStringLiteral("DELETE FROM norms WHERE id=?"), {db::Value(m_session.documentId)});
     transaction.commit();
     m_session.copyCreatedFlag = 0;
     m_session.documentId = 0;

@@ -9,10 +9,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 const QString DrawnBatches = QStringLiteral(
     "SELECT p.pname AS pname FROM storage AS s LEFT JOIN products AS p ON p.id=s.id_product "
     "WHERE s.id IN (%1) AND (EXISTS (SELECT 1 FROM expense AS e WHERE e.id_storage=s.id) OR "
@@ -39,8 +35,8 @@ std::optional<QString> DeleteDocumentLines(db::Database& database, int documentK
                                            const std::vector<LineRef>& lines) {
     if (documentKind == kind::Receipt)
         for (const LineRef& line : lines)
-            if (auto refusal = Drawn(
-                    database.queryFirst(DrawnBatches.arg(QStringLiteral("?")), {Id(line.id)})))
+            if (auto refusal = Drawn(database.queryFirst(DrawnBatches.arg(QStringLiteral("?")),
+                                                         {db::Value(line.id)})))
                 return refusal;
     db::Transaction transaction(database);
     const KindTables t = TablesOf(documentKind);
@@ -48,17 +44,17 @@ std::optional<QString> DeleteDocumentLines(db::Database& database, int documentK
         if (documentKind == kind::DayMenu) {
             database.execute(QStringLiteral("DELETE FROM quantity_eating WHERE "
                                             "id_day_menu_point=? AND id_type_eating=?"),
-                             {Id(line.id), Id(line.eaterType)});
+                             {db::Value(line.id), db::Value(line.eaterType)});
             database.execute(QStringLiteral("DELETE FROM day_menu_point WHERE id=? AND NOT EXISTS "
                                             "(SELECT 1 FROM quantity_eating WHERE "
                                             "id_day_menu_point=?)"),
-                             {Id(line.id), Id(line.id)});
+                             {db::Value(line.id), db::Value(line.id)});
         } else {
             database.execute(QStringLiteral("DELETE FROM %1 WHERE %2=?")
                                  .arg(t.lines, documentKind == kind::FoodNorm
                                                    ? QStringLiteral("IDNP")
                                                    : QStringLiteral("id")),
-                             {Id(line.id)});
+                             {db::Value(line.id)});
         }
     }
     transaction.commit();
@@ -71,16 +67,16 @@ std::optional<QString> DeleteAllDocumentLines(db::Database& database, int docume
     if (documentKind == kind::Receipt)
         if (auto refusal = Drawn(database.queryFirst(
                 DrawnBatches.arg(QStringLiteral("SELECT id FROM storage WHERE id_receipt=?")),
-                {Id(documentId)})))
+                {db::Value(documentId)})))
             return refusal;
     const KindTables t = TablesOf(documentKind);
     db::Transaction transaction(database);
     if (documentKind == kind::DayMenu)
         database.execute(QStringLiteral("DELETE FROM quantity_eating WHERE id_day_menu_point IN "
                                         "(SELECT id FROM day_menu_point WHERE id_day_menu=?)"),
-                         {Id(documentId)});
+                         {db::Value(documentId)});
     database.execute(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(t.lines, t.link),
-                     {Id(documentId)});
+                     {db::Value(documentId)});
     transaction.commit();
     RecomputeSum(documentKind, documentId);
     return std::nullopt;
@@ -91,15 +87,15 @@ void SwapDayMenuDishes(db::Database& database, std::int64_t first, std::int64_t 
     const auto a = database.queryFirst(
         QStringLiteral("SELECT id_eating, id_card_recipe, id_day_menu FROM day_menu_point WHERE "
                        "id=?"),
-        {Id(first)});
+        {db::Value(first)});
     const auto b = database.queryFirst(
         QStringLiteral("SELECT id_eating, id_card_recipe, id_day_menu FROM day_menu_point WHERE "
                        "id=?"),
-        {Id(second)});
+        {db::Value(second)});
     if (!a || !b)
         return;
     const auto write = [&](std::int64_t id, const db::Row& from) {
-        database.update(QStringLiteral("day_menu_point"), QStringLiteral("id"), Id(id),
+        database.update(QStringLiteral("day_menu_point"), QStringLiteral("id"), db::Value(id),
                         {{QStringLiteral("id_eating"), from.at(0)},
                          {QStringLiteral("id_card_recipe"), from.at(1)},
                          {QStringLiteral("id_day_menu"), from.at(2)}});
@@ -110,7 +106,7 @@ void SwapDayMenuDishes(db::Database& database, std::int64_t first, std::int64_t 
     database.execute(QStringLiteral("UPDATE quantity_eating SET id_day_menu_point=CASE "
                                     "id_day_menu_point WHEN ?1 THEN ?2 ELSE ?1 END WHERE "
                                     "id_day_menu_point IN (?1, ?2)"),
-                     {Id(first), Id(second)});
+                     {db::Value(first), db::Value(second)});
     transaction.commit();
 }
 
@@ -120,7 +116,7 @@ int DayMenuRowsPerDish(db::Database& database, std::int64_t dayMenuId) {
             .scalar(QStringLiteral("SELECT count(DISTINCT t.id) FROM type_eating AS t, day_menu AS "
                                    "d WHERE t.status=-1 AND d.id_type_menu=t.id_type_menu AND "
                                    "d.id=?"),
-                    {Id(dayMenuId)})
+                    {db::Value(dayMenuId)})
             .toInt64());
 }
 

@@ -9,10 +9,6 @@ namespace {
 constexpr int TypeField = 0;
 constexpr int ProductField = 3;
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 // A product has one norm per type of eaters, whatever its group: another norm of the
 // product is refused before anything of the groups is asked or changed.
 bool productIsFree(const DocumentSession& session, editors::EditorFields& fields,
@@ -22,7 +18,7 @@ bool productIsFree(const DocumentSession& session, editors::EditorFields& fields
     const auto other = database.queryFirst(
         QStringLiteral("SELECT gname FROM norms WHERE id_product=? AND id_type_eating=? AND "
                        "id<>? ORDER BY id"),
-        {Id(product), Id(eaterType), Id(session.documentId)});
+        {db::Value(product), db::Value(eaterType), db::Value(session.documentId)});
     if (!other)
         return true;
     QString text = QStringLiteral("Продукт \"") + fields.text(ProductField) +
@@ -44,7 +40,7 @@ editors::Step ApplyNormGroupSteps(DocumentSession& session, editors::EditorField
         return editors::Step::Stop;
     editors::NormGroupSave save{fields, database, std::nullopt, session.documentId != 0};
     if (const auto stored = database.queryFirst(
-            QStringLiteral("SELECT gname FROM norms WHERE id=?"), {Id(session.documentId)}))
+            QStringLiteral("SELECT gname FROM norms WHERE id=?"), {db::Value(session.documentId)}))
         save.storedGroup = stored->at(0).toString();
     return editors::ApplyNormGroups(save);
 }

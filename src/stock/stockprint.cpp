@@ -25,10 +25,6 @@ namespace stock {
 
 namespace {
 
-db::Value Id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-
 QString KindWord(int documentKind) {
     switch (documentKind) {
     case kind::Receipt:
@@ -129,7 +125,7 @@ std::vector<PrintedLine> WriteOffLines(db::Database& database, std::int64_t docu
                        "AS p ON p.id=s.id_product LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer "
                        "WHERE sp.id_spisanie=? GROUP BY e.ename, s.cost, p.pname, sp.why, p.id "
                        "ORDER BY p.pname, sp.why"),
-        {Id(documentId)}, [&](const db::Row& row) {
+        {db::Value(documentId)}, [&](const db::Row& row) {
             const int digits = QuantityDigits(
                 database, QStringLiteral("SELECT rule_okr FROM products WHERE id=?"), row.at(0));
             lines.push_back({row.at(1).toString(), row.at(2).toString(),
@@ -190,7 +186,7 @@ void WriteHeader(db::Database& database, office::Sheet& sheet, int documentKind,
                  documentKind == kind::Receipt || documentKind == kind::Order
                      ? QStringLiteral("d.id_supplier")
                      : QStringLiteral("0")),
-        {Id(documentId)});
+        {db::Value(documentId)});
     const bool order = documentKind == kind::Order;
     if (inf)
         sheet.setValue(order ? 5 : 10, 2,
@@ -273,7 +269,7 @@ bool PrintStockDocument(int documentKind, std::int64_t documentId) {
     const auto head = database->queryFirst(
         QStringLiteral("SELECT [№docum], %1 FROM %2 WHERE id=?")
             .arg(TablesOf(documentKind).dateField, TablesOf(documentKind).header),
-        {Id(documentId)});
+        {db::Value(documentId)});
     const QString stem = core::SafeFileName(
         QStringLiteral("Документ ") + KindWord(documentKind) + QStringLiteral(" № ") +
         (head ? head->at(0).toString().replace(QLatin1Char('/'), QLatin1Char(' ')) : QString()) +
@@ -300,7 +296,7 @@ bool PrintDayMenuPlain(std::int64_t dayMenuId) {
         return false;
     const auto head = database->queryFirst(
         QStringLiteral("SELECT nom, ddate, comment, filtr FROM day_menu WHERE id=?"),
-        {Id(dayMenuId)});
+        {db::Value(dayMenuId)});
     if (!head)
         return false;
     const core::SettingsRow settings = core::SettingsRow::read(*database);

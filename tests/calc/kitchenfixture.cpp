@@ -5,12 +5,6 @@
 #include "database/createorupgrade.h"
 #include "prompt/scriptedprompt.h"
 
-namespace {
-db::Value id(std::int64_t v) {
-    return db::Value(static_cast<long long>(v));
-}
-} // namespace
-
 void KitchenTest::SetUp() {
     const QString path = m_folder.file(QStringLiteral("kitchen.db"));
     {
@@ -36,16 +30,17 @@ std::int64_t KitchenTest::unit(double gramsPerUnit) {
 
 std::int64_t KitchenTest::product(const QString& name, std::optional<std::int64_t> unitId,
                                   db::Value plannedPrice) {
-    return database().insert(QStringLiteral("products"),
-                             {{QStringLiteral("pname"), name},
-                              {QStringLiteral("id_ed_izmer"), unitId ? id(*unitId) : db::Value()},
-                              {QStringLiteral("plpris"), plannedPrice},
-                              {QStringLiteral("rule_okr"), 2}});
+    return database().insert(
+        QStringLiteral("products"),
+        {{QStringLiteral("pname"), name},
+         {QStringLiteral("id_ed_izmer"), unitId ? db::Value(*unitId) : db::Value()},
+         {QStringLiteral("plpris"), plannedPrice},
+         {QStringLiteral("rule_okr"), 2}});
 }
 
 void KitchenTest::composition(std::int64_t productId, db::Value fat, db::Value protein,
                               db::Value carbohyd, db::Value calories, db::Value inedible) {
-    database().update(QStringLiteral("products"), QStringLiteral("id"), id(productId),
+    database().update(QStringLiteral("products"), QStringLiteral("id"), db::Value(productId),
                       {{QStringLiteral("fat"), fat},
                        {QStringLiteral("protein"), protein},
                        {QStringLiteral("carbohyd"), carbohyd},
@@ -56,14 +51,14 @@ void KitchenTest::composition(std::int64_t productId, db::Value fat, db::Value p
 std::int64_t KitchenTest::card(const QString& name, std::int64_t category, db::Value markup) {
     return database().insert(QStringLiteral("card_recipes"),
                              {{QStringLiteral("cname"), name},
-                              {QStringLiteral("id_type_meal"), id(category)},
+                              {QStringLiteral("id_type_meal"), db::Value(category)},
                               {QStringLiteral("nacenka"), markup}});
 }
 
 namespace {
 db::Fields recipeLine(std::int64_t cardId, std::int64_t item, double brutto, double netto) {
-    return {{QStringLiteral("id_card_recipes"), id(cardId)},
-            {QStringLiteral("id_product"), id(item)},
+    return {{QStringLiteral("id_card_recipes"), db::Value(cardId)},
+            {QStringLiteral("id_product"), db::Value(item)},
             {QStringLiteral("brutto"), brutto},
             {QStringLiteral("netto"), netto}};
 }
@@ -98,15 +93,15 @@ void KitchenTest::variant(std::int64_t cardId, std::int64_t productId, double br
 
 void KitchenTest::output(std::int64_t cardId, std::int64_t eaterTypeId, int grams) {
     database().insert(QStringLiteral("output"),
-                      {{QStringLiteral("id_card_recipe"), id(cardId)},
-                       {QStringLiteral("id_type_eating"), id(eaterTypeId)},
+                      {{QStringLiteral("id_card_recipe"), db::Value(cardId)},
+                       {QStringLiteral("id_type_eating"), db::Value(eaterTypeId)},
                        {QStringLiteral("output1"), grams}});
 }
 
 std::int64_t KitchenTest::eaterType(bool inUse, std::int64_t menuType) {
     return database().insert(QStringLiteral("type_eating"),
                              {{QStringLiteral("status"), db::Value::fromBool(inUse)},
-                              {QStringLiteral("id_type_menu"), id(menuType)}});
+                              {QStringLiteral("id_type_menu"), db::Value(menuType)}});
 }
 
 void KitchenTest::settingsRow(bool seasonal, bool markup, db::Value generalMarkup) {
@@ -123,10 +118,10 @@ std::int64_t KitchenTest::receipt(const QDate& date, bool posted) {
 std::int64_t KitchenTest::batch(std::int64_t productId, std::int64_t receiptId, double cost,
                                 std::int64_t unitId, double quantity) {
     return database().insert(QStringLiteral("storage"),
-                             {{QStringLiteral("id_product"), id(productId)},
-                              {QStringLiteral("id_receipt"), id(receiptId)},
+                             {{QStringLiteral("id_product"), db::Value(productId)},
+                              {QStringLiteral("id_receipt"), db::Value(receiptId)},
                               {QStringLiteral("cost"), cost},
-                              {QStringLiteral("id_ed_izmer"), id(unitId)},
+                              {QStringLiteral("id_ed_izmer"), db::Value(unitId)},
                               {QStringLiteral("quantity"), quantity}});
 }
 
@@ -134,24 +129,25 @@ std::int64_t KitchenTest::openingBalance(std::int64_t productId, double cost, st
                                          std::optional<QDate> date) {
     return database().insert(
         QStringLiteral("storage"),
-        {{QStringLiteral("id_product"), id(productId)},
+        {{QStringLiteral("id_product"), db::Value(productId)},
          {QStringLiteral("cost"), cost},
-         {QStringLiteral("id_ed_izmer"), id(unitId)},
+         {QStringLiteral("id_ed_izmer"), db::Value(unitId)},
          {QStringLiteral("status"), -1},
          {QStringLiteral("rddate"), date ? db::Value::fromDate(*date) : db::Value()}});
 }
 
 void KitchenTest::season(std::int64_t productId, int firstMonth, int lastMonth, double percent) {
-    database().insert(QStringLiteral("sezon"), {{QStringLiteral("id_PRODUCT"), id(productId)},
-                                                {QStringLiteral("DAY_N"), 1},
-                                                {QStringLiteral("MES_N"), firstMonth},
-                                                {QStringLiteral("DAY_O"), 31},
-                                                {QStringLiteral("MES_O"), lastMonth},
-                                                {QStringLiteral("PROZ"), percent}});
+    database().insert(QStringLiteral("sezon"),
+                      {{QStringLiteral("id_PRODUCT"), db::Value(productId)},
+                       {QStringLiteral("DAY_N"), 1},
+                       {QStringLiteral("MES_N"), firstMonth},
+                       {QStringLiteral("DAY_O"), 31},
+                       {QStringLiteral("MES_O"), lastMonth},
+                       {QStringLiteral("PROZ"), percent}});
 }
 
 db::Value KitchenTest::field(const QString& table, std::int64_t rowId, const QString& name) {
     return database().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM ") + table +
                                  QStringLiteral(" WHERE id=?"),
-                             {id(rowId)});
+                             {db::Value(rowId)});
 }

@@ -2,7 +2,7 @@
 // the placement inside the main window.
 #include "core/assistantwindow.h"
 #include "core/globals.h"
-#include "editors/qstringprint.h"
+#include "support/qstringprint.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"

@@ -4,7 +4,7 @@
 
 #include "core/fileutils.h"
 #include "core/namelinebreaks.h"
-#include "editors/qstringprint.h"
+#include "support/qstringprint.h"
 #include "vb/vberror.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "core/loginmulti.h"
 #include "core/loginwindow.h"
 #include "core/version.h"
-#include "editors/qstringprint.h"
+#include "support/qstringprint.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/appsettings.h"
 

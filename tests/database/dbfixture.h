@@ -6,6 +6,7 @@
 #include "db/schemainfo.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/datafolder.h"
+#include "support/qstringprint.h"
 #include "support/tempdatafolder.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable texts in failure reports.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A database file in a fresh data folder, with every message recorded.
 class DatabaseFileTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // What leaving a box of the card or product window does to its text, without a window.
-#include "qstringprint.h"
+#include "support/qstringprint.h"
 
 #include "editors/cardentry.h"
 #include "editors/fieldlayout.h"

@@ -1,5 +1,5 @@
 // Where the technological card and the product put their fields and boxes, in twips.
-#include "qstringprint.h"
+#include "support/qstringprint.h"
 
 #include "editors/cardgeometry.h"
 #include "editors/cardtables.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qstringprint.h"
+#include "support/qstringprint.h"
 
 #include "editors/fieldwidgets.h"
 #include "editors/frmsd1.h"

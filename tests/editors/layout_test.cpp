@@ -1,7 +1,7 @@
 // The field layouts of every mode and their variations, without a window.
 #include "editors/fieldlayout.h"
 
-#include "qstringprint.h"
+#include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "support/tempdatafolder.h"
 
-#include "qstringprint.h"
+#include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "exchange/fillprogress.h"
 #include "exchange/importrun.h"
 #include "exchange/xmlaccess.h"
+#include "support/qstringprint.h"
 
 #include "db/database.h"
 #include "prompt/scriptedprompt.h"
@@ -14,10 +15,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Progress that remembers what the import did to it.
 class RecordingProgress : public exchange::FillProgress {

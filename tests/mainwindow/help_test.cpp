@@ -7,7 +7,7 @@
 
 #include "core/assistantwindow.h"
 #include "core/desktopopener.h"
-#include "editors/qstringprint.h"
+#include "support/qstringprint.h"
 #include "loopbackservers.h"
 #include "office/documentopener.h"
 #include "settings/appsettings.h"

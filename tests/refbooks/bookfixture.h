@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/database.h"
-#include "editors/qstringprint.h"
+#include "support/qstringprint.h"
 #include "prompt/scriptedprompt.h"
 #include "support/tempdatafolder.h"
 

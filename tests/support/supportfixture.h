@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/qstringprint.h"
 #include "support/tempdatafolder.h"
 
 #include "db/database.h"
@@ -13,10 +14,6 @@
 #include <deque>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A fresh data folder and settings file with an up-to-date database open, every message
 // recorded, and what the windows hand to the main window, the browser, the file dialog and

@@ -56,10 +56,6 @@ struct Program {
 
 Program* program = nullptr;
 
-db::Value Id(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // The first row of a table, 0 when it has none.
 std::int64_t FirstRow(const QString& table, const QString& key) {
     if (table.isEmpty() || key.isEmpty())
@@ -420,7 +416,7 @@ TEST_F(ProgramWalk, TheDishPickerRefusesADishItsMealHoldsNamingTheMeal) {
             QStringLiteral("SELECT c.cname AS cname, e.ename AS ename FROM plan_menu AS p, "
                            "card_recipes AS c, eating AS e WHERE p.id_card_recipes=c.id AND "
                            "p.id_eating=e.id AND p.id_day=? AND p.id_eating=? ORDER BY p.id"),
-            {Id(g.PlanDayId), Id(g.PlanMealId)});
+            {db::Value(g.PlanDayId), db::Value(g.PlanMealId)});
         if (row) {
             dish = row->at(0).toString();
             meal = row->at(1).toString();

@@ -17,10 +17,6 @@ namespace menureq::print {
 
 namespace form299 {
 
-db::Value Id(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 int CountEaterTypes(Fill& f, bool staffOnly) {
     return static_cast<int>(
         f.db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT t.shname, t.id "
@@ -29,7 +25,7 @@ int CountEaterTypes(Fill& f, bool staffOnly) {
                                    "ON t.id=q.id_type_eating WHERE dm.id_day_menu=? "
                                    "AND q.quantity>0%1)")
                         .arg(staffOnly ? QStringLiteral(" AND t.pes=-1") : QString()),
-                    {Id(f.in.dayMenuId)})
+                    {db::Value(f.in.dayMenuId)})
             .toInt64());
 }
 
@@ -42,7 +38,7 @@ void WriteHeader(Fill& f) {
     };
     const auto day = f.db.queryFirst(
         QStringLiteral("SELECT nom AS nom, ddate AS ddate FROM day_menu WHERE id=?"),
-        {Id(f.in.dayMenuId)});
+        {db::Value(f.in.dayMenuId)});
     s.setValue(2, 5, SignatureName(field("FamDir"), field("ImDir"), field("OtchDir")));
     f.font(2, 5);
     if (day) {
@@ -89,7 +85,7 @@ void WriteEaterTypes(Fill& f) {
                                    "ON qe.id_type_eating=t.id JOIN day_menu_point AS dmp "
                                    "ON dmp.id=qe.id_day_menu_point WHERE dmp.id_day_menu=? "
                                    "GROUP BY t.id, t.shname, t.kod ORDER BY t.id"),
-                    {Id(f.in.dayMenuId)})) {
+                    {db::Value(f.in.dayMenuId)})) {
         f.say(-1);
         if (r > 10) {
             s.insertRows(r);

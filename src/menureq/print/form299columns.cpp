@@ -31,7 +31,7 @@ std::vector<DishRecord> dishRecords(Fill& f) {
                             "JOIN output AS o ON o.id_card_recipe=c.id AND o.id_type_eating=t.id "
                             "WHERE qe.quantity<>0 AND dmp.id_day_menu=? AND t.pes=0 "
                             "ORDER BY c.id_type_meal, e.id, dmp.id_card_recipe, t.id, dmp.id"),
-                        {Id(f.in.dayMenuId)}))
+                        {db::Value(f.in.dayMenuId)}))
             records.push_back(
                 {{r.at(1).toInt64(), r.at(2).toInt64(), r.at(0).toInt64(), r.at(3).toDouble()},
                  r.at(4).toString(),
@@ -52,7 +52,7 @@ std::vector<DishRecord> dishRecords(Fill& f) {
                         "gname AS gname, cname AS cname, tname AS tname FROM lines WHERE idmp IN "
                         "(SELECT max(idmp) FROM lines GROUP BY cname, cid, output, tid, gid, "
                         "gname) ORDER BY idmp"),
-                    {Id(f.in.requirementId)}))
+                    {db::Value(f.in.requirementId)}))
         records.push_back(
             {{r.at(1).toInt64(), r.at(2).toInt64(), r.at(0).toInt64(), r.at(3).toDouble()},
              r.at(4).toString(),
@@ -75,7 +75,7 @@ std::vector<EaterLine> eaterLines(Fill& f) {
                                    "q.quantity AS quantity FROM day_menu_point AS d "
                                    "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
                                    "WHERE d.id_day_menu=? ORDER BY q.id"),
-                    {Id(f.in.dayMenuId)}, [&lines](const db::Row& r) {
+                    {db::Value(f.in.dayMenuId)}, [&lines](const db::Row& r) {
                         lines.push_back({r.at(0).toInt64(), r.at(1).toInt64(),
                                          r.at(2).isNull() ? -1 : r.at(2).toInt64(),
                                          r.at(3).toInt64(), r.at(4)});
@@ -225,7 +225,7 @@ void WriteIssueHeads(Fill& f) {
                         "JOIN day_menu_point AS dm ON dm.id=q.id_day_menu_point "
                         "JOIN type_eating AS t ON t.id=q.id_type_eating WHERE t.pes=0 "
                         "AND dm.id_day_menu=? AND q.quantity>0 ORDER BY t.id"),
-                    {Id(f.in.dayMenuId)}))
+                    {db::Value(f.in.dayMenuId)}))
         f.childTypes.push_back({r.at(1).toInt64(), r.at(0).toString()});
     const int x = f.totalsColumn;
     const int top = f.row(12), typesTop = f.row(17), bottom = f.row(19);

@@ -64,7 +64,6 @@ void WriteDishColumns(Fill& f);
 void WriteIssueHeads(Fill& f);
 void WriteProducts(Fill& f);
 
-db::Value Id(std::int64_t id);
 // The distinct types of eaters with eaters on the day menu, or only the staff's.
 int CountEaterTypes(Fill& f, bool staffOnly);
 

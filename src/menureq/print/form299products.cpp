@@ -37,7 +37,7 @@ std::vector<Product> productList(Fill& f) {
                         "JOIN products AS p ON p.id=m.id_product "
                         "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer WHERE m.IDM=? "
                         "ORDER BY pnam COLLATE NOCASE, p.id"),
-                    {Id(f.in.requirementId)}))
+                    {db::Value(f.in.requirementId)}))
         products.push_back(
             {r.at(1).toInt64(), r.at(0).toString(), r.at(2).toString(), r.at(3).toDouble(), 0});
     return products;
@@ -153,8 +153,9 @@ void WriteProducts(Fill& f) {
             const double unitPrice = found == perGram.end() ? 0 : found->second * p.koef;
             s.setValue(u, price, vb::Round(unitPrice, digits));
         } else if (f.in.priceMode == 1) {
-            const db::Value planned = f.db.scalar(
-                QStringLiteral("SELECT plpris AS plpris FROM products WHERE id=?"), {Id(p.id)});
+            const db::Value planned =
+                f.db.scalar(QStringLiteral("SELECT plpris AS plpris FROM products WHERE id=?"),
+                            {db::Value(p.id)});
             // An empty planned price leaves the cell empty.
             if (!planned.isNull())
                 s.setValue(u, price,
@@ -205,7 +206,7 @@ void WriteProducts(Fill& f) {
                                    "FROM menutr_point WHERE IDM=? ORDER BY IDMP")
                         .arg(f.in.brutto ? QStringLiteral("kol") : QStringLiteral("kolN"),
                              f.in.brutto ? QStringLiteral("kolv") : QStringLiteral("kolNv")),
-                    {Id(f.in.requirementId)})) {
+                    {db::Value(f.in.requirementId)})) {
         const auto productRow = rowOf.find(line.at(0).toInt64());
         if (productRow == rowOf.end())
             continue;

@@ -15,10 +15,6 @@ namespace menureq::print {
 
 namespace {
 
-db::Value idValue(std::int64_t id) {
-    return db::Value(static_cast<long long>(id));
-}
-
 // The requirement's lines of one type of eater, summed per product and markup: the product
 // (its unit joined, so a product without one drops out), the grams per unit of its unit, the
 // markup of the line and the quantity the member values.
@@ -56,8 +52,8 @@ double RequirementCostQuery(db::Database& database, CostQuery member, const Cost
     db::Params params;
     if (member == CostQuery::GramsWithMarkup || member == CostQuery::UnitsWithMarkup)
         params.push_back(db::Value(args.markupPercent));
-    params.push_back(idValue(args.requirementId));
-    params.push_back(idValue(args.eaterTypeId));
+    params.push_back(db::Value(args.requirementId));
+    params.push_back(db::Value(args.eaterTypeId));
     struct Line {
         std::int64_t productId;
         double koef, markup, quantity;
@@ -95,7 +91,7 @@ std::optional<double> GeneralMarkup(db::Database& database) {
 double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
                                std::int64_t storeId) {
     const db::Value day = database.scalar(
-        QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
+        QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {db::Value(dayMenuId)});
     const std::optional<double> markup = GeneralMarkup(database);
     double sum = 0;
     const db::RowSet types = database.query(
@@ -104,7 +100,7 @@ double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, s
                        "JOIN quantity_eating AS q ON q.id_type_eating=t.id "
                        "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
                        "WHERE d.id_day_menu=? GROUP BY t.id, t.shname ORDER BY t.id"),
-        {idValue(dayMenuId)});
+        {db::Value(dayMenuId)});
     for (const db::Row& type : types) {
         CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
                            markup.value_or(0),   true,         storeId};
@@ -160,7 +156,7 @@ std::vector<std::int64_t> requirementDishes(db::Database& database, std::int64_t
              QStringLiteral("SELECT d.id_eating AS id_eating, d.id_card_recipe AS id_card_recipe "
                             "FROM menutm AS m JOIN day_menu_point AS d "
                             "ON m.id_day_menu=d.id_day_menu WHERE m.idm=? ORDER BY d.id"),
-             {idValue(requirementId)}))
+             {db::Value(requirementId)}))
         cards.push_back(row.at(1).toInt64());
     return cards;
 }
@@ -176,7 +172,7 @@ double plannedProductCost(db::Database& database, std::int64_t eaterTypeId,
              database.query(QStringLiteral("SELECT DISTINCT id_card AS id_card, output AS output, "
                                            "id_type_eating AS id_type_eating FROM menutr_point "
                                            "WHERE idm=? AND id_type_eating=? AND id_card=?"),
-                            {idValue(requirementId), idValue(eaterTypeId), idValue(card)})) {
+                            {db::Value(requirementId), db::Value(eaterTypeId), db::Value(card)})) {
             const calc::RequirementSource source{requirementId, eaterTypeId, false};
             const double lineCost = calc::CalcRequirementLineCost(
                 calculation, line.at(0).toInt64(), static_cast<float>(line.at(1).toDouble()), true,
@@ -187,7 +183,7 @@ double plannedProductCost(db::Database& database, std::int64_t eaterTypeId,
                     database
                         .scalar(QStringLiteral("SELECT ifnull(nacenka,0) AS n FROM card_recipes "
                                                "WHERE id=?"),
-                                {idValue(card)})
+                                {db::Value(card)})
                         .toDouble();
                 factor = dish == 0 ? *general / 100 : dish / 100;
             }
@@ -206,7 +202,7 @@ double plannedCardCost(db::Database& database, std::int64_t eaterTypeId,
                                 "c.cost AS cost, m.id_type_eating AS id_type_eating "
                                 "FROM menutr_point AS m JOIN card_recipes AS c ON m.id_card=c.id "
                                 "WHERE m.idm=? AND m.id_card=? AND m.id_type_eating=?"),
-                 {idValue(requirementId), idValue(card), idValue(eaterTypeId)}))
+                 {db::Value(requirementId), db::Value(card), db::Value(eaterTypeId)}))
             cost += line.at(1).toDouble() * line.at(2).toDouble() / 100;
     return cost;
 }
@@ -218,8 +214,9 @@ double СтоимостьМТ(db::Database& database, std::int64_t eaterTypeId, 
                    std::int64_t storeId) {
     try {
         const bool stockKept = core::SettingsRow::read(database).VestSkl;
-        const db::Value filtr = database.scalar(
-            QStringLiteral("SELECT filtr AS filtr FROM day_menu WHERE id=?"), {idValue(dayMenuId)});
+        const db::Value filtr =
+            database.scalar(QStringLiteral("SELECT filtr AS filtr FROM day_menu WHERE id=?"),
+                            {db::Value(dayMenuId)});
         switch (PriceMethodFor(stockKept, filtr)) {
         case PriceMethod::LastDelivery: {
             const std::optional<double> markup = GeneralMarkup(database);

@@ -7,7 +7,7 @@ namespace office {
 
 namespace {
 
-DocumentOpener& current() {
+DocumentOpener& currentOpener() {
     static DocumentOpener opener;
     return opener;
 }
@@ -15,15 +15,15 @@ DocumentOpener& current() {
 } // namespace
 
 void openForUser(const QString& path) {
-    if (current())
-        current()(path);
+    if (currentOpener())
+        currentOpener()(path);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 DocumentOpener setDocumentOpener(DocumentOpener opener) {
-    DocumentOpener old = std::move(current());
-    current() = std::move(opener);
+    DocumentOpener old = std::move(currentOpener());
+    currentOpener() = std::move(opener);
     return old;
 }
 

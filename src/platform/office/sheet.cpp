@@ -2,6 +2,7 @@
 
 #include "office/calcengine.h"
 #include "office/officeerror.h"
+#include "office/sheetorder.h"
 #include "office/workbook.h"
 #include "vb/vb.h"
 
@@ -10,6 +11,9 @@
 
 namespace office {
 
+using sheetorder::byCol;
+using sheetorder::byRow;
+
 namespace {
 
 const std::vector<Sheet::Cell> kNoCells;
@@ -17,13 +21,6 @@ const std::vector<Sheet::Cell> kNoCells;
 // Formatting touches every cell of its range; a range larger than any print formats is a
 // mistake, not a wish to fill memory with styled blanks.
 constexpr qint64 kMaxFormattedCells = 2'000'000;
-
-bool byRow(const Sheet::Row& r, int row) {
-    return r.row < row;
-}
-bool byCol(const Sheet::Cell& c, int col) {
-    return c.col < col;
-}
 
 } // namespace
 

@@ -1,18 +1,15 @@
 // Structural edits of a sheet: everything that moves cells moves merges, heights, page
 // breaks, notes, links and formula references along, as the spreadsheet does.
 #include "office/officeerror.h"
+#include "office/sheetorder.h"
 #include "office/workbook.h"
 
 namespace office {
 
-namespace {
+using sheetorder::byCol;
+using sheetorder::byRow;
 
-bool byRow(const Sheet::Row& r, int row) {
-    return r.row < row;
-}
-bool byCol(const Sheet::Cell& c, int col) {
-    return c.col < col;
-}
+namespace {
 
 bool holdsSomething(const Sheet::Cell& c) {
     return !isEmpty(c.value) || c.formula;

@@ -24,13 +24,13 @@ namespace {
 constexpr qsizetype kMaxOutput = 64LL * 1024 * 1024;
 constexpr std::size_t kMaxCells = 500'000;
 
-WorkbookReader::XlsReader& current() {
+WorkbookReader::XlsReader& currentXlsReader() {
     static WorkbookReader::XlsReader reader;
     return reader;
 }
 
 QString readerProgram() {
-    const QString set = current().program;
+    const QString set = currentXlsReader().program;
     if (!set.isEmpty())
         return set;
     return QDir(QCoreApplication::applicationDirPath())
@@ -192,16 +192,16 @@ private:
 } // namespace
 
 WorkbookReader::XlsReader WorkbookReader::xlsReader() {
-    return current();
+    return currentXlsReader();
 }
 
 void WorkbookReader::setXlsReader(const XlsReader& reader) {
-    current() = reader;
+    currentXlsReader() = reader;
 }
 
 Workbook WorkbookReader::readXls(const QString& path) {
     const QString file = QFileInfo(path).fileName();
-    const XlsReader settings = current();
+    const XlsReader settings = currentXlsReader();
     QProcess child;
     child.setProgram(readerProgram());
     child.setArguments({QStringLiteral("--memory-mb"), QString::number(settings.memoryMb),
