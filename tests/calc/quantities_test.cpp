@@ -154,8 +154,9 @@ TEST_F(QuantitiesTest, PlanMenuGivesRowsPerPlacementWithTheProductsRoundingRule)
     for (const auto& row : rows) {
         EXPECT_EQ(row.eaters, 30);
         EXPECT_EQ(row.ruleOkr.isNull(), row.cardId == sauce) << row.productId;
-        if (row.cardId == soup)
+        if (row.cardId == soup) {
             EXPECT_EQ(row.ruleOkr.toInt(), 2);
+        }
     }
     EXPECT_EQ(rows[3].cardId, sauce);
     EXPECT_DOUBLE_EQ(rows[3].grossPerPortion, 5); // butter: 10 g per 100 g of 50 g sauce

@@ -21,7 +21,7 @@ Outcome outcomeOf(const LeaveCheck& c) {
     return c.negative ? Outcome::Negative : Outcome::Kept;
 }
 
-struct Case {
+struct EntryCase {
     const char* typed;
     int valueType;
     const char* after;
@@ -31,7 +31,7 @@ struct Case {
 } // namespace
 
 TEST(CardEntry, CardTextFields) {
-    const Case cases[] = {
+    const EntryCase cases[] = {
         {"12.5", TypeDecimal, "12,5", Outcome::Kept},
         {"40000", TypeDecimal, "40000", Outcome::Kept},
         {"", TypeDecimal, "", Outcome::Kept},
@@ -44,7 +44,7 @@ TEST(CardEntry, CardTextFields) {
         {"Котлета ж.к.", TypeText, "Котлета ж.к.", Outcome::Kept},
         {"1.2", TypeText, "1.2", Outcome::Kept},
     };
-    for (const Case& c : cases) {
+    for (const EntryCase& c : cases) {
         const LeaveCheck check = LeaveCardTextField(QString::fromUtf8(c.typed), c.valueType);
         EXPECT_EQ(check.text, QString::fromUtf8(c.after)) << c.typed;
         EXPECT_EQ(outcomeOf(check), c.outcome) << c.typed;

@@ -30,8 +30,6 @@ struct Answers {
     QStringList shares; // of the day, in per cent, by the menu type of each type of eaters
 };
 
-} // namespace
-
 class ExamplePackageTest : public ExchangeTest, public ::testing::WithParamInterface<Answers> {};
 
 const Answers everyAnswer[] = {
@@ -120,8 +118,6 @@ TEST_P(ExamplePackageTest, ImportedWhole) {
     }
 }
 
-namespace {
-
 // The names of the element children of a node, in order.
 QStringList childNames(const pugi::xml_node& node) {
     QStringList names;
@@ -137,8 +133,6 @@ bool before(const QStringList& names, const char* first, const char* second) {
     const auto b = names.indexOf(QString::fromLatin1(second));
     return a >= 0 && b >= 0 && a < b;
 }
-
-} // namespace
 
 class ExampleOrderTest : public ExchangeTest {};
 
@@ -211,3 +205,5 @@ TEST_F(ExampleOrderTest, KeepsTheOrderTheReadersRelyOn) {
     for (pugi::xml_node row : collection->root().child("plans").children("planStr"))
         EXPECT_TRUE(before(childNames(row), "type_menu_Name", "day"));
 }
+
+} // namespace

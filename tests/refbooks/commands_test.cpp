@@ -485,8 +485,6 @@ TEST_F(CommandTest, TheOutputOfACategoryOpensForTheTypeOfTheChosenRow) {
     EXPECT_EQ(rows("vitamin", "ispCard=-1"), 3);
 }
 
-} // namespace
-
 TEST_F(CommandTest, ThePrintGetsTheListAsShown) {
     core::PrintArgs handed;
     core::RegisterPrint(core::prints::ReferenceBook,
@@ -507,3 +505,5 @@ TEST_F(CommandTest, ThePrintGetsTheListAsShown) {
     EXPECT_EQ(handed.value(QStringLiteral("SelectedRows")).toList(), QVariantList{1});
     core::RegisterPrint(core::prints::ReferenceBook, {});
 }
+
+} // namespace

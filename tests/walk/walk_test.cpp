@@ -344,7 +344,7 @@ TEST_F(ProgramWalk, TheCardEditorClosesUnderItsQuestionsWithoutHarm) {
             // No keeps the card open, Yes closes it.
             for (const prompt::Answer answer : {prompt::Answer::No, prompt::Answer::Yes}) {
                 program->prompt->answer(ingredients, answer);
-                QPointer<QWidget> card(dialog);
+                QPointer<QWidget> cardWindow(dialog);
                 if (QLatin1String(closing) == QLatin1String("Esc"))
                     QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog,
                                     Qt::Key_Escape);
@@ -353,9 +353,10 @@ TEST_F(ProgramWalk, TheCardEditorClosesUnderItsQuestionsWithoutHarm) {
                                       Qt::LeftButton);
                 program->prompt->clearRules();
                 questions += program->prompt->takeTexts().count(ingredients);
-                if (answer == prompt::Answer::No)
-                    EXPECT_TRUE(card && card->isVisible()) << closing;
-                if (!card)
+                if (answer == prompt::Answer::No) {
+                    EXPECT_TRUE(cardWindow && cardWindow->isVisible()) << closing;
+                }
+                if (!cardWindow)
                     break;
             }
             return true;

@@ -20,7 +20,7 @@ void limit(int resource, rlim_t value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    long memoryMb = 512;
+    [[maybe_unused]] long memoryMb = 512;
     long cpuSeconds = 20;
     std::string path;
     for (int i = 1; i < argc; ++i) {
