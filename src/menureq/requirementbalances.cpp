@@ -5,6 +5,9 @@
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace menureq {
 
 namespace {
@@ -106,10 +109,12 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     filter.withoutStorage = storeId <= 0;
     filter.productIds = products;
     const std::int64_t store = storeId > 0 ? storeId : stock::AnyStorage;
-    std::unordered_map<std::int64_t, double> remainders;
-    stock::ForEachCountedBatchRemainder(
-        database, store, day, filter,
-        [&remainders](const stock::BatchRemainder& b) { remainders[b.batchId] = b.remainder; });
+    // In the order of the batches' keys, as the routine hands them over.
+    std::vector<std::pair<std::int64_t, double>> remainders;
+    stock::ForEachCountedBatchRemainder(database, store, day, filter,
+                                        [&remainders](const stock::BatchRemainder& b) {
+                                            remainders.emplace_back(b.batchId, b.remainder);
+                                        });
     const stock::BatchRemaindersSql counted = stock::BatchRemaindersCte(store, day, filter);
     out.reserve(remainders.size());
     database.forEachNumberRow(
@@ -119,9 +124,11 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
                            "ORDER BY b.id_product, b.sell_by, b.dated, b.id"),
         counted.params, [&](const db::NumberRow& row) {
             const std::int64_t batch = row.integer(0);
-            const auto found = remainders.find(batch);
-            out.push_back({batch, row.integer(1), found != remainders.end() ? found->second : 0.0,
-                           row.real(2)});
+            const auto found = std::lower_bound(remainders.begin(), remainders.end(), batch,
+                                                [](const std::pair<std::int64_t, double>& r,
+                                                   std::int64_t id) { return r.first < id; });
+            const bool known = found != remainders.end() && found->first == batch;
+            out.push_back({batch, row.integer(1), known ? found->second : 0.0, row.real(2)});
         });
     return out;
 }
