@@ -49,8 +49,10 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         out.params.push_back(id(value));
         narrowing += QStringLiteral(" AND %1?%2").arg(test).arg(out.params.size());
     };
+    // A storage holds a large share of the batches: unless something narrower picks an index,
+    // its batches are read in the order they are stored, not sought one by one.
     if (storageId != AnyStorage)
-        narrow(QStringLiteral("s.IDSS="), storageId);
+        narrow(QStringLiteral("+s.IDSS="), storageId);
     else if (!filter.withoutStorage)
         narrowing +=
             QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
