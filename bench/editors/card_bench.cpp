@@ -1,5 +1,5 @@
 // The technological card and product windows on the 10-year kitchen, against their targets:
-// a card of 30 lines (3 of them nested cards) with 6 outputs opens in under 150 ms; a product
+// a card of 30 lines (3 of them nested cards) with 6 outputs opens in under 100 ms; a product
 // with every vitamin in under 100 ms; a card with 16 vitamins is saved in under 30 ms; an
 // output is deleted, with the checks of its use, in under 50 ms.
 #include "editors/carddeletion.h"

@@ -1,6 +1,6 @@
 // The record editor opening on the 10-year kitchen, against its targets: a product with
-// its vitamins and a receipt line under 100 ms each, an expense line, whose batch list holds
-// every batch with today's balance, under 1 s.
+// its vitamins, a receipt line and an expense line, whose batch list holds every batch with
+// today's balance, under 100 ms each.
 #include "editors/frmsd1.h"
 
 #include "core/dbhelpers.h"

@@ -1,8 +1,8 @@
-// The row sources of the reference-book window on the 10-year kitchen, against their
-// targets: the remainders of one storage at a date within 300 ms; the batches of one product
-// within 30 ms; a dish's composition with nested cards and costs within 50 ms; the products
-// of one group, and the cards of one category with their vitamin columns, within 150 ms;
-// one year of the day-menu journal within 100 ms. Commands that write: copying all outputs of
+// The row sources of the reference-book window on the 10-year kitchen, each a share of a
+// window that opens within 100 ms (bench_windows times the windows themselves): the remainders
+// of one storage at a date; the batches of one product; a dish's composition with nested cards
+// and costs; the products of one group, and the cards of one category with their vitamin
+// columns; one year of the day-menu journal. Commands that write: copying all outputs of
 // one type of eaters to another (3,000 dishes) within 300 ms; deleting a dish with its
 // cascade within 50 ms.
 #include "calc/calculation.h"

@@ -5,6 +5,9 @@
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace menureq {
 
 namespace {
@@ -101,20 +104,32 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     std::vector<IssueBatch> out;
     if (products.empty() || !day.isValid())
         return out;
-    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, -1, products);
-    const QString sql =
-        QStringLiteral("WITH ") + remainders.cte +
-        QStringLiteral(" SELECT b.id AS sid, b.id_product AS pid, b.ostatok AS ostat, u.koef AS "
-                       "koef, s.date_realization AS date_realization, iif(s.status=-1,"
-                       "ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate) AS rdate1 "
-                       "FROM batch_remainder AS b JOIN storage AS s ON s.id=b.id "
-                       "LEFT JOIN receipt AS r ON r.id=s.id_receipt "
-                       "LEFT JOIN ed_izmer AS u ON u.id=s.id_ed_izmer "
-                       "ORDER BY b.id_product, s.date_realization, rdate1, b.id");
-    database.forEachRow(sql, remainders.params, [&out](const db::Row& row) {
-        out.push_back(
-            {row.at(0).toInt64(), row.at(1).toInt64(), row.at(2).toDouble(), row.at(3).toDouble()});
-    });
+    // The remainders in one pass of the shared routine, then the batches in issue order.
+    stock::BatchFilter filter;
+    filter.withoutStorage = storeId <= 0;
+    filter.productIds = products;
+    const std::int64_t store = storeId > 0 ? storeId : stock::AnyStorage;
+    // In the order of the batches' keys, as the routine hands them over.
+    std::vector<std::pair<std::int64_t, double>> remainders;
+    stock::ForEachCountedBatchRemainder(database, store, day, filter,
+                                        [&remainders](const stock::BatchRemainder& b) {
+                                            remainders.emplace_back(b.batchId, b.remainder);
+                                        });
+    const stock::BatchRemaindersSql counted = stock::BatchRemaindersCte(store, day, filter);
+    out.reserve(remainders.size());
+    database.forEachNumberRow(
+        QStringLiteral("WITH ") + counted.cte +
+            QStringLiteral(" SELECT b.id AS sid, b.id_product AS pid, u.koef AS koef FROM "
+                           "batch_counted AS b LEFT JOIN ed_izmer AS u ON u.id=b.id_ed_izmer "
+                           "ORDER BY b.id_product, b.sell_by, b.dated, b.id"),
+        counted.params, [&](const db::NumberRow& row) {
+            const std::int64_t batch = row.integer(0);
+            const auto found = std::lower_bound(remainders.begin(), remainders.end(), batch,
+                                                [](const std::pair<std::int64_t, double>& r,
+                                                   std::int64_t id) { return r.first < id; });
+            const bool known = found != remainders.end() && found->first == batch;
+            out.push_back({batch, row.integer(1), known ? found->second : 0.0, row.real(2)});
+        });
     return out;
 }
 

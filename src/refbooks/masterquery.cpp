@@ -5,6 +5,8 @@
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace refbooks {
@@ -55,10 +57,15 @@ const QString kCards = QStringLiteral(
 Query StockRemainders(db::Database& database, const MasterQueryInputs& in) {
     if (!in.filterId)
         return {};
-    std::map<std::pair<std::int64_t, std::int64_t>, double> sums;
-    for (const stock::BatchRemainder& b :
-         stock::CountedBatchRemainders(database, *in.filterId, in.periodStart))
-        sums[{b.productId, b.unitId}] += b.remainder;
+    // Summed through a hash, a few thousand groups for many thousands of batches, then put
+    // in the order of product and unit.
+    QHash<std::pair<std::int64_t, std::int64_t>, double> summed;
+    stock::ForEachCountedBatchRemainder(database, *in.filterId, in.periodStart, {},
+                                        [&summed](const stock::BatchRemainder& b) {
+                                            summed[{b.productId, b.unitId}] += b.remainder;
+                                        });
+    const std::map<std::pair<std::int64_t, std::int64_t>, double> sums(summed.keyValueBegin(),
+                                                                       summed.keyValueEnd());
     QString groups = QStringLiteral("[");
     for (const auto& [key, remainder] : sums) {
         if (groups.size() > 1)

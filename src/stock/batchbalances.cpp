@@ -3,7 +3,8 @@
 #include "calc/boundset.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace stock {
 
@@ -26,6 +27,12 @@ const QString PostedWriteOffLines = QStringLiteral(
     "FROM spisanie_point AS p JOIN spisanie AS w ON w.id=p.id_spisanie WHERE w.status=-1 "
     "AND w.wdate<?1 AND p.id<>?3");
 
+// Past a few products the batches are many: they are read in the order they are stored, and
+// their lines summed in one pass.
+bool ManyProducts(const BatchFilter& filter) {
+    return filter.productIds && filter.productIds->size() > 20;
+}
+
 } // namespace
 
 BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
@@ -39,8 +46,10 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         out.params.push_back(db::Value(value));
         narrowing += QStringLiteral(" AND %1?%2").arg(test).arg(out.params.size());
     };
+    // A storage holds a large share of the batches: unless something narrower picks an index,
+    // its batches are read in the order they are stored, not sought one by one.
     if (storageId != AnyStorage)
-        narrow(QStringLiteral("s.IDSS="), storageId);
+        narrow(QStringLiteral("+s.IDSS="), storageId);
     else if (!filter.withoutStorage)
         narrowing +=
             QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
@@ -52,7 +61,7 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         // several times slower on a file of years.
         out.params.push_back(calc::IdSet(*filter.productIds));
         narrowing += QStringLiteral(" AND %1s.id_product IN (SELECT value FROM json_each(?%2))")
-                         .arg(filter.productIds->size() > 20 ? QStringLiteral("+") : QString())
+                         .arg(ManyProducts(filter) ? QStringLiteral("+") : QString())
                          .arg(out.params.size());
     }
     if (filter.unitId)
@@ -85,71 +94,139 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
 
 namespace {
 
-// The posted lines of every batch summed per batch. The lines are read in the order they are
-// stored, their documents met through a set of keys, so the file is read in one pass instead
-// of a lookup per line; that order adds each batch's lines in the order of their keys, as the
-// remainders' own sums add them.
-std::unordered_map<std::int64_t, double>
-SumsPerBatch(db::Database& database, const BatchRemaindersSql& remainders, const QString& lines) {
-    std::unordered_map<std::int64_t, double> out;
-    database.forEachRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, lines), remainders.params,
-                        [&out](const db::Row& row) {
-                            if (!row.at(0).isNull() && !row.at(1).isNull())
-                                out[row.at(0).toInt64()] += row.at(1).toDouble();
-                        });
+// The sums of the posted lines of each batch, in the order of the batches' keys.
+using BatchSums = std::vector<std::pair<std::int64_t, double>>;
+
+// The posted documents, asked once for every line: keys up to a few million in a bit each,
+// any other in a set.
+class DocumentSet {
+public:
+    void insert(std::int64_t id) {
+        if (id >= 0 && id < DenseLimit) {
+            if (static_cast<std::size_t>(id) >= m_dense.size())
+                m_dense.resize(static_cast<std::size_t>(id) + 1);
+            m_dense[static_cast<std::size_t>(id)] = true;
+        } else {
+            m_sparse.insert(id);
+        }
+    }
+    bool contains(std::int64_t id) const {
+        if (id >= 0 && id < DenseLimit)
+            return static_cast<std::size_t>(id) < m_dense.size() &&
+                   m_dense[static_cast<std::size_t>(id)];
+        return m_sparse.contains(id);
+    }
+
+private:
+    static constexpr std::int64_t DenseLimit = std::int64_t{1} << 24;
+    std::vector<bool> m_dense;
+    std::unordered_set<std::int64_t> m_sparse;
+};
+
+// Sums the lines that lines() reads (batch, document, quantity, ordered by batch) of the
+// documents that documents() names. The lines are read whole and their documents met in a
+// set here: a lookup per line inside the statement costs more than reading the lines.
+BatchSums SumsPerBatch(db::Database& database, const BatchRemaindersSql& remainders,
+                       const QString& documents, const QString& lines) {
+    DocumentSet posted;
+    database.forEachRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, documents),
+                        remainders.params,
+                        [&posted](const db::Row& row) { posted.insert(row.at(0).toInt64()); });
+    BatchSums out;
+    database.forEachNumberRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, lines),
+                              remainders.params, [&](const db::NumberRow& row) {
+                                  if (row.isNull(0) || row.isNull(1) || row.isNull(2) ||
+                                      !posted.contains(row.integer(1)))
+                                      return;
+                                  const std::int64_t batch = row.integer(0);
+                                  if (out.empty() || out.back().first != batch)
+                                      out.emplace_back(batch, 0.0);
+                                  out.back().second += row.real(2);
+                              });
     return out;
 }
 
-// What a batch takes off for its sums: nothing for a missing or negative one.
-double TakenOff(const std::unordered_map<std::int64_t, double>& sums, std::int64_t batchId) {
-    const auto found = sums.find(batchId);
-    return found != sums.end() ? std::max(found->second, 0.0) : 0.0;
-}
+// Walks sums along batches met in the order of their keys.
+class SumCursor {
+public:
+    explicit SumCursor(const BatchSums& sums) : m_sums(sums) {}
 
-// The posted lines as SumsPerBatch reads them: ?1 the next day's start, ?2 and ?3 the left-out
-// lines, ?4 the left-out expense document.
-const QString ExpenseLinesInStoredOrder = QStringLiteral(
-    "SELECT e.id_storage AS id, e.quantity AS q FROM expense AS e WHERE +e.id_expence_docum IN "
-    "(SELECT d.id FROM expence_docum AS d WHERE d.status=-1 AND d.ddate<?1) AND e.id<>?2 AND "
-    "e.id_expence_docum<>?4");
-const QString WriteOffLinesInStoredOrder = QStringLiteral(
-    "SELECT p.id_storage AS id, p.quantity AS q FROM spisanie_point AS p WHERE +p.id_spisanie IN "
-    "(SELECT w.id FROM spisanie AS w WHERE w.status=-1 AND w.wdate<?1) AND p.id<>?3");
+    // What the batch takes off for its sum: nothing for a missing or negative one.
+    double takenOff(std::int64_t batchId) {
+        while (m_at < m_sums.size() && m_sums[m_at].first < batchId)
+            ++m_at;
+        if (m_at == m_sums.size() || m_sums[m_at].first != batchId)
+            return 0;
+        return std::max(m_sums[m_at].second, 0.0);
+    }
+
+private:
+    const BatchSums& m_sums;
+    std::size_t m_at = 0;
+};
+
+// The posted documents and the lines as SumsPerBatch reads them: ?1 the next day's start,
+// ?2 and ?3 the left-out lines, ?4 the left-out expense document. The expense lines come in
+// the order of their index on the batch, document and quantity, the order in which a single
+// batch's own sum adds them.
+const QString PostedExpenseDocuments =
+    QStringLiteral("SELECT d.id AS id FROM expence_docum AS d WHERE d.status=-1 AND d.ddate<?1");
+const QString ExpenseLinesByBatch = QStringLiteral(
+    "SELECT e.id_storage AS id, e.id_expence_docum AS doc, e.quantity AS q FROM expense AS e "
+    "WHERE e.id<>?2 AND e.id_expence_docum<>?4 ORDER BY e.id_storage, e.id_expence_docum, "
+    "e.quantity");
+const QString PostedWriteOffDocuments =
+    QStringLiteral("SELECT w.id AS id FROM spisanie AS w WHERE w.status=-1 AND w.wdate<?1");
+const QString WriteOffLinesByBatch = QStringLiteral(
+    "SELECT p.id_storage AS id, p.id_spisanie AS doc, p.quantity AS q FROM spisanie_point AS p "
+    "WHERE p.id<>?3 ORDER BY p.id_storage, p.id");
 
 } // namespace
 
-std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
-                                                   const QDate& day, const BatchFilter& filter) {
+void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
+                                  const BatchFilter& filter,
+                                  const std::function<void(const BatchRemainder&)>& visit) {
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
-    std::vector<BatchRemainder> out;
-    if (filter.productId || filter.productIds || filter.batchId || filter.batchIds) {
+    if (filter.productId || (filter.productIds && !ManyProducts(filter)) || filter.batchId ||
+        filter.batchIds) {
         database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
                                 QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
                                                "o.id_ed_izmer AS id_ed_izmer, o.quantity AS "
                                                "quantity, o.ostatok AS ostatok FROM "
                                                "batch_remainder AS o ORDER BY o.id"),
-                            remainders.params, [&out](const db::Row& row) {
-                                out.push_back({row.at(0).toInt64(), row.at(1).toInt64(),
-                                               row.at(2).toInt64(), row.at(3).toDouble(),
-                                               row.at(4).toDouble()});
+                            remainders.params, [&visit](const db::Row& row) {
+                                visit({row.at(0).toInt64(), row.at(1).toInt64(),
+                                       row.at(2).toInt64(), row.at(3).toDouble(),
+                                       row.at(4).toDouble()});
                             });
-        return out;
+        return;
     }
     // Many batches: each kind of line is summed per batch in one pass and met with the
     // batches, instead of a lookup per batch.
-    const auto expenses = SumsPerBatch(database, remainders, ExpenseLinesInStoredOrder);
-    const auto writeOffs = SumsPerBatch(database, remainders, WriteOffLinesInStoredOrder);
-    database.forEachRow(
+    const BatchSums expenses =
+        SumsPerBatch(database, remainders, PostedExpenseDocuments, ExpenseLinesByBatch);
+    const BatchSums writeOffs =
+        SumsPerBatch(database, remainders, PostedWriteOffDocuments, WriteOffLinesByBatch);
+    SumCursor expense(expenses);
+    SumCursor writeOff(writeOffs);
+    database.forEachNumberRow(
         QStringLiteral("WITH ") + remainders.cte +
             QStringLiteral(" SELECT b.id AS id, b.id_product AS id_product, b.id_ed_izmer AS "
                            "id_ed_izmer, b.quantity AS quantity FROM batch_counted AS b "
                            "ORDER BY b.id"),
-        remainders.params, [&](const db::Row& row) {
-            const std::int64_t batch = row.at(0).toInt64();
-            const double quantity = row.at(3).toDouble();
-            out.push_back({batch, row.at(1).toInt64(), row.at(2).toInt64(), quantity,
-                           quantity - TakenOff(expenses, batch) - TakenOff(writeOffs, batch)});
+        remainders.params, [&](const db::NumberRow& row) {
+            const std::int64_t batch = row.integer(0);
+            const double quantity = row.real(3);
+            visit({batch, row.integer(1), row.integer(2), quantity,
+                   quantity - expense.takenOff(batch) - writeOff.takenOff(batch)});
         });
+}
+
+std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
+                                                   const QDate& day, const BatchFilter& filter) {
+    std::vector<BatchRemainder> out;
+    ForEachCountedBatchRemainder(database, storageId, day, filter,
+                                 [&out](const BatchRemainder& b) { out.push_back(b); });
     return out;
 }
 

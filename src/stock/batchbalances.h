@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,9 @@ struct BatchRemainder {
 };
 
 // The counted batches of the storage at the day, in the order of their keys.
+void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
+                                  const BatchFilter& filter,
+                                  const std::function<void(const BatchRemainder&)>& visit);
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
                                                    const QDate& day,
                                                    const BatchFilter& filter = {});

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <tuple>
+
 using db::Database;
 using db::JetType;
 using db::Value;
@@ -321,6 +323,21 @@ TEST_F(DatabaseTest, NullIsKeptApartFromEmptyTextAndZero) {
     EXPECT_EQ(b->value(QStringLiteral("pname")).toString(), QString());
     EXPECT_EQ(b->value(QStringLiteral("koef")), Value(0));
     EXPECT_THROW(a->value(QStringLiteral("missing")), db::Error);
+}
+
+// A pass over numbers reads each row as the same statement's values read it.
+TEST_F(DatabaseTest, NumberRowsReadNumbersAndNullAsStored) {
+    std::vector<std::tuple<bool, std::int64_t, double>> rows;
+    database->forEachNumberRow(
+        QStringLiteral("SELECT column1 AS v FROM (VALUES (NULL), (?), (2.5), ('7')) "),
+        {Value(static_cast<long long>(1) << 40)}, [&rows](const db::NumberRow& row) {
+            rows.emplace_back(row.isNull(0), row.integer(0), row.real(0));
+        });
+    EXPECT_EQ(rows, (std::vector<std::tuple<bool, std::int64_t, double>>{
+                        {true, 0, 0},
+                        {false, std::int64_t{1} << 40, 1099511627776.0},
+                        {false, 2, 2.5},
+                        {false, 7, 7}}));
 }
 
 TEST_F(DatabaseTest, InsertAnswersNewKeysThatAreNeverReused) {

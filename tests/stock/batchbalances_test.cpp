@@ -68,6 +68,30 @@ TEST_F(BatchBalancesTest, MoreTakenThanReceivedGoesBelowZeroAndNegativeSumsTakeN
     EXPECT_EQ(remainders(QDate(2026, 3, 3)).at(b), -1);
 }
 
+// The wide read meets lines with their documents itself: a posted document of any key counts,
+// a line of no document or of a document that is gone does not, whatever the batch.
+TEST_F(BatchBalancesTest, LinesCountByTheirPostedDocumentWhateverItsKey) {
+    const auto b = batch(carrot, receipt(QDate(2026, 3, 1), true), store, kg, 10, 45);
+    const auto document = [this](std::int64_t key, int status) {
+        return add(QStringLiteral("expence_docum"),
+                   {{QStringLiteral("id"), Id(key)},
+                    {QStringLiteral("ddate"), db::Value::fromDate(QDate(2026, 3, 2))},
+                    {QStringLiteral("status"), status}});
+    };
+    const auto line = [this, b](const db::Value& documentKey, double quantity) {
+        add(QStringLiteral("expense"), {{QStringLiteral("id_storage"), Id(b)},
+                                        {QStringLiteral("quantity"), quantity},
+                                        {QStringLiteral("id_expence_docum"), documentKey}});
+    };
+    line(Id(document((std::int64_t{1} << 40) + 3, -1)), 1);
+    line(Id(document((std::int64_t{1} << 24) + 1, 0)), 2);
+    line(Id(document(7, -1)), 0.5);
+    line(Id(999), 4);
+    line(db::Value(), 8);
+    EXPECT_EQ(remainders(QDate(2026, 3, 3)).at(b), 8.5);
+    EXPECT_EQ(remainders(QDate(2026, 3, 3), stock::BatchFilter::ofProduct(carrot)).at(b), 8.5);
+}
+
 TEST_F(BatchBalancesTest, ANarrowedReadKeepsOneProductInOneUnit) {
     const auto g = unit(QStringLiteral("г"), 1);
     const auto beet = product(QStringLiteral("Свекла"), 0, kg);

@@ -63,6 +63,8 @@ public:
             bindOne(i + 1, params[static_cast<size_t>(i)]);
     }
 
+    sqlite3_stmt* statement() const { return m_st->stmt; }
+
     // Steps once; answers true while a row is available.
     bool step() {
         const int rc = sqlite3_step(m_st->stmt);
@@ -349,6 +351,27 @@ void Database::forEachRow(const QString& sql, const Params& params,
         use.readValues(row.m_values);
         visit(row);
     }
+}
+
+void Database::forEachNumberRow(const QString& sql, const Params& params,
+                                const std::function<void(const NumberRow&)>& visit) {
+    StatementUse use(*this, prepare(sql));
+    use.bind(params);
+    const NumberRow row(use.statement());
+    while (use.step())
+        visit(row);
+}
+
+bool NumberRow::isNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+std::int64_t NumberRow::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double NumberRow::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
 }
 
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {

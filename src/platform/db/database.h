@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,8 +16,23 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
+
+// The current row of a statement whose columns are numbers, read without making values of
+// them: for passes over hundreds of thousands of lines. A text column is read as SQLite reads
+// a number from it.
+class NumberRow {
+public:
+    explicit NumberRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool isNull(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+
+private:
+    sqlite3_stmt* m_statement;
+};
 
 // Values bound, in order, to the "?" placeholders of one statement.
 using Params = std::vector<Value>;
@@ -56,6 +72,9 @@ public:
     // thousands of rows, which a whole result in memory would only slow down.
     void forEachRow(const QString& sql, const Params& params,
                     const std::function<void(const Row&)>& visit);
+    // The same for a result of numbers only, handed over as they are stored.
+    void forEachNumberRow(const QString& sql, const Params& params,
+                          const std::function<void(const NumberRow&)>& visit);
     // The first column of the first row, or Null when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
 
