@@ -21,6 +21,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -92,18 +93,28 @@ template <class Open> Opening TimeOpening(Open open) {
     Opening out;
     bool measured = false;
     QElapsedTimer clock;
-    QTimer::singleShot(0, [&] {
+    // Looked for whenever the queue is idle: a modal window may come up only after the
+    // opening's own first events (a question answered, a list filled).
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        watch.stop();
         Drain();
         out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
         out.rows = FilledRows({modal});
         measured = true;
         modal->close();
+        // A window that asks before it closes (a new card not saved) is ended as a dialog.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
     });
+    watch.start();
     clock.start();
     QList<QWidget*> made = open();
+    watch.stop();
     if (!measured) {
         Drain();
         out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
