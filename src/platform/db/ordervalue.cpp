@@ -78,6 +78,23 @@ void OrderValue::setBytes(const char* bytes, std::size_t size) {
         m_long.assign(bytes, size);
 }
 
+namespace {
+
+// An integer against a real exactly, past the 53 bits a double holds whole.
+int compareIntegerToReal(std::int64_t i, double r) {
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const auto whole = static_cast<std::int64_t>(r);
+    if (i != whole)
+        return i < whole ? -1 : 1;
+    const auto asReal = static_cast<double>(i);
+    return asReal < r ? -1 : (asReal > r ? 1 : 0);
+}
+
+} // namespace
+
 int OrderValue::compare(const OrderValue& other) const {
     if (m_kind != other.m_kind)
         return m_kind < other.m_kind ? -1 : 1;
@@ -87,6 +104,10 @@ int OrderValue::compare(const OrderValue& other) const {
     case Kind::Number:
         if (m_integral && other.m_integral)
             return m_integer < other.m_integer ? -1 : (m_integer > other.m_integer ? 1 : 0);
+        if (m_integral)
+            return compareIntegerToReal(m_integer, other.m_real);
+        if (other.m_integral)
+            return -compareIntegerToReal(other.m_integer, m_real);
         return m_real < other.m_real ? -1 : (m_real > other.m_real ? 1 : 0);
     default: {
         // Bytes up to the shorter length, then the shorter first.
