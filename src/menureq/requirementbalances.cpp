@@ -6,6 +6,8 @@
 #include "vb/vb.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace menureq {
@@ -104,32 +106,53 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     std::vector<IssueBatch> out;
     if (products.empty() || !day.isValid())
         return out;
-    // The remainders in one pass of the shared routine, then the batches in issue order.
+    std::unordered_map<std::int64_t, double> factors;
+    database.forEachNumberRow(
+        QStringLiteral("SELECT u.id AS id, u.koef AS koef FROM ed_izmer AS u"), {},
+        [&factors](const db::NumberRow& row) { factors[row.integer(0)] = row.real(1); });
+    // The remainders with their dates in one pass of the shared routine, then put in issue
+    // order here.
     stock::BatchFilter filter;
     filter.withoutStorage = storeId <= 0;
     filter.productIds = products;
-    const std::int64_t store = storeId > 0 ? storeId : stock::AnyStorage;
-    // In the order of the batches' keys, as the routine hands them over.
-    std::vector<std::pair<std::int64_t, double>> remainders;
-    stock::ForEachCountedBatchRemainder(database, store, day, filter,
-                                        [&remainders](const stock::BatchRemainder& b) {
-                                            remainders.emplace_back(b.batchId, b.remainder);
-                                        });
-    const stock::BatchRemaindersSql counted = stock::BatchRemaindersCte(store, day, filter);
-    out.reserve(remainders.size());
-    database.forEachNumberRow(
-        QStringLiteral("WITH ") + counted.cte +
-            QStringLiteral(" SELECT b.id AS sid, b.id_product AS pid, u.koef AS koef FROM "
-                           "batch_counted AS b LEFT JOIN ed_izmer AS u ON u.id=b.id_ed_izmer "
-                           "ORDER BY b.id_product, b.sell_by, b.dated, b.id"),
-        counted.params, [&](const db::NumberRow& row) {
-            const std::int64_t batch = row.integer(0);
-            const auto found = std::lower_bound(remainders.begin(), remainders.end(), batch,
-                                                [](const std::pair<std::int64_t, double>& r,
-                                                   std::int64_t id) { return r.first < id; });
-            const bool known = found != remainders.end() && found->first == batch;
-            out.push_back({batch, row.integer(1), known ? found->second : 0.0, row.real(2)});
-        });
+    struct Placed {
+        IssueBatch batch;
+        db::OrderValue sellBy;
+        db::OrderValue dated;
+    };
+    // Room for every batch at once: growing by steps through tens of thousands of rows costs
+    // more than reading them.
+    std::vector<Placed> batches;
+    batches.reserve(static_cast<std::size_t>(
+        database.scalar(QStringLiteral("SELECT count(*) AS n FROM storage")).toInt64()));
+    stock::ForEachCountedBatchRemainder(
+        database, storeId > 0 ? storeId : stock::AnyStorage, day, filter,
+        [&](const stock::BatchRemainder& b) {
+            const auto factor = b.unitNamed ? factors.find(b.unitId) : factors.end();
+            batches.push_back({{b.batchId, b.productId, b.remainder,
+                                factor != factors.end() ? factor->second : 0.0},
+                               b.sellBy,
+                               b.dated});
+        },
+        stock::BatchDates::With);
+    // The batches stay where they are read; only their places are sorted.
+    std::vector<std::uint32_t> order(batches.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&batches](std::uint32_t i, std::uint32_t j) {
+        const Placed& a = batches[i];
+        const Placed& b = batches[j];
+        if (a.batch.productId != b.batch.productId)
+            return a.batch.productId < b.batch.productId;
+        if (const int c = a.sellBy.compare(b.sellBy); c != 0)
+            return c < 0;
+        if (const int c = a.dated.compare(b.dated); c != 0)
+            return c < 0;
+        return a.batch.batchId < b.batch.batchId;
+    });
+    out.reserve(batches.size());
+    for (const std::uint32_t i : order)
+        out.push_back(batches[i].batch);
     return out;
 }
 

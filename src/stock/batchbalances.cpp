@@ -86,8 +86,8 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
                   "-max(ifnull((SELECT sum(e.quantity) %1 AND e.id_storage=b.id),0),0)"
-                  "-max(ifnull((SELECT sum(p.quantity) %2 AND p.id_storage=b.id),0),0) AS ostatok "
-                  "FROM batch_counted AS b)")
+                  "-max(ifnull((SELECT sum(p.quantity) %2 AND p.id_storage=b.id),0),0) AS ostatok, "
+                  "b.sell_by AS sell_by, b.dated AS dated FROM batch_counted AS b)")
                   .arg(PostedExpenseLines, PostedWriteOffLines);
     return out;
 }
@@ -185,19 +185,34 @@ const QString WriteOffLinesByBatch = QStringLiteral(
 
 void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
                                   const BatchFilter& filter,
-                                  const std::function<void(const BatchRemainder&)>& visit) {
+                                  const std::function<void(const BatchRemainder&)>& visit,
+                                  BatchDates dates) {
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
+    const bool withDates = dates == BatchDates::With;
+    const QString dateColumns =
+        withDates ? QStringLiteral(", o.sell_by AS sell_by, o.dated AS dated") : QString();
     if (filter.productId || (filter.productIds && !ManyProducts(filter)) || filter.batchId ||
         filter.batchIds) {
         database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
                                 QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
                                                "o.id_ed_izmer AS id_ed_izmer, o.quantity AS "
-                                               "quantity, o.ostatok AS ostatok FROM "
-                                               "batch_remainder AS o ORDER BY o.id"),
-                            remainders.params, [&visit](const db::Row& row) {
-                                visit({row.at(0).toInt64(), row.at(1).toInt64(),
-                                       row.at(2).toInt64(), row.at(3).toDouble(),
-                                       row.at(4).toDouble()});
+                                               "quantity, o.ostatok AS ostatok%1 FROM "
+                                               "batch_remainder AS o ORDER BY o.id")
+                                    .arg(dateColumns),
+                            remainders.params, [&](const db::Row& row) {
+                                BatchRemainder b{row.at(0).toInt64(),
+                                                 row.at(1).toInt64(),
+                                                 row.at(2).toInt64(),
+                                                 row.at(3).toDouble(),
+                                                 row.at(4).toDouble(),
+                                                 !row.at(2).isNull(),
+                                                 {},
+                                                 {}};
+                                if (withDates) {
+                                    b.sellBy = db::OrderValue::of(row.at(5));
+                                    b.dated = db::OrderValue::of(row.at(6));
+                                }
+                                visit(b);
                             });
         return;
     }
@@ -211,14 +226,26 @@ void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId
     SumCursor writeOff(writeOffs);
     database.forEachNumberRow(
         QStringLiteral("WITH ") + remainders.cte +
-            QStringLiteral(" SELECT b.id AS id, b.id_product AS id_product, b.id_ed_izmer AS "
-                           "id_ed_izmer, b.quantity AS quantity FROM batch_counted AS b "
-                           "ORDER BY b.id"),
+            QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, o.id_ed_izmer AS "
+                           "id_ed_izmer, o.quantity AS quantity%1 FROM batch_counted AS o "
+                           "ORDER BY o.id")
+                .arg(dateColumns),
         remainders.params, [&](const db::NumberRow& row) {
             const std::int64_t batch = row.integer(0);
             const double quantity = row.real(3);
-            visit({batch, row.integer(1), row.integer(2), quantity,
-                   quantity - expense.takenOff(batch) - writeOff.takenOff(batch)});
+            BatchRemainder b{batch,
+                             row.integer(1),
+                             row.integer(2),
+                             quantity,
+                             quantity - expense.takenOff(batch) - writeOff.takenOff(batch),
+                             !row.isNull(2),
+                             {},
+                             {}};
+            if (withDates) {
+                b.sellBy = row.orderValue(4);
+                b.dated = row.orderValue(5);
+            }
+            visit(b);
         });
 }
 

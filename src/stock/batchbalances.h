@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "db/ordervalue.h"
 
 #include <QDate>
 #include <QString>
@@ -48,11 +49,11 @@ inline constexpr std::int64_t AnyStorage = 0;
 
 // The remainders as common table expressions for a statement of the caller's: the text goes
 // after WITH and ends with the expression "batch_remainder" (columns id, id_product,
-// id_ed_izmer, quantity and ostatok: the batch's key, product, unit, quantity received and
-// remainder), after "batch_counted", the counted batches without their remainders (columns
-// id, quantity, id_product, id_ed_izmer, sell_by and dated: the batch's own date, or its
-// receipt's); its values are bound before the caller's own, so that a caller's plain "?"
-// placeholders follow them.
+// id_ed_izmer, quantity, ostatok, sell_by and dated: the batch's key, product, unit, quantity
+// received, remainder, sell-by date and date), after "batch_counted", the counted batches without
+// their remainders (columns id, quantity, id_product, id_ed_izmer, sell_by and dated: the batch's
+// own date, or its receipt's); its values are bound before the caller's own, so that a caller's
+// plain "?" placeholders follow them.
 struct BatchRemaindersSql {
     QString cte;
     db::Params params;
@@ -66,12 +67,20 @@ struct BatchRemainder {
     std::int64_t unitId = 0;
     double quantity = 0;  // as received
     double remainder = 0; // at the end of the day
+    bool unitNamed = true;
+    // Only when asked for: the sell-by date and the batch's date as stored, for an order of
+    // the caller's.
+    db::OrderValue sellBy;
+    db::OrderValue dated;
 };
+
+enum class BatchDates { Without, With };
 
 // The counted batches of the storage at the day, in the order of their keys.
 void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
                                   const BatchFilter& filter,
-                                  const std::function<void(const BatchRemainder&)>& visit);
+                                  const std::function<void(const BatchRemainder&)>& visit,
+                                  BatchDates dates = BatchDates::Without);
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
                                                    const QDate& day,
                                                    const BatchFilter& filter = {});

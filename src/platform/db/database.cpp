@@ -3,6 +3,7 @@
 #include "engineerror.h"
 #include "fileaccess.h"
 #include "jettypes.h"
+#include "ordervalue.h"
 #include "sqlfunctions.h"
 #include "sqltokens.h"
 #include "transaction.h"
@@ -372,6 +373,10 @@ std::int64_t NumberRow::integer(int column) const {
 
 double NumberRow::real(int column) const {
     return sqlite3_column_double(m_statement, column);
+}
+
+OrderValue NumberRow::orderValue(int column) const {
+    return OrderValue::ofColumn(m_statement, column);
 }
 
 std::optional<Row> Database::queryFirst(const QString& sql, const Params& params) {

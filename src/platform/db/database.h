@@ -20,6 +20,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class OrderValue;
+
 // The current row of a statement whose columns are numbers, read without making values of
 // them: for passes over hundreds of thousands of lines. A text column is read as SQLite reads
 // a number from it.
@@ -29,6 +31,7 @@ public:
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
+    OrderValue orderValue(int column) const;
 
 private:
     sqlite3_stmt* m_statement;
