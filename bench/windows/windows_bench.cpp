@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,6 +88,27 @@ struct Opening {
     int rows = 0;
 };
 
+// Calls back, once the loop runs again, after any window shows.
+class ShownWindowWatch : public QObject {
+public:
+    explicit ShownWindowWatch(std::function<void()> shown) : m_shown(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+    ~ShownWindowWatch() override { stop(); }
+    void stop() { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, this, m_shown);
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 // Opens through open(), timing until the queue is empty; a window that opens modally is
 // timed inside its own loop and closed there. Every window the opening made is closed after.
 template <class Open> Opening TimeOpening(Open open) {
@@ -93,15 +116,13 @@ template <class Open> Opening TimeOpening(Open open) {
     Opening out;
     bool measured = false;
     QElapsedTimer clock;
-    // Looked for whenever the queue is idle: a modal window may come up only after the
-    // opening's own first events (a question answered, a list filled).
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    // Looked for once the loop runs after the opening starts and after each window shows: a
+    // modal window may come up only after the opening's own first events (a question
+    // answered, a list filled). No timer runs meanwhile, so the opening is timed alone.
+    const auto lookForModal = [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || measured)
             return;
-        watch.stop();
         Drain();
         out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
         out.rows = FilledRows({modal});
@@ -110,8 +131,9 @@ template <class Open> Opening TimeOpening(Open open) {
         // A window that asks before it closes (a new card not saved) is ended as a dialog.
         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
             dialog->done(QDialog::Rejected);
-    });
-    watch.start();
+    };
+    ShownWindowWatch watch(lookForModal);
+    QTimer::singleShot(0, lookForModal);
     clock.start();
     QList<QWidget*> made = open();
     watch.stop();
