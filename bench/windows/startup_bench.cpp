@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -38,14 +40,26 @@ void Drain() {
     } while (dispatcher->processEvents(QEventLoop::AllEvents));
 }
 
-// Dismisses the modal splash as soon as it shows.
+// Dismisses the modal splash as soon as its own loop runs. Accepted earlier, while showing
+// still handles events, it would be hidden before its loop starts, and that loop would wait
+// for ever.
 class SplashKey : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->inherits("core::frmSplash"))
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
-                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+                acceptInItsLoop(dialog, QThread::currentThread()->loopLevel());
         return false;
+    }
+
+private:
+    static void acceptInItsLoop(QDialog* dialog, int outerLevel) {
+        QTimer::singleShot(0, dialog, [dialog, outerLevel] {
+            if (QThread::currentThread()->loopLevel() > outerLevel)
+                dialog->accept();
+            else
+                acceptInItsLoop(dialog, outerLevel);
+        });
     }
 };
 
