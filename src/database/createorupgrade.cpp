@@ -220,8 +220,9 @@ bool openAndUpgrade(const QString& path) {
         detail::EnsureColumnTypes(*file);
         detail::IndexIdColumns(*file);
         detail::CreateAddedIndexes(*file);
-        // A file just upgraded, or one that never had them, gets the engine's statistics.
-        if (detail::StampVersion(*file, databaseIsNewer) || !db::HasStatistics(*file)) {
+        // A file just upgraded, one that never had them, or one that has outgrown them gets
+        // the engine's statistics anew.
+        if (detail::StampVersion(*file, databaseIsNewer) || db::StatisticsOutdated(*file)) {
             try {
                 db::RefreshStatistics(*file);
             } catch (const db::Error& e) {

@@ -123,22 +123,42 @@ private:
     std::unordered_set<std::int64_t> m_sparse;
 };
 
-// Sums the lines that lines() reads (batch, document, quantity, ordered by batch) of the
-// documents that documents() names. The lines are read whole and their documents met in a
-// set here: a lookup per line inside the statement costs more than reading the lines.
+// One kind of stock line, as SumsPerBatch reads it: the statement of its posted documents,
+// the statement of its lines (batch, document, quantity, ordered by batch) with "%1" where the
+// condition leaving out an edited line goes, that condition, and the document whose lines are
+// left out.
+struct LineKind {
+    QString documents;
+    QString lines;
+    QString leaveOutLine;
+    std::optional<std::int64_t> leftOutDocument;
+};
+
+// Sums the lines of the posted documents per batch. The lines are read whole and their
+// documents met in a set here: a lookup per line inside the statement costs more than reading
+// the lines. Conditions that leave nothing out are not written: on every one of hundreds of
+// thousands of lines they cost a third of the pass.
 BatchSums SumsPerBatch(db::Database& database, const BatchRemaindersSql& remainders,
-                       const QString& documents, const QString& lines) {
+                       const LineKind& kind, bool leavesOutLine) {
     DocumentSet posted;
-    database.forEachRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, documents),
+    database.forEachRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, kind.documents),
                         remainders.params,
                         [&posted](const db::Row& row) { posted.insert(row.at(0).toInt64()); });
+    const QString lines =
+        kind.lines.arg(leavesOutLine ? QStringLiteral(" WHERE ") + kind.leaveOutLine : QString());
     BatchSums out;
+    // Zero is read for a missing value, so a key is asked whether it is missing only when it
+    // reads zero; a missing quantity adds nothing, as in a sum.
     database.forEachNumberRow(QStringLiteral("WITH %1 %2").arg(remainders.cte, lines),
                               remainders.params, [&](const db::NumberRow& row) {
-                                  if (row.isNull(0) || row.isNull(1) || row.isNull(2) ||
-                                      !posted.contains(row.integer(1)))
+                                  const std::int64_t document = row.integer(1);
+                                  if (!posted.contains(document) ||
+                                      (document == 0 && row.isNull(1)) ||
+                                      document == kind.leftOutDocument)
                                       return;
                                   const std::int64_t batch = row.integer(0);
+                                  if (batch == 0 && row.isNull(0))
+                                      return;
                                   if (out.empty() || out.back().first != batch)
                                       out.emplace_back(batch, 0.0);
                                   out.back().second += row.real(2);
@@ -166,20 +186,22 @@ private:
 };
 
 // The posted documents and the lines as SumsPerBatch reads them: ?1 the next day's start,
-// ?2 and ?3 the left-out lines, ?4 the left-out expense document. The expense lines come in
-// the order of their index on the batch, document and quantity, the order in which a single
-// batch's own sum adds them.
-const QString PostedExpenseDocuments =
-    QStringLiteral("SELECT d.id AS id FROM expence_docum AS d WHERE d.status=-1 AND d.ddate<?1");
-const QString ExpenseLinesByBatch = QStringLiteral(
-    "SELECT e.id_storage AS id, e.id_expence_docum AS doc, e.quantity AS q FROM expense AS e "
-    "WHERE e.id<>?2 AND e.id_expence_docum<>?4 ORDER BY e.id_storage, e.id_expence_docum, "
-    "e.quantity");
-const QString PostedWriteOffDocuments =
-    QStringLiteral("SELECT w.id AS id FROM spisanie AS w WHERE w.status=-1 AND w.wdate<?1");
-const QString WriteOffLinesByBatch = QStringLiteral(
-    "SELECT p.id_storage AS id, p.id_spisanie AS doc, p.quantity AS q FROM spisanie_point AS p "
-    "WHERE p.id<>?3 ORDER BY p.id_storage, p.id");
+// ?2 and ?3 the left-out lines. The expense lines come in the order of their index on the
+// batch, document and quantity, the order in which a single batch's own sum adds them.
+LineKind ExpenseLines(const BatchFilter& filter) {
+    return {QStringLiteral(
+                "SELECT d.id AS id FROM expence_docum AS d WHERE d.status=-1 AND d.ddate<?1"),
+            QStringLiteral("SELECT e.id_storage AS id, e.id_expence_docum AS doc, e.quantity AS q "
+                           "FROM expense AS e%1 ORDER BY e.id_storage, e.id_expence_docum, "
+                           "e.quantity"),
+            QStringLiteral("e.id<>?2"), filter.leaveOutExpenseDocument};
+}
+LineKind WriteOffLines() {
+    return {QStringLiteral("SELECT w.id AS id FROM spisanie AS w WHERE w.status=-1 AND w.wdate<?1"),
+            QStringLiteral("SELECT p.id_storage AS id, p.id_spisanie AS doc, p.quantity AS q "
+                           "FROM spisanie_point AS p%1 ORDER BY p.id_storage, p.id"),
+            QStringLiteral("p.id<>?3"), std::nullopt};
+}
 
 } // namespace
 
@@ -219,9 +241,9 @@ void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId
     // Many batches: each kind of line is summed per batch in one pass and met with the
     // batches, instead of a lookup per batch.
     const BatchSums expenses =
-        SumsPerBatch(database, remainders, PostedExpenseDocuments, ExpenseLinesByBatch);
+        SumsPerBatch(database, remainders, ExpenseLines(filter), filter.leaveOutExpenseLine != 0);
     const BatchSums writeOffs =
-        SumsPerBatch(database, remainders, PostedWriteOffDocuments, WriteOffLinesByBatch);
+        SumsPerBatch(database, remainders, WriteOffLines(), filter.leaveOutWriteOffLine != 0);
     SumCursor expense(expenses);
     SumCursor writeOff(writeOffs);
     database.forEachNumberRow(

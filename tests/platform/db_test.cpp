@@ -571,6 +571,38 @@ TEST_F(DatabaseTest, SchemaIsReadBackAsDeclared) {
     EXPECT_EQ(indexes[1].fields, QStringList{QStringLiteral("pname")});
 }
 
+// Statistics taken on a young file are taken anew once a table has grown out of them.
+TEST_F(DatabaseTest, StatisticsAreOutdatedOnceATableOutgrowsThem) {
+    const auto addRows = [&](int count) {
+        db::Transaction transaction(*database);
+        for (int i = 0; i < count; ++i)
+            addProduct(Value(QStringLiteral("p%1").arg(i % 10)));
+        transaction.commit();
+    };
+    EXPECT_TRUE(db::StatisticsOutdated(*database)) << "a file without statistics";
+    addRows(50);
+    db::RefreshStatistics(*database);
+    EXPECT_FALSE(db::StatisticsOutdated(*database));
+    addRows(400);
+    EXPECT_FALSE(db::StatisticsOutdated(*database)) << "a small table, however grown";
+    addRows(1000);
+    EXPECT_TRUE(db::StatisticsOutdated(*database)) << "grown tenfold past a thousand rows";
+    db::RefreshStatistics(*database);
+    EXPECT_FALSE(db::StatisticsOutdated(*database));
+    // Keys of deleted rows are not rows: a table emptied, or left with one high key, is not
+    // outgrown; a table with rows enough that was never measured is.
+    database->execute(QStringLiteral("CREATE TABLE lines (id INTEGER PRIMARY KEY, q REAL)"));
+    database->execute(QStringLiteral("INSERT INTO lines (id, q) VALUES (50000, 1)"));
+    EXPECT_FALSE(db::StatisticsOutdated(*database));
+    database->execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM "
+                       "n WHERE i<2000) INSERT INTO lines (id, q) SELECT i, i FROM n"));
+    EXPECT_TRUE(db::StatisticsOutdated(*database));
+    db::RefreshStatistics(*database);
+    database->execute(QStringLiteral("DELETE FROM lines"));
+    EXPECT_FALSE(db::StatisticsOutdated(*database));
+}
+
 TEST_F(DatabaseTest, MalformedSqlAndWrongParameterCountsAreErrors) {
     EXPECT_THROW(database->query(QStringLiteral("SELEC * FROM products")), db::Error);
     EXPECT_THROW(database->query(QStringLiteral("SELECT * FROM products WHERE id = ?")), db::Error);

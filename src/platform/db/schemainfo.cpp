@@ -2,6 +2,8 @@
 
 #include "database.h"
 
+#include <QHash>
+
 namespace db {
 
 QStringList tableNames(Database& db) {
@@ -93,6 +95,33 @@ std::vector<IndexInfo> tableIndexes(Database& db, const QString& table) {
 
 void RefreshStatistics(Database& db) {
     db.executeScript(QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE"));
+}
+
+bool StatisticsOutdated(Database& db) {
+    if (!HasStatistics(db))
+        return true;
+    QHash<QString, std::int64_t> counted;
+    db.forEachRow(
+        QStringLiteral("SELECT lower(tbl) AS tbl, max(CAST(stat AS INTEGER)) AS n "
+                       "FROM sqlite_stat1 GROUP BY lower(tbl)"),
+        {}, [&counted](const Row& r) { counted.insert(r.at(0).toString(), r.at(1).toInt64()); });
+    for (const QString& table : tableNames(db)) {
+        const std::int64_t measured = counted.value(table.toLower(), 0);
+        const auto outgrown = [measured](std::int64_t rows) {
+            return rows >= OutdatedStatisticsRows && rows > 10 * measured;
+        };
+        const QString from = QStringLiteral(" FROM ") + quoteIdentifier(table);
+        // The largest key is one step down the tree; only a table it points out is counted,
+        // as keys of deleted rows are never given again.
+        try {
+            if (outgrown(db.scalar(QStringLiteral("SELECT max(rowid) AS n") + from).toInt64()) &&
+                outgrown(db.scalar(QStringLiteral("SELECT count(*) AS n") + from).toInt64()))
+                return true;
+        } catch (const Error&) {
+            // a table without row keys keeps its statistics
+        }
+    }
+    return false;
 }
 
 bool HasStatistics(Database& db) {

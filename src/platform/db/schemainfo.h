@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace db {
@@ -46,5 +47,10 @@ QString indexSqlName(const QString& table, const QString& indexName);
 void RefreshStatistics(Database& db);
 // Whether the file holds statistics at all.
 bool HasStatistics(Database& db);
+// Whether the statistics no longer describe the file: none at all, or a table of some size
+// that has none or has grown tenfold since they were taken. A kitchen's statistics are first
+// taken on a nearly empty file; years later they would send the planner down the wrong index.
+inline constexpr std::int64_t OutdatedStatisticsRows = 1000;
+bool StatisticsOutdated(Database& db);
 
 } // namespace db
