@@ -120,21 +120,21 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
         db::OrderValue sellBy;
         db::OrderValue dated;
     };
-    // Room for every batch at once: growing by steps through tens of thousands of rows costs
-    // more than reading them.
+    // Room for every batch at once when every batch is read: growing by steps through tens
+    // of thousands of rows costs more than reading them.
     std::vector<Placed> batches;
-    batches.reserve(static_cast<std::size_t>(
-        database.scalar(QStringLiteral("SELECT count(*) AS n FROM storage")).toInt64()));
-    stock::ForEachCountedBatchRemainder(
+    if (stock::ReadsEveryBatch(filter))
+        batches.reserve(static_cast<std::size_t>(
+            database.scalar(QStringLiteral("SELECT count(*) AS n FROM storage")).toInt64()));
+    stock::ForEachCountedDatedBatchRemainder(
         database, storeId > 0 ? storeId : stock::AnyStorage, day, filter,
-        [&](const stock::BatchRemainder& b) {
+        [&](const stock::DatedBatchRemainder& b) {
             const auto factor = b.unitNamed ? factors.find(b.unitId) : factors.end();
             batches.push_back({{b.batchId, b.productId, b.remainder,
                                 factor != factors.end() ? factor->second : 0.0},
                                b.sellBy,
                                b.dated});
-        },
-        stock::BatchDates::With);
+        });
     // The batches stay where they are read; only their places are sorted.
     std::vector<std::uint32_t> order(batches.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)

@@ -76,14 +76,15 @@ Query StockRemainders(db::Database& database, const MasterQueryInputs& in) {
                       .arg(QString::number(remainder, 'g', 17));
     }
     groups += QLatin1Char(']');
-    return {QStringLiteral(
-                "SELECT p.*, e.ename AS ename, g.ost AS ost, g.id_ed_izmer AS [s.id_ed_izmer], "
-                "g.id_product AS id_product FROM (SELECT json_extract(j.value,'$[0]') AS "
-                "id_product, json_extract(j.value,'$[1]') AS id_ed_izmer, "
-                "round(json_extract(j.value,'$[2]'),3) AS ost FROM json_each(?) AS j) AS g "
-                "JOIN ed_izmer AS e ON e.id=g.id_ed_izmer "
-                "JOIN products AS p ON p.id=g.id_product"),
-            {groups}};
+    return {
+        QStringLiteral("SELECT p.pname AS pname, e.ename AS ename, g.ost AS ost, "
+                       "g.id_ed_izmer AS [s.id_ed_izmer], "
+                       "g.id_product AS id_product FROM (SELECT json_extract(j.value,'$[0]') AS "
+                       "id_product, json_extract(j.value,'$[1]') AS id_ed_izmer, "
+                       "round(json_extract(j.value,'$[2]'),3) AS ost FROM json_each(?) AS j) AS g "
+                       "JOIN ed_izmer AS e ON e.id=g.id_ed_izmer "
+                       "JOIN products AS p ON p.id=g.id_product"),
+        {groups}};
 }
 
 } // namespace

@@ -27,13 +27,13 @@ const QString PostedWriteOffLines = QStringLiteral(
     "FROM spisanie_point AS p JOIN spisanie AS w ON w.id=p.id_spisanie WHERE w.status=-1 "
     "AND w.wdate<?1 AND p.id<>?3");
 
+} // namespace
+
 // Past a few products the batches are many: they are read in the order they are stored, and
 // their lines summed in one pass.
-bool ManyProducts(const BatchFilter& filter) {
+bool ReadsEveryBatch(const BatchFilter& filter) {
     return filter.productIds && filter.productIds->size() > 20;
 }
-
-} // namespace
 
 BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
                                       const BatchFilter& filter) {
@@ -61,7 +61,7 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         // several times slower on a file of years.
         out.params.push_back(calc::IdSet(*filter.productIds));
         narrowing += QStringLiteral(" AND %1s.id_product IN (SELECT value FROM json_each(?%2))")
-                         .arg(ManyProducts(filter) ? QStringLiteral("+") : QString())
+                         .arg(ReadsEveryBatch(filter) ? QStringLiteral("+") : QString())
                          .arg(out.params.size());
     }
     if (filter.unitId)
@@ -205,15 +205,18 @@ LineKind WriteOffLines() {
 
 } // namespace
 
-void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
-                                  const BatchFilter& filter,
-                                  const std::function<void(const BatchRemainder&)>& visit,
-                                  BatchDates dates) {
+namespace {
+
+// One record filled in place for every batch: the dates, when asked for, are read into it
+// without building a record per batch.
+void VisitCounted(db::Database& database, std::int64_t storageId, const QDate& day,
+                  const BatchFilter& filter, bool withDates,
+                  const std::function<void(const DatedBatchRemainder&)>& visit) {
     const BatchRemaindersSql remainders = BatchRemaindersCte(storageId, day, filter);
-    const bool withDates = dates == BatchDates::With;
     const QString dateColumns =
         withDates ? QStringLiteral(", o.sell_by AS sell_by, o.dated AS dated") : QString();
-    if (filter.productId || (filter.productIds && !ManyProducts(filter)) || filter.batchId ||
+    DatedBatchRemainder b;
+    if (filter.productId || (filter.productIds && !ReadsEveryBatch(filter)) || filter.batchId ||
         filter.batchIds) {
         database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
                                 QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
@@ -222,14 +225,12 @@ void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId
                                                "batch_remainder AS o ORDER BY o.id")
                                     .arg(dateColumns),
                             remainders.params, [&](const db::Row& row) {
-                                BatchRemainder b{row.at(0).toInt64(),
-                                                 row.at(1).toInt64(),
-                                                 row.at(2).toInt64(),
-                                                 row.at(3).toDouble(),
-                                                 row.at(4).toDouble(),
-                                                 !row.at(2).isNull(),
-                                                 {},
-                                                 {}};
+                                b.batchId = row.at(0).toInt64();
+                                b.productId = row.at(1).toInt64();
+                                b.unitId = row.at(2).toInt64();
+                                b.quantity = row.at(3).toDouble();
+                                b.remainder = row.at(4).toDouble();
+                                b.unitNamed = !row.at(2).isNull();
                                 if (withDates) {
                                     b.sellBy = db::OrderValue::of(row.at(5));
                                     b.dated = db::OrderValue::of(row.at(6));
@@ -253,22 +254,32 @@ void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId
                            "ORDER BY o.id")
                 .arg(dateColumns),
         remainders.params, [&](const db::NumberRow& row) {
-            const std::int64_t batch = row.integer(0);
-            const double quantity = row.real(3);
-            BatchRemainder b{batch,
-                             row.integer(1),
-                             row.integer(2),
-                             quantity,
-                             quantity - expense.takenOff(batch) - writeOff.takenOff(batch),
-                             !row.isNull(2),
-                             {},
-                             {}};
+            b.batchId = row.integer(0);
+            b.productId = row.integer(1);
+            b.unitId = row.integer(2);
+            b.quantity = row.real(3);
+            b.remainder = b.quantity - expense.takenOff(b.batchId) - writeOff.takenOff(b.batchId);
+            b.unitNamed = !row.isNull(2);
             if (withDates) {
                 b.sellBy = row.orderValue(4);
                 b.dated = row.orderValue(5);
             }
             visit(b);
         });
+}
+
+} // namespace
+
+void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
+                                  const BatchFilter& filter,
+                                  const std::function<void(const BatchRemainder&)>& visit) {
+    VisitCounted(database, storageId, day, filter, false, visit);
+}
+
+void ForEachCountedDatedBatchRemainder(
+    db::Database& database, std::int64_t storageId, const QDate& day, const BatchFilter& filter,
+    const std::function<void(const DatedBatchRemainder&)>& visit) {
+    VisitCounted(database, storageId, day, filter, true, visit);
 }
 
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,

@@ -68,19 +68,25 @@ struct BatchRemainder {
     double quantity = 0;  // as received
     double remainder = 0; // at the end of the day
     bool unitNamed = true;
-    // Only when asked for: the sell-by date and the batch's date as stored, for an order of
-    // the caller's.
+};
+
+// A batch with its sell-by date and its date as stored, for an order of the caller's.
+struct DatedBatchRemainder : BatchRemainder {
     db::OrderValue sellBy;
     db::OrderValue dated;
 };
 
-enum class BatchDates { Without, With };
+// Whether the filter names so many products that every batch of the storage is read, in the
+// order the batches are stored.
+bool ReadsEveryBatch(const BatchFilter& filter);
 
 // The counted batches of the storage at the day, in the order of their keys.
 void ForEachCountedBatchRemainder(db::Database& database, std::int64_t storageId, const QDate& day,
                                   const BatchFilter& filter,
-                                  const std::function<void(const BatchRemainder&)>& visit,
-                                  BatchDates dates = BatchDates::Without);
+                                  const std::function<void(const BatchRemainder&)>& visit);
+void ForEachCountedDatedBatchRemainder(
+    db::Database& database, std::int64_t storageId, const QDate& day, const BatchFilter& filter,
+    const std::function<void(const DatedBatchRemainder&)>& visit);
 std::vector<BatchRemainder> CountedBatchRemainders(db::Database& database, std::int64_t storageId,
                                                    const QDate& day,
                                                    const BatchFilter& filter = {});
