@@ -75,7 +75,7 @@ void OrderValue::setBytes(const char* bytes, std::size_t size) {
     if (size <= Inline)
         std::memcpy(m_inline, bytes, size);
     else
-        m_long.assign(bytes, size);
+        m_long = QByteArray(bytes, static_cast<qsizetype>(size));
 }
 
 namespace {

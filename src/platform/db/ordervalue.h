@@ -2,9 +2,10 @@
 
 #include "value.h"
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 struct sqlite3_stmt;
 
@@ -25,7 +26,7 @@ public:
 private:
     enum class Kind : std::uint8_t { Null, Number, Text, Blob };
     void setBytes(const char* bytes, std::size_t size);
-    const char* bytes() const { return m_size <= Inline ? m_inline : m_long.data(); }
+    const char* bytes() const { return m_size <= Inline ? m_inline : m_long.constData(); }
 
     // Dates and short texts are kept in place: no allocation for each of many rows.
     static constexpr std::size_t Inline = 16;
@@ -35,7 +36,8 @@ private:
     double m_real = 0;
     std::size_t m_size = 0;
     char m_inline[Inline] = {};
-    std::string m_long;
+    // Shared rather than copied: values are copied with their rows many thousands of times.
+    QByteArray m_long;
 };
 
 } // namespace db
