@@ -30,7 +30,7 @@ namespace {
 
 // Bump whenever the generator writes anything differently, so that cached files of the
 // old kind are made anew.
-constexpr int kGeneratorVersion = 6;
+constexpr int kGeneratorVersion = 7;
 
 std::vector<std::int64_t> ids(db::Database& database, const QString& sql,
                               const db::Params& params = {}) {

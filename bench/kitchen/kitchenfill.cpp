@@ -163,7 +163,8 @@ private:
             BulkInsert rows(
                 m_db, QStringLiteral("type_menu"),
                 {QStringLiteral("id"), QStringLiteral("tname"), QStringLiteral("status")});
-            rows.add({m_menuBase, "Цикличное меню по приемам пищи", 0});
+            // The status says how a plan-menu places its dishes: 2 by meals, 1 by dish categories.
+            rows.add({m_menuBase, "Цикличное меню по приемам пищи", 2});
             rows.add({m_menuBase + 1, "Цикличное меню по категориям блюд", 1});
         }
         std::int64_t eaterId = NextKey(m_db, QStringLiteral("type_eating"), QStringLiteral("id"));
