@@ -6,6 +6,7 @@
 // inside its own loop and then closed. The time is the wall clock of the whole opening.
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
+#include "core/filllist.h"
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/windowmodes.h"
@@ -16,6 +17,7 @@
 #include "kitchen/kitchen.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/windows.h"
+#include "planmenu/frmpm.h"
 #include "prompt/scriptedprompt.h"
 
 #include <QAbstractEventDispatcher>
@@ -174,6 +176,46 @@ void BM_WindowOfMode(benchmark::State& state, int mode) {
     Report(state, last);
 }
 
+planmenu::frmPM* OpenPlanMenuWindow() {
+    core::OpenWindowByMode(core::OpenRequest(*core::ModeFromNumber(6)));
+    for (QWidget* w : core::LoadedWindows())
+        if (auto* window = dynamic_cast<planmenu::frmPM*>(w))
+            return window;
+    return nullptr;
+}
+
+// The plan-menu window as a person opens it who last worked on the plan-menu by meals: the
+// window keeps the plan-menu chosen in it, and one placed by meals opens as the tablet of its
+// days. The plan-menu is chosen once in the window, as a person chooses it, before the timing.
+void BM_PlanMenuTablet(benchmark::State& state) {
+    StartOnKitchen();
+    const std::int64_t byMeals = benchkitchen::Open().menuTypeByMeals;
+    TimeOpening([byMeals] {
+        planmenu::frmPM* window = OpenPlanMenuWindow();
+        for (QComboBox* box : window ? window->findChildren<QComboBox*>() : QList<QComboBox*>{})
+            if (const int at = core::FindItemData(box, byMeals); at >= 0) {
+                box->setCurrentIndex(at);
+                emit box->activated(at);
+                break;
+            }
+        return QList<QWidget*>{};
+    });
+    Opening last;
+    std::size_t tabletRows = 0;
+    for (auto _ : state) {
+        last = TimeOpening([&tabletRows] {
+            planmenu::frmPM* window = OpenPlanMenuWindow();
+            tabletRows = window && window->tabletView() ? window->tablet().rowKinds.size() : 0;
+            return QList<QWidget*>{};
+        });
+        state.SetIterationTime(last.seconds);
+    }
+    if (tabletRows == 0)
+        state.SkipWithError("the plan-menu window did not open on the tablet");
+    Report(state, last);
+    state.counters["rows"] = static_cast<double>(tabletRows);
+}
+
 core::OpenRequest EditorRequest(int mode) {
     core::OpenRequest r(*core::ModeFromNumber(mode));
     const auto& modes = core::globals().Modes;
@@ -281,6 +323,10 @@ void RegisterAll() {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Window/06 План-меню, таблица плана по приемам пищи",
+                                 BM_PlanMenuTablet)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     const auto& singular = core::globals().Modes.SingularCaptions;
     benchmark::RegisterBenchmark("MemoryOfTheLargestList", BM_MemoryOfTheLargestList)
         ->Iterations(1)
