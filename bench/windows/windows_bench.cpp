@@ -192,12 +192,11 @@ void BM_PlanMenuTablet(benchmark::State& state) {
     const std::int64_t byMeals = benchkitchen::Open().menuTypeByMeals;
     TimeOpening([byMeals] {
         planmenu::frmPM* window = OpenPlanMenuWindow();
-        for (QComboBox* box : window ? window->findChildren<QComboBox*>() : QList<QComboBox*>{})
-            if (const int at = core::FindItemData(box, byMeals); at >= 0) {
-                box->setCurrentIndex(at);
-                emit box->activated(at);
-                break;
-            }
+        auto* chooser = window ? window->findChild<QComboBox*>(QStringLiteral("Cm1_0")) : nullptr;
+        if (const int at = chooser ? core::FindItemData(chooser, byMeals) : -1; at >= 0) {
+            chooser->setCurrentIndex(at);
+            emit chooser->activated(at);
+        }
         return QList<QWidget*>{};
     });
     Opening last;
