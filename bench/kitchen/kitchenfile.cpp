@@ -109,7 +109,7 @@ Kitchen ReadKitchen(db::Database& database) {
     }
     k.menuTypeByMeals = database
                             .scalar(QStringLiteral("SELECT min(id) FROM type_menu WHERE "
-                                                   "status=0"))
+                                                   "status=2"))
                             .toInt64();
     k.menuTypeByCategories = database
                                  .scalar(QStringLiteral("SELECT min(id) FROM type_menu "
