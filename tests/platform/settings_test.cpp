@@ -36,6 +36,23 @@ TEST(Settings, ValuesAreTextInTheirSectionsOfAnIniFile) {
         QStringLiteral("x"));
 }
 
+// A setting saved again with the value it has, or deleted when it is not there, leaves the
+// file as it is: the file removed behind the store's back is not written anew.
+TEST(Settings, UnchangedSettingsAreNotWrittenAgain) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("snedara.ini"));
+    settings::useSettingsFile(file);
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("DG6"), QStringLiteral("1"));
+    ASSERT_TRUE(QFile::remove(file));
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("DG6"), QStringLiteral("1"));
+    settings::DeleteSetting(settings::SectionUser, QStringLiteral("DG7"));
+    EXPECT_FALSE(QFile::exists(file));
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("DG6"), QStringLiteral("2"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(settings::GetSetting(settings::SectionUser, QStringLiteral("DG6")),
+              QStringLiteral("2"));
+}
+
 TEST(Settings, OnlyTheOwnerCanReadTheStore) {
     auto mode = [](const QString& path) {
         struct stat st {};

@@ -51,13 +51,21 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     return store()->value(fullKey(section, key), defaultValue).toString();
 }
 
+// Windows save their positions every time they open and close: a setting that keeps its
+// value is not written again, as each writing of the file waits for the disk.
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
-    store()->setValue(fullKey(section, key), value);
+    const QString k = fullKey(section, key);
+    if (store()->contains(k) && store()->value(k).toString() == value)
+        return;
+    store()->setValue(k, value);
     store()->sync();
 }
 
 void DeleteSetting(const QString& section, const QString& key) {
-    store()->remove(fullKey(section, key));
+    const QString k = fullKey(section, key);
+    if (!store()->contains(k))
+        return;
+    store()->remove(k);
     store()->sync();
 }
 
