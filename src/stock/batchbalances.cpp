@@ -203,10 +203,6 @@ LineKind WriteOffLines() {
             QStringLiteral("p.id<>?3"), std::nullopt};
 }
 
-} // namespace
-
-namespace {
-
 // One record filled in place for every batch: the dates, when asked for, are read into it
 // without building a record per batch.
 void VisitCounted(db::Database& database, std::int64_t storageId, const QDate& day,
