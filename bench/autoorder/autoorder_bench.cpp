@@ -1,13 +1,14 @@
 // The automatic supplier order on the 10-year kitchen, against its targets: one set-up of
 // the six types of eaters of the 20-day plan-menu, ordered for 30 plan days, from the chosen
 // first day to the written order under 1 s; its stock at the date within twice the bare
-// balance query of every storage measured in the same run.
+// statement that writes every storage's balances, timed interleaved with it.
 #include "core/dbhelpers.h"
+#include "db/transaction.h"
+#include "kitchen/interleaved.h"
 #include "kitchen/kitchen.h"
 #include "stock/autoorder.h"
 #include "stock/autoorderdemand.h"
 #include "stock/autoorderstock.h"
-#include "stock/batchbalances.h"
 #include "vb/clock.h"
 
 #include <QApplication>
@@ -83,24 +84,37 @@ void BM_DemandOfThirtyPlanDays(benchmark::State& state) {
 }
 BENCHMARK(BM_DemandOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
 
+// The stock at the date against every storage's balances per unit and product written out by
+// hand into the same table, committed as the work's are.
 void BM_StockAtTheDate(benchmark::State& state) {
     benchkitchen::Open();
-    for (auto _ : state)
-        stock::WriteStockAtDate(*core::CurrentDatabase(), vb::Clock::today());
+    db::Database& database = *core::CurrentDatabase();
+    const QDate day = vb::Clock::today();
+    const db::Params params = {db::Value::fromDate(day.addDays(1)), db::Value(0)};
+    const QString insert =
+        QStringLiteral("WITH ") + benchkitchen::BareBalanceCte(benchkitchen::InAStorage()) +
+        QStringLiteral(" INSERT INTO VREM_OS (pid, idss, pname, osted, koef) SELECT b.pid AS pid, "
+                       "b.idss AS idss, p.pname AS pname, round(sum(b.ostatok),3)*e.koef AS "
+                       "osted, round(e.koef) AS koef FROM bare_balance AS b JOIN products AS p ON "
+                       "p.id=b.pid JOIN ed_izmer AS e ON e.id=b.unit GROUP BY b.idss, b.unit, "
+                       "b.pid ORDER BY b.idss, b.unit, b.pid");
+    const auto bare = [&] {
+        db::Transaction transaction(database);
+        database.execute(QStringLiteral("DELETE FROM VREM_OS"));
+        const int rows = database.execute(insert, params);
+        transaction.commit();
+        return rows;
+    };
+    const auto work = [&] { stock::WriteStockAtDate(database, day); };
+    work();
+    const long long written =
+        database.scalar(QStringLiteral("SELECT count(*) FROM VREM_OS")).toInt64();
+    if (!benchkitchen::SameRowCount(state, written, bare()))
+        return;
+    benchkitchen::TimeAgainstBare(state, work, bare);
+    state.counters["rows"] = static_cast<double>(written);
 }
-BENCHMARK(BM_StockAtTheDate)->Unit(benchmark::kMillisecond);
-
-// What the stock at the date is measured against: the remainders of every batch of every
-// storage at today.
-void BM_BareBalanceQuery(benchmark::State& state) {
-    benchkitchen::Open();
-    for (auto _ : state) {
-        const auto remainders = stock::CountedBatchRemainders(
-            *core::CurrentDatabase(), stock::AnyStorage, vb::Clock::today());
-        benchmark::DoNotOptimize(remainders);
-    }
-}
-BENCHMARK(BM_BareBalanceQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAtTheDate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 // the menu cost of one plain dish within twice the bare statement that reads the dish's
 // lines with their last-delivery prices; the plan-menu summary's 120 costings under 1 s;
 // the composition and cost of every card under 1 s; the quantities of a menu-requirement
-// of 40 dishes for 6 types of eaters under 100 ms.
+// of 40 dishes for 6 types of eaters under 100 ms, timed interleaved with the bare statement
+// that sums their product lines.
+#include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/cardcost.h"
 #include "calc/menucost.h"
@@ -152,21 +154,37 @@ void BM_NutrientsAndCostOfEveryCard(benchmark::State& state) {
 }
 BENCHMARK(BM_NutrientsAndCostOfEveryCard)->Unit(benchmark::kMillisecond);
 
-// The products of a menu-requirement: 40 plain dishes for each of 6 types of eaters.
+// The products of a menu-requirement: 40 plain dishes for each of 6 types of eaters, against
+// one statement that sums each dish's product lines for each type's portion by hand.
 void BM_RequirementQuantities(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::vector<std::int64_t> dishes(kitchen.plainCards.begin() + 100,
                                            kitchen.plainCards.begin() + 140);
-    for (auto _ : state) {
-        calc::Calculation calc(*core::CurrentDatabase());
+    auto& database = *core::CurrentDatabase();
+    const QString sql = QStringLiteral(
+        "SELECT o.id_card_recipe AS card, o.id_type_eating AS eater, r.id_product AS pid, "
+        "sum(r.brutto*o.output1/100) AS gross, sum(r.brutto*o.output1*?3/e.koef/100) AS "
+        "gross_total, sum(r.netto*o.output1/100) AS net, sum(r.netto*o.output1*?3/e.koef/100) AS "
+        "net_total FROM output AS o JOIN recipes AS r ON r.id_card_recipes=o.id_card_recipe JOIN "
+        "products AS p ON p.id=r.id_product JOIN ed_izmer AS e ON e.id=p.id_ed_izmer AND "
+        "e.koef<>0 WHERE o.id_card_recipe IN (SELECT value FROM json_each(?1)) AND "
+        "o.id_type_eating IN (SELECT value FROM json_each(?2)) AND ifnull(r.isComment,0)<>-1 AND "
+        "ifnull(r.isVariant,0)<>-1 GROUP BY o.id_card_recipe, o.id_type_eating, r.id_product "
+        "ORDER BY o.id_card_recipe, o.id_type_eating, p.pname COLLATE NOCASE");
+    const db::Params params = {calc::IdSet(dishes), calc::IdSet(kitchen.eaterTypes), 25};
+    const auto work = [&] {
+        long long rows = 0;
+        calc::Calculation calc(database);
         for (const auto dish : dishes)
-            for (const auto eater : kitchen.eaterTypes) {
-                const auto rows = calc::CardOutputProducts(calc, dish, eater, 25);
-                benchmark::DoNotOptimize(rows);
-            }
-    }
+            for (const auto eater : kitchen.eaterTypes)
+                rows +=
+                    static_cast<long long>(calc::CardOutputProducts(calc, dish, eater, 25).size());
+        return rows;
+    };
+    benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return benchkitchen::RowCount(database, sql, params); });
 }
-BENCHMARK(BM_RequirementQuantities)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequirementQuantities)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

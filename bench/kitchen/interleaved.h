@@ -5,9 +5,12 @@
 // same machine and the same state of the file's cache. The benchmark's time is the work's
 // processor time; the counters give the bare statement's and their ratio (sum over sum).
 
+#include "db/database.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 
 namespace benchkitchen {
 
@@ -37,6 +40,60 @@ void TimeAgainstBare(benchmark::State& state, Work work, Bare bare) {
         state.counters["bare_ms"] = bareTotal / n * 1e3;
         state.counters["ratio_to_bare"] = workTotal / bareTotal;
     }
+}
+
+// A bare statement that answers other rows than the work is a wrong one: checked once,
+// outside timing, before the pair runs. Answers false, the benchmark skipped, when they differ.
+inline bool SameRowCount(benchmark::State& state, long long work, long long bare) {
+    if (work == bare)
+        return true;
+    const std::string why = "the bare statement answers " + std::to_string(bare) +
+                            " rows, the work " + std::to_string(work);
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+inline long long RowCount(db::Database& database, const QString& sql, const db::Params& params) {
+    long long rows = 0;
+    database.forEachRow(sql, params, [&rows](const db::Row&) { ++rows; });
+    return rows;
+}
+
+// Work and bare that both answer how many rows they read: checked to agree once, then timed
+// against each other. Answers the work's rows.
+template <class Work, class Bare>
+long long TimeRowsAgainstBare(benchmark::State& state, Work work, Bare bare) {
+    const long long rows = work();
+    if (!SameRowCount(state, rows, bare()))
+        return rows;
+    TimeAgainstBare(
+        state, [&] { benchmark::DoNotOptimize(work()); },
+        [&] { benchmark::DoNotOptimize(bare()); });
+    return rows;
+}
+
+// Every batch's balance at the end of a day, written out by hand as the common table
+// bare_balance (id, idss, pid, unit, quantity, sell_by, dated, ostatok): ?1 the next day's start,
+// ?2 an expense document left out (0 for none); narrowing adds conditions on the batch s.
+inline QString BareBalanceCte(const QString& narrowing = {}) {
+    return QStringLiteral(
+               "bare_balance AS MATERIALIZED (SELECT s.id AS id, s.IDSS AS idss, s.id_product AS "
+               "pid, s.id_ed_izmer AS unit, s.quantity AS quantity, s.date_realization AS sell_by, "
+               "iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate) AS dated, "
+               "ifnull(s.quantity,0) - "
+               "max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN expence_docum AS d ON "
+               "d.id=e.id_expence_docum WHERE e.id_storage=s.id AND d.status=-1 AND d.ddate<?1 "
+               "AND d.id<>?2),0),0) - max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p "
+               "JOIN spisanie AS w ON w.id=p.id_spisanie WHERE p.id_storage=s.id AND w.status=-1 "
+               "AND w.wdate<?1),0),0) AS ostatok FROM storage AS s LEFT JOIN receipt AS r ON "
+               "r.id=s.id_receipt WHERE iif(s.status=-1,s.status,r.status)=-1 AND "
+               "iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1)")
+        .arg(narrowing);
+}
+
+// The batches of the storages that exist, as a balance of any storage counts them.
+inline QString InAStorage() {
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
 }
 
 } // namespace benchkitchen
