@@ -67,22 +67,54 @@ void BM_AutoOrderOfThirtyPlanDays(benchmark::State& state) {
 BENCHMARK(BM_AutoOrderOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
 
 // The steps of the run, for the record: the demand of the 30 days, per product, compared.
+// Against the demand per product written by hand: the plan days' dishes for each type of
+// eaters of the set-up, through their nested cards, summed in each product's unit.
 void BM_DemandOfThirtyPlanDays(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     MakeSetUp(kitchen);
     db::Database& database = *core::CurrentDatabase();
     const auto days = stock::BuildDayCondition(database, kitchen.menuTypeByMeals,
                                                kitchen.planDaysByMeals.front(), 30);
+    const QString insert =
+        QStringLiteral(
+            "WITH RECURSIVE dish AS (SELECT pm.id_card_recipes AS card, o.output1 AS weight, "
+            "t.id AS a, ap.kol AS b FROM json_each(?1) AS j JOIN plan_menu AS pm ON "
+            "pm.id_day=j.value JOIN AvtZak AS z ON z.id_type_menu=?2 JOIN AvtZak_Point AS ap ON "
+            "ap.IDAvt=z.IDAvt JOIN type_eating AS t ON t.id=ap.id_type_eating AND t.status=-1 "
+            "JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes AND "
+            "o.id_type_eating=t.id), ") +
+        benchkitchen::BareDishLinesCte() +
+        QStringLiteral(
+            " INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid, idss_verm) SELECT l.pid, "
+            "ifnull(p.pname,' '), sum(l.brutto*l.b/round(e.koef)), round(e.koef), e.id, 0 FROM "
+            "dish_line AS l JOIN products AS p ON p.id=l.pid JOIN ed_izmer AS e ON "
+            "e.id=p.id_ed_izmer WHERE round(e.koef)<>0 AND l.b IS NOT NULL GROUP BY l.pid ORDER "
+            "BY l.pid");
+    const db::Params params = {benchkitchen::IdList(days.dayIds),
+                               db::Value(kitchen.menuTypeByMeals)};
     std::size_t rows = 0;
-    for (auto _ : state) {
+    const auto work = [&] {
         calc::Calculation calc(database);
         const auto demand = stock::DemandRows(calc, kitchen.menuTypeByMeals, days.dayIds);
         rows = demand.size();
         stock::WriteDemandPerProduct(calc, demand, 0, vb::Clock::today());
-    }
+    };
+    const auto bare = [&] {
+        db::Transaction transaction(database);
+        database.execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));
+        const int products = database.execute(insert, params);
+        transaction.commit();
+        return products;
+    };
+    work();
+    const long long products =
+        database.scalar(QStringLiteral("SELECT count(*) FROM VREM_TAB_KOL")).toInt64();
+    if (benchkitchen::SameRowCount(state, products, bare()))
+        benchkitchen::TimeAgainstBare(state, work, bare);
     state.counters["demand_rows"] = static_cast<double>(rows);
+    state.counters["products"] = static_cast<double>(products);
 }
-BENCHMARK(BM_DemandOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemandOfThirtyPlanDays)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The stock at the date against every storage's balances per unit and product written out by
 // hand into the same table, committed as the work's are.

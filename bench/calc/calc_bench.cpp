@@ -77,36 +77,85 @@ BENCHMARK(BM_MenuCostOfOnePlainDishAgainstTheBareStatement)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The cost of dishes written out by hand, after the table dish (card, weight, a, b): the
+// lines through the nested cards priced at each product's last delivery up to ?1, summed per
+// a and b. ?2 and ?3 are the caller's.
+QString BareDishCosts(const QString& dish, const QString& groups) {
+    return QStringLiteral("WITH RECURSIVE dish AS (") + dish + QStringLiteral("), ") +
+           benchkitchen::BareDishLinesCte() +
+           QStringLiteral(
+               ", delivery AS (SELECT s.id_product AS pid, s.cost/e.koef AS price, CASE WHEN "
+               "s.status=-1 THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10) ELSE "
+               "substr(r.rdate,1,10) END AS bdate FROM storage AS s LEFT JOIN receipt AS r ON "
+               "r.id=s.id_receipt LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer WHERE "
+               "(s.status=-1 OR r.status=-1)), "
+               "price AS MATERIALIZED (SELECT pid AS pid, "
+               "max(price) AS price FROM (SELECT pid AS pid, price AS price, bdate AS bdate, "
+               "max(bdate) OVER (PARTITION BY pid) AS last FROM delivery WHERE bdate<=?1) WHERE "
+               "bdate=last GROUP BY pid) SELECT %1, sum(l.brutto*ifnull(p.price,0)) AS cost FROM "
+               "dish_line AS l LEFT JOIN price AS p ON p.pid=l.pid GROUP BY %1")
+               .arg(groups);
+}
+
 // The plan-menu summary: every planned day for every type of eater, on one calculation.
 void BM_PlanMenuSummaryCosts(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state) {
-        calc::Calculation calc(*core::CurrentDatabase());
+    auto& database = *core::CurrentDatabase();
+    const QString sql = BareDishCosts(
+        QStringLiteral("SELECT p.id_card_recipes AS card, o.output1 AS weight, p.id_day AS a, "
+                       "o.id_type_eating AS b FROM plan_menu AS p JOIN output AS o ON "
+                       "o.id_card_recipe=p.id_card_recipes WHERE p.id_day IN (SELECT value FROM "
+                       "json_each(?2)) AND o.id_type_eating IN (SELECT value FROM json_each(?3))"),
+        QStringLiteral("l.a, l.b"));
+    const db::Params params = {db::Value::fromDate(kitchen.today),
+                               benchkitchen::IdList(kitchen.planDaysByMeals),
+                               benchkitchen::IdList(kitchen.eaterTypes)};
+    const auto work = [&] {
+        long long costs = 0;
+        calc::Calculation calc(database);
         for (const auto day : kitchen.planDaysByMeals)
             for (const auto eater : kitchen.eaterTypes) {
                 const auto cost =
                     calc::CalcMenuCost(calc, day, eater, calc::MenuScope::Day, 0, false);
                 benchmark::DoNotOptimize(cost);
+                ++costs;
             }
-    }
-    state.counters["calls"] =
-        static_cast<double>(kitchen.planDaysByMeals.size() * kitchen.eaterTypes.size());
+        return costs;
+    };
+    state.counters["calls"] = static_cast<double>(benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return benchkitchen::RowCount(database, sql, params); }));
 }
-BENCHMARK(BM_PlanMenuSummaryCosts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanMenuSummaryCosts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole plan-menu per type of eater (every day at once).
 void BM_PlanMenuCostPerEaterType(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state) {
-        calc::Calculation calc(*core::CurrentDatabase());
+    auto& database = *core::CurrentDatabase();
+    const QString sql = BareDishCosts(
+        QStringLiteral("SELECT p.id_card_recipes AS card, o.output1 AS weight, 0 AS a, "
+                       "o.id_type_eating AS b FROM days AS d JOIN plan_menu AS p ON p.id_day=d.id "
+                       "JOIN output AS o ON o.id_card_recipe=p.id_card_recipes WHERE "
+                       "d.id_type_menu=?2 AND o.id_type_eating IN (SELECT value FROM "
+                       "json_each(?3))"),
+        QStringLiteral("l.b"));
+    const db::Params params = {db::Value::fromDate(kitchen.today),
+                               db::Value(kitchen.menuTypeByMeals),
+                               benchkitchen::IdList(kitchen.eaterTypes)};
+    const auto work = [&] {
+        long long costs = 0;
+        calc::Calculation calc(database);
         for (const auto eater : kitchen.eaterTypes) {
             const auto cost = calc::CalcMenuCost(calc, kitchen.menuTypeByMeals, eater,
                                                  calc::MenuScope::MenuType, 0, false);
             benchmark::DoNotOptimize(cost);
+            ++costs;
         }
-    }
+        return costs;
+    };
+    benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return benchkitchen::RowCount(database, sql, params); });
 }
-BENCHMARK(BM_PlanMenuCostPerEaterType)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanMenuCostPerEaterType)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NutrientsOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
@@ -117,13 +166,14 @@ void BM_NutrientsOfEveryCard(benchmark::State& state) {
 }
 BENCHMARK(BM_NutrientsOfEveryCard)->Unit(benchmark::kMillisecond);
 
-void storeEveryCost(const std::vector<std::int64_t>& ids) {
+int storeEveryCost(const std::vector<std::int64_t>& ids) {
     auto& database = *core::CurrentDatabase();
     calc::CardCostCalculator calculator(database);
     calculator.preloadAll();
     db::Transaction transaction(database);
-    calculator.store(ids);
+    const int written = calculator.store(ids);
     transaction.commit();
+    return written;
 }
 
 std::vector<std::int64_t> everyCard() {
@@ -134,13 +184,32 @@ std::vector<std::int64_t> everyCard() {
     return ids;
 }
 
+// Against every card's cost written by hand: its lines through the nested cards at the
+// products' planned prices per gram, stored in one statement.
 void BM_CostOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
     const auto ids = everyCard();
-    for (auto _ : state)
-        storeEveryCost(ids);
+    auto& database = *core::CurrentDatabase();
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE dish AS (SELECT c.id AS card, 100 AS weight, c.id AS a, 0 "
+                       "AS b FROM card_recipes AS c), ") +
+        benchkitchen::BareDishLinesCte() +
+        QStringLiteral(
+            ", card_cost AS MATERIALIZED (SELECT l.a AS id, sum(l.brutto*p.plpris/e.koef) "
+            "AS cost FROM dish_line AS l JOIN products AS p ON p.id=l.pid JOIN "
+            "ed_izmer AS e ON e.id=p.id_ed_izmer WHERE ifnull(e.koef,0)<>0 GROUP BY "
+            "l.a) UPDATE card_recipes SET cost=round(ifnull((SELECT k.cost FROM "
+            "card_cost AS k WHERE k.id=card_recipes.id),0),2)");
+    const auto bare = [&] {
+        db::Transaction transaction(database);
+        const int written = database.execute(sql);
+        transaction.commit();
+        return written;
+    };
+    benchkitchen::TimeRowsAgainstBare(
+        state, [&] { return storeEveryCost(ids); }, bare);
 }
-BENCHMARK(BM_CostOfEveryCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostOfEveryCard)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The target: composition and cost of all 3,000 cards, stored.
 void BM_NutrientsAndCostOfEveryCard(benchmark::State& state) {

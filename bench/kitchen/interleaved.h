@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace benchkitchen {
 
@@ -20,9 +21,10 @@ inline double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Register with ->UseManualTime().
-template <class Work, class Bare>
-void TimeAgainstBare(benchmark::State& state, Work work, Bare bare) {
+// Register with ->UseManualTime(). tidy runs after each pair, untimed: for what the work
+// leaves behind that the next iteration must not meet.
+template <class Work, class Bare, class Tidy>
+void TimeAgainstBare(benchmark::State& state, Work work, Bare bare, Tidy tidy) {
     double workTotal = 0;
     double bareTotal = 0;
     for (auto _ : state) {
@@ -31,6 +33,7 @@ void TimeAgainstBare(benchmark::State& state, Work work, Bare bare) {
         const double between = ThreadSeconds();
         work();
         const double after = ThreadSeconds();
+        tidy();
         bareTotal += between - beforeBare;
         workTotal += after - between;
         state.SetIterationTime(after - between);
@@ -40,6 +43,11 @@ void TimeAgainstBare(benchmark::State& state, Work work, Bare bare) {
         state.counters["bare_ms"] = bareTotal / n * 1e3;
         state.counters["ratio_to_bare"] = workTotal / bareTotal;
     }
+}
+
+template <class Work, class Bare>
+void TimeAgainstBare(benchmark::State& state, Work work, Bare bare) {
+    TimeAgainstBare(state, work, bare, [] {});
 }
 
 // A bare statement that answers other rows than the work is a wrong one: checked once,
@@ -94,6 +102,34 @@ inline QString BareBalanceCte(const QString& narrowing = {}) {
 // The batches of the storages that exist, as a balance of any storage counts them.
 inline QString InAStorage() {
     return QStringLiteral(" AND EXISTS (SELECT 1 FROM storages AS ss WHERE ss.IDSS=s.IDSS)");
+}
+
+// The product lines of dishes through their nested cards, written out by hand as the common
+// table dish_line (a, b, card, pid, brutto, netto): a recursive walk from the table
+// dish (card, weight, a, b) that the caller defines first, after "WITH RECURSIVE". Each nested
+// card weighs its line's net share of its parent; brutto and netto are the line's grams in the
+// dish's weight; a and b are the caller's, handed down unchanged.
+inline QString BareDishLinesCte() {
+    const QString counted =
+        QStringLiteral("ifnull(r.isComment,0)<>-1 AND ifnull(r.isVariant,0)<>-1");
+    return QStringLiteral(
+               "walk (card, weight, a, b, depth) AS (SELECT card, weight, a, b, 0 FROM dish UNION "
+               "ALL SELECT r.id_product, r.netto*w.weight/100, w.a, w.b, w.depth+1 FROM walk AS w "
+               "JOIN recipes AS r ON r.id_card_recipes=w.card AND ifnull(r.isCard,0)=-1 AND %1 "
+               "JOIN card_recipes AS c ON c.id=r.id_product WHERE r.id_product<>w.card AND "
+               "w.depth<16), dish_line AS (SELECT w.a AS a, w.b AS b, w.card AS card, "
+               "r.id_product AS pid, r.brutto*w.weight/100 AS brutto, r.netto*w.weight/100 AS "
+               "netto FROM walk AS w JOIN recipes AS r ON r.id_card_recipes=w.card AND "
+               "ifnull(r.isCard,0)<>-1 AND %1 JOIN products AS p ON p.id=r.id_product)")
+        .arg(counted);
+}
+
+// Ids as a JSON list for json_each, repeats kept.
+inline QString IdList(const std::vector<std::int64_t>& ids) {
+    QString list = QStringLiteral("[");
+    for (const std::int64_t id : ids)
+        list += (list.size() > 1 ? QStringLiteral(",") : QString()) + QString::number(id);
+    return list + QStringLiteral("]");
 }
 
 } // namespace benchkitchen

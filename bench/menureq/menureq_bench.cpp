@@ -70,24 +70,78 @@ db::Params BareDraftParams(const QDate& day, std::int64_t leftOutExpense, std::i
     return {db::Value::fromDate(day.addDays(1)), db::Value(leftOutExpense), db::Value(draft)};
 }
 
+// Against the working copy written by hand and rolled back: its header and link, and one line
+// per dish, type of eaters and product of the dish's cards through their nesting, with the
+// product's stock. ?1 the next day's start, ?2 the expense document left out, ?3 the day menu,
+// ?4 the working copy.
+const QString BareDraftLines = QStringLiteral(
+    " INSERT INTO MENUTR_POINT1 (id_product, id_type_eating, id_eating, id_card, kol, kolv, "
+    "output, ost, IDM1, kolN, kolNv) SELECT l.pid, q.id_type_eating, iif(t.status=2, "
+    "dp.id_eating, NULL), dp.id_card_recipe, round(sum(l.brutto),3), "
+    "round(sum(l.brutto)*l.b/round(e.koef),3), o.output1, round(ifnull(st.ost,0),3), ?4, "
+    "round(sum(l.netto),3), round(sum(l.netto)*l.b/round(e.koef),3) FROM dish_line AS l JOIN "
+    "quantity_eating AS q ON q.id=l.a JOIN day_menu_point AS dp ON dp.id=q.id_day_menu_point JOIN "
+    "day_menu AS dm ON dm.id=dp.id_day_menu LEFT JOIN type_menu AS t ON t.id=dm.id_type_menu JOIN "
+    "output AS o ON o.id_card_recipe=dp.id_card_recipe AND o.id_type_eating=q.id_type_eating JOIN "
+    "products AS p ON p.id=l.pid JOIN ed_izmer AS e ON e.id=p.id_ed_izmer AND "
+    "ifnull(e.koef,0)<>0 LEFT JOIN stock AS st ON st.pid=l.pid GROUP BY l.a, l.pid ORDER BY "
+    "dp.id, q.id, p.pname");
+
 void BM_BuildWorkingCopy(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
     core::globals().QuietRequirementBuild = -1;
-    for (auto _ : state) {
-        const std::int64_t draft =
-            menureq::BuildRequirementFromDayMenu(*core::CurrentDatabase(), dayMenu);
-        state.PauseTiming();
-        state.counters["lines"] = static_cast<double>(
-            core::CurrentDatabase()
-                ->scalar(QStringLiteral("SELECT count(*) FROM MENUTR_POINT1 WHERE IDM1=?"),
-                         {db::Value(draft)})
-                .toInt64());
-        menureq::ClearRequirementDraft(*core::CurrentDatabase(), draft);
-        state.ResumeTiming();
-    }
+    const QString lines =
+        QStringLiteral("WITH RECURSIVE dish AS (SELECT p.id_card_recipe AS card, o.output1 AS "
+                       "weight, q.id AS a, q.quantity AS b FROM day_menu_point AS p JOIN "
+                       "quantity_eating AS q ON q.id_day_menu_point=p.id AND q.quantity>0 JOIN "
+                       "output AS o ON o.id_card_recipe=p.id_card_recipe AND "
+                       "o.id_type_eating=q.id_type_eating WHERE p.id_day_menu=?3), ") +
+        benchkitchen::BareDishLinesCte() + QStringLiteral(", ") +
+        benchkitchen::BareBalanceCte(
+            QStringLiteral(" AND s.id_product IN (SELECT pid FROM dish_line)")) +
+        QStringLiteral(", stock AS MATERIALIZED (SELECT b.pid AS pid, sum(b.ostatok*u.koef)/"
+                       "pu.koef AS ost FROM bare_balance AS b LEFT JOIN ed_izmer AS u ON "
+                       "u.id=b.unit JOIN products AS p ON p.id=b.pid JOIN ed_izmer AS pu ON "
+                       "pu.id=p.id_ed_izmer GROUP BY b.pid)") +
+        BareDraftLines;
+    const auto bare = [&] {
+        const db::Params menu = {db::Value(dayMenu)};
+        db::Transaction transaction(database);
+        database.execute(QStringLiteral("INSERT INTO MENUTR1 (date, stoim, status, id_ex, nom_m, "
+                                        "date_m, nk) SELECT m.ddate, m.sum, 0, 0, m.nom, m.ddate, "
+                                        "(SELECT ifnull(max(nk),0)+1 FROM MENUTR1) FROM day_menu "
+                                        "AS m WHERE m.id=?"),
+                         menu);
+        const db::Value draft(database.lastInsertId());
+        database.execute(QStringLiteral("INSERT INTO MENUTM1 (IDM1, ID_day_menu, IDSkl) VALUES "
+                                        "(?,?,0)"),
+                         {draft, db::Value(dayMenu)});
+        return database.execute(
+            lines, {db::Value::fromDate(menureq::DayMenuDate(database, dayMenu).addDays(1)),
+                    db::Value(menureq::ApprovedExpenseOfDayMenu(database, dayMenu)),
+                    db::Value(dayMenu), draft});
+    };
+    std::int64_t draft = 0;
+    const auto work = [&] {
+        draft = menureq::BuildRequirementFromDayMenu(*core::CurrentDatabase(), dayMenu);
+    };
+    const auto draftLines = [&] {
+        return database
+            .scalar(QStringLiteral("SELECT count(*) FROM MENUTR_POINT1 WHERE IDM1=?"),
+                    {db::Value(draft)})
+            .toInt64();
+    };
+    work();
+    const long long built = draftLines();
+    menureq::ClearRequirementDraft(database, draft);
+    if (benchkitchen::SameRowCount(state, built, bare()))
+        benchkitchen::TimeAgainstBare(state, work, bare,
+                                      [&] { menureq::ClearRequirementDraft(database, draft); });
+    state.counters["lines"] = static_cast<double>(built);
 }
-BENCHMARK(BM_BuildWorkingCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorkingCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The share of the build that is the stock balance of its products (one query for all),
 // against the same balances per product written out by hand.
