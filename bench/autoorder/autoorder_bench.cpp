@@ -66,6 +66,28 @@ void BM_AutoOrderOfThirtyPlanDays(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoOrderOfThirtyPlanDays)->Unit(benchmark::kMillisecond);
 
+// The bare side of a step that writes its result into a work table: the table emptied and
+// filled by one statement, in one transaction; then, after the work has filled it, the pair
+// checked on the rows of both and timed. Answers the rows the work wrote.
+template <class Work>
+long long RefillAgainstBare(benchmark::State& state, Work work, const QString& table,
+                            const QString& insert, const db::Params& params) {
+    db::Database& database = *core::CurrentDatabase();
+    const auto bare = [&] {
+        db::Transaction transaction(database);
+        database.execute(QStringLiteral("DELETE FROM ") + table);
+        const int rows = database.execute(insert, params);
+        transaction.commit();
+        return rows;
+    };
+    work();
+    const long long rows =
+        database.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt64();
+    if (benchkitchen::SameRowCount(state, rows, bare()))
+        benchkitchen::TimeAgainstBare(state, work, bare);
+    return rows;
+}
+
 // The steps of the run, for the record: the demand of the 30 days, per product, compared.
 // Against the demand per product written by hand: the plan days' dishes for each type of
 // eaters of the set-up, through their nested cards, summed in each product's unit.
@@ -99,20 +121,9 @@ void BM_DemandOfThirtyPlanDays(benchmark::State& state) {
         rows = demand.size();
         stock::WriteDemandPerProduct(calc, demand, 0, vb::Clock::today());
     };
-    const auto bare = [&] {
-        db::Transaction transaction(database);
-        database.execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));
-        const int products = database.execute(insert, params);
-        transaction.commit();
-        return products;
-    };
-    work();
-    const long long products =
-        database.scalar(QStringLiteral("SELECT count(*) FROM VREM_TAB_KOL")).toInt64();
-    if (benchkitchen::SameRowCount(state, products, bare()))
-        benchkitchen::TimeAgainstBare(state, work, bare);
+    state.counters["products"] = static_cast<double>(
+        RefillAgainstBare(state, work, QStringLiteral("VREM_TAB_KOL"), insert, params));
     state.counters["demand_rows"] = static_cast<double>(rows);
-    state.counters["products"] = static_cast<double>(products);
 }
 BENCHMARK(BM_DemandOfThirtyPlanDays)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -130,21 +141,9 @@ void BM_StockAtTheDate(benchmark::State& state) {
                        "osted, round(e.koef) AS koef FROM bare_balance AS b JOIN products AS p ON "
                        "p.id=b.pid JOIN ed_izmer AS e ON e.id=b.unit GROUP BY b.idss, b.unit, "
                        "b.pid ORDER BY b.idss, b.unit, b.pid");
-    const auto bare = [&] {
-        db::Transaction transaction(database);
-        database.execute(QStringLiteral("DELETE FROM VREM_OS"));
-        const int rows = database.execute(insert, params);
-        transaction.commit();
-        return rows;
-    };
     const auto work = [&] { stock::WriteStockAtDate(database, day); };
-    work();
-    const long long written =
-        database.scalar(QStringLiteral("SELECT count(*) FROM VREM_OS")).toInt64();
-    if (!benchkitchen::SameRowCount(state, written, bare()))
-        return;
-    benchkitchen::TimeAgainstBare(state, work, bare);
-    state.counters["rows"] = static_cast<double>(written);
+    state.counters["rows"] = static_cast<double>(
+        RefillAgainstBare(state, work, QStringLiteral("VREM_OS"), insert, params));
 }
 BENCHMARK(BM_StockAtTheDate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
