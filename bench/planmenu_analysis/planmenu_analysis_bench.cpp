@@ -5,6 +5,7 @@
 // within 300 ms.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
+#include "kitchen/interleaved.h"
 #include "kitchen/kitchen.h"
 #include "planmenu/analysis/cellanalysis.h"
 #include "planmenu/analysis/dayexpense.h"
@@ -90,15 +91,48 @@ void BM_TabletFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_TabletFigures)->Unit(benchmark::kMillisecond);
 
+// Against the plan's products written by hand: the planned dishes for each active type of
+// eaters of the menu, through their nested cards, summed per day, type and product; then the
+// norms of those types, each beside its product's plan over the days.
 void BM_NormsAnalysis(benchmark::State& state) {
     const auto& kitchen = planKitchen();
-    for (auto _ : state) {
-        const NormsAnalysis a = BuildNormsAnalysis(kitchenDb(), kitchen.menuTypeByMeals);
-        benchmark::DoNotOptimize(NormListRows(kitchenDb(), a));
-        benchmark::DoNotOptimize(NormsByDayRows(kitchenDb(), a, -1));
-    }
+    const QString planned =
+        QStringLiteral("WITH RECURSIVE dish AS (SELECT pm.id_card_recipes AS card, o.output1 AS "
+                       "weight, d.id AS a, t.id AS b FROM plan_menu AS pm JOIN days AS d ON "
+                       "d.id=pm.id_day AND d.id_type_menu=?1 JOIN card_recipes AS c ON "
+                       "c.id=pm.id_card_recipes JOIN type_eating AS t ON t.id_type_menu=?1 AND "
+                       "t.status=-1 JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes AND "
+                       "o.id_type_eating=t.id), ") +
+        benchkitchen::BareDishLinesCte();
+    const QString dayPlans =
+        planned + QStringLiteral(" SELECT l.a AS day, l.b AS tid, l.pid AS pid, "
+                                 "sum(l.brutto) AS plan FROM dish_line AS l GROUP BY "
+                                 "l.a, l.b, l.pid");
+    const QString norms =
+        planned + QStringLiteral(", plan AS MATERIALIZED (SELECT l.b AS tid, l.pid AS pid, "
+                                 "sum(l.brutto) AS plan FROM dish_line AS l GROUP BY l.b, l.pid) "
+                                 "SELECT t.shname AS shname, p.pname AS pname, n.norm AS norm, "
+                                 "n.gname AS gname, ifnull(pl.plan,0) AS plan FROM norms AS n "
+                                 "JOIN type_eating AS t ON t.id=n.id_type_eating LEFT JOIN "
+                                 "products AS p ON p.id=n.id_product LEFT JOIN plan AS pl ON "
+                                 "pl.tid=t.id AND pl.pid=n.id_product WHERE n.norm IS NOT NULL "
+                                 "AND t.id_type_menu=?1 AND t.status=-1 ORDER BY n.gname, "
+                                 "p.pname");
+    const db::Params params = {db::Value(kitchen.menuTypeByMeals)};
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            const NormsAnalysis a = BuildNormsAnalysis(kitchenDb(), kitchen.menuTypeByMeals);
+            benchmark::DoNotOptimize(NormListRows(kitchenDb(), a));
+            benchmark::DoNotOptimize(NormsByDayRows(kitchenDb(), a, -1));
+            return static_cast<long long>(a.dayPlans.size());
+        },
+        [&] {
+            benchmark::DoNotOptimize(benchkitchen::RowCount(kitchenDb(), norms, params));
+            return benchkitchen::RowCount(kitchenDb(), dayPlans, params);
+        });
 }
-BENCHMARK(BM_NormsAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormsAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MealShares(benchmark::State& state) {
     const auto& kitchen = planKitchen();
@@ -108,12 +142,29 @@ void BM_MealShares(benchmark::State& state) {
 }
 BENCHMARK(BM_MealShares)->Unit(benchmark::kMillisecond);
 
+// Against every dish of the plan written by hand, each marked when it stands twice on a day or
+// on another day within two of it, the days taken as a cycle.
 void BM_DishRepeats(benchmark::State& state) {
     const auto& kitchen = planKitchen();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DishRepeatRows(kitchenDb(), kitchen.menuTypeByMeals));
+    const QString sql = QStringLiteral(
+        "WITH day AS MATERIALIZED (SELECT d.id AS id, row_number() OVER (ORDER BY d.id) AS n, "
+        "count(*) OVER () AS total FROM days AS d WHERE d.id_type_menu=?1), serving AS "
+        "MATERIALIZED (SELECT p.id AS id, p.id_card_recipes AS card, d.n AS n, d.total AS total "
+        "FROM plan_menu AS p JOIN day AS d ON d.id=p.id_day) SELECT c.cname AS cname, "
+        "ifnull(c.number,'') || iif(c.numRec IS NULL, '', '/' || c.numRec) AS numrec_number, c.id "
+        "AS id, EXISTS (SELECT 1 FROM serving AS a JOIN serving AS b ON b.card=a.card AND "
+        "b.id<>a.id WHERE a.card=c.id AND min(abs(a.n-b.n), a.total-abs(a.n-b.n))<=2) AS repeated "
+        "FROM card_recipes AS c WHERE c.id IN (SELECT card FROM serving) ORDER BY c.cname, c.id");
+    const db::Params params = {db::Value(kitchen.menuTypeByMeals)};
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            return static_cast<long long>(
+                DishRepeatRows(kitchenDb(), kitchen.menuTypeByMeals).size());
+        },
+        [&] { return benchkitchen::RowCount(kitchenDb(), sql, params); });
 }
-BENCHMARK(BM_DishRepeats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DishRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProductsByDishes(benchmark::State& state) {
     const auto& kitchen = planKitchen();
@@ -126,13 +177,48 @@ void BM_ProductsByDishes(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductsByDishes)->Unit(benchmark::kMillisecond);
 
+// The need of a day menu against the stock written by hand: its dishes for each type of eaters
+// through their nested cards, a line per product and type, beside the product's stock in
+// grams at the day menu's date. ?1 the next day's start, ?2 no expense left out, ?3 the day menu.
+const QString BareNeedAgainstStock =
+    QStringLiteral(
+        "WITH RECURSIVE dish AS (SELECT p.id_card_recipe AS card, o.output1 AS weight, "
+        "q.id_type_eating AS a, q.quantity AS b FROM day_menu_point AS p JOIN quantity_eating AS "
+        "q ON q.id_day_menu_point=p.id AND q.quantity>0 JOIN type_eating AS t ON "
+        "t.id=q.id_type_eating AND t.status=-1 JOIN output AS o ON "
+        "o.id_card_recipe=p.id_card_recipe AND o.id_type_eating=q.id_type_eating WHERE "
+        "p.id_day_menu=?3), ") +
+    benchkitchen::BareDishLinesCte() + QStringLiteral(", ") +
+    benchkitchen::BareBalanceCte(
+        QStringLiteral(" AND s.id_product IN (SELECT pid FROM dish_line)")) +
+    QStringLiteral(", stock AS MATERIALIZED (SELECT b.pid AS pid, sum(b.ostatok*e.koef) AS grams "
+                   "FROM bare_balance AS b JOIN ed_izmer AS e ON e.id=b.unit GROUP BY b.pid) "
+                   "SELECT p.pname AS pname, t.shname AS shname, sum(l.brutto*l.b) AS need, "
+                   "s.grams AS stock, l.pid AS pid FROM dish_line AS l JOIN products AS p ON "
+                   "p.id=l.pid JOIN type_eating AS t ON t.id=l.a LEFT JOIN stock AS s ON "
+                   "s.pid=l.pid GROUP BY l.pid, l.a ORDER BY p.pname, l.pid, t.shname");
+
+void NeedAgainstStockPair(benchmark::State& state, std::int64_t dayMenu, const QDate& today) {
+    const QDate dated = kitchenDb()
+                            .scalar(QStringLiteral("SELECT ddate FROM day_menu WHERE id=?"),
+                                    {db::Value(static_cast<long long>(dayMenu))})
+                            .toDate();
+    const db::Params params = {db::Value::fromDate((dated.isValid() ? dated : today).addDays(1)),
+                               db::Value(0), db::Value(static_cast<long long>(dayMenu))};
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            return static_cast<long long>(
+                NeedAgainstStock(kitchenDb(), dayMenu, today).rows.size());
+        },
+        [&] { return benchkitchen::RowCount(kitchenDb(), BareNeedAgainstStock, params); });
+}
+
 void BM_NeedAgainstStock(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            NeedAgainstStock(kitchenDb(), kitchen.dayMenus.back(), kitchen.today));
+    NeedAgainstStockPair(state, kitchen.dayMenus.back(), kitchen.today);
 }
-BENCHMARK(BM_NeedAgainstStock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeedAgainstStock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A day menu of 40 dishes on the kitchen's last day: the dishes of its last day menus, with
 // their eaters, copied once.
@@ -172,11 +258,9 @@ std::int64_t FortyDishDayMenu(const benchkitchen::Kitchen& kitchen) {
 
 void BM_NeedAgainstStockOfFortyDishes(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = FortyDishDayMenu(kitchen);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NeedAgainstStock(kitchenDb(), dayMenu, kitchen.today));
+    NeedAgainstStockPair(state, FortyDishDayMenu(kitchen), kitchen.today);
 }
-BENCHMARK(BM_NeedAgainstStockOfFortyDishes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeedAgainstStockOfFortyDishes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The day-menu expense of the same day menu: a draft document, so the balances stay.
 void BM_DayMenuExpenseOfFortyDishes(benchmark::State& state) {
