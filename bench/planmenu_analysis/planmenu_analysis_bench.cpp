@@ -80,16 +80,45 @@ void BM_CellAnalysisWithCosts(benchmark::State& state) {
 }
 BENCHMARK(BM_CellAnalysisWithCosts)->Unit(benchmark::kMillisecond);
 
+// Against the figures written by hand: the volume and energy limits of the meals, and the
+// energy of each meal of each day beside its day's, for the type of eaters.
 void BM_TabletFigures(benchmark::State& state) {
     const auto& kitchen = planKitchen();
-    for (auto _ : state) {
-        TabletFigures figures(kitchenDb(), kitchen.menuTypeByMeals, kitchen.eaterTypes.front());
-        for (const auto day : kitchen.planDaysByMeals)
-            for (std::int64_t meal = 1; meal <= 5; ++meal)
-                benchmark::DoNotOptimize(figures.check(day, meal, 500));
-    }
+    const db::Params params = {db::Value(kitchen.menuTypeByMeals),
+                               db::Value(kitchen.eaterTypes.front())};
+    const auto bare = [&] {
+        benchmark::DoNotOptimize(kitchenDb().query(
+            QStringLiteral("SELECT id_eating AS e, status AS s, objemMin AS lo, objemMax AS hi "
+                           "FROM sobblud WHERE id_type_eating=?"),
+            {params[1]}));
+        benchmark::DoNotOptimize(kitchenDb().query(QStringLiteral(
+            "SELECT id_eating AS e, status AS s, proz1 AS p1, proz2 AS p2 FROM rasps_call")));
+        return benchkitchen::RowCount(
+            kitchenDb(),
+            QStringLiteral("SELECT p.id_day AS day, ifnull(p.id_eating,0) AS meal, "
+                           "sum(o.output1*c.calories/100.0) AS cal, sum(sum(o.output1*c.calories/"
+                           "100.0)) OVER (PARTITION BY p.id_day) AS day_cal FROM plan_menu AS p "
+                           "JOIN days AS d ON d.id=p.id_day AND d.id_type_menu=?1 JOIN "
+                           "card_recipes AS c ON c.id=p.id_card_recipes JOIN output AS o ON "
+                           "o.id_card_recipe=c.id AND o.id_type_eating=?2 GROUP BY p.id_day, "
+                           "ifnull(p.id_eating,0)"),
+            params);
+    };
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            long long checks = 0;
+            TabletFigures figures(kitchenDb(), kitchen.menuTypeByMeals, kitchen.eaterTypes.front());
+            for (const auto day : kitchen.planDaysByMeals)
+                for (std::int64_t meal = 1; meal <= 5; ++meal) {
+                    benchmark::DoNotOptimize(figures.check(day, meal, 500));
+                    ++checks;
+                }
+            return checks;
+        },
+        bare);
 }
-BENCHMARK(BM_TabletFigures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabletFigures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Against the plan's products written by hand: the planned dishes for each active type of
 // eaters of the menu, through their nested cards, summed per day, type and product; then the
@@ -181,13 +210,13 @@ BENCHMARK(BM_ProductsByDishes)->Unit(benchmark::kMillisecond);
 // through their nested cards, a line per product and type, beside the product's stock in
 // grams at the day menu's date. ?1 the next day's start, ?2 no expense left out, ?3 the day menu.
 const QString BareNeedAgainstStock =
-    QStringLiteral(
-        "WITH RECURSIVE dish AS (SELECT p.id_card_recipe AS card, o.output1 AS weight, "
-        "q.id_type_eating AS a, q.quantity AS b FROM day_menu_point AS p JOIN quantity_eating AS "
-        "q ON q.id_day_menu_point=p.id AND q.quantity>0 JOIN type_eating AS t ON "
-        "t.id=q.id_type_eating AND t.status=-1 JOIN output AS o ON "
-        "o.id_card_recipe=p.id_card_recipe AND o.id_type_eating=q.id_type_eating WHERE "
-        "p.id_day_menu=?3), ") +
+    QStringLiteral("WITH RECURSIVE dish AS (SELECT p.id_card_recipe AS card, o.output1 AS weight, "
+                   "q.id_type_eating AS a, q.quantity AS b FROM day_menu_point AS p CROSS JOIN "
+                   "quantity_eating AS "
+                   "q ON q.id_day_menu_point=p.id AND q.quantity>0 JOIN type_eating AS t ON "
+                   "t.id=q.id_type_eating AND t.status=-1 JOIN output AS o ON "
+                   "o.id_card_recipe=p.id_card_recipe AND o.id_type_eating=q.id_type_eating WHERE "
+                   "p.id_day_menu=?3), ") +
     benchkitchen::BareDishLinesCte() + QStringLiteral(", ") +
     benchkitchen::BareBalanceCte(
         QStringLiteral(" AND s.id_product IN (SELECT pid FROM dish_line)")) +
@@ -262,7 +291,47 @@ void BM_NeedAgainstStockOfFortyDishes(benchmark::State& state) {
 }
 BENCHMARK(BM_NeedAgainstStockOfFortyDishes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The day-menu expense of the same day menu: a draft document, so the balances stay.
+// The day-menu expense written by hand: each type's need of each product, in grams, laid
+// along the product's batches in issue order, each stretch a batch meets a line, the last batch
+// taking what the stock lacks; batches and needs met in one ordered pass per type and product.
+// ?1 the next day's start, ?2 no expense left out, ?3 the day menu, ?4 its menu type, ?5 the
+// expense document.
+const QString BareDayMenuExpense =
+    QStringLiteral(
+        "WITH RECURSIVE dish AS (SELECT p.id_card_recipe AS card, o.output1 AS weight, "
+        "q.id_type_eating AS a, q.quantity AS b FROM day_menu_point AS p CROSS JOIN "
+        "quantity_eating AS "
+        "q ON q.id_day_menu_point=p.id AND q.quantity>0 JOIN type_eating AS t ON "
+        "t.id=q.id_type_eating AND t.status=-1 AND t.id_type_menu=?4 JOIN output AS o ON "
+        "o.id_card_recipe=p.id_card_recipe AND o.id_type_eating=q.id_type_eating WHERE "
+        "p.id_day_menu=?3), ") +
+    benchkitchen::BareDishLinesCte() + QStringLiteral(", ") +
+    benchkitchen::BareBalanceCte(
+        QStringLiteral(" AND s.id_product IN (SELECT pid FROM dish_line)")) +
+    QStringLiteral(
+        ", batch AS MATERIALIZED (SELECT b.id AS id, b.pid AS pid, ifnull(nullif(u.koef,0),1) AS "
+        "koef, "
+        "b.sell_by AS sell_by, b.dated AS dated, max(round(b.ostatok,3)*ifnull(nullif(u.koef,0),"
+        "1),0) AS bal FROM bare_balance AS b LEFT JOIN ed_izmer AS u ON u.id=b.unit), need AS "
+        "MATERIALIZED "
+        "(SELECT l.a AS tid, l.pid AS pid, sum(l.brutto*l.b) AS grams FROM dish_line AS l GROUP "
+        "BY l.a, l.pid), mark AS (SELECT t.tid AS tid, b.pid AS pid, sum(b.bal) OVER w - b.bal AS "
+        "x, 0 AS kind, row_number() OVER w AS ord, b.id AS bid, b.koef AS koef, NULL AS grams "
+        "FROM need AS t JOIN batch AS b ON b.pid=t.pid WINDOW w AS (PARTITION BY t.tid, b.pid "
+        "ORDER BY b.sell_by, b.dated, b.id ROWS UNBOUNDED PRECEDING) UNION ALL "
+        "SELECT tid, pid, grams, 1, 0, NULL, NULL, grams FROM need), run AS (SELECT tid AS tid, "
+        "pid AS pid, x AS x, kind AS kind, ord AS ord, bid AS bid, koef AS koef, max(grams) OVER "
+        "(PARTITION BY tid, pid) AS total, lead(x) OVER o AS nx, count(bid) OVER o AS gb FROM "
+        "mark WINDOW o AS (PARTITION BY tid, pid ORDER BY x, kind, ord ROWS UNBOUNDED "
+        "PRECEDING)), stretch AS (SELECT tid AS tid, pid AS pid, x AS x, "
+        "min(ifnull(nx,total),total)-x AS len, first_value(bid) OVER b AS bid, first_value(koef) "
+        "OVER b AS koef FROM run WINDOW b AS (PARTITION BY tid, pid, gb ORDER BY x, kind, ord)) "
+        "INSERT INTO expense (id_storage, quantity, id_expence_docum, id_type_eating) SELECT "
+        "bid, round(sum(len)/koef,3), ?5, tid FROM stretch WHERE len>0 AND bid IS NOT NULL GROUP "
+        "BY tid, pid, bid HAVING round(sum(len),3)>0 ORDER BY tid, pid, min(x)");
+
+// The day-menu expense of the same day menu: a draft document, so the balances stay. Against
+// the document written by hand, a draft too.
 void BM_DayMenuExpenseOfFortyDishes(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t dayMenu = FortyDishDayMenu(kitchen);
@@ -271,20 +340,42 @@ void BM_DayMenuExpenseOfFortyDishes(benchmark::State& state) {
             .scalar(QStringLiteral("SELECT id_type_menu FROM day_menu WHERE id=?"),
                     {db::Value(static_cast<long long>(dayMenu))})
             .toInt64();
-    std::int64_t lines = 0;
-    for (auto _ : state) {
-        const std::int64_t document =
-            WriteDayMenuExpense(kitchenDb(), dayMenu, menuType, kitchen.today);
-        state.PauseTiming();
+    const auto bare = [&] {
+        db::Transaction transaction(kitchenDb());
+        kitchenDb().execute(
+            QStringLiteral("INSERT INTO expence_docum (ddate, status) VALUES (?,0)"),
+            {db::Value::fromDate(kitchen.today)});
+        const db::Value document(kitchenDb().lastInsertId());
+        const int lines = kitchenDb().execute(
+            BareDayMenuExpense, {db::Value::fromDate(kitchen.today.addDays(1)), db::Value(0),
+                                 db::Value(static_cast<long long>(dayMenu)),
+                                 db::Value(static_cast<long long>(menuType)), document});
+        kitchenDb().execute(QStringLiteral("UPDATE expence_docum SET sum=(SELECT "
+                                           "round(sum(s.cost*e.quantity),3) FROM expense AS e JOIN "
+                                           "storage AS s ON s.id=e.id_storage WHERE "
+                                           "e.id_expence_docum=?1) WHERE id=?1"),
+                            {document});
+        transaction.commit();
+        return lines;
+    };
+    std::int64_t document = 0;
+    const auto work = [&] {
+        document = WriteDayMenuExpense(kitchenDb(), dayMenu, menuType, kitchen.today);
+    };
+    long long lines = 0;
+    const auto count = [&] {
         lines = kitchenDb()
                     .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
                             {db::Value(static_cast<long long>(document))})
                     .toInt64();
-        state.ResumeTiming();
-    }
+    };
+    work();
+    count();
+    if (benchkitchen::SameRowCount(state, lines, bare()))
+        benchkitchen::TimeAgainstBare(state, work, bare, count);
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_DayMenuExpenseOfFortyDishes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayMenuExpenseOfFortyDishes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
