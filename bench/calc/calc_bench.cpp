@@ -157,15 +157,6 @@ void BM_PlanMenuCostPerEaterType(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanMenuCostPerEaterType)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_NutrientsOfEveryCard(benchmark::State& state) {
-    benchkitchen::Open();
-    for (auto _ : state) {
-        const auto cycles = calc::RecalcAllCardsNutrition();
-        benchmark::DoNotOptimize(cycles);
-    }
-}
-BENCHMARK(BM_NutrientsOfEveryCard)->Unit(benchmark::kMillisecond);
-
 int storeEveryCost(const std::vector<std::int64_t>& ids) {
     auto& database = *core::CurrentDatabase();
     calc::CardCostCalculator calculator(database);
@@ -184,44 +175,130 @@ std::vector<std::int64_t> everyCard() {
     return ids;
 }
 
-// Against every card's cost written by hand: its lines through the nested cards at the
-// products' planned prices per gram, stored in one statement.
+// Every card's lines through its nested cards, weighed as the card's own recipe records them.
+const QString EveryCardLines = QStringLiteral("WITH RECURSIVE dish AS (SELECT c.id AS card, 100 "
+                                              "AS weight, c.id AS a, 0 AS b FROM card_recipes AS "
+                                              "c), ") +
+                               benchkitchen::BareDishLinesCte();
+
+// The edible share of a product's amount in a line, less the losses its owning card records.
+QString Kept(const QString& amount, const QString& loss) {
+    return QStringLiteral("%1*(100-ifnull(p.procNe,0))/100*l.netto/100*(100-ifnull(%2,0))/100")
+        .arg(amount, loss);
+}
+
+// Every card's composition written by hand: fat, protein, carbohydrates and calories per card
+// and in its output, then its vitamins written anew, each keeping the losses recorded for it.
+// Answers the vitamin rows written.
+int BareNutrientsOfEveryCard(db::Database& database) {
+    const QString perCard = QStringLiteral(
+        "SELECT l.a AS id, %1 AS fat, %2 AS protein, %3 AS carbohyd, %4 AS calories FROM "
+        "dish_line AS l JOIN products AS p ON p.id=l.pid JOIN card_recipes AS o ON o.id=l.card "
+        "UNION ALL SELECT c.id, 0, 0, 0, 0 FROM card_recipes AS c");
+    const QString amounts =
+        perCard.arg(Kept(QStringLiteral("p.fat"), QStringLiteral("o.pr_fat")),
+                    Kept(QStringLiteral("p.protein"), QStringLiteral("o.pr_protein")),
+                    Kept(QStringLiteral("p.carbohyd"), QStringLiteral("o.pr_carbohyd")),
+                    Kept(QStringLiteral("p.calories"), QStringLiteral("o.pr_calories")));
+    const QString output = QStringLiteral("ifnull(nullif(card_recipes.vih,''),100)/100");
+    db::Transaction transaction(database);
+    database.execute(
+        EveryCardLines +
+        QStringLiteral(" UPDATE card_recipes SET fat=round(n.fat,2), protein=round(n.protein,2), "
+                       "carbohyd=round(n.carbohyd,2), calories=round(n.calories,2), "
+                       "fat_vih=round(n.fat*%1,2), protein_vih=round(n.protein*%1,2), "
+                       "carbohyd_vih=round(n.carbohyd*%1,2), calories_vih=round(n.calories*%1,2) "
+                       "FROM (SELECT id AS id, sum(fat) AS fat, sum(protein) AS protein, "
+                       "sum(carbohyd) AS carbohyd, sum(calories) AS calories FROM (%2) GROUP BY "
+                       "id) AS n WHERE card_recipes.id=n.id")
+            .arg(output, amounts));
+    const db::Value last = database.scalar(QStringLiteral("SELECT max(IDcv) FROM card_vitamin"));
+    const int written = database.execute(
+        EveryCardLines +
+        QStringLiteral(
+            " INSERT INTO card_vitamin (id_card_recipes, id_vitamin, kol, kol_vih, vih, kolpr) "
+            "SELECT s.id, s.vit, round(s.amount,4), round(s.amount*ifnull(nullif(c.vih,''),100)/"
+            "100,2), ifnull(nullif(c.vih,''),100), (SELECT k.kolpr FROM card_vitamin AS k WHERE "
+            "k.id_card_recipes=s.id AND k.id_vitamin=s.vit ORDER BY k.IDcv LIMIT 1) FROM (SELECT "
+            "id AS id, vit AS vit, sum(amount) AS amount FROM (SELECT l.a AS id, q.id_vitamin AS "
+            "vit, %1 AS amount FROM dish_line AS l JOIN products AS p ON p.id=l.pid JOIN "
+            "vitamin_quantity AS q ON q.id_product=l.pid JOIN vitamin AS v ON v.id=q.id_vitamin "
+            "AND v.ispCard=-1 LEFT JOIN card_vitamin AS loss ON loss.id_card_recipes=l.card AND "
+            "loss.id_vitamin=q.id_vitamin UNION ALL SELECT c.id, v.id, 0 FROM card_recipes AS c, "
+            "vitamin AS v WHERE v.ispCard=-1) GROUP BY id, vit) AS s JOIN card_recipes AS c ON "
+            "c.id=s.id")
+            .arg(Kept(QStringLiteral("q.quantity"), QStringLiteral("loss.kolpr"))));
+    database.execute(QStringLiteral("DELETE FROM card_vitamin WHERE IDcv<=?"), {last});
+    transaction.commit();
+    return written;
+}
+
+long long CardVitaminRows() {
+    return core::CurrentDatabase()
+        ->scalar(QStringLiteral("SELECT count(*) FROM card_vitamin"))
+        .toInt64();
+}
+
+// Against every card's composition written by hand.
+void BM_NutrientsOfEveryCard(benchmark::State& state) {
+    benchkitchen::Open();
+    auto& database = *core::CurrentDatabase();
+    const auto work = [] {
+        const auto cycles = calc::RecalcAllCardsNutrition();
+        benchmark::DoNotOptimize(cycles);
+    };
+    work();
+    const long long rows = CardVitaminRows();
+    BareNutrientsOfEveryCard(database);
+    if (benchkitchen::SameRowCount(state, rows, CardVitaminRows()))
+        benchkitchen::TimeAgainstBare(state, work, [&] { BareNutrientsOfEveryCard(database); });
+}
+BENCHMARK(BM_NutrientsOfEveryCard)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every card's cost written by hand: its lines through the nested cards at the products'
+// planned prices per gram, stored in one statement. Answers the cards written.
+int BareCostOfEveryCard(db::Database& database) {
+    db::Transaction transaction(database);
+    const int written = database.execute(
+        EveryCardLines +
+        QStringLiteral(", card_cost AS MATERIALIZED (SELECT l.a AS id, sum(l.brutto*p.plpris/"
+                       "e.koef) AS cost FROM dish_line AS l JOIN products AS p ON p.id=l.pid JOIN "
+                       "ed_izmer AS e ON e.id=p.id_ed_izmer WHERE ifnull(e.koef,0)<>0 GROUP BY "
+                       "l.a) UPDATE card_recipes SET cost=round(ifnull((SELECT k.cost FROM "
+                       "card_cost AS k WHERE k.id=card_recipes.id),0),2)"));
+    transaction.commit();
+    return written;
+}
+
+// Against every card's cost written by hand.
 void BM_CostOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
     const auto ids = everyCard();
     auto& database = *core::CurrentDatabase();
-    const QString sql =
-        QStringLiteral("WITH RECURSIVE dish AS (SELECT c.id AS card, 100 AS weight, c.id AS a, 0 "
-                       "AS b FROM card_recipes AS c), ") +
-        benchkitchen::BareDishLinesCte() +
-        QStringLiteral(
-            ", card_cost AS MATERIALIZED (SELECT l.a AS id, sum(l.brutto*p.plpris/e.koef) "
-            "AS cost FROM dish_line AS l JOIN products AS p ON p.id=l.pid JOIN "
-            "ed_izmer AS e ON e.id=p.id_ed_izmer WHERE ifnull(e.koef,0)<>0 GROUP BY "
-            "l.a) UPDATE card_recipes SET cost=round(ifnull((SELECT k.cost FROM "
-            "card_cost AS k WHERE k.id=card_recipes.id),0),2)");
-    const auto bare = [&] {
-        db::Transaction transaction(database);
-        const int written = database.execute(sql);
-        transaction.commit();
-        return written;
-    };
+    const auto bare = [&] { return BareCostOfEveryCard(database); };
     benchkitchen::TimeRowsAgainstBare(
         state, [&] { return storeEveryCost(ids); }, bare);
 }
 BENCHMARK(BM_CostOfEveryCard)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The target: composition and cost of all 3,000 cards, stored.
+// The target: composition and cost of all 3,000 cards, stored. Against both written by hand.
 void BM_NutrientsAndCostOfEveryCard(benchmark::State& state) {
     benchkitchen::Open();
     const auto ids = everyCard();
-    for (auto _ : state) {
-        const auto cycles = calc::RecalcAllCardsNutrition();
-        benchmark::DoNotOptimize(cycles);
-        storeEveryCost(ids);
-    }
+    auto& database = *core::CurrentDatabase();
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            const auto cycles = calc::RecalcAllCardsNutrition();
+            benchmark::DoNotOptimize(cycles);
+            return storeEveryCost(ids);
+        },
+        [&] {
+            BareNutrientsOfEveryCard(database);
+            return BareCostOfEveryCard(database);
+        });
 }
-BENCHMARK(BM_NutrientsAndCostOfEveryCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NutrientsAndCostOfEveryCard)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The products of a menu-requirement: 40 plain dishes for each of 6 types of eaters, against
 // one statement that sums each dish's product lines for each type's portion by hand.
