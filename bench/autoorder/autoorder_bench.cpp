@@ -1,7 +1,8 @@
 // The automatic supplier order on the 10-year kitchen, against its targets: one set-up of
 // the six types of eaters of the 20-day plan-menu, ordered for 30 plan days, from the chosen
 // first day to the written order under 1 s; its stock at the date within twice the bare
-// statement that writes every storage's balances, timed interleaved with it.
+// statement that writes every storage's balances. The run and its steps are each timed
+// interleaved with the bare statements doing the same work.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "kitchen/interleaved.h"

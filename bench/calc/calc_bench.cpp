@@ -2,8 +2,8 @@
 // the menu cost of one plain dish within twice the bare statement that reads the dish's
 // lines with their last-delivery prices; the plan-menu summary's 120 costings under 1 s;
 // the composition and cost of every card under 1 s; the quantities of a menu-requirement
-// of 40 dishes for 6 types of eaters under 100 ms, timed interleaved with the bare statement
-// that sums their product lines.
+// of 40 dishes for 6 types of eaters under 100 ms. Each is timed interleaved with the bare
+// statements that do the same through the nested cards by hand.
 #include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/cardcost.h"

@@ -1,8 +1,8 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
 // dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
 // posted within 300 ms; its products issued from the batches within 300 ms; the balances of an
-// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s. The
-// balances of the build and of the activation are timed interleaved with the bare statement.
+// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s. All
+// but the re-posting are timed interleaved with the bare statements doing the same work.
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "db/transaction.h"

@@ -2,7 +2,8 @@
 // each analysis of the menu analyses window within 300 ms; the whole-plan summary with costs and
 // vitamins within 1 s, a day's within 100 ms; the tablet's check figures within 300 ms; the
 // analysis table of a cell with costs within 100 ms; the need of a day menu against 100,000 batches
-// within 300 ms.
+// within 300 ms. The tablet figures, the norms, the repeats, the needs and the day-menu expense
+// are timed interleaved with the bare statements that read or write the same rows.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "kitchen/interleaved.h"
