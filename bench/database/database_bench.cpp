@@ -1,3 +1,4 @@
+#include "kitchen/interleaved.h"
 #include "kitchen/kitchen.h"
 
 #include "core/dbhelpers.h"
@@ -38,14 +39,31 @@ void CheckWithNothingToRepair(benchmark::State& state) {
 }
 BENCHMARK(CheckWithNothingToRepair)->Unit(benchmark::kMillisecond);
 
-// The clean-up of names at every load of the main window, with nothing to clean. Target:
-// under 100 ms.
+// The clean-up of names at every load of the main window, with nothing to clean, against the
+// same four updates written by hand. Target: under 100 ms.
 void RemoveNameLineBreaksOnTheKitchen(benchmark::State& state) {
     benchkitchen::Open();
-    for (auto _ : state)
-        core::RemoveNameLineBreaks(*core::CurrentDatabase());
+    db::Database& database = *core::CurrentDatabase();
+    const db::Params lineBreak = {QStringLiteral("\r\n")};
+    const auto bare = [&] {
+        int changed = 0;
+        for (const char* sql : {"UPDATE products SET pname=replace(pname,?1,' ') WHERE "
+                                "instr(pname,?1)>0",
+                                "UPDATE card_recipes SET cname=replace(cname,?1,' ') WHERE "
+                                "instr(cname,?1)>0",
+                                "UPDATE type_eating SET ename=replace(ename,?1,' ') WHERE "
+                                "instr(ename,?1)>0",
+                                "UPDATE type_eating SET shname=replace(shname,?1,' ') WHERE "
+                                "instr(shname,?1)>0"})
+            changed += database.execute(QString::fromUtf8(sql), lineBreak);
+        return changed;
+    };
+    if (!benchkitchen::SameRowCount(state, 0, bare()))
+        return;
+    benchkitchen::TimeAgainstBare(
+        state, [&] { core::RemoveNameLineBreaks(database); }, bare);
 }
-BENCHMARK(RemoveNameLineBreaksOnTheKitchen)->Unit(benchmark::kMillisecond);
+BENCHMARK(RemoveNameLineBreaksOnTheKitchen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A new kitchen's first start: the file made, its reference data imported from our
 // example package, the example documents written and the check run. Target: under 4 s.

@@ -1,7 +1,8 @@
 // The stock documents on the 10-year kitchen, against their targets: every batch's balance at
 // a date through the balance routine within twice the bare statement, timed interleaved with it;
 // a 60-line receipt opened (header, lines, total) within 100 ms, saved and approved within
-// 50 ms, copied with its lines within 100 ms; the expired-stock test within 300 ms.
+// 50 ms, copied with its lines within 100 ms; the expired-stock test within 300 ms. Each is
+// timed interleaved with the bare statements doing the same work.
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "editors/editorfields.h"
@@ -55,54 +56,83 @@ editors::FieldTable ReceiptFields(const QString& number, const QDate& day) {
 // out by hand, with nothing of the routine's options.
 void BM_BalancesAgainstTheBareStatement(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const QString sql = QStringLiteral(
-        "SELECT s.id, s.quantity - max(ifnull((SELECT sum(e.quantity) FROM expense AS e JOIN "
-        "expence_docum AS d ON d.id=e.id_expence_docum WHERE e.id_storage=s.id AND d.status=-1 "
-        "AND d.ddate<?1),0),0) - max(ifnull((SELECT sum(p.quantity) FROM spisanie_point AS p "
-        "JOIN spisanie AS w ON w.id=p.id_spisanie WHERE p.id_storage=s.id AND w.status=-1 AND "
-        "w.wdate<?1),0),0) FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
-        "iif(s.status=-1,s.status,r.status)=-1 AND iif(s.status=-1,ifnull(nullif(s.rddate,''),"
-        "'1990-01-01'),r.rdate)<?1 AND EXISTS (SELECT 1 FROM storages AS ss WHERE "
-        "ss.IDSS=s.IDSS) ORDER BY s.id");
-    benchkitchen::TimeAgainstBare(
-        state,
-        [&] {
-            const auto rows = stock::CountedBatchRemainders(Db(), stock::AnyStorage, kitchen.today);
-            state.counters["batches"] = static_cast<double>(rows.size());
-        },
-        [&] {
-            int rows = 0;
-            Db().forEachRow(sql, {db::Value::fromDate(kitchen.today.addDays(1))},
-                            [&rows](const db::Row&) { ++rows; });
-            benchmark::DoNotOptimize(rows);
-        });
+    const QString sql =
+        QStringLiteral("WITH ") + benchkitchen::BareBalanceCte(benchkitchen::InAStorage()) +
+        QStringLiteral(
+            " SELECT b.id AS id, b.ostatok AS ostatok FROM bare_balance AS b ORDER BY b.id");
+    const db::Params params = {db::Value::fromDate(kitchen.today.addDays(1)), db::Value(0)};
+    const auto work = [&] {
+        return static_cast<long long>(
+            stock::CountedBatchRemainders(Db(), stock::AnyStorage, kitchen.today).size());
+    };
+    state.counters["batches"] = static_cast<double>(benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return benchkitchen::RowCount(Db(), sql, params); }));
 }
 BENCHMARK(BM_BalancesAgainstTheBareStatement)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Against the header, the lines with their names, units and sums, and the stored total, read
+// and written by hand.
 void BM_OpenASixtyLineReceipt(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t receipt = SixtyLineReceipt(kitchen.today);
     const auto columns = stock::LineColumns(24, stock::MainCurrency(Db()));
-    for (auto _ : state) {
-        const auto header = stock::ReadHeaderRow(Db(), 24, receipt);
-        stock::LinesRequest request;
-        request.kind = 24;
-        request.documentId = receipt;
-        const auto rows = stock::DocumentLines(Db(), request, columns);
-        stock::StoreDocumentTotal(Db(), 24, receipt, stock::ListedTotal(rows, 24), 3);
-        if (!header || rows.size() != 60)
-            state.SkipWithError("the receipt was not read whole");
-    }
+    const QString linesSql = QStringLiteral(
+        "SELECT p.pname AS pname, s.quantity AS quantity, e.ename AS ename, s.cost AS cost, "
+        "s.tempHr AS temphr, s.date_realization AS sell_by, s.date_izg AS made, s.izg AS maker, "
+        "s.nom_sert AS cert, s.cost*s.quantity AS amount, s.sum_NDS AS vat, st.name AS storage, "
+        "s.id AS id FROM storage AS s LEFT JOIN storages AS st ON st.IDSS=s.IDSS LEFT JOIN "
+        "ed_izmer AS e ON e.id=s.id_ed_izmer JOIN products AS p ON p.id=s.id_product WHERE "
+        "s.id_receipt=? ORDER BY p.pname, s.id");
+    const db::Params key = {db::Value(receipt)};
+    const auto bare = [&] {
+        benchmark::DoNotOptimize(
+            Db().queryFirst(QStringLiteral("SELECT * FROM receipt WHERE id=?"), key));
+        const long long lines = benchkitchen::RowCount(Db(), linesSql, key);
+        Db().execute(
+            QStringLiteral("UPDATE receipt SET sum=(SELECT round(sum(s.cost*s.quantity),3) "
+                           "FROM storage AS s WHERE s.id_receipt=?1) WHERE id=?1"),
+            key);
+        return lines;
+    };
+    if (!benchkitchen::SameRowCount(state, 60, bare()))
+        return;
+    benchkitchen::TimeAgainstBare(
+        state,
+        [&] {
+            const auto header = stock::ReadHeaderRow(Db(), 24, receipt);
+            stock::LinesRequest request;
+            request.kind = 24;
+            request.documentId = receipt;
+            const auto rows = stock::DocumentLines(Db(), request, columns);
+            stock::StoreDocumentTotal(Db(), 24, receipt, stock::ListedTotal(rows, 24), 3);
+            if (!header || rows.size() != 60)
+                state.SkipWithError("the receipt was not read whole");
+        },
+        bare);
 }
-BENCHMARK(BM_OpenASixtyLineReceipt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenASixtyLineReceipt)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Against the header, the batches' dates and the approval written by hand in one transaction;
+// the bare writes keep the stored date, so that every work still moves the batches.
 void BM_SaveAndApproveASixtyLineReceipt(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t receipt = SixtyLineReceipt(kitchen.today);
     prompt::ScopedScriptedPrompt answers;
     stock::ApprovalHooks hooks;
     int day = 0;
-    for (auto _ : state) {
+    const auto bare = [&] {
+        const db::Value stored = db::Value::fromDate(kitchen.today.addDays(-(day % 2)));
+        db::Transaction transaction(Db());
+        const int lines = Db().execute(
+            QStringLiteral("UPDATE storage SET rddate=?, rdtime='09:00:00' WHERE id_receipt=?"),
+            {stored, db::Value(receipt)});
+        Db().execute(QStringLiteral("UPDATE receipt SET [№docum]=?, rdate=?, rtime='09:00:00', "
+                                    "status=-1 WHERE id=?"),
+                     {QStringLiteral("Б-60"), stored, db::Value(receipt)});
+        transaction.commit();
+        return lines;
+    };
+    const auto work = [&] {
         stock::DocumentSession session(24);
         session.documentId = receipt;
         session.modifiedFlag = -1;
@@ -113,15 +143,33 @@ void BM_SaveAndApproveASixtyLineReceipt(benchmark::State& state) {
         answers->queueAnswer(prompt::Answer::Yes);
         if (stock::RunOkCommand(session, fields, Db(), hooks) != stock::ApprovalOutcome::Closed)
             state.SkipWithError("the receipt was not approved");
-    }
+    };
+    work();
+    if (!benchkitchen::SameRowCount(state, 60, bare()))
+        return;
+    benchkitchen::TimeAgainstBare(state, work, bare);
 }
-BENCHMARK(BM_SaveAndApproveASixtyLineReceipt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndApproveASixtyLineReceipt)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Against a new header and the copied lines written by hand, committed as the copy is.
 void BM_CopyASixtyLineReceipt(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t receipt = SixtyLineReceipt(kitchen.today);
     prompt::ScopedScriptedPrompt answers;
-    for (auto _ : state) {
+    const auto bare = [&] {
+        db::Transaction transaction(Db());
+        Db().execute(QStringLiteral("INSERT INTO receipt ([№docum], rdate, status) VALUES (?,?,0)"),
+                     {QStringLiteral("Б-60"), db::Value::fromDate(kitchen.today)});
+        const int lines = Db().execute(
+            QStringLiteral("INSERT INTO storage (id_receipt, id_product, quantity, id_ed_izmer, "
+                           "cost, date_realization, status, IDSS) SELECT ?, id_product, quantity, "
+                           "id_ed_izmer, cost, date_realization, status, IDSS FROM storage WHERE "
+                           "id_receipt=? ORDER BY id"),
+            {db::Value(Db().lastInsertId()), db::Value(receipt)});
+        transaction.commit();
+        return lines;
+    };
+    const auto work = [&] {
         stock::DocumentSession session(24);
         session.modifiedFlag = -1;
         session.copyFlag = -1;
@@ -132,33 +180,66 @@ void BM_CopyASixtyLineReceipt(benchmark::State& state) {
         stock::WriteCopyAtOpening(session, fields, Db());
         if (session.documentId == receipt)
             state.SkipWithError("the copy was not written");
-    }
+        return session.documentId;
+    };
+    const std::int64_t copy = work();
+    const long long copied =
+        Db().scalar(QStringLiteral("SELECT count(*) FROM storage WHERE id_receipt=?"),
+                    {db::Value(copy)})
+            .toInt64();
+    if (!benchkitchen::SameRowCount(state, copied, bare()))
+        return;
+    benchkitchen::TimeAgainstBare(state, work, bare);
 }
-BENCHMARK(BM_CopyASixtyLineReceipt)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CopyASixtyLineReceipt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The expired stock written out by hand: the balances of the batches due by the day, their
+// total of those past it and the lines of those in a storage, by product name.
+long long BareExpiredStock(const QDate& day) {
+    const db::Params params = {db::Value::fromDate(day.addDays(1)), db::Value(0),
+                               db::Value::fromDate(day)};
+    const QString due = QStringLiteral("WITH ") +
+                        benchkitchen::BareBalanceCte(QStringLiteral(
+                            " AND ifnull(s.date_realization,'')<>'' AND s.date_realization<=?3"));
+    benchmark::DoNotOptimize(
+        Db().scalar(due + QStringLiteral(" SELECT sum(b.ostatok) AS total FROM bare_balance AS b "
+                                         "JOIN storage AS s ON s.id=b.id WHERE "
+                                         "s.date_realization<?3 AND b.ostatok>0"),
+                    params));
+    return benchkitchen::RowCount(
+        Db(),
+        due + QStringLiteral(" SELECT b.id AS id, b.pid AS pid, b.ostatok AS ostatok FROM "
+                             "bare_balance AS b LEFT JOIN products AS p ON p.id=b.pid WHERE "
+                             "round(b.ostatok,3)>0 AND EXISTS (SELECT 1 FROM storages AS ss WHERE "
+                             "ss.IDSS=b.idss) ORDER BY p.pname COLLATE NOCASE, b.id"),
+        params);
+}
 
 // The test CalcStockBalances makes before it asks: what has expired, and the lines a
 // write-off of it takes.
 void BM_ExpiredStockTest(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state) {
-        const auto lines = stock::ExpiredStockToWriteOff(Db(), kitchen.today, 3);
-        state.counters["lines"] = static_cast<double>(lines.size());
-    }
+    const auto work = [&] {
+        return static_cast<long long>(stock::ExpiredStockToWriteOff(Db(), kitchen.today, 3).size());
+    };
+    state.counters["lines"] = static_cast<double>(benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return BareExpiredStock(kitchen.today); }));
 }
-BENCHMARK(BM_ExpiredStockTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpiredStockTest)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same read as two statements, the total and then the lines, as the editor's write-off
 // reads it.
 void BM_ExpiredTotalThenLines(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    for (auto _ : state) {
+    const auto work = [&] {
         const auto total = stock::ExpiredTotal(Db(), kitchen.today);
-        const auto lines = stock::ExpiredWriteOffLines(Db(), kitchen.today);
         benchmark::DoNotOptimize(total);
-        state.counters["lines"] = static_cast<double>(lines.size());
-    }
+        return static_cast<long long>(stock::ExpiredWriteOffLines(Db(), kitchen.today).size());
+    };
+    state.counters["lines"] = static_cast<double>(benchkitchen::TimeRowsAgainstBare(
+        state, work, [&] { return BareExpiredStock(kitchen.today); }));
 }
-BENCHMARK(BM_ExpiredTotalThenLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpiredTotalThenLines)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
