@@ -135,15 +135,16 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
                                b.sellBy,
                                b.dated});
         });
-    // The batches stay where they are read; only their places are sorted.
-    std::vector<std::uint32_t> order(batches.size());
+    // The batches stay where they are read; only their places are sorted, each beside its
+    // product, so that most comparisons are settled without reaching the batch itself.
+    std::vector<std::pair<std::int64_t, std::uint32_t>> order(batches.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&batches](std::uint32_t i, std::uint32_t j) {
-        const Placed& a = batches[i];
-        const Placed& b = batches[j];
-        if (a.batch.productId != b.batch.productId)
-            return a.batch.productId < b.batch.productId;
+        order[i] = {batches[i].batch.productId, i};
+    std::sort(order.begin(), order.end(), [&batches](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first < y.first;
+        const Placed& a = batches[x.second];
+        const Placed& b = batches[y.second];
         if (const int c = a.sellBy.compare(b.sellBy); c != 0)
             return c < 0;
         if (const int c = a.dated.compare(b.dated); c != 0)
@@ -151,8 +152,8 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
         return a.batch.batchId < b.batch.batchId;
     });
     out.reserve(batches.size());
-    for (const std::uint32_t i : order)
-        out.push_back(batches[i].batch);
+    for (const auto& placed : order)
+        out.push_back(batches[placed.second].batch);
     return out;
 }
 
