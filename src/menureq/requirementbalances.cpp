@@ -102,7 +102,8 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
 }
 
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
-                                     const std::vector<std::int64_t>& products) {
+                                     const std::vector<std::int64_t>& products,
+                                     std::int64_t leftOutDocument) {
     std::vector<IssueBatch> out;
     if (products.empty() || !day.isValid())
         return out;
@@ -115,6 +116,7 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     stock::BatchFilter filter;
     filter.withoutStorage = storeId <= 0;
     filter.productIds = products;
+    filter.leaveOutExpenseDocument = leftOutDocument;
     struct Placed {
         IssueBatch batch;
         db::OrderValue sellBy;

@@ -53,9 +53,11 @@ struct IssueBatch {
 // The batches counted at the day (of one store when storeId is not 0) of the products, in
 // the order the issue draws them: by product, then by sell-by date (a batch without one
 // first), then by the date it counts from, then by its key. Zero and negative balances are
-// listed too.
+// listed too. The lines of the expense document leftOutDocument (0 for none), which the issue
+// is about to write anew, take nothing off.
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
-                                     const std::vector<std::int64_t>& products);
+                                     const std::vector<std::int64_t>& products,
+                                     std::int64_t leftOutDocument = 0);
 
 // The products of a working copy's lines.
 std::vector<std::int64_t> DraftProducts(db::Database& database, std::int64_t draftId);

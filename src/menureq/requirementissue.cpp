@@ -7,6 +7,7 @@
 #include "calc/documentsum.h"
 #include "core/docnumbering.h"
 #include "core/settingsrow.h"
+#include "db/overwriterows.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
@@ -42,8 +43,8 @@ bool ProductsRunShort(db::Database& database, std::int64_t draftId) {
     return shortage;
 }
 
-// The working copy's expense document with its old lines gone, or a new draft one dated at
-// the day menu and linked to the working copy.
+// The working copy's expense document, whose lines the issue writes anew, or a new draft one
+// dated at the day menu and linked to the working copy.
 std::int64_t PrepareExpenseDocument(db::Database& database, const IssueRequest& r) {
     const db::Value linked = database.scalar(
         QStringLiteral("SELECT id_ex AS id_ex FROM MENUTR1 WHERE IDM1=? ORDER BY IDM1 LIMIT 1"),
@@ -55,8 +56,6 @@ std::int64_t PrepareExpenseDocument(db::Database& database, const IssueRequest& 
                   .toInt64()
             : 0;
     if (existing > 0) {
-        database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"),
-                         {Id(existing)});
         if (!r.keepStatuses && (!r.silent || !r.fromSharedIds))
             database.execute(QStringLiteral("UPDATE expence_docum SET status=? WHERE id=?"),
                              {db::Value::fromBool(r.silent), Id(existing)});
@@ -74,8 +73,10 @@ std::int64_t PrepareExpenseDocument(db::Database& database, const IssueRequest& 
     return made;
 }
 
-// The batches of the working copy's products with their running balances, by product id.
-std::map<std::int64_t, ProductStock> ReadStock(db::Database& database, const IssueRequest& r) {
+// The batches of the working copy's products with their running balances, by product id; the
+// document's own lines, about to be written anew, take nothing off.
+std::map<std::int64_t, ProductStock> ReadStock(db::Database& database, const IssueRequest& r,
+                                               std::int64_t document) {
     const std::vector<std::int64_t> products = DraftProducts(database, r.draftId);
     std::map<std::int64_t, ProductStock> out;
     database.forEachRow(
@@ -83,8 +84,8 @@ std::map<std::int64_t, ProductStock> ReadStock(db::Database& database, const Iss
                        "(SELECT DISTINCT id_product FROM MENUTR_POINT1 WHERE IDM1=?)"),
         {Id(r.draftId)},
         [&out](const db::Row& row) { out[row.at(0).toInt64()].digits = IssueDigits(row.at(1)); });
-    for (const IssueBatch& b :
-         IssueBatches(database, DayMenuDate(database, r.dayMenuId), r.storeId, products)) {
+    for (const IssueBatch& b : IssueBatches(database, DayMenuDate(database, r.dayMenuId), r.storeId,
+                                            products, document)) {
         if (b.factor == 0)
             continue; // a batch without a unit factor cannot be measured
         ProductStock& stock = out[b.productId];
@@ -148,7 +149,7 @@ private:
 };
 
 void WriteLines(db::Database& database, const IssueRequest& r, std::int64_t document) {
-    std::map<std::int64_t, ProductStock> stock = ReadStock(database, r);
+    std::map<std::int64_t, ProductStock> stock = ReadStock(database, r, document);
     const db::RowSet eaterTypes = database.query(
         QStringLiteral(
             "SELECT DISTINCT t.id AS id FROM quantity_eating AS q JOIN day_menu_point "
@@ -175,15 +176,17 @@ void WriteLines(db::Database& database, const IssueRequest& r, std::int64_t docu
             ProductDraw(type, productStock, lines).draw(need->second);
         }
     }
-    // The lines in the order they were drawn, several to a statement.
+    // The lines in the order they were drawn, written over the document's old ones: a
+    // re-issue writes only the lines that changed.
     std::vector<db::Params> rows;
     rows.reserve(lines.size());
     for (const IssuedLine& line : lines)
         rows.push_back({Id(line.batchId), line.quantity, Id(document), Id(line.eaterType)});
-    database.insertRows(QStringLiteral("expense"),
-                        {QStringLiteral("id_storage"), QStringLiteral("quantity"),
-                         QStringLiteral("id_expence_docum"), QStringLiteral("id_type_eating")},
-                        rows);
+    db::OverwriteRows(database, QStringLiteral("expense"), QStringLiteral("id"),
+                      QStringLiteral("id_expence_docum"), Id(document),
+                      {QStringLiteral("id_storage"), QStringLiteral("quantity"),
+                       QStringLiteral("id_expence_docum"), QStringLiteral("id_type_eating")},
+                      rows);
 }
 
 } // namespace

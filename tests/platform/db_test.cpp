@@ -1,5 +1,6 @@
 #include "db/database.h"
 #include "db/jettypes.h"
+#include "db/overwriterows.h"
 #include "db/schemainfo.h"
 #include "db/sqltokens.h"
 #include "db/transaction.h"
@@ -601,6 +602,48 @@ TEST_F(DatabaseTest, StatisticsAreOutdatedOnceATableOutgrowsThem) {
     db::RefreshStatistics(*database);
     database->execute(QStringLiteral("DELETE FROM lines"));
     EXPECT_FALSE(db::StatisticsOutdated(*database));
+}
+
+// One owner's rows written anew read as a delete and an insert in order would leave them,
+// while rows that stay keep their keys and rows of other owners are left alone.
+TEST_F(DatabaseTest, OverwrittenRowsKeepTheirKeysAndOrder) {
+    database->execute(QStringLiteral(
+        "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, doc INTEGER, q REAL, t TEXT)"));
+    const QStringList fields{QStringLiteral("doc"), QStringLiteral("q"), QStringLiteral("t")};
+    const auto held = [&](int doc) {
+        std::vector<std::tuple<std::int64_t, double, QString>> out;
+        for (const db::Row& r : database->query(
+                 QStringLiteral("SELECT id, q, t FROM lines WHERE doc=? ORDER BY id"), {doc}))
+            out.emplace_back(r.at(0).toInt64(), r.at(1).toDouble(), r.at(2).toString());
+        return out;
+    };
+    const auto write = [&](int doc, std::vector<db::Params> rows) {
+        db::OverwriteRows(*database, QStringLiteral("lines"), QStringLiteral("id"),
+                          QStringLiteral("doc"), Value(doc), fields, rows);
+    };
+    write(1, {{1, 1.5, "a"}, {1, 2, "b"}, {1, 3, "c"}});
+    write(2, {{2, 9, "z"}});
+    const auto first = held(1);
+    ASSERT_EQ(first.size(), 3u);
+    const std::int64_t a = std::get<0>(first[0]), b = std::get<0>(first[1]);
+    using Held = std::vector<std::tuple<std::int64_t, double, QString>>;
+    write(1, {{1, 1.5, "a"}, {1, 2.5, "b"}});
+    EXPECT_EQ(held(1), (Held{{a, 1.5, "a"}, {b, 2.5, "b"}}));
+    write(1, {{1, 1.5, "a"}, {1, 2.5, "b"}, {1, 4, Value()}, {1, 5, "e"}});
+    const auto grown = held(1);
+    ASSERT_EQ(grown.size(), 4u);
+    EXPECT_EQ(std::get<0>(grown[1]), b);
+    EXPECT_GT(std::get<0>(grown[2]), std::get<0>(first[2])) << "a deleted key is not given again";
+    EXPECT_LT(std::get<0>(grown[2]), std::get<0>(grown[3]));
+    EXPECT_EQ(std::get<2>(grown[3]), QStringLiteral("e"));
+    EXPECT_TRUE(
+        database->scalar(QStringLiteral("SELECT t FROM lines WHERE id=?"), {std::get<0>(grown[2])})
+            .isNull());
+    write(1, {});
+    EXPECT_TRUE(held(1).empty());
+    EXPECT_EQ(held(2).size(), 1u);
+    EXPECT_THROW(write(2, {{2, 1}}), db::Error);
+    EXPECT_EQ(held(2).size(), 1u);
 }
 
 TEST_F(DatabaseTest, MalformedSqlAndWrongParameterCountsAreErrors) {
