@@ -1,8 +1,9 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
 // dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
-// posted within 300 ms; its products issued from the batches within 300 ms; the balances of an
-// editor's activation within 200 ms; the re-posting of 30 later requirements within 15 s. All
-// but the re-posting are timed interleaved with the bare statements doing the same work.
+// posted within 300 ms; its products issued from the batches within 300 ms, the first time
+// and again; the balances of an editor's activation within 200 ms; the re-posting of 30 later
+// requirements within 15 s. All but the re-posting are timed interleaved with the bare
+// statements doing the same work.
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "db/transaction.h"
@@ -259,8 +260,10 @@ const QString BareIssueLines = QStringLiteral(
     "NOT NULL GROUP BY tid, pid, bid HAVING round(sum(len),3)>0 ORDER BY tid, pid, min(x)");
 
 // The issue of the working copy's products from the batches into its expense document, with
-// the posting that follows; every issue writes the document's lines anew. Against the same
-// lines, total and posting written by hand in one transaction.
+// the posting that follows. Every timed issue is a re-issue of the unchanged working copy into
+// its document, whose lines the bare side has just written anew: the issue writes only the
+// lines that differ. Against the same lines, total and posting written by hand in one
+// transaction.
 void BM_PerformIssue(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t dayMenu = BigDayMenu(kitchen);
@@ -310,6 +313,75 @@ void BM_PerformIssue(benchmark::State& state) {
     menureq::ClearRequirementDraft(database, draft);
 }
 BENCHMARK(BM_PerformIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first issue of a working copy: every timed issue makes a new expense document and
+// writes all its lines, against the bare side doing the same into a new document of its own.
+// Both documents are taken away again between the pairs, untimed.
+void BM_PerformFirstIssue(benchmark::State& state) {
+    const auto& kitchen = benchkitchen::Open();
+    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    db::Database& database = *core::CurrentDatabase();
+    prompt::ScopedScriptedPrompt quiet;
+    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    menureq::IssueRequest request;
+    request.dayMenuId = dayMenu;
+    request.draftId = draft;
+    request.silent = true;
+    menureq::IssueResult result;
+    std::int64_t bareDocument = 0;
+    const QString lines = QStringLiteral("WITH ") +
+                          benchkitchen::BareBalanceCte(QStringLiteral(
+                              " AND s.id_product IN (SELECT id_product FROM MENUTR_POINT1 WHERE "
+                              "IDM1=?3)")) +
+                          BareIssueLines;
+    const auto bare = [&] {
+        db::Transaction transaction(database);
+        bareDocument =
+            database.insert(QStringLiteral("expence_docum"), {{QStringLiteral("status"), 0}});
+        const db::Params document = {db::Value(bareDocument)};
+        const int written = database.execute(
+            lines, {db::Value::fromDate(menureq::DayMenuDate(database, dayMenu).addDays(1)),
+                    db::Value(0), db::Value(draft), db::Value(bareDocument), db::Value(dayMenu)});
+        database.execute(
+            QStringLiteral("UPDATE expence_docum SET status=-1, sum=(SELECT round(sum(s.cost*"
+                           "e.quantity),3) FROM expense AS e JOIN storage AS s ON "
+                           "s.id=e.id_storage WHERE e.id_expence_docum=?1) WHERE id=?1"),
+            document);
+        BarePosting(database, request.requirementId, draft, dayMenu);
+        transaction.commit();
+        return written;
+    };
+    const auto work = [&] { result = menureq::PerformIssue(database, request); };
+    // Both documents gone, and the working copy linked to none, as before its first issue.
+    const auto tidy = [&] {
+        db::Transaction transaction(database);
+        for (const std::int64_t document : {bareDocument, result.expenseDocument}) {
+            database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"),
+                             {db::Value(document)});
+            database.execute(QStringLiteral("DELETE FROM expence_docum WHERE id=?"),
+                             {db::Value(document)});
+        }
+        database.execute(QStringLiteral("UPDATE MENUTR1 SET id_ex=NULL WHERE IDM1=?"),
+                         {db::Value(draft)});
+        database.execute(QStringLiteral("UPDATE MENUTR SET id_ex=NULL WHERE IDM=?"),
+                         {db::Value(request.requirementId)});
+        transaction.commit();
+    };
+    work();
+    const long long issuedLines =
+        database
+            .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
+                    {db::Value(result.expenseDocument)})
+            .toInt64();
+    const long long bareLines = bare();
+    tidy();
+    if (benchkitchen::SameRowCount(state, issuedLines, bareLines))
+        benchkitchen::TimeAgainstBare(state, work, bare, tidy);
+    state.counters["lines"] = static_cast<double>(issuedLines);
+    state.counters["target_ms"] = 300;
+    menureq::ClearRequirementDraft(database, draft);
+}
+BENCHMARK(BM_PerformFirstIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The balances of an editor's activation written into the working copy's lines, against one
 // statement that writes the balances of its products, in whole grams, into its lines by hand.
