@@ -2,6 +2,7 @@
 #include "requirementids.h"
 
 #include "core/settingsrow.h"
+#include "db/overwriterows.h"
 #include "db/transaction.h"
 #include "vb/vb.h"
 
@@ -68,6 +69,41 @@ void SettleDayMenu(db::Database& database, const PostingRequest& r) {
                      {approved ? Approved : Draft, Id(r.dayMenuId)});
 }
 
+// The working lines become the saved requirement's lines, in their order. A requirement saved
+// before has its lines written over, so that posting it again writes only what changed.
+void WriteSavedLines(db::Database& database, const PostingRequest& r, bool byMeals) {
+    const QString columns =
+        QStringLiteral("id_product, id_type_eating, %1, id_card, kol, kolv, kolN, kolNv, output");
+    const db::Params keys = {db::Value::fromBool(byMeals), Id(r.requirementId), Id(r.draftId)};
+    const QString working =
+        QStringLiteral("SELECT %1 AS id_eating, ?2 AS IDM FROM MENUTR_POINT1 WHERE IDM1=?3 ORDER "
+                       "BY IDMP1")
+            .arg(columns.arg(QStringLiteral("iif(?1=-1,id_eating,NULL)")));
+    if (!database
+             .queryFirst(QStringLiteral("SELECT 1 AS one FROM MENUTR_POINT WHERE IDM=? LIMIT 1"),
+                         {Id(r.requirementId)})
+             .has_value()) {
+        database.execute(QStringLiteral("INSERT INTO MENUTR_POINT (%1, IDM) ")
+                                 .arg(columns.arg(QStringLiteral("id_eating"))) +
+                             working,
+                         keys);
+        return;
+    }
+    std::vector<db::Params> rows;
+    database.forEachRow(working, keys, [&rows](const db::Row& row) {
+        db::Params values;
+        values.reserve(static_cast<std::size_t>(row.count()));
+        for (int i = 0; i < row.count(); ++i)
+            values.push_back(row.at(i));
+        rows.push_back(std::move(values));
+    });
+    db::OverwriteRows(database, QStringLiteral("MENUTR_POINT"), QStringLiteral("IDMP"),
+                      QStringLiteral("IDM"), Id(r.requirementId),
+                      columns.arg(QStringLiteral("id_eating")).split(QStringLiteral(", ")) +
+                          QStringList{QStringLiteral("IDM")},
+                      rows);
+}
+
 } // namespace
 
 double CostFromText(const QString& text) {
@@ -129,13 +165,7 @@ void PostRequirement(db::Database& database, PostingRequest& r) {
                                    "AS t ON t.id=m.id_type_menu WHERE m.id=?"),
                     {Id(r.dayMenuId)})
             .toInt() == 2;
-    database.execute(QStringLiteral("DELETE FROM MENUTR_POINT WHERE IDM=?"), {Id(r.requirementId)});
-    database.execute(
-        QStringLiteral("INSERT INTO MENUTR_POINT (id_product, id_type_eating, id_eating, id_card, "
-                       "kol, kolv, kolN, kolNv, output, IDM) SELECT id_product, id_type_eating, "
-                       "iif(?=-1,id_eating,NULL), id_card, kol, kolv, kolN, kolNv, output, ? "
-                       "FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
-        {db::Value::fromBool(byMeals), Id(r.requirementId), Id(r.draftId)});
+    WriteSavedLines(database, r, byMeals);
 
     if (!r.keepStatuses && r.updateDayMenu)
         SettleDayMenu(database, r);
