@@ -175,8 +175,8 @@ TEST_F(RepostTest, TheProgressBarRunsOverTheRequirementsAndIsHiddenWhicheverWayT
     EXPECT_EQ(bar.minimum, 1);
     EXPECT_EQ(bar.maximum, 2);
     EXPECT_EQ(bar.values, (std::vector<int>{1, 2}));
-    // A failure midway hides it too; the saved lines are written at every posting.
-    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MENUTR_POINT BEGIN "
+    // A failure midway hides it too; every posting writes the requirement's header.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON MENUTR BEGIN "
                                 "SELECT RAISE(ABORT,'нет места'); END"));
     yes(2);
     EXPECT_FALSE(RepostLaterRequirements(QDate(2026, 3, 1)));
