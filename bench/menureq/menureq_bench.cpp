@@ -204,7 +204,8 @@ long long RequirementLines(db::Database& database, std::int64_t requirement) {
 }
 
 // Against the posting written by hand in one transaction. The first posting makes the
-// requirement before the pair is timed; every timed one writes it anew, as a re-posting does.
+// requirement before the pair is timed; every timed one posts the unchanged working copy
+// again over the lines the bare side has just written, so it writes only what differs.
 void BM_PostWorkingCopy(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
     const std::int64_t dayMenu = BigDayMenu(kitchen);
