@@ -260,58 +260,77 @@ const QString BareIssueLines = QStringLiteral(
     "round(sum(len)/koef,3), ?4, tid FROM stretch WHERE len>0 AND bid IS NOT NULL AND tid IS "
     "NOT NULL GROUP BY tid, pid, bid HAVING round(sum(len),3)>0 ORDER BY tid, pid, min(x)");
 
-// The issue of the working copy's products from the batches into its expense document, with
-// the posting that follows. Every timed issue is a re-issue of the unchanged working copy into
-// its document, whose lines the bare side has just written anew: the issue writes only the
-// lines that differ. Against the same lines, total and posting written by hand in one
+// A working copy of the big day menu, issued silently, with the issue written by hand beside
+// it: the same lines into a document, its total and status, and the posting, in one
 // transaction.
-void BM_PerformIssue(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
-    db::Database& database = *core::CurrentDatabase();
-    prompt::ScopedScriptedPrompt quiet;
-    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
-    menureq::IssueRequest request;
-    request.dayMenuId = dayMenu;
-    request.draftId = draft;
-    request.silent = true;
-    menureq::IssueResult result;
-    const QString lines = QStringLiteral("WITH ") +
-                          benchkitchen::BareBalanceCte(QStringLiteral(
-                              " AND s.id_product IN (SELECT id_product FROM MENUTR_POINT1 WHERE "
-                              "IDM1=?3)")) +
-                          BareIssueLines;
-    const auto bare = [&] {
-        const db::Params keys = {
-            db::Value::fromDate(menureq::DayMenuDate(database, dayMenu).addDays(1)), db::Value(0),
-            db::Value(draft), db::Value(result.expenseDocument), db::Value(dayMenu)};
+struct IssueBench {
+    IssueBench()
+        : dayMenu(BigDayMenu(benchkitchen::Open())), database(*core::CurrentDatabase()),
+          draft(menureq::BuildRequirementFromDayMenu(database, dayMenu)) {
+        request.dayMenuId = dayMenu;
+        request.draftId = draft;
+        request.silent = true;
+    }
+    ~IssueBench() { menureq::ClearRequirementDraft(database, draft); }
+
+    void issue() { result = menureq::PerformIssue(database, request); }
+
+    // The bare issue into the document, after taking away any lines it has.
+    int bareIssue(std::int64_t document) {
         db::Transaction transaction(database);
-        const db::Params document = {db::Value(result.expenseDocument)};
-        database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"), document);
-        const int written = database.execute(lines, keys);
+        const db::Params keys = {document};
+        database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"), keys);
+        const int written = database.execute(
+            bareLines, {db::Value::fromDate(menureq::DayMenuDate(database, dayMenu).addDays(1)),
+                        db::Value(0), db::Value(draft), db::Value(document), db::Value(dayMenu)});
         database.execute(
             QStringLiteral("UPDATE expence_docum SET status=-1, sum=(SELECT round(sum(s.cost*"
                            "e.quantity),3) FROM expense AS e JOIN storage AS s ON "
                            "s.id=e.id_storage WHERE e.id_expence_docum=?1) WHERE id=?1"),
-            document);
+            keys);
         BarePosting(database, request.requirementId, draft, dayMenu);
         transaction.commit();
         return written;
-    };
-    const auto work = [&] { result = menureq::PerformIssue(database, request); };
-    const auto issued = [&] {
+    }
+
+    long long issuedLines() {
         return database
             .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
                     {db::Value(result.expenseDocument)})
             .toInt64();
-    };
-    work();
-    const long long issuedLines = issued();
-    if (benchkitchen::SameRowCount(state, issuedLines, bare()))
-        benchkitchen::TimeAgainstBare(state, work, bare);
-    state.counters["lines"] = static_cast<double>(issuedLines);
-    state.counters["target_ms"] = 300;
-    menureq::ClearRequirementDraft(database, draft);
+    }
+
+    void report(benchmark::State& state, long long issued) {
+        state.counters["lines"] = static_cast<double>(issued);
+        state.counters["target_ms"] = 300;
+    }
+
+    const std::int64_t dayMenu;
+    db::Database& database;
+    prompt::ScopedScriptedPrompt quiet;
+    const std::int64_t draft;
+    menureq::IssueRequest request;
+    menureq::IssueResult result;
+    const QString bareLines = QStringLiteral("WITH ") +
+                              benchkitchen::BareBalanceCte(QStringLiteral(
+                                  " AND s.id_product IN (SELECT id_product FROM MENUTR_POINT1 "
+                                  "WHERE IDM1=?3)")) +
+                              BareIssueLines;
+};
+
+// The issue of the working copy's products from the batches into its expense document, with
+// the posting that follows. Every timed issue is a re-issue of the unchanged working copy into
+// its document, whose lines the bare side has just written anew: the issue writes only the
+// lines that differ.
+void BM_PerformIssue(benchmark::State& state) {
+    IssueBench b;
+    b.issue();
+    const long long lines = b.issuedLines();
+    const auto bare = [&b] { return b.bareIssue(b.result.expenseDocument); };
+    if (benchkitchen::SameRowCount(state, lines, bare()))
+        benchkitchen::TimeAgainstBare(
+            state, [&b] { b.issue(); }, bare);
+    b.report(state, lines);
 }
 BENCHMARK(BM_PerformIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -319,68 +338,36 @@ BENCHMARK(BM_PerformIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
 // writes all its lines, against the bare side doing the same into a new document of its own.
 // Both documents are taken away again between the pairs, untimed.
 void BM_PerformFirstIssue(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
-    db::Database& database = *core::CurrentDatabase();
-    prompt::ScopedScriptedPrompt quiet;
-    const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
-    menureq::IssueRequest request;
-    request.dayMenuId = dayMenu;
-    request.draftId = draft;
-    request.silent = true;
-    menureq::IssueResult result;
+    IssueBench b;
     std::int64_t bareDocument = 0;
-    const QString lines = QStringLiteral("WITH ") +
-                          benchkitchen::BareBalanceCte(QStringLiteral(
-                              " AND s.id_product IN (SELECT id_product FROM MENUTR_POINT1 WHERE "
-                              "IDM1=?3)")) +
-                          BareIssueLines;
     const auto bare = [&] {
-        db::Transaction transaction(database);
         bareDocument =
-            database.insert(QStringLiteral("expence_docum"), {{QStringLiteral("status"), 0}});
-        const db::Params document = {db::Value(bareDocument)};
-        const int written = database.execute(
-            lines, {db::Value::fromDate(menureq::DayMenuDate(database, dayMenu).addDays(1)),
-                    db::Value(0), db::Value(draft), db::Value(bareDocument), db::Value(dayMenu)});
-        database.execute(
-            QStringLiteral("UPDATE expence_docum SET status=-1, sum=(SELECT round(sum(s.cost*"
-                           "e.quantity),3) FROM expense AS e JOIN storage AS s ON "
-                           "s.id=e.id_storage WHERE e.id_expence_docum=?1) WHERE id=?1"),
-            document);
-        BarePosting(database, request.requirementId, draft, dayMenu);
-        transaction.commit();
-        return written;
+            b.database.insert(QStringLiteral("expence_docum"), {{QStringLiteral("status"), 0}});
+        return b.bareIssue(bareDocument);
     };
-    const auto work = [&] { result = menureq::PerformIssue(database, request); };
     // Both documents gone, and the working copy linked to none, as before its first issue.
     const auto tidy = [&] {
-        db::Transaction transaction(database);
-        for (const std::int64_t document : {bareDocument, result.expenseDocument}) {
-            database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"),
-                             {db::Value(document)});
-            database.execute(QStringLiteral("DELETE FROM expence_docum WHERE id=?"),
-                             {db::Value(document)});
+        db::Transaction transaction(b.database);
+        for (const std::int64_t document : {bareDocument, b.result.expenseDocument}) {
+            b.database.execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"),
+                               {db::Value(document)});
+            b.database.execute(QStringLiteral("DELETE FROM expence_docum WHERE id=?"),
+                               {db::Value(document)});
         }
-        database.execute(QStringLiteral("UPDATE MENUTR1 SET id_ex=NULL WHERE IDM1=?"),
-                         {db::Value(draft)});
-        database.execute(QStringLiteral("UPDATE MENUTR SET id_ex=NULL WHERE IDM=?"),
-                         {db::Value(request.requirementId)});
+        b.database.execute(QStringLiteral("UPDATE MENUTR1 SET id_ex=NULL WHERE IDM1=?"),
+                           {db::Value(b.draft)});
+        b.database.execute(QStringLiteral("UPDATE MENUTR SET id_ex=NULL WHERE IDM=?"),
+                           {db::Value(b.request.requirementId)});
         transaction.commit();
     };
-    work();
-    const long long issuedLines =
-        database
-            .scalar(QStringLiteral("SELECT count(*) FROM expense WHERE id_expence_docum=?"),
-                    {db::Value(result.expenseDocument)})
-            .toInt64();
+    b.issue();
+    const long long lines = b.issuedLines();
     const long long bareLines = bare();
     tidy();
-    if (benchkitchen::SameRowCount(state, issuedLines, bareLines))
-        benchkitchen::TimeAgainstBare(state, work, bare, tidy);
-    state.counters["lines"] = static_cast<double>(issuedLines);
-    state.counters["target_ms"] = 300;
-    menureq::ClearRequirementDraft(database, draft);
+    if (benchkitchen::SameRowCount(state, lines, bareLines))
+        benchkitchen::TimeAgainstBare(
+            state, [&b] { b.issue(); }, bare, tidy);
+    b.report(state, lines);
 }
 BENCHMARK(BM_PerformFirstIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
