@@ -42,12 +42,9 @@ void OverwriteRows(Database& database, const QString& table, const QString& keyF
         {owner});
     Transaction transaction(database);
     std::size_t at = 0;
-    std::vector<Value> leftOver;
     for (const Row& row : held) {
-        if (at == rows.size()) {
-            leftOver.push_back(row.at(0));
-            continue;
-        }
+        if (at == rows.size())
+            break;
         const Params& written = rows[at++];
         Fields changed;
         for (int i = 0; i < fields.size(); ++i)
@@ -56,9 +53,17 @@ void OverwriteRows(Database& database, const QString& table, const QString& keyF
         if (!changed.empty())
             database.update(table, keyField, row.at(0), changed);
     }
-    for (const Value& gone : leftOver)
-        database.execute(
-            QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoteIdentifier(table), key), {gone});
+    // The rows held beyond the new ones are those after the last row kept.
+    if (static_cast<std::size_t>(held.size()) > at) {
+        QString beyond = QStringLiteral("DELETE FROM %1 WHERE %2=?")
+                             .arg(quoteIdentifier(table), quoteIdentifier(ownerField));
+        Params keys{owner};
+        if (at > 0) {
+            beyond += QStringLiteral(" AND %1>?").arg(key);
+            keys.push_back(held.at(static_cast<int>(at) - 1).at(0));
+        }
+        database.execute(beyond, keys);
+    }
     if (at < rows.size())
         database.insertRows(
             table, fields,
