@@ -45,6 +45,15 @@ int main(int argc, char** argv) {
                      "<mergeCell ref=\"C1:D2\"/></mergeCells>";
     handmade.write(dir.filePath(QStringLiteral("xlsx/handmade.xlsx")));
     farColumnOnEveryRow(20).write(dir.filePath(QStringLiteral("xlsx/far.xlsx")));
+    // A long shared formula taken by more cells than its copies may cost, and one long shared
+    // string named on every row.
+    sharedFormulaUsedBy(150, 8191).write(dir.filePath(QStringLiteral("xlsx/sharedformula.xlsx")));
+    HandmadeBook oneString;
+    oneString.sharedStrings = "<si><t>" + QByteArray(100'000, 'x') + "</t></si>";
+    oneString.sheet = "<sheetData>" +
+                      QByteArray("<row><c t=\"s\"><v>0</v></c></row>").repeated(2000) +
+                      "</sheetData>";
+    oneString.write(dir.filePath(QStringLiteral("xlsx/onestring.xlsx")));
 
     office::ZipPackage docx;
     docx.setEntry("word/document.xml",

@@ -2,7 +2,9 @@
 // batch rows of the kitchen's own products, loaded into the import window within 3 s,
 // checked within 2 s and imported within 2 s; and a workbook whose one batch stands on the
 // sheet's last row, loaded, checked and imported within 1 s and 100 MB (run it alone under
-// /usr/bin/time -v: --benchmark_filter=Sparse).
+// /usr/bin/time -v: --benchmark_filter=Sparse); and a hostile workbook of 100,000 rows that
+// all name one shared string of 4 million characters, loaded, checked and imported under a
+// cap of 5 s of processor time (past it the system ends the process).
 #include "core/dbhelpers.h"
 #include "exchange/frmimport.h"
 #include "exchange/sheetimport.h"
@@ -12,6 +14,7 @@
 #include "prompt/scriptedprompt.h"
 
 #include "core/listview.h"
+#include "handmade.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -101,6 +106,56 @@ const QString& SparseWorkbook() {
     }();
     return path;
 }
+
+// The header, then 100,000 rows whose product, unit and date all name one shared string of
+// 4 million characters: some 800 KB of file.
+const QString& OneLongStringWorkbook() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        HandmadeBook book;
+        book.sheetName = exchange::StockSheetName().toUtf8();
+        const auto profile = exchange::BuildImportProfile(19, Db());
+        book.sheet = "<sheetData><row r=\"1\">";
+        for (const exchange::ImportColumn& column : profile->columns) {
+            book.sharedStrings += "<si><t>" + column.ColumnCaption.toUtf8() + "</t></si>";
+            book.sheet += "<c t=\"s\"><v>" +
+                          QByteArray::number(book.sharedStrings.count("<si>") - 1) + "</v></c>";
+        }
+        const QByteArray index = QByteArray::number(book.sharedStrings.count("<si>"));
+        book.sharedStrings += "<si><t>" + QByteArray(4'000'000, 'x') + "</t></si>";
+        book.sheet += "</row>";
+        const QByteArray cell = "<c t=\"s\"><v>" + index + "</v></c>";
+        for (int r = 2; r <= 100'001; ++r)
+            book.sheet += "<row>" + cell + cell + "<c/><c/>" + cell + "</row>";
+        book.sheet += "</sheetData>";
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("Одна строка.xlsx"));
+        book.write(file);
+        return file;
+    }();
+    return path;
+}
+
+// Caps the processor time of the process at what it used so far and seconds more, until
+// the end of the scope.
+class CpuCap {
+public:
+    explicit CpuCap(int seconds) {
+        getrlimit(RLIMIT_CPU, &m_before);
+        rusage used{};
+        getrusage(RUSAGE_SELF, &used);
+        rlimit cap = m_before;
+        cap.rlim_cur =
+            static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1 + seconds);
+        if (cap.rlim_cur < m_before.rlim_cur)
+            setrlimit(RLIMIT_CPU, &cap);
+    }
+    ~CpuCap() { setrlimit(RLIMIT_CPU, &m_before); }
+    CpuCap(const CpuCap&) = delete;
+    CpuCap& operator=(const CpuCap&) = delete;
+
+private:
+    rlimit m_before{};
+};
 
 std::vector<exchange::ImportRow> ReadRows(const exchange::ImportProfile& profile) {
     office::Workbook book = office::Workbook::open(StockWorkbook());
@@ -191,6 +246,29 @@ void BM_ImportSparseWorkbook(benchmark::State& state) {
     exchange::SetWorkbookChooser({});
 }
 BENCHMARK(BM_ImportSparseWorkbook)->Unit(benchmark::kMillisecond);
+
+// The hostile workbook through the window: every row is read, checked and refused (no
+// product has that name), each within the cap.
+void BM_ImportOneLongStringOnEveryRow(benchmark::State& state) {
+    benchkitchen::Open();
+    const QString workbook = OneLongStringWorkbook();
+    exchange::SetWorkbookChooser([workbook](const QString&, int) {
+        return exchange::ChosenWorkbook{workbook, 1};
+    });
+    prompt::ScopedScriptedPrompt prompts;
+    for (auto _ : state) {
+        const CpuCap cap(5);
+        exchange::frmImport window(exchange::ImportWindowRequest{19, Store(), QString()});
+        if (!window.Form_Load() || window.list()->rowCount() != 100'000)
+            std::abort();
+        window.CheckIt_Click();
+        if (window.list()->rowCount() != 0)
+            std::abort();
+        window.OKButton_Click();
+    }
+    exchange::SetWorkbookChooser({});
+}
+BENCHMARK(BM_ImportOneLongStringOnEveryRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -64,6 +64,10 @@ for seed in "$here"/seeds/*.xml "$root"/resources/examples/school/*.xml; do
     { printf '\x80'; cat "$seeds/$name.zip"; } > "$seeds/$name-archive"
     rm "$seeds/$name.zip"
 done
+# Archives no packer of ours makes (an entry that is a link) go in as they are.
+for archive in "$here"/seeds/*.zip; do
+    { printf '\x80'; cat "$archive"; } > "$seeds/$(basename "$archive" .zip)-archive"
+done
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1

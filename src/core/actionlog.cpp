@@ -1,5 +1,6 @@
 #include "actionlog.h"
 
+#include "files/safefiles.h"
 #include "settings/datafolder.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
@@ -15,8 +16,8 @@ namespace {
 const QByteArray kEntryEnd("\n\r\n");
 
 bool append(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile f;
+    if (!files::openForAppend(f, path))
         return false;
     const QByteArray entry = text.toUtf8() + kEntryEnd;
     return f.write(entry) == entry.size();
@@ -54,8 +55,11 @@ QString ActionLogBackupPath() {
 void WriteLog(const QString& text) {
     const QDateTime now = vb::Clock::now();
     const QString path = ActionLogPath();
-    append(path, vb::ShortDate(now.date()) + QStringLiteral(" (") + vb::LongTime(now.time()) +
-                     QStringLiteral("): ") + text);
+    // Only a journal that took the entry is rotated: a link standing at its name is never
+    // written nor copied through.
+    if (!append(path, vb::ShortDate(now.date()) + QStringLiteral(" (") + vb::LongTime(now.time()) +
+                          QStringLiteral("): ") + text))
+        return;
     const QFileInfo info(path);
     if (info.exists() && needsRotation(info.size()))
         rotate(path, ActionLogBackupPath());

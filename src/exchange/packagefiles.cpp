@@ -1,5 +1,6 @@
 #include "packagefiles.h"
 
+#include "files/safefiles.h"
 #include "office/officeerror.h"
 #include "office/zippackage.h"
 #include "prompt/prompt.h"
@@ -125,16 +126,22 @@ QString baseName(const QString& entry) {
     return name.section(QLatin1Char('/'), -1);
 }
 
-// Empties "Tempp" of its files when it holds an ".xml" file; makes it when missing.
-bool prepareTemp(const QString& temp) {
-    QDir dir(temp);
-    if (!dir.exists())
-        return QDir().mkpath(temp);
-    if (filesEndingIn(temp, QStringLiteral(".xml")).isEmpty())
-        return true;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(dir.filePath(name));
-    return true;
+// "Tempp" opened as a real folder, made when missing, and emptied of its files first when
+// it holds an ".xml" file. Nothing there is followed: a link standing at its name or inside
+// it is removed as a link, whatever it points at stays untouched.
+std::optional<files::OwnFolder> prepareTemp(const QString& temp) {
+    auto folder = files::OwnFolder::open(temp);
+    if (!folder)
+        return std::nullopt;
+    const QStringList names = folder->fileNames();
+    const bool holdsXml = std::any_of(names.begin(), names.end(), [](const QString& n) {
+        return n.endsWith(QLatin1String(".xml"));
+    });
+    if (holdsXml) {
+        for (const QString& name : names)
+            folder->remove(name);
+    }
+    return folder;
 }
 
 } // namespace
@@ -154,8 +161,9 @@ QStringList checkedTargets(const office::ZipReader& zip) {
     qint64 declared = 0;
     for (const QString& entry : zip.names()) {
         const QString name = baseName(entry);
+        // An entry that is a link would lead the unpacked file out of "Tempp".
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-            !office::ZipPackage::isSafeName(name, true) || seen.contains(name))
+            !office::ZipPackage::isSafeName(name, true) || seen.contains(name) || zip.isLink(entry))
             throw Damaged{};
         seen.insert(name);
         targets << name;
@@ -168,15 +176,15 @@ QStringList checkedTargets(const office::ZipReader& zip) {
 
 // Unpacks the entries one piece at a time; answers false when a file cannot be written.
 // Every file it made is listed in written, so that a refusal can take them away again.
-bool unpackEntries(office::ZipReader& zip, const QDir& temp, QStringList& written) {
+bool unpackEntries(office::ZipReader& zip, const files::OwnFolder& temp, QStringList& written) {
     const QStringList targets = checkedTargets(zip);
     LoadCost cost;
     std::vector<char> chunk(64 * 1024);
     for (qsizetype i = 0; i < targets.size(); ++i) {
-        QFile out(temp.filePath(targets[i]));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QFile out;
+        if (!temp.create(targets[i], out))
             return false;
-        written << out.fileName();
+        written << targets[i];
         // Only these files are ever loaded as package files.
         const bool packageFile = targets[i].endsWith(QLatin1String(".xml"));
         const auto stream = zip.open(zip.names()[i], kMaxUnpacked);
@@ -206,8 +214,8 @@ bool unpackEntries(office::ZipReader& zip, const QDir& temp, QStringList& writte
 } // namespace
 
 bool UnzipToTemp(const QString& archivePath) {
-    const QString temp = TempFolderPath();
-    if (!prepareTemp(temp)) {
+    const auto temp = prepareTemp(TempFolderPath());
+    if (!temp) {
         refuseArchive(unzipmessages::NotWritten, archivePath);
         return false;
     }
@@ -215,7 +223,7 @@ bool UnzipToTemp(const QString& archivePath) {
     QString refusal;
     try {
         office::ZipReader zip(archivePath, packageLimits());
-        if (unpackEntries(zip, QDir(temp), written))
+        if (unpackEntries(zip, *temp, written))
             return true;
         refusal = unzipmessages::NotWritten;
     } catch (const Damaged&) {
@@ -228,8 +236,8 @@ bool UnzipToTemp(const QString& archivePath) {
         refusal = unzipmessages::Unknown;
     }
     // A refused archive leaves nothing of its own behind.
-    for (const QString& file : written)
-        QFile::remove(file);
+    for (const QString& name : written)
+        temp->remove(name);
     refuseArchive(refusal, archivePath);
     return false;
 }

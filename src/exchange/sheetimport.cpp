@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace exchange {
 
 namespace {
@@ -41,7 +43,7 @@ bool ImportTruth(const QString& text) {
 class RowComposer {
 public:
     RowComposer(db::Database& database, const ImportProfile& profile)
-        : m_db(database), m_profile(profile) {}
+        : m_db(database), m_profile(profile), m_last(profile.columns.size()) {}
 
     // The fields of the row; false when the row is rejected (its fields are still composed).
     // A number column holding what is no finite number refuses the row, and refusal then
@@ -53,45 +55,80 @@ public:
         bool accepted = true;
         for (std::size_t k = 0; k < m_profile.columns.size(); ++k) {
             const ImportColumn& column = m_profile.columns[k];
-            const QString text = cells.value(static_cast<qsizetype>(k)).trimmed();
-            if (text.isEmpty()) {
-                if (column.Level != CheckLevel::Optional)
-                    accepted = false;
-                continue;
-            }
-            if (column.isReference()) {
-                const std::int64_t id = lookup(column, text);
-                // The norms keep a product or type that is not found as 0.
-                if (id == 0 && m_profile.mode != NormsImportMode)
-                    accepted = false;
-                set(column, db::Value(static_cast<long long>(id)), fields);
-                continue;
-            }
-            if (column.TargetField.isEmpty() || column.TargetFieldType == 0)
-                continue;
-            if (IsNumberType(column.fieldType()) && NotFiniteNumber(text)) {
+            const Outcome& cell = outcome(k, cells.value(static_cast<qsizetype>(k)));
+            if (cell.rejects)
                 accepted = false;
-                if (refusal && refusal->isEmpty())
-                    *refusal = QStringLiteral("в столбце «%1» значение, которое не является "
-                                              "числом")
-                                   .arg(column.ColumnCaption);
-                continue;
-            }
-            if (column.fieldType() == db::JetType::Boolean) {
-                set(column, db::Value::fromBool(ImportTruth(text)), fields);
-            } else {
-                db::ColumnInfo info;
-                info.type = column.fieldType();
-                info.size = column.TargetFieldSize;
-                // A text that does not convert leaves the field unset.
-                if (const auto value = ConvertText(info, text))
-                    set(column, *value, fields);
-            }
-            if (accepted && column.Level == CheckLevel::RequiredUnique &&
-                existsInTable(column, text))
+            if (cell.value)
+                set(column, *cell.value, fields);
+            if (refusal && refusal->isEmpty())
+                *refusal = cell.refusal;
+            // The value must be new to the table: asked for each row, as rows are written.
+            if (accepted && cell.unique && existsInTable(column, cell.text))
                 accepted = false;
         }
         return accepted;
+    }
+
+private:
+    // What one cell makes of its column, the table's uniqueness left aside.
+    struct Outcome {
+        QString cell; // as it came, kept so that its characters stay where they are compared
+        QString text; // trimmed
+        bool rejects = false;
+        std::optional<db::Value> value;
+        QString refusal;
+        bool unique = false; // whether the table must not hold the text yet
+        bool made = false;
+    };
+
+    // The outcome of the column's cell. Every row that names one text of the workbook shares
+    // its characters, and the text is looked up, converted and checked once: the outcome of
+    // the last cell of the column stands for a cell that shares its characters.
+    const Outcome& outcome(std::size_t k, const QString& cell) {
+        Outcome& last = m_last[k];
+        if (last.made && cell.size() == last.cell.size() &&
+            cell.constData() == last.cell.constData())
+            return last;
+        last = outcomeOf(m_profile.columns[k], cell);
+        last.made = true;
+        return last;
+    }
+
+    Outcome outcomeOf(const ImportColumn& column, const QString& cell) {
+        Outcome o;
+        o.cell = cell;
+        o.text = cell.trimmed();
+        const QString& text = o.text;
+        if (text.isEmpty()) {
+            o.rejects = column.Level != CheckLevel::Optional;
+            return o;
+        }
+        if (column.isReference()) {
+            const std::int64_t id = lookup(column, text);
+            // The norms keep a product or type that is not found as 0.
+            o.rejects = id == 0 && m_profile.mode != NormsImportMode;
+            o.value = db::Value(static_cast<long long>(id));
+            return o;
+        }
+        if (column.TargetField.isEmpty() || column.TargetFieldType == 0)
+            return o;
+        if (IsNumberType(column.fieldType()) && NotFiniteNumber(text)) {
+            o.rejects = true;
+            o.refusal = QStringLiteral("в столбце «%1» значение, которое не является числом")
+                            .arg(column.ColumnCaption);
+            return o;
+        }
+        if (column.fieldType() == db::JetType::Boolean) {
+            o.value = db::Value::fromBool(ImportTruth(text));
+        } else {
+            db::ColumnInfo info;
+            info.type = column.fieldType();
+            info.size = column.TargetFieldSize;
+            // A text that does not convert leaves the field unset.
+            o.value = ConvertText(info, text);
+        }
+        o.unique = column.Level == CheckLevel::RequiredUnique;
+        return o;
     }
 
 private:
@@ -146,6 +183,7 @@ private:
     db::Database& m_db;
     const ImportProfile& m_profile;
     QHash<QString, std::int64_t> m_lookups;
+    std::vector<Outcome> m_last;
 };
 
 // Marks every kept row that repeats an earlier kept row in a unique column; answers how

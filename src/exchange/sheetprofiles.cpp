@@ -125,6 +125,10 @@ std::optional<ImportProfile> BuildImportProfile(int mode, db::Database& database
             c.TargetFieldType = static_cast<int>(info->type);
             c.TargetFieldSize = info->size;
         }
+        if (const db::ColumnInfo* info =
+                c.isReference() ? catalog.find(c.LookupTable, c.LookupField) : nullptr;
+            info && info->type == db::JetType::Text)
+            c.LookupFieldSize = info->size;
         profile.columns.push_back(c);
     }
     if (profile.columns.empty())

@@ -31,6 +31,8 @@ struct ImportColumn {
     // such field (its cells are then never cut nor stored).
     int TargetFieldType = 0;
     int TargetFieldSize = 0;
+    // The size of a reference column's name field when it is a text field; 0 otherwise.
+    int LookupFieldSize = 0;
 
     bool isReference() const { return !LookupField.isEmpty(); }
     db::JetType fieldType() const { return static_cast<db::JetType>(TargetFieldType); }

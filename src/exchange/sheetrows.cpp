@@ -29,7 +29,9 @@ void findHeader(const office::Sheet& sheet, const ImportProfile& profile, int la
         for (const office::Sheet::Cell& cell : row.cells) {
             if (cell.col > lastCol)
                 break;
-            const QString text = sheet.text(row.row, cell.col).trimmed();
+            // Looked at in place: a long text is never copied to be compared.
+            const QString shown = sheet.text(row.row, cell.col);
+            const QStringView text = QStringView(shown).trimmed();
             if (text.isEmpty())
                 continue;
             for (std::size_t k = 0; k < profile.columns.size(); ++k) {
@@ -51,18 +53,58 @@ bool holdsSomething(const office::Sheet::Row& row) {
     return false;
 }
 
-QString cellText(const office::Sheet& sheet, int row, int position, const ImportColumn& column,
-                 int mode) {
-    QString text = position > 0 ? sheet.text(row, position) : QString();
+// A spreadsheet cell holds at most this many characters: a longer text was made by no
+// spreadsheet, and is cut where it is read.
+constexpr qsizetype kMostCellChars = 32767;
+
+// The most characters a column's cell is read with: a text field's size, the size of the name
+// a reference column looks up, else what a cell can hold.
+qsizetype mostChars(const ImportColumn& column) {
     if (!column.TargetField.isEmpty() && column.fieldType() == db::JetType::Text &&
-        column.TargetFieldSize > 0 && text.size() > column.TargetFieldSize)
-        text.truncate(column.TargetFieldSize);
-    // A value that is no finite number stays as the sheet shows it, so that the check
-    // refuses its row instead of reading it as 0.
-    if (mode == StockImportMode && column.NumericFlag && !NotFiniteNumber(text))
-        text = RoundedNumberText(text);
-    return text;
+        column.TargetFieldSize > 0)
+        return column.TargetFieldSize;
+    if (column.isReference() && column.LookupFieldSize > 0)
+        return column.LookupFieldSize;
+    return kMostCellChars;
 }
+
+// The texts of one column as read. The text of a cell is the workbook's own string, shared by
+// every cell that names it, and is made into the column's text once: a workbook whose rows
+// all name one long string costs that string once, not once a row.
+class ColumnReader {
+public:
+    ColumnReader(const ImportColumn& column, int position, int mode)
+        : m_column(column), m_position(position), m_mode(mode) {}
+
+    QString text(const office::Sheet& sheet, int row) {
+        const QString source = m_position > 0 ? sheet.text(row, m_position) : QString();
+        if (!m_made || source.size() != m_source.size() ||
+            source.constData() != m_source.constData()) {
+            m_source = source;
+            m_text = made(source);
+            m_made = true;
+        }
+        return m_text;
+    }
+
+private:
+    QString made(QString text) const {
+        if (text.size() > mostChars(m_column))
+            text.truncate(mostChars(m_column));
+        // A value that is no finite number stays as the sheet shows it, so that the check
+        // refuses its row instead of reading it as 0.
+        if (m_mode == StockImportMode && m_column.NumericFlag && !NotFiniteNumber(text))
+            text = RoundedNumberText(text);
+        return text;
+    }
+
+    const ImportColumn& m_column;
+    int m_position;
+    int m_mode;
+    QString m_source; // kept, so that its characters stay where they are compared
+    QString m_text;
+    bool m_made = false;
+};
 
 } // namespace
 
@@ -96,11 +138,14 @@ SheetRows ReadImportRows(const office::Sheet& sheet, const ImportProfile& profil
             filled.push_back(row.row);
     const int total = static_cast<int>(filled.size());
     out.rows.reserve(filled.size());
+    std::vector<ColumnReader> columns;
+    for (std::size_t k = 0; k < profile.columns.size(); ++k)
+        columns.emplace_back(profile.columns[k], out.positions[k], profile.mode);
     for (const int r : filled) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(profile.columns.size()));
-        for (std::size_t k = 0; k < profile.columns.size(); ++k)
-            cells << cellText(sheet, r, out.positions[k], profile.columns[k], profile.mode);
+        for (ColumnReader& column : columns)
+            cells << column.text(sheet, r);
         out.rows.push_back(std::move(cells));
         const int done = static_cast<int>(out.rows.size());
         if (progress && (done % kProgressEvery == 0 || done == total))

@@ -41,7 +41,8 @@ using ReadProgress = std::function<void(int done, int total)>;
 // header row is the first row with a cell
 // (blanks around it ignored) that equals a caption exactly; a caption met twice there keeps
 // the later column. Cells come as the spreadsheet shows them (decimal comma, dd.MM.yyyy),
-// not trimmed; a text longer than its text field is cut to the field's size, and in the
+// not trimmed; a text longer than its text field (or than the name a reference column looks
+// up, or than a spreadsheet cell can hold) is cut to that size, and in the
 // stock remainders the numeric columns hold their number rounded half to even to two
 // decimals (a value that is no finite number stays as shown, NotFiniteNumber). Throws
 // office::OfficeError when a cell cannot be read.

@@ -2,6 +2,9 @@
 // every refusal told in the program's words.
 #include "xmlaccess.h"
 
+#include "files/safefiles.h"
+#include "office/xmlscan.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@ constexpr int UnreadableFile = 100;
 constexpr int InvalidBytes = 101;
 constexpr int UnknownEncoding = 102;
 constexpr int DocumentTypeRefused = 103;
+constexpr int NullCharacter = 104;
 
 // The upper half of windows-1251; 0 marks the one byte the code page leaves undefined.
 constexpr char16_t Cp1251High[128] = {
@@ -158,8 +162,8 @@ QString FormatErrorText(const XmlLoadError& error) {
 
 std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& document) {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (path.isEmpty() || !files::openRegular(file, path))
         return refusal(UnreadableFile, QStringLiteral("Не удалось прочитать файл"),
                        name.isEmpty() ? path : name);
     auto error = LoadXmlBytes(file.readAll(), name, document);
@@ -174,6 +178,13 @@ std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString&
     if (auto* error = std::get_if<XmlLoadError>(&converted))
         return *error;
     const QByteArray utf8 = std::get<QByteArray>(std::move(converted));
+    // The parser would end a name at such a reference and keep what stands before it.
+    if (const qsizetype at = office::xml::nullCharacterReference(utf8.constData(), utf8.size());
+        at >= 0)
+        return XmlLoadError{NullCharacter,
+                            QStringLiteral("Ссылка на символ с кодом 0, недопустимый в XML "
+                                           "(файл «%1», %2).")
+                                .arg(fileName, position(utf8, at))};
     // The document type is parsed only so that it can be refused.
     const unsigned flags =
         pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_doctype;

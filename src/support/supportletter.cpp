@@ -4,6 +4,7 @@
 
 #include "core/actionlog.h"
 #include "core/globals.h"
+#include "files/safefiles.h"
 #include "vb/vb.h"
 
 #include <QFile>
@@ -89,8 +90,10 @@ QStringList LetterAttachments(const LetterFields& f) {
     for (const QString& path : f.attachmentPaths)
         if (!path.isEmpty() && QFileInfo(path).isFile())
             files << path;
+    // The journals go as files of the data folder: a link standing at their names is never
+    // followed into a letter.
     for (const QString& log : {core::ActionLogBackupPath(), core::ActionLogPath()})
-        if (QFileInfo(log).isFile())
+        if (QFileInfo(log).isFile() && !QFileInfo(log).isSymLink())
             files << log;
     return files;
 }
@@ -108,7 +111,7 @@ SendReport Send_Mail(const SupportMailSettings& settings, const QString& recipie
             continue;
         QFile file(path);
         QByteArray content;
-        if (file.open(QIODevice::ReadOnly))
+        if (files::openRegular(file, path))
             content = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError) {
             report.result = SendAttachmentUnreadable;

@@ -12,11 +12,18 @@ namespace support {
 
 void ApplyUpdaterFile() {
     const QString waitingFolder = settings::dataPath(QStringLiteral("WinSys"));
+    // A link standing there is none of ours: it is removed as a link, and nothing it leads
+    // to is read or removed.
+    if (QFileInfo(waitingFolder).isSymLink()) {
+        QFile::remove(waitingFolder);
+        return;
+    }
     if (!QFileInfo(waitingFolder).isDir())
         return;
     const QString waiting = QDir(waitingFolder).filePath(QStringLiteral("Update.exe"));
     const QString updater = settings::dataPath(QStringLiteral("Update.exe"));
-    if (QFileInfo(waiting).isFile()) {
+    const QFileInfo waitingInfo(waiting);
+    if (waitingInfo.isFile() && !waitingInfo.isSymLink()) {
         const QString temporary = updater + QStringLiteral(".new");
         QFile::remove(temporary);
         // The old updater is replaced in one step, so that it is never left half-written.

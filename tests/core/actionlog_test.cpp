@@ -3,8 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +30,28 @@ TEST(ActionLog, EntriesCarryDateAndTimeBeforeTheText) {
     EXPECT_EQ(QString::fromUtf8(readAll(core::ActionLogPath())),
               QStringLiteral("15.03.2026 (10:30:00): Открыто главное окно\n\r\n"
                              "15.03.2026 (10:30:00): \n\r\n"));
+}
+
+// The journal is written only as a file of the data folder: a link standing at its name is
+// never written nor copied through, and a FIFO is never waited on.
+TEST(ActionLog, NothingIsWrittenThroughALinkOrIntoAFifo) {
+    TempDataFolder data;
+    QTemporaryDir outside;
+    const QString diary = QDir(outside.path()).filePath(QStringLiteral("дневник.txt"));
+    {
+        QFile f(diary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16 << 20, 'x')); // past the size at which a journal is moved
+    }
+    ASSERT_TRUE(QFile::link(diary, core::ActionLogPath()));
+    core::WriteLog(QStringLiteral("Открыто главное окно"));
+    EXPECT_EQ(QFileInfo(diary).size(), 16 << 20);
+    EXPECT_TRUE(QFileInfo(core::ActionLogPath()).isSymLink());
+    EXPECT_FALSE(QFile::exists(core::ActionLogBackupPath()));
+
+    ASSERT_TRUE(QFile::remove(core::ActionLogPath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(core::ActionLogPath()).constData(), 0600), 0);
+    core::WriteLog(QStringLiteral("Открыто главное окно"));
 }
 
 TEST(ActionLog, TheJournalMovesToTheBackupPastFifteenMegabytes) {

@@ -150,17 +150,23 @@ TEST_F(PrintFinishTest, UnsavedCopiesGoToAFolderOfTheUsersOwn) {
         qputenv("TMPDIR", previous);
 }
 
+// A FIFO named as a template is refused at once, as a damaged template is: never waited on.
 TEST_F(PrintFinishTest, ADamagedTemplateGivesAnEmptyWorkbookWithTheSheetsNamed) {
     ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Шаблоны"))));
     const QString path = core::TemplatePath(QStringLiteral("Меню-требование.xlsx"));
     EXPECT_EQ(path, settings::dataPath(QStringLiteral("Шаблоны/Меню-требование.xlsx")));
     touch(path);
-    const office::Workbook book =
-        core::OpenTemplateWorkbook(path, {QStringLiteral("Лист1"), QStringLiteral("Лист2")});
-    ASSERT_EQ(book.sheetCount(), 2);
-    EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Лист1"));
-    EXPECT_EQ(book.sheet(1).name(), QStringLiteral("Лист2"));
-    EXPECT_FALSE(book.sheet(0).usedRange().has_value());
+    const QString fifo =
+        core::TemplatePath(QStringLiteral("Перечень технологического оборудования (шаблон).xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {path, fifo}) {
+        const office::Workbook book =
+            core::OpenTemplateWorkbook(file, {QStringLiteral("Лист1"), QStringLiteral("Лист2")});
+        ASSERT_EQ(book.sheetCount(), 2);
+        EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Лист1"));
+        EXPECT_EQ(book.sheet(1).name(), QStringLiteral("Лист2"));
+        EXPECT_FALSE(book.sheet(0).usedRange().has_value());
+    }
 }
 
 TEST(PrintRegistry, PrintsRunByNameWithTheirArguments) {

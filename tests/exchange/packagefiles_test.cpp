@@ -10,6 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace exchange;
 
@@ -156,6 +162,94 @@ TEST_F(PackageFilesTest, TemppIsClearedOnlyWhenItHoldsXml) {
         EXPECT_EQ(tempFiles(), expected);
         EXPECT_TRUE(QFile::exists(TempFolderPath() + QStringLiteral("/вложенная/старый.xml")));
     }
+}
+
+// Nothing outside the data folder is cleared, written or followed through a link: a link at
+// "Tempp" or inside it is removed as a link, the unpacked files are made anew, and an entry
+// that is itself a link is refused as damaged.
+TEST_F(PackageFilesTest, LinksLeadNothingOutOfTempp) {
+    QTemporaryDir outside;
+    const QDir away(outside.path());
+    const std::pair<QString, QByteArray> theirs[] = {{QStringLiteral("thesis.doc"), "диссертация"},
+                                                     {QStringLiteral("config.xml"), "<config/>"},
+                                                     {QStringLiteral("notes.txt"), "мои записи"}};
+    for (const auto& [name, bytes] : theirs) {
+        QFile f(away.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString archive =
+        writeFile(QStringLiteral("пакет.zip"),
+                  BuildZip({{"Продукты.xml", "<entities/>"}, {"notes.txt", "из пакета"}}));
+    const QString temp = TempFolderPath();
+    const QDir tempp(temp);
+    const QStringList unpacked = {QStringLiteral("notes.txt"), QStringLiteral("Продукты.xml")};
+    struct {
+        const char* title;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"Tempp a link to a folder outside",
+         [&] { ASSERT_TRUE(QFile::link(outside.path(), temp)); }},
+        {"a link inside named as an entry",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(temp));
+             ASSERT_TRUE(QFile::link(away.filePath("notes.txt"), tempp.filePath("notes.txt")));
+         }},
+        {"links and a FIFO among the files cleared",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(temp));
+             ASSERT_TRUE(QFile::link(away.filePath("config.xml"), tempp.filePath("старый.xml")));
+             ASSERT_TRUE(QFile::link(outside.path(), tempp.filePath("папка")));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(tempp.filePath("канал.xml")).constData(), 0600),
+                       0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QFile::remove(temp);
+        QDir(temp).removeRecursively();
+        c.prepare();
+        ASSERT_TRUE(UnzipToTemp(archive));
+        EXPECT_FALSE(QFileInfo(temp).isSymLink());
+        EXPECT_EQ(tempFiles(), unpacked);
+        EXPECT_FALSE(QFileInfo(tempp.filePath("notes.txt")).isSymLink());
+        QFile notes(tempp.filePath("notes.txt"));
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), "из пакета");
+    }
+
+    prompts->clear();
+    const QString linked =
+        writeFile(QStringLiteral("ссылка.zip"),
+                  BuildZip({{"Продукты.xml", "<entities/>"}, {"notes.txt", "../../notes.txt"}},
+                           true, "notes.txt"));
+    EXPECT_FALSE(UnzipToTemp(linked));
+    EXPECT_EQ(prompts->texts(), QStringList{unzipmessages::Critical + QStringLiteral("\nАрхив: ") +
+                                            QDir::toNativeSeparators(linked)});
+
+    QStringList names = away.entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"config.xml", "notes.txt", "thesis.doc"}));
+    for (const auto& [name, bytes] : theirs) {
+        QFile f(away.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+    }
+}
+
+// A FIFO or a device named as a package is refused at once, never waited on.
+TEST_F(PackageFilesTest, OnlyARegularFileIsUnpacked) {
+    const QString fifo = settings::dataPath(QStringLiteral("пакет.zip"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& archive : {fifo, QStringLiteral("/dev/zero")}) {
+        prompts->clear();
+        EXPECT_FALSE(UnzipToTemp(archive));
+        EXPECT_EQ(prompts->texts(),
+                  QStringList{unzipmessages::Critical + QStringLiteral("\nАрхив: ") +
+                              QDir::toNativeSeparators(archive)});
+    }
+    XmlDocument document;
+    EXPECT_TRUE(LoadXmlFile(fifo, document).has_value());
 }
 
 TEST_F(PackageFilesTest, AnEntryThatCannotBeWrittenIsTold) {

@@ -190,6 +190,38 @@ TEST_F(SheetImportTest, CellsAreCutToTheirFieldAndStockNumbersRounded) {
     EXPECT_EQ(read.rows.at(0), (QStringList{"Мука", "", "3,14", "0", "", ""}));
 }
 
+// Rows that all name one long text of the workbook share it: it is cut where it is read (to
+// the name looked up, else to what a spreadsheet cell holds) once, and checked once, as an
+// ordinary row among them is.
+TEST_F(SheetImportTest, OneLongTextOnEveryRowIsReadAndCheckedOnce) {
+    product(QStringLiteral("Мука"));
+    unit(QStringLiteral("кг"));
+    const ImportProfile stock = profile(19);
+    office::Workbook book;
+    office::Sheet& s = book.sheet(0);
+    for (std::size_t k = 0; k < stock.columns.size(); ++k)
+        s.setValue(1, static_cast<int>(k) + 1, stock.columns[k].ColumnCaption);
+    const QString longText(100'000, u'м');
+    constexpr int kRows = 3000;
+    for (int r = 2; r <= kRows + 1; ++r)
+        for (int c = 1; c <= 6; ++c)
+            s.setValue(r, c, longText);
+    WriteRows(s, kRows + 2, {{"Мука", "кг", "1", "60", "31.12.2026", "01.03.2026"}});
+    const SheetRows read = ReadImportRows(s, stock);
+    ASSERT_EQ(read.rows.size(), static_cast<std::size_t>(kRows + 1));
+    EXPECT_EQ(read.rows[0][0].size(), 32767); // a product's name is a memo
+    EXPECT_EQ(read.rows[0][1].size(), stock.columns[1].LookupFieldSize);
+    EXPECT_GT(stock.columns[1].LookupFieldSize, 0);
+    EXPECT_EQ(read.rows[0][4].size(), 32767);
+    for (int r = 1; r < kRows; ++r)
+        for (int k = 0; k < 6; ++k)
+            ASSERT_EQ(read.rows[r][k].constData(), read.rows[0][k].constData()) << r << " " << k;
+    std::vector<ImportRow> rows = Rows(read.rows);
+    EXPECT_EQ(CheckImportRows(database(), stock, rows), 1);
+    EXPECT_FALSE(rows.back().remove);
+    EXPECT_TRUE(rows.front().remove);
+}
+
 TEST_F(SheetImportTest, StockComesOnlyFromItsOwnSheet) {
     office::Workbook book;
     book.addSheet(QStringLiteral("по приходам"));

@@ -31,6 +31,7 @@ struct RawEntry {
     std::uint16_t method = 0;
     std::uint32_t crc = 0;
     std::uint32_t declaredSize = 0;
+    bool link = false; // marked as a symbolic link, as a Unix archiver marks one
 };
 
 QByteArray WriteZip(const std::vector<RawEntry>& entries, bool utf8Names) {
@@ -55,7 +56,7 @@ QByteArray WriteZip(const std::vector<RawEntry>& entries, bool utf8Names) {
         out += e.stored;
 
         put32(central, 0x02014b50);
-        put16(central, 20);
+        put16(central, e.link ? (3 << 8) | 20 : 20); // made on Unix, which keeps the mode
         put16(central, 20);
         put16(central, flags);
         put16(central, e.method);
@@ -69,7 +70,7 @@ QByteArray WriteZip(const std::vector<RawEntry>& entries, bool utf8Names) {
         put16(central, 0);
         put16(central, 0);
         put16(central, 0);
-        put32(central, 0);
+        put32(central, e.link ? 0120777u << 16 : 0);
         put32(central, offset);
         central += e.name;
     }
@@ -104,11 +105,12 @@ QByteArray Deflate(z_stream& z, const QByteArray& piece, int flush) {
 
 } // namespace
 
-QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries, bool utf8Names) {
+QByteArray BuildZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries, bool utf8Names,
+                    const QByteArray& link) {
     std::vector<RawEntry> raw;
     for (const auto& [name, data] : entries)
         raw.push_back({name, data, 0, static_cast<std::uint32_t>(Crc(data)),
-                       static_cast<std::uint32_t>(data.size())});
+                       static_cast<std::uint32_t>(data.size()), !link.isEmpty() && name == link});
     return WriteZip(raw, utf8Names);
 }
 

@@ -124,6 +124,10 @@ TEST_F(LetterTest, BodyAndAttachmentsInOrder) {
     writeFile(QStringLiteral("logger_backup"), "old");
     EXPECT_EQ(support::LetterAttachments(f),
               (QStringList{first, third, core::ActionLogBackupPath(), core::ActionLogPath()}));
+    // A journal that is a link to a file outside stays out of the letter.
+    ASSERT_TRUE(QFile::remove(core::ActionLogBackupPath()));
+    ASSERT_TRUE(QFile::link(first, core::ActionLogBackupPath()));
+    EXPECT_EQ(support::LetterAttachments(f), (QStringList{first, third, core::ActionLogPath()}));
     f.attachmentPaths = {};
     EXPECT_FALSE(support::HasMissingAttachments(f));
 }

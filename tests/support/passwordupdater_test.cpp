@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST_F(UpdaterTest, WaitingUpdaterReplacesTheOldOne) {
         }
         QDir(updater + QStringLiteral(".new")).removeRecursively();
     }
+}
+
+// Links at "WinSys" or at its updater lead nowhere: they are removed as links, and the files
+// outside stay as they were.
+TEST_F(UpdaterTest, LinksAreRemovedNeverFollowed) {
+    QTemporaryDir outside;
+    const QString theirs = QDir(outside.path()).filePath(QStringLiteral("Update.exe"));
+    {
+        QFile f(theirs);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("чужой");
+    }
+    const QString folder = data.file(QStringLiteral("WinSys"));
+    const QString updater = data.file(QStringLiteral("Update.exe"));
+    writeFile(QStringLiteral("Update.exe"), "old");
+    ASSERT_TRUE(QFile::link(outside.path(), folder));
+    support::ApplyUpdaterFile();
+    EXPECT_FALSE(QFileInfo::exists(folder) || QFileInfo(folder).isSymLink());
+
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link(theirs, folder + QStringLiteral("/Update.exe")));
+    support::ApplyUpdaterFile();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(readFile(updater), QStringLiteral("old"));
+    EXPECT_EQ(readFile(theirs), QStringLiteral("чужой"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its names and the shared strings. Sheets and styles have files of their own.
 #include "office/xlsxreader.h"
 
+#include "files/safefiles.h"
 #include "office/calcengine.h"
 #include "office/officeerror.h"
 #include "office/workbookreader.h"
@@ -65,7 +66,7 @@ std::unique_ptr<ZipReader::Stream> XlsxContext::largePart(const QString& part) {
 
 void XlsxContext::finishStream(const XmlStream& xml, const ZipReader::Stream& stream,
                                const QString& part) {
-    if (stream.failure() == QLatin1String("size"))
+    if (stream.failure() == QLatin1String("size") || xml.overBound())
         tooLarge();
     if (stream.failure() == QLatin1String("content"))
         xml::checkEncoding(QByteArray("\xFF"), file, part); // throws the encoding message
@@ -126,6 +127,12 @@ void XlsxContext::countCell() {
 
 void XlsxContext::countFormula() {
     if (++formulas_ > XlsxLimits::kFormulas)
+        tooLarge();
+}
+
+void XlsxContext::countFormulaText(qsizetype chars) {
+    formulaChars_ += chars;
+    if (formulaChars_ > XlsxLimits::kFormulaChars)
         tooLarge();
 }
 
@@ -384,8 +391,9 @@ Workbook WorkbookReader::readXlsx(const QString& path) {
 }
 
 Workbook WorkbookReader::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a FIFO or a device named as a workbook is refused at once.
+    QFile file;
+    if (!files::openRegular(file, path))
         throw OfficeError(QStringLiteral("Файл \"%1\" не найден или недоступен.")
                               .arg(QFileInfo(path).fileName()));
     const QByteArray head = file.read(8);

@@ -19,6 +19,9 @@ struct XlsxLimits {
     static constexpr qint64 kTotal = 192LL * 1024 * 1024;     // all parts unpacked
     static constexpr std::size_t kCells = 500'000;
     static constexpr std::size_t kFormulas = 100'000;
+    // The text of every formula together, a shared formula counted in each cell that uses
+    // it: a cell's copy costs what its text holds (some 85 bytes a character at worst).
+    static constexpr qint64 kFormulaChars = 1'000'000;
     static constexpr qint64 kTextChars = 16'000'000;
     static constexpr int kStrings = 1'000'000;
     static constexpr int kStyles = 65'536;
@@ -57,6 +60,7 @@ public:
 
     void countCell();
     void countFormula();
+    void countFormulaText(qsizetype chars);
     void countText(qsizetype chars);
     [[noreturn]] void tooLarge() const;
     [[noreturn]] void damaged(const QString& part) const;
@@ -66,6 +70,7 @@ public:
 private:
     std::size_t cells_ = 0;
     std::size_t formulas_ = 0;
+    qint64 formulaChars_ = 0;
     qint64 textChars_ = 0;
 };
 

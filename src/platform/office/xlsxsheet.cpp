@@ -305,12 +305,15 @@ private:
             auto it = shared_.find(shared);
             if (it == shared_.end())
                 return nullptr;
+            // Each copy is a whole formula: a long one used by many cells is bounded here.
+            ctx_.countFormulaText(it->second.length);
             auto copy = std::make_unique<Formula>(it->second.formula);
             copy->translate(row - it->second.row, col - it->second.col);
             return copy;
         }
         if (text.isEmpty())
             return nullptr;
+        ctx_.countFormulaText(text.size());
         std::unique_ptr<Formula> f;
         try {
             f = std::make_unique<Formula>(
@@ -325,7 +328,7 @@ private:
         if (isShared && shared >= 0 && !f->isOpaque()) {
             if (shared_.size() >= static_cast<std::size_t>(XlsxLimits::kItems))
                 ctx_.tooLarge();
-            shared_.insert_or_assign(shared, Shared{*f, row, col});
+            shared_.insert_or_assign(shared, Shared{*f, row, col, text.size()});
         }
         return f;
     }
@@ -589,6 +592,7 @@ private:
         Formula formula;
         int row;
         int col;
+        qsizetype length; // of its text
     };
 
     XlsxContext& ctx_;

@@ -1,6 +1,7 @@
 #include "office/xmlpart.h"
 
 #include "office/officeerror.h"
+#include "office/xmlscan.h"
 
 #include <QRegularExpression>
 
@@ -64,7 +65,8 @@ bool Utf8Check::feed(const char* data, qint64 size) {
 void load(pugi::xml_document& doc, const QByteArray& data, const QString& fileName,
           const QString& part, unsigned options) {
     checkEncoding(data, fileName, part);
-    if (!doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), options))
+    if (nullCharacterReference(data.constData(), data.size()) >= 0 ||
+        !doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), options))
         throw OfficeError(
             QStringLiteral("Файл \"%1\" повреждён (часть \"%2\").").arg(fileName, part));
 }

@@ -16,8 +16,16 @@ int closeSource(void*) {
     return 0;
 }
 
-// libxml2 would print its complaints; the reader's state tells the caller instead.
-void silent(void*, xmlErrorPtr) {}
+// libxml2 would print its complaints; the reader's state tells the caller instead. Only
+// whether a complaint was about one of its bounds is kept: it tells a part too large for it
+// (its "huge text node" comes as a failed allocation) from a damaged one.
+void noteError(void* overBound, xmlErrorPtr error) {
+    const char* message = error && error->message ? error->message : "";
+    if (error && (error->code == XML_ERR_NO_MEMORY || error->code == XML_ERR_NAME_TOO_LONG ||
+                  std::strstr(message, "huge") || std::strstr(message, "too big") ||
+                  std::strstr(message, "too long")))
+        *static_cast<bool*>(overBound) = true;
+}
 
 const char* chars(const xmlChar* s) {
     return reinterpret_cast<const char*>(s);
@@ -30,7 +38,7 @@ XmlStream::XmlStream(Source source) : source_(std::move(source)) {
                              XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOERROR |
                                  XML_PARSE_NOWARNING);
     if (reader_)
-        xmlTextReaderSetStructuredErrorHandler(reader_, silent, nullptr);
+        xmlTextReaderSetStructuredErrorHandler(reader_, noteError, &overBound_);
     else
         failed_ = true;
 }

@@ -35,6 +35,9 @@ public:
     // The text inside the current element (its text children); moves to its end.
     QString text();
     bool failed() const { return failed_; }
+    // Whether it failed on one of libxml2's bounds (a text, a name or a value over 10 MB)
+    // rather than on damaged XML.
+    bool overBound() const { return overBound_; }
 
 private:
     _xmlTextReader* reader_ = nullptr;
@@ -42,6 +45,7 @@ private:
     std::string value_;
     bool pendingEnd_ = false;
     bool failed_ = false;
+    bool overBound_ = false;
 };
 
 } // namespace office

@@ -2,6 +2,8 @@
 
 #include "office/officeerror.h"
 
+#include "files/safefiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,9 @@
 
 #include <cstdio>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace office {
 
@@ -24,6 +29,15 @@ struct ZipCloser {
     }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+// A Unix archiver keeps the file's mode in the upper half of the external attributes.
+bool isLinkEntry(zip_t* z, zip_int64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    return zip_file_get_external_attributes(z, static_cast<zip_uint64_t>(index), 0, &system,
+                                            &attributes) == 0 &&
+           system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
 
 } // namespace
 
@@ -67,13 +81,17 @@ bool ZipPackage::isSafeName(const QString& name, bool baseNamesOnly) {
 
 ZipReader::ZipReader(const QString& path, const ZipPackage::Limits& limits)
     : fileName_(QFileInfo(path).fileName()), limits_(limits) {
-    if (!QFileInfo(path).isFile())
+    // Only a regular file: a FIFO or a device named so would never give an end.
+    const int fd = files::openRegularForReading(path);
+    if (fd < 0)
         throw OfficeError(QStringLiteral("Файл \"%1\" не найден.").arg(fileName_));
     int err = 0;
-    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!zip_)
+    zip_ = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &err); // takes the descriptor when it opens
+    if (!zip_) {
+        ::close(fd);
         throw OfficeError(
             QStringLiteral("Файл \"%1\" повреждён или не является архивом.").arg(fileName_));
+    }
     const zip_int64_t count = zip_get_num_entries(zip_, 0);
     if (count > limits.maxEntries) {
         zip_discard(zip_);
@@ -101,7 +119,7 @@ ZipReader::ZipReader(const QString& path, const ZipPackage::Limits& limits)
             if (!(st.valid & ZIP_STAT_SIZE) ||
                 st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max()))
                 damaged();
-            index_.insert(name, Entry{i, static_cast<qint64>(st.size)});
+            index_.insert(name, Entry{i, static_cast<qint64>(st.size), isLinkEntry(zip_, i)});
             names_.append(name);
         }
     } catch (...) {

@@ -67,6 +67,8 @@ public:
     // The unpacked size the archive states for the entry (0 when there is no such entry).
     // Reading checks it: an entry that unpacks to more or fewer bytes is damaged.
     qint64 declaredSize(const QString& name) const { return index_.value(name).size; }
+    // Whether the archive marks the entry as a symbolic link (as Unix archivers store one).
+    bool isLink(const QString& name) const { return index_.value(name).link; }
     // The whole entry; throws when it unpacks to more than maxSize bytes or is damaged.
     QByteArray read(const QString& name, qint64 maxSize);
     // The entry as a device read piece by piece; reading fails past maxSize bytes, and
@@ -87,6 +89,7 @@ private:
     struct Entry {
         qint64 index = 0;
         qint64 size = 0;
+        bool link = false;
     };
     QHash<QString, Entry> index_;
     QStringList names_;

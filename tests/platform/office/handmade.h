@@ -6,9 +6,11 @@
 #include <QString>
 
 // A workbook package written by hand, as another program (or a hostile one) writes it:
-// one sheet "Лист1" whose inner XML the test gives, optional shared strings and parts.
+// one sheet ("Лист1" unless named) whose inner XML the test gives, optional shared strings
+// and parts.
 struct HandmadeBook {
-    QByteArray sheet;                        // the content of <worksheet>
+    QByteArray sheet; // the content of <worksheet>
+    QByteArray sheetName = "Лист1";
     QByteArray sharedStrings;                // the content of <sst>; no part when empty
     QByteArray workbookExtra;                // elements after <sheets> in the workbook part
     QByteArray sheetRels;                    // the content of the sheet's relationships part
@@ -27,8 +29,8 @@ struct HandmadeBook {
                    "relationships\"><Relationship Id=\"rId1\" Type=\"" +
                        rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
         z.setEntry("xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                                          "\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" "
-                                          "r:id=\"rId1\"/></sheets>" +
+                                          "\"><sheets><sheet name=\"" + sheetName +
+                                          "\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" +
                                           workbookExtra + "</workbook>");
         QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                           "relationships\"><Relationship Id=\"rId1\" Type=\"" +
@@ -60,6 +62,22 @@ inline HandmadeBook farColumnOnEveryRow(int rows) {
     for (int r = 1; r <= rows; ++r)
         book.sheet +=
             QStringLiteral("<row r=\"%1\"><c r=\"XFD%1\"><v>%1</v></c></row>").arg(r).toUtf8();
+    book.sheet += "</sheetData>";
+    return book;
+}
+
+// One shared formula of `length` characters ("1+1+…+1") in A1 and `uses` cells below it that
+// take it by its index alone, as a spreadsheet writes a formula filled down.
+inline HandmadeBook sharedFormulaUsedBy(int uses, int length) {
+    HandmadeBook book;
+    QByteArray formula = "1";
+    while (formula.size() + 2 <= length)
+        formula += "+1";
+    book.sheet = "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A" +
+                 QByteArray::number(uses + 1) + "\" si=\"0\">" + formula + "</f></c></row>";
+    for (int r = 2; r <= uses + 1; ++r)
+        book.sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                      "\"><f t=\"shared\" si=\"0\"/></c></row>";
     book.sheet += "</sheetData>";
     return book;
 }

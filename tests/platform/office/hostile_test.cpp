@@ -2,13 +2,18 @@
 // ends in an OfficeError naming the file. Memory is checked by construction (what the
 // model stores), never by timing.
 #include "handmade.h"
+#include "office/docxtemplate.h"
 #include "office/officeerror.h"
 #include "office/workbook.h"
+#include "runcapped.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace office;
 
@@ -194,6 +199,17 @@ TEST_F(HostileTest, FilesHoldingMoreThanAnyKitchenBookAreRefused) {
                  b.sheet += "<row>" + QByteArray("<c><f>1</f></c>").repeated(16384) + "</row>";
              b.sheet += "</sheetData>";
          }},
+        {"one text of 11 million characters, past what the XML reader takes",
+         [](HandmadeBook& b) {
+             b.sheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                       QByteArray(11'000'000, 'x') + "</t></is></c></row></sheetData>";
+         }},
+        {"one shared string of 11 million characters",
+         [](HandmadeBook& b) {
+             b.sharedStrings = "<si><t>" + QByteArray(11'000'000, 'x') + "</t></si>";
+         }},
+        {"a long shared formula used by a thousand cells",
+         [](HandmadeBook& b) { b = sharedFormulaUsedBy(1000, 8191); }},
         {"more merges than the writer can write back",
          [](HandmadeBook& b) {
              b.sheet = "<sheetData/><mergeCells>";
@@ -251,6 +267,54 @@ TEST_F(HostileTest, ImpossibleNumbersAreErrorsAndImpossiblePlacesRefused) {
         HandmadeBook book;
         book.sheet = "<sheetData>" + QByteArray(place) + "</sheetData>";
         expectRefused(book, place, "повреждена");
+    }
+}
+
+// A shared formula is a whole formula in every cell that takes it: the text of them all is
+// bounded, so that a few kilobytes of file cannot make gigabytes of formulas. Short ones
+// used by thousands of cells, as a column of sums, are read.
+TEST_F(HostileTest, SharedFormulasExpandWithinBounds) {
+    Workbook read = openHandmade(sharedFormulaUsedBy(5000, 20));
+    EXPECT_EQ(read.sheet(0).storedCellCount(), 5001u);
+    EXPECT_EQ(read.sheet(0).formula(5001, 1), read.sheet(0).formula(1, 1));
+
+    // Refused as a child process would meet it under a cap of 256 MB of memory: without the
+    // bound its copies alone would take three gigabytes.
+    sharedFormulaUsedBy(5000, 8191).write(path("чужая.xlsx"));
+    const int status = RunCapped(256, [&] {
+        try {
+            Workbook::open(path("чужая.xlsx"));
+        } catch (const OfficeError& e) {
+            // Not the refusal of a book that ran out of memory: the bound's own.
+            return e.message().contains(QStringLiteral("слишком велика: в ней больше данных")) ? 0
+                                                                                               : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "1: opened, 2: another refusal, else killed";
+}
+
+TEST_F(HostileTest, ACharacterReferenceToNothingIsDamage) {
+    HandmadeBook book;
+    book.sheet = "<sheetData/>";
+    book.sheetRels = "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                     "officeDocument/2006/relationships/comments\" Target=\"../comments1.xml\"/>";
+    book.parts = {{"xl/comments1.xml",
+                   "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                   "<authors><author>a</author></authors><commentList><comment ref=\"A1\" "
+                   "authorId=\"0\"><text><t>до&#x0;после</t></text></comment></commentList>"
+                   "</comments>"}};
+    expectRefused(book, "null reference", "повреждён");
+}
+
+// A FIFO, a device or a socket named as a book is refused at once, never waited on.
+TEST_F(HostileTest, OnlyRegularFilesAreOpened) {
+    const QString fifo = path("шаблон.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        EXPECT_THROW(Workbook::open(file), OfficeError) << file.toStdString();
+        EXPECT_THROW(ZipPackage::read(file), OfficeError) << file.toStdString();
+        EXPECT_THROW(DocxTemplate::open(file), OfficeError) << file.toStdString();
     }
 }
 

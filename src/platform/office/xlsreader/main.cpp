@@ -2,6 +2,7 @@
 // so that a damaged file that breaks the reading library cannot take the program down.
 //   snedara-xlsreader [--memory-mb N] [--cpu-seconds N] FILE
 // The book goes to standard output in the line protocol of office/xlsprotocol.h.
+#include "office/addresssanitizer.h"
 #include "xlsdump.h"
 
 #include <sys/resource.h>
@@ -33,15 +34,7 @@ int main(int argc, char** argv) {
     }
     if (path.empty())
         return 64;
-        // The limits hold before the file is touched. A build with the address sanitizer maps
-        // vast shadow memory and cannot live under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__)
-#define SNEDARA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SNEDARA_ADDRESS_SANITIZER 1
-#endif
-#endif
+        // The limits hold before the file is touched (no memory limit under the sanitizer).
 #ifndef SNEDARA_ADDRESS_SANITIZER
     if (memoryMb > 0)
         limit(RLIMIT_AS, static_cast<rlim_t>(memoryMb) * 1024 * 1024);
