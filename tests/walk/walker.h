@@ -56,6 +56,8 @@ private:
     QStringList checkListAgainstRefresh(QWidget* child);
     QStringList checkOpenedMaximised(QWidget* child);
     void closeByOwnCommand(QWidget* child);
+    // A document dialog's line editor, on its first line, as "Редактировать" opens it.
+    void openLineEditor(QWidget* dialog);
     // What a command leaves behind: empty sub-windows, the progress bar, database errors in
     // the action log since the command began.
     void checkAfterCommand(const QString& label, qint64 logFrom);

@@ -101,6 +101,18 @@ void Walker::closeByOwnCommand(QWidget* child) {
     }
 }
 
+void Walker::openLineEditor(QWidget* dialog) {
+    auto* lines = dialog->findChild<QAbstractItemView*>(QStringLiteral("Спр"));
+    auto* edit = dialog->findChild<QAction*>(QStringLiteral("keyEdit"));
+    if (dialog->objectName() != QLatin1String("frmPFSch") || !lines || !lines->model() ||
+        lines->model()->rowCount() == 0 || !edit || !edit->isVisible() || !edit->isEnabled())
+        return;
+    std::cout << "  line editor: " << dialog->windowTitle().toStdString() << std::endl;
+    lines->setCurrentIndex(lines->model()->index(0, 1));
+    edit->trigger();
+    Settle();
+}
+
 void Walker::checkAfterCommand(const QString& label, qint64 logFrom) {
     if (m_frame)
         for (QMdiSubWindow* sub : m_frame->subWindowList()) {
