@@ -20,12 +20,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -191,6 +193,41 @@ TEST_F(WindowTest, TheRowCounterNamesTheRowAndCountsSelectedRowsWhereSeveralMayB
     dishes.Спр_Click();
     EXPECT_EQ(shown, QStringLiteral("Строка: 2. Всего строк: 2. "));
     core::SetStatusTextSink(previous);
+}
+
+// A record editor that saves a new unit, as the real one hands its row back.
+class SavingEditor : public QDialog {
+public:
+    explicit SavingEditor(db::Database& database) : m_db(database) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        core::globals().RecordId = m_db.insert(
+            QStringLiteral("ed_izmer"),
+            {{QStringLiteral("ename"), QStringLiteral("мл")}, {QStringLiteral("koef"), 1}});
+        core::globals().ChangedFlag = -1;
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    db::Database& m_db;
+};
+
+TEST_F(WindowTest, TheRowCounterCountsTheRowASaveAdded) {
+    unit(QStringLiteral("кг"), 1000);
+    auto& units = open(30);
+    activateLater(units);
+    const int before = units.masterList()->rowCount();
+    core::RegisterWindowClass(QStringLiteral("frmSD1"),
+                              [this](const core::OpenRequest&) { return new SavingEditor(db()); });
+    QString shown;
+    const auto previous = core::SetStatusTextSink([&shown](const QString& t) { shown = t; });
+    units.AddRecord();
+    core::SetStatusTextSink(previous);
+    ASSERT_EQ(units.masterList()->rowCount(), before + 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Всего строк: ") + QString::number(before + 1)))
+        << shown.toStdString();
 }
 
 TEST_F(WindowTest, AHeaderSortsItsColumnAndASecondClickTurnsTheOrder) {
