@@ -96,7 +96,8 @@ void frmSD1::selectStoredValue(int i, FieldCombo* box) {
     const int m = EditorMode;
     SetTag(box, QStringLiteral("-1"));
     std::optional<std::int64_t> v;
-    Guarded([&] { v = WholeNumberAfterZero(rowValue(FieldNames[at])); });
+    if (rowHolds(FieldNames[at]))
+        Guarded([&] { v = WholeNumberAfterZero(rowValue(FieldNames[at])); });
     const bool byCategory = m == 11 && i == 0 && MenuTypeStatus == 1;
     if ((v && *v > 0) || !v || m == 36 || m == 57 || byCategory) {
         if (m == 6 && i == 0)

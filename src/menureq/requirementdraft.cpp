@@ -214,6 +214,9 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
     }
     database.insertRows(QStringLiteral("MENUTR_POINT1"), LineFields, copied);
     transaction.commit();
+    // The text says what runs while it runs; a re-posting opens copies with no window to
+    // replace it afterwards.
+    core::ShowStatusText(QString());
     return draft;
 }
 

@@ -219,10 +219,13 @@ void frmSprav::OpenRecordEditor(core::ListView* list) {
     // An editor that saved a new row leaves its key where it found the request's.
     const std::int64_t edited = g.RecordId;
     v.ProtectedVitamin = 0;
-    if (g.ChangedFlag == -1)
+    if (g.ChangedFlag == -1) {
         refreshAfterSave(list, edited);
-    else
+        // The counter names the rows as the save left them, the new one counted.
+        ShowRowStatus(list);
+    } else {
         list->setFocus();
+    }
     if (m_mode == 8 && selectedRow(m_master) >= 0)
         FillDetailList(selectedRow(m_master));
     if (m_mode == 19 && edited != 0) {

@@ -2,6 +2,7 @@
 #include "requirementfixture.h"
 
 #include "core/globals.h"
+#include "core/statustext.h"
 #include "menureq/frmdaymenu.h"
 #include "menureq/requirementdraft.h"
 
@@ -99,7 +100,14 @@ TEST_F(RequirementTest, ASavedRequirementOpensWithItsStatusAndTheStockBeforeItsO
                                          {QStringLiteral("id_product"), Id(beet)},
                                          {QStringLiteral("kol"), 80},
                                          {QStringLiteral("kolv"), 0.8}});
+    // The status bar says what runs while it runs, and nothing once it is done.
+    QStringList status;
+    const core::StatusTextSink previous =
+        core::SetStatusTextSink([&status](const QString& text) { status << text; });
     const auto copy = OpenSavedRequirement(db(), dayMenu, saved);
+    core::SetStatusTextSink(previous);
+    EXPECT_EQ(status,
+              (QStringList{QStringLiteral("Идет заполнение меню-требования..."), QString()}));
     const auto head = db().queryFirst(
         QStringLiteral("SELECT status, id_ex, stoim FROM MENUTR1 WHERE IDM1=?"), {Id(copy)});
     EXPECT_EQ(head->at(0).toInt(), -1);

@@ -20,12 +20,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -55,6 +57,13 @@ protected:
         clock = clock.addSecs(seconds);
         vb::Clock::setFixed(clock);
         w.Form_Activate();
+    }
+    // The platform's activation of the window just shown, as the frame gives it.
+    static void showActive(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
     }
     static QStringList column(core::ListView* list, int at) {
         QStringList out;
@@ -184,6 +193,41 @@ TEST_F(WindowTest, TheRowCounterNamesTheRowAndCountsSelectedRowsWhereSeveralMayB
     dishes.Спр_Click();
     EXPECT_EQ(shown, QStringLiteral("Строка: 2. Всего строк: 2. "));
     core::SetStatusTextSink(previous);
+}
+
+// A record editor that saves a new unit, as the real one hands its row back.
+class SavingEditor : public QDialog {
+public:
+    explicit SavingEditor(db::Database& database) : m_db(database) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        core::globals().RecordId = m_db.insert(
+            QStringLiteral("ed_izmer"),
+            {{QStringLiteral("ename"), QStringLiteral("мл")}, {QStringLiteral("koef"), 1}});
+        core::globals().ChangedFlag = -1;
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    db::Database& m_db;
+};
+
+TEST_F(WindowTest, TheRowCounterCountsTheRowASaveAdded) {
+    unit(QStringLiteral("кг"), 1000);
+    auto& units = open(30);
+    activateLater(units);
+    const int before = units.masterList()->rowCount();
+    core::RegisterWindowClass(QStringLiteral("frmSD1"),
+                              [this](const core::OpenRequest&) { return new SavingEditor(db()); });
+    QString shown;
+    const auto previous = core::SetStatusTextSink([&shown](const QString& t) { shown = t; });
+    units.AddRecord();
+    core::SetStatusTextSink(previous);
+    ASSERT_EQ(units.masterList()->rowCount(), before + 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Всего строк: ") + QString::number(before + 1)))
+        << shown.toStdString();
 }
 
 TEST_F(WindowTest, AHeaderSortsItsColumnAndASecondClickTurnsTheOrder) {
@@ -371,10 +415,7 @@ TEST_F(WindowTest, StockRemaindersAreReadOncePerOpeningAndAgainOnALaterActivatio
     batch(product(QStringLiteral("Сметана"), 0, kg), posted, store, kg, 1, 80);
     clock = clock.addSecs(2);
     vb::Clock::setFixed(clock);
-    stock.show();
-    stock.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
-    QApplication::processEvents();
+    showActive(stock);
     EXPECT_EQ(stock.masterList()->rowCount(), 1);
 
     QWidget elsewhere;
@@ -387,6 +428,26 @@ TEST_F(WindowTest, StockRemaindersAreReadOncePerOpeningAndAgainOnALaterActivatio
     ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
     QApplication::processEvents();
     EXPECT_EQ(stock.masterList()->rowCount(), 2);
+}
+
+// A book or journal without a filter choice is read by the activation that follows its
+// load, and Обновить then finds the same rows.
+TEST_F(WindowTest, AListWithoutAFilterShowsItsRowsAsSoonAsItIsShown) {
+    unit(QStringLiteral("кг"), 1000);
+    unit(QStringLiteral("г"), 1);
+    storage(QStringLiteral("Овощной"));
+    receipt(QDate(2026, 3, 14), true, QStringLiteral("15"));
+    // The file holds a storage of its own besides the one added here.
+    const std::pair<int, int> cases[] = {{30, 2}, {37, 2}, {24, 1}};
+    for (const auto& [mode, count] : cases) {
+        SCOPED_TRACE(mode);
+        auto& book = open(mode);
+        showActive(book);
+        EXPECT_EQ(book.masterList()->rowCount(), count);
+        book.ref();
+        EXPECT_EQ(book.masterList()->rowCount(), count);
+        windows.clear();
+    }
 }
 
 TEST_F(WindowTest, PlannedDaysAreAskedForOnEveryActivationUntilTheTypeOfMenuHasThem) {
