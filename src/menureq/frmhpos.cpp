@@ -15,6 +15,7 @@
 #include "core/listview.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
 #include "vb/vb.h"
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -59,8 +61,7 @@ QLabel* PanelPair(QGroupBox* frame, int row, const char* captionName, const QStr
 } // namespace
 
 int Twips(const QWidget* widget, double twips) {
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    return core::TwipsToPixels(twips, widget);
 }
 
 frmHPos::frmHPos(const core::OpenRequest& request, QWidget* parent)
@@ -367,6 +368,20 @@ void frmHPos::FillProductList() {
         else if (raz == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
+    sizeProductColumns();
+}
+
+// A narrow first column, then the names: as wide as the list less 50 twips, or as the longest
+// name needs, so that every name shows whole (the list then scrolls sideways).
+void frmHPos::sizeProductColumns() {
+    const QFontMetrics metrics(List1->font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    int longest = 0;
+    for (int row = 0; row < List1->rowCount(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
+    List1->header()->setMinimumSectionSize(0);
+    List1->setColumnWidth(0, Twips(this, 10));
+    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), longest));
 }
 
 void frmHPos::List1_Click() {
@@ -530,7 +545,7 @@ void frmHPos::ArrangeColumns() {
 }
 
 void frmHPos::Form_Resize() {
-    const double widthTwips = width() * 1440.0 / std::max(1, logicalDpiX());
+    const double widthTwips = width() * 1440.0 / core::TwipDpi(this);
     const long long whole = std::llround(widthTwips);
     ExtraWidth = whole < 15000 ? 0 : static_cast<double>((whole - 15000) / 39 + 400);
     const int top = Toolbar1->sizeHint().height() + Twips(this, 60);
@@ -550,6 +565,7 @@ void frmHPos::Form_Resize() {
                            std::max(0, height() - listTop - 2 * comboHeight - footer));
     else
         List1->setGeometry(0, listTop, listWidth, std::max(0, height() - listTop - footer));
+    sizeProductColumns();
     const int frameHeight = Frame1->height();
     const int bottom = height() - footer + Check1->sizeHint().height();
     if (!List1->isHidden()) {

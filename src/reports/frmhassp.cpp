@@ -5,6 +5,7 @@
 #include "core/actionlog.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 
 #include <QPushButton>
@@ -62,7 +63,7 @@ frmHASSP::frmHASSP(QWidget* parent) : QDialog(parent) {
 }
 
 int frmHASSP::twips(int value) const {
-    return qRound(value * logicalDpiX() / 1440.0);
+    return core::TwipsToPixels(value, this);
 }
 
 QPushButton* frmHASSP::button(int index) const {

@@ -3,6 +3,7 @@
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 
 #include <QTabBar>
 
@@ -31,7 +32,7 @@ void ShowAnalysisRows(core::ListView* list, const std::vector<AnalysisColumn>& c
 }
 
 void SizeAnalysisColumns(core::ListView* list, const std::vector<AnalysisColumn>& columns) {
-    const double dpi = list->logicalDpiX();
+    const double dpi = core::TwipDpi(list);
     const std::vector<int> widths =
         ColumnWidths(columns, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
@@ -52,7 +53,7 @@ void ShowPlanSummary(core::ListView* list, QTabBar* tabs, QWidget* frame,
         tabs->setTabText(2, summary.groupCaption);
     }
     ShowAnalysisRows(list, summary.columns, summary.rows);
-    const double dpi = list->logicalDpiX();
+    const double dpi = core::TwipDpi(list);
     const std::vector<int> widths =
         PlanSummaryWidths(summary, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
