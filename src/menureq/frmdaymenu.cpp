@@ -33,7 +33,8 @@ int twips(int value) {
     return core::TwipsToPixels(value, nullptr);
 }
 
-const int kTickLeft = 240, kTickWidth = 4200, kRowHeight = 300, kDaysWidth = 2400;
+// The ticks take the frame's room up to the day lists, so that a shortened caption shows whole.
+const int kTickLeft = 240, kTickWidth = 4550, kRowHeight = 300, kDaysWidth = 2400;
 
 } // namespace
 

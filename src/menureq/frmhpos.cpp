@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/listdialogstate.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
 #include "core/twips.h"
@@ -459,6 +460,7 @@ void frmHPos::ref() {
     if (Cm1->currentText() != AllEatersEntry)
         List1->setFocus();
     ArrangeColumns();
+    core::GrowRowsToContent(HF1);
     Form_Resize();
     HF1->show();
     refreshTotal();

@@ -14,6 +14,7 @@
 #include "core/filllist.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/mainmenuitems.h"
 #include "core/printregistry.h"
 #include "core/settingsrow.h"
@@ -647,6 +648,7 @@ void frmPM::Form_Resize() {
             analysis::PlanSummaryWidths(m_summaryShape, qRound(Справ->width() * 1440.0 / dpi));
         for (std::size_t i = 0; i < widths.size(); ++i)
             Справ->setColumnWidth(static_cast<int>(i), px(widths[i]));
+        core::WidenColumnsToContent(Справ, Справ->header());
     }
 }
 

@@ -297,6 +297,7 @@ void frmSprav::Form_Resize() {
         const std::vector<int> widths = ColumnWidths(layout, r.width);
         for (int i = 0; i < static_cast<int>(widths.size()); ++i)
             list->setColumnWidth(i, TwipsToPixels(widths[static_cast<std::size_t>(i)], dpi));
+        core::WidenColumnsToContent(list, list->header());
         list->show();
     };
     apply(m_master, place.master, m_layout.master);

@@ -209,6 +209,7 @@ void frmPFSch::Form_Resize() {
             if (width > 0)
                 m_lines->setColumnWidth(i, px(width));
         }
+        core::WidenColumnsToContent(m_lines, m_lines->header());
     }
     const int f4h = 360, f2h = 400;
     m_summa->adjustSize();

@@ -14,10 +14,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,7 +127,9 @@ void CheckHeadings(QAbstractItemView* view, QHeaderView* header, QStringList& fa
 // The cells of the rows a person sees without scrolling down.
 void CheckCells(QAbstractItemView* view, QStringList& faults) {
     QAbstractItemModel* model = view->model();
-    if (!model)
+    // A grid that draws its cells itself (upright names, cells shortened on purpose) is
+    // measured by its own tests.
+    if (!model || view->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject)
         return;
     const QRect screen = view->viewport()->rect();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
@@ -180,6 +185,11 @@ void CheckCells(QAbstractItemView* view, QStringList& faults) {
 
 QStringList CheckFirstFocus(QWidget* window) {
     if (!TypingWindows.contains(window->objectName()))
+        return {};
+    // A window without a field to type in has nowhere else to put it.
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    if (std::none_of(children.begin(), children.end(),
+                     [window](QWidget* w) { return IsInput(w) && Shown(w, window); }))
         return {};
     QWidget* focus = window->focusWidget();
     if (!focus)

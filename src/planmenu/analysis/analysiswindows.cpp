@@ -37,6 +37,7 @@ void SizeAnalysisColumns(core::ListView* list, const std::vector<AnalysisColumn>
         ColumnWidths(columns, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), static_cast<int>(widths[i] * dpi / 1440.0));
+    core::WidenColumnsToContent(list, list->header());
     list->show();
 }
 
@@ -58,6 +59,7 @@ void ShowPlanSummary(core::ListView* list, QTabBar* tabs, QWidget* frame,
         PlanSummaryWidths(summary, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), static_cast<int>(widths[i] * dpi / 1440.0));
+    core::WidenColumnsToContent(list, list->header());
     if (summary.costComputed)
         core::ShowStatusText(QStringLiteral("Стоимость посчитана"));
     tabs->setVisible(summary.showPanel);
