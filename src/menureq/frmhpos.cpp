@@ -535,7 +535,14 @@ void frmHPos::ArrangeColumns() {
     }
     if (HF1->columnCount() == 0)
         return;
-    HF1->setColumnWidth(0, Twips(this, std::round(W + 900)));
+    // The products' names may wrap, but none of their words is cut.
+    int longestWord = 0;
+    for (int r = 0; r < HF1->rowCount(); ++r)
+        if (const QTableWidgetItem* item = HF1->item(r, 0))
+            for (const QString& word : item->text().split(QLatin1Char(' ')))
+                longestWord =
+                    std::max(longestWord, QFontMetrics(item->font()).horizontalAdvance(word) + 8);
+    HF1->setColumnWidth(0, std::max(Twips(this, std::round(W + 900)), longestWord));
     for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
         HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));
     for (int c = HF1->columnCount() - 2; c >= 1; c -= 2) {
