@@ -9,6 +9,7 @@
 #include "listdialogstate.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
+#include "twips.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
 
@@ -236,7 +237,7 @@ FrmInput::FrmInput(int dialogMode, QWidget* parent) : QDialog(parent), m_mode(di
 }
 
 int FrmInput::twips(int value) const {
-    return qRound(value * logicalDpiX() / 1440.0);
+    return TwipsToPixels(value, this);
 }
 
 void FrmInput::placeButtons(int top) {

@@ -41,8 +41,13 @@ int ListView::currentRow() const {
     return current.isValid() ? current.row() : -1;
 }
 
+// The row's current cell is in its first shown column: from a hidden one the keys would move
+// the current row apart from the highlighted one.
 void ListView::selectRow(int row) {
-    const QModelIndex index = m_proxy->index(row, 0);
+    int column = 0;
+    while (column + 1 < m_proxy->columnCount() && isColumnHidden(column))
+        ++column;
+    const QModelIndex index = m_proxy->index(row, column);
     if (!index.isValid())
         return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |

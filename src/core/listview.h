@@ -24,6 +24,8 @@ public:
     int currentRow() const;
     // Makes the row the only selected and the current one, and scrolls it into view.
     void selectRow(int row);
+    // The width the column's values ask for, over the rows the view has laid out.
+    using QTreeView::sizeHintForColumn;
 
 private:
     ListModel* m_model;

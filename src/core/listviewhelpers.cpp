@@ -1,4 +1,8 @@
 #include "listviewhelpers.h"
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTableView>
 
 #include "dbhelpers.h"
 #include "listview.h"
@@ -284,6 +288,66 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
         return;
     }
     list->setRows(fill.listed());
+}
+
+void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model || !header)
+        return;
+    // Values measured as the view draws them, with its margins, over the rows a person
+    // meets first.
+    const int margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
+    const int rows = std::min(model->rowCount(), 200);
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+            continue;
+        int need = header->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QFont font = view->font();
+            if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+                font = f.value<QFont>();
+            need = std::max(need, QFontMetrics(font).horizontalAdvance(text) + margin);
+        }
+        if (header->sectionSize(column) < need)
+            header->resizeSection(column, need);
+    }
+}
+
+void GrowRowsToContent(QTableView* grid) {
+    QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (!model || !grid->wordWrap())
+        return;
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0)
+            continue;
+        int need = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (grid->isColumnHidden(column) || grid->rowSpan(row, column) > 1)
+                continue;
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            int width = 0;
+            for (int c = column; c < column + grid->columnSpan(row, column); ++c)
+                width += grid->columnWidth(c);
+            QFont font = grid->font();
+            if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+                font = f.value<QFont>();
+            const QRect space(0, 0, std::max(1, width - margin), 100000);
+            need = std::max(
+                need, QFontMetrics(font).boundingRect(space, Qt::TextWordWrap, text).height() + 2);
+        }
+        if (grid->rowHeight(row) < need)
+            grid->setRowHeight(row, need);
+    }
 }
 
 } // namespace core

@@ -8,9 +8,21 @@
 
 #include <vector>
 
+class QAbstractItemView;
+class QHeaderView;
+class QTableView;
+
 namespace core {
 
 class ListView;
+
+// Widens each shown column of the view that is narrower than its heading or the values of its
+// first rows need, so that a person reads them whole (the list then scrolls sideways). Widths
+// measured for a narrower font stay where they are enough.
+void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header);
+// Heightens each shown row of a grid that wraps its texts to what its cells' wrapped texts need
+// in their columns' widths; a row lower than that would cut them.
+void GrowRowsToContent(QTableView* grid);
 
 // Clears the list, hides it (the caller sizes the columns and shows it once filled) and
 // sets one column per caption, unsorted. Column 0 holds each row's own text; the columns a

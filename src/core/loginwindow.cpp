@@ -2,6 +2,7 @@
 
 #include "commandregistry.h"
 #include "globals.h"
+#include "heapdialog.h"
 #include "prompt/prompt.h"
 #include "settings/appsettings.h"
 #include "windowregistry.h"
@@ -101,9 +102,9 @@ void frmLogin::checkPassword() {
 }
 
 void frmLogin::setPassword() {
-    frmLogin2 confirmation(this);
+    HeapDialog<frmLogin2> confirmation(this);
     if (confirmation.exec() == QDialog::Accepted)
-        pas = confirmation.confirmedText();
+        pas = confirmation->confirmedText();
     if (txtPassword->text().trimmed() != pas) {
         prompt::critical(QStringLiteral("Повторный ввод неверен."));
         retry();

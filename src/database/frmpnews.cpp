@@ -1,6 +1,7 @@
 #include "frmpnews.h"
 
 #include "core/globals.h"
+#include "core/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,7 @@ FrmPNewS::FrmPNewS(QWidget* parent) : QDialog(parent) {
 }
 
 int FrmPNewS::twips(int value) const {
-    return value * logicalDpiY() / 1440;
+    return core::TwipsToPixels(value, this);
 }
 
 void FrmPNewS::Form_Load() {

@@ -7,6 +7,7 @@
 
 #include "core/comboautocomplete.h"
 #include "core/filllist.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 
 #include <QFrame>
@@ -103,7 +104,7 @@ CardForm::CardForm(const core::OpenRequest& request, CardFormRules rules, QWidge
 CardForm::~CardForm() = default;
 
 int CardForm::px(int twips) const {
-    return TwipsToPixels(twips, logicalDpiX());
+    return TwipsToPixels(twips, core::TwipDpi(this));
 }
 
 void CardForm::placeIn(QWidget* control, const TwipRect& rect) const {
@@ -239,7 +240,7 @@ void CardForm::buildLabel(int i) {
     const FieldPlace& place = m_fieldGeometry.fields[at];
     auto* label = new QLabel(m_fields.FieldCaptions[at], m_fieldsFrame);
     label->setObjectName(ElementName(Label1Array, i));
-    placeIn(label, ShapeFieldLabel(label, place.label, place.headingLabel, logicalDpiX()));
+    placeIn(label, ShapeFieldLabel(label, place.label, place.headingLabel, core::TwipDpi(this)));
     m_labels[at] = label;
 }
 
@@ -277,7 +278,7 @@ BoxPages CardForm::buildBoxes(QWidget* frame, const QString& boxArray, const QSt
         connect(box, &QLineEdit::textChanged, this, [this, box] { changeRule(box); });
         auto* label = new QLabel(captions[static_cast<std::size_t>(i)], frame);
         label->setObjectName(ElementName(labelArray, i));
-        placeIn(label, ShapeFieldLabel(label, place.label, false, logicalDpiX()));
+        placeIn(label, ShapeFieldLabel(label, place.label, false, core::TwipDpi(this)));
         pages.boxes.push_back(box);
         pages.labels.push_back(label);
     }

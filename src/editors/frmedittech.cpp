@@ -4,7 +4,9 @@
 #include "fieldgeometry.h"
 
 #include "core/actionlog.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "prompt/prompt.h"
 
@@ -33,7 +35,7 @@ QString withoutOuterBlanks(const QString& text) {
 frmEditTech::frmEditTech(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmEditTech"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const auto px = [this](int twips) { return TwipsToPixels(twips, logicalDpiX()); };
+    const auto px = [this](int twips) { return TwipsToPixels(twips, core::TwipDpi(this)); };
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text2"));
     m_text->setGeometry(px(0), px(0), px(12735), px(6855));
@@ -70,9 +72,9 @@ frmEditTech::frmEditTech(const QString& text, QWidget* parent) : QDialog(parent)
 }
 
 std::optional<QString> frmEditTech::EditText(const QString& text, QWidget* parent) {
-    frmEditTech editor(text, parent);
+    core::HeapDialog<frmEditTech> editor(text, parent);
     editor.exec();
-    return editor.keptText();
+    return editor ? editor->keptText() : std::nullopt;
 }
 
 void frmEditTech::keep() {

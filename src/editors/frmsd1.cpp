@@ -2,6 +2,7 @@
 // other source files share.
 #include "frmsd1.h"
 
+#include "core/twips.h"
 #include "fieldwidgets.h"
 #include "frmsd1_internal.h"
 
@@ -163,7 +164,7 @@ const db::Value& frmSD1::rowValue(const QString& column) const {
 }
 
 int frmSD1::px(int twips) const {
-    return TwipsToPixels(twips, logicalDpiX());
+    return TwipsToPixels(twips, core::TwipDpi(this));
 }
 
 std::optional<std::int64_t> frmSD1::chosenId(int field) const {

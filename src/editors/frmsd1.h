@@ -76,6 +76,8 @@ public:
     OkResult Ok_Click();
     void Cancel_Click();
     void Form_Activate();
+    void focusFirstField();
+    std::vector<QWidget*> fieldsInTabOrder() const;
     void MarkModified();
     void FocusNextField(int field);
     void Комманда2_Click();

@@ -51,6 +51,16 @@ void frmSD1::FocusNextField(int field) {
         control->setFocus();
 }
 
+// The window opens with the focus in its first field that takes it, in the tab order; the
+// modes that put it elsewhere do so on activation.
+void frmSD1::focusFirstField() {
+    for (QWidget* w : fieldsInTabOrder())
+        if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
+}
+
 void frmSD1::Form_Activate() {
     const int m = EditorMode;
     const core::OpenRequest& r = request();
@@ -179,6 +189,7 @@ void frmSD1::showEvent(QShowEvent* event) {
     if (event->spontaneous() || m_shownOnce)
         return;
     m_shownOnce = true;
+    focusFirstField();
     Guarded([this] { Form_Activate(); });
 }
 

@@ -41,6 +41,19 @@ QString singularCaption(int mode) {
 
 } // namespace
 
+std::vector<QWidget*> frmSD1::fieldsInTabOrder() const {
+    std::vector<std::pair<int, QWidget*>> order;
+    for (int i = 0; i < count(); ++i)
+        if (QWidget* w = m_controls[static_cast<std::size_t>(i)])
+            order.emplace_back(m_geometry.fields[static_cast<std::size_t>(i)].tabIndex, w);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> fields;
+    for (const auto& entry : order)
+        fields.push_back(entry.second);
+    return fields;
+}
+
 void frmSD1::finishLoading() {
     const int m = EditorMode;
     const core::OpenRequest& r = request();
@@ -48,14 +61,8 @@ void frmSD1::finishLoading() {
         Guarded([this] { exactOrInterval(); });
 
     // The buttons follow every field in the tab order.
-    std::vector<std::pair<int, QWidget*>> order;
-    for (int i = 0; i < count(); ++i)
-        if (QWidget* w = m_controls[static_cast<std::size_t>(i)])
-            order.emplace_back(m_geometry.fields[static_cast<std::size_t>(i)].tabIndex, w);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QWidget* previous = nullptr;
-    for (const auto& [tab, w] : order) {
+    for (QWidget* w : fieldsInTabOrder()) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;

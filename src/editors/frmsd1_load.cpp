@@ -10,6 +10,7 @@
 #include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/listdialogstate.h"
+#include "core/twips.h"
 #include "prompt/prompt.h"
 #include "vb/clock.h"
 #include "vb/vb.h"
@@ -232,7 +233,8 @@ void frmSD1::buildLabel(int i, const FieldPlace& place) {
     auto* label = new QLabel(FieldCaptions[static_cast<std::size_t>(i)], m_frame);
     label->setObjectName(ElementName(Label1Array, i));
     m_labels[static_cast<std::size_t>(i)] = label;
-    placeControl(label, ShapeFieldLabel(label, place.label, place.headingLabel, logicalDpiX()));
+    placeControl(label,
+                 ShapeFieldLabel(label, place.label, place.headingLabel, core::TwipDpi(this)));
     label->show();
 }
 

@@ -13,6 +13,7 @@
 #include "core/findinreference.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/windowregistry.h"
 
@@ -128,18 +129,18 @@ private:
 std::optional<std::int64_t> chooseInDialog(QWidget* parent, const QString& title,
                                            const QString& frameTitle, int list,
                                            std::int64_t leaveOut) {
-    core::FrmInput dialog(1, parent);
-    dialog.setWindowTitle(title);
-    dialog.Frame2->setTitle(frameTitle);
-    dialog.Frame2->show();
-    dialog.Frame1->hide();
-    dialog.bPrint->setText(QStringLiteral("OK"));
-    core::FillList(dialog.Cm1, list);
-    for (int p = dialog.Cm1->count() - 1; p >= 0; --p)
-        if (dialog.Cm1->itemData(p).toLongLong() == leaveOut)
-            dialog.Cm1->removeItem(p);
-    if (dialog.Cm1->count() > 0)
-        dialog.Cm1->setCurrentIndex(0);
+    core::HeapDialog<core::FrmInput> dialog(1, parent);
+    dialog->setWindowTitle(title);
+    dialog->Frame2->setTitle(frameTitle);
+    dialog->Frame2->show();
+    dialog->Frame1->hide();
+    dialog->bPrint->setText(QStringLiteral("OK"));
+    core::FillList(dialog->Cm1, list);
+    for (int p = dialog->Cm1->count() - 1; p >= 0; --p)
+        if (dialog->Cm1->itemData(p).toLongLong() == leaveOut)
+            dialog->Cm1->removeItem(p);
+    if (dialog->Cm1->count() > 0)
+        dialog->Cm1->setCurrentIndex(0);
     core::Globals& g = core::globals();
     const int changed = g.ChangedFlag;
     core::listState().ChosenId = -1;

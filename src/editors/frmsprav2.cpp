@@ -15,6 +15,7 @@
 #include "core/listview.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -275,9 +276,7 @@ void FrmSprav2::buildToolbarAndLists() {
 }
 
 void FrmSprav2::placeAll() {
-    const auto twips = [this](int pixels) {
-        return static_cast<int>(pixels * 1440.0 / logicalDpiY() + 0.5);
-    };
+    const auto twips = [this](int pixels) { return core::PixelsToTwips(pixels, this); };
     const int toolbarHeight = twips(m_toolbar->sizeHint().height());
     const CardWindowGeometry g = LayOutCardWindow(m_fieldGeometry, toolbarHeight, ListHeight);
     m_toolbar->setGeometry(0, 0, px(g.weightFrame.left), m_toolbar->sizeHint().height());

@@ -16,6 +16,7 @@
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/listview.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
@@ -262,10 +263,12 @@ void FrmSprav2::Text2_DblClick(int index) {
     QPlainTextEdit* memo = Text2(index);
     if (!memo)
         return;
-    frmEditTech editor(memo->toPlainText(), this);
-    CardDialogRunner()(editor);
+    core::HeapDialog<frmEditTech> editor(memo->toPlainText(), this);
+    CardDialogRunner()(*editor.get());
+    if (!editor)
+        return;
     // The text comes back unless the user discarded the editing.
-    if (const std::optional<QString>& kept = editor.keptText()) {
+    if (const std::optional<QString>& kept = editor->keptText()) {
         memo->setPlainText(*kept);
         memo->setFocus(Qt::OtherFocusReason);
     }

@@ -4,6 +4,7 @@
 
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
@@ -50,16 +51,16 @@ WorkbookChooser& Chooser() {
 std::optional<ChosenWorkbook> FileDialog(QWidget* parent, const QString& folder, int filterIndex) {
     const QStringList filters = FileFilters();
     // Over the window that opened the import, never hidden behind the main window.
-    QFileDialog dialog(parent, QStringLiteral("Импорт"), folder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
+    core::HeapDialog<QFileDialog> dialog(parent, QStringLiteral("Импорт"), folder);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.value(filterIndex - 1, filters.first()));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     ChosenWorkbook chosen;
-    chosen.path = dialog.selectedFiles().value(0);
-    chosen.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    chosen.path = dialog->selectedFiles().value(0);
+    chosen.filterIndex = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
     if (chosen.filterIndex < 1)
         chosen.filterIndex = 1;
     return chosen;
@@ -336,11 +337,11 @@ void frmImport::Спр_ColumnClick(int column) {
 }
 
 bool ShowSpreadsheetImport(const ImportWindowRequest& request, QWidget* parent) {
-    frmImport window(request, parent);
-    if (!window.Form_Load())
+    core::HeapDialog<frmImport> window(request, parent);
+    if (!window->Form_Load())
         return false;
     window.exec();
-    return window.imported();
+    return window && window->imported();
 }
 
 } // namespace exchange

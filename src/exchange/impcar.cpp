@@ -5,6 +5,7 @@
 #include "core/actionlog.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/twips.h"
 #include "prompt/prompt.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ std::optional<std::int64_t> chosenData(const QComboBox* combo) {
 } // namespace
 
 int ImpCar::twips(int value) const {
-    return value * logicalDpiX() / 1440;
+    return core::TwipsToPixels(value, this);
 }
 
 ImpCar::ImpCar(QWidget* parent) : QDialog(parent) {

@@ -5,6 +5,7 @@
 #include "core/filllist.h"
 #include "core/globals.h"
 #include "core/loginwindow.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "prompt/prompt.h"
 
@@ -28,12 +29,12 @@ const QString kPlanTypesSql = QStringLiteral(
     "FROM type_menu AS t WHERE EXISTS (SELECT 1 FROM days AS d WHERE d.id_type_menu=t.id) "
     "ORDER BY ttname COLLATE NOCASE, t.id");
 
-// Twips of the list's layout, on a screen of 96 dots per inch.
 int twips(int value) {
-    return value * 96 / 1440;
+    return core::TwipsToPixels(value, nullptr);
 }
 
-const int kTickLeft = 240, kTickWidth = 4200, kRowHeight = 300, kDaysWidth = 2400;
+// The ticks take the frame's room up to the day lists, so that a shortened caption shows whole.
+const int kTickLeft = 240, kTickWidth = 4550, kRowHeight = 300, kDaysWidth = 2400;
 
 } // namespace
 

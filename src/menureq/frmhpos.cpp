@@ -13,8 +13,10 @@
 #include "core/globals.h"
 #include "core/listdialogstate.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
 #include "vb/vb.h"
@@ -32,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -59,8 +62,7 @@ QLabel* PanelPair(QGroupBox* frame, int row, const char* captionName, const QStr
 } // namespace
 
 int Twips(const QWidget* widget, double twips) {
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    return core::TwipsToPixels(twips, widget);
 }
 
 frmHPos::frmHPos(const core::OpenRequest& request, QWidget* parent)
@@ -367,6 +369,20 @@ void frmHPos::FillProductList() {
         else if (raz == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
+    sizeProductColumns();
+}
+
+// A narrow first column, then the names: as wide as the list less 50 twips, or as the longest
+// name needs, so that every name shows whole (the list then scrolls sideways).
+void frmHPos::sizeProductColumns() {
+    const QFontMetrics metrics(List1->font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    int longest = 0;
+    for (int row = 0; row < List1->rowCount(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
+    List1->header()->setMinimumSectionSize(0);
+    List1->setColumnWidth(0, Twips(this, 10));
+    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), longest));
 }
 
 void frmHPos::List1_Click() {
@@ -444,6 +460,7 @@ void frmHPos::ref() {
     if (Cm1->currentText() != AllEatersEntry)
         List1->setFocus();
     ArrangeColumns();
+    core::GrowRowsToContent(HF1);
     Form_Resize();
     HF1->show();
     refreshTotal();
@@ -518,7 +535,14 @@ void frmHPos::ArrangeColumns() {
     }
     if (HF1->columnCount() == 0)
         return;
-    HF1->setColumnWidth(0, Twips(this, std::round(W + 900)));
+    // The products' names may wrap, but none of their words is cut.
+    int longestWord = 0;
+    for (int r = 0; r < HF1->rowCount(); ++r)
+        if (const QTableWidgetItem* item = HF1->item(r, 0))
+            for (const QString& word : item->text().split(QLatin1Char(' ')))
+                longestWord =
+                    std::max(longestWord, QFontMetrics(item->font()).horizontalAdvance(word) + 8);
+    HF1->setColumnWidth(0, std::max(Twips(this, std::round(W + 900)), longestWord));
     for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
         HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));
     for (int c = HF1->columnCount() - 2; c >= 1; c -= 2) {
@@ -530,7 +554,7 @@ void frmHPos::ArrangeColumns() {
 }
 
 void frmHPos::Form_Resize() {
-    const double widthTwips = width() * 1440.0 / std::max(1, logicalDpiX());
+    const double widthTwips = width() * 1440.0 / core::TwipDpi(this);
     const long long whole = std::llround(widthTwips);
     ExtraWidth = whole < 15000 ? 0 : static_cast<double>((whole - 15000) / 39 + 400);
     const int top = Toolbar1->sizeHint().height() + Twips(this, 60);
@@ -550,6 +574,7 @@ void frmHPos::Form_Resize() {
                            std::max(0, height() - listTop - 2 * comboHeight - footer));
     else
         List1->setGeometry(0, listTop, listWidth, std::max(0, height() - listTop - footer));
+    sizeProductColumns();
     const int frameHeight = Frame1->height();
     const int bottom = height() - footer + Check1->sizeHint().height();
     if (!List1->isHidden()) {

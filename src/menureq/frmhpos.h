@@ -88,6 +88,7 @@ private:
     void CmdS_Click();
     void Check1_Click();
     void FillProductList();
+    void sizeProductColumns();
     void ArrangeColumns();
     void showTable();
     void refreshTotal();

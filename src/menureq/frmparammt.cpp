@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "core/loginwindow.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
 #include "vb/vb.h"
@@ -134,7 +135,7 @@ void PrintSettings::Cancel_Click() {
 namespace {
 
 int twips(int value) {
-    return value * 96 / 1440;
+    return core::TwipsToPixels(value, nullptr);
 }
 
 } // namespace

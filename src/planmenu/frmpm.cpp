@@ -16,6 +16,7 @@
 #include "core/listview.h"
 #include "core/mainmenuitems.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/wheelscroll.h"
 #include "core/windowregistry.h"
@@ -60,7 +61,7 @@ int DishColumnWidth() {
 }
 
 int TwipsToPixels(const QWidget* widget, int twips) {
-    return twips * widget->logicalDpiX() / 1440;
+    return core::TwipsToPixels(twips, widget);
 }
 
 frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)

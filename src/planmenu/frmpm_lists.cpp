@@ -10,6 +10,7 @@
 #include "core/filllist.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
@@ -378,12 +379,12 @@ void frmPM::CopyDayTo() {
     st.ChosenId = -1;
     st.PlanMenuStatus = status;
     {
-        core::FrmInput dialog(6, this);
-        core::FillList(dialog.Cm1, 27);
-        if (dialog.Cm1->count() > 0 && !core::SelectItemData(dialog.Cm1, current))
-            dialog.Cm1->setCurrentIndex(0);
-        dialog.setWindowTitle(QStringLiteral("Выберите план-меню куда копировать"));
-        dialog.bPrint->setText(QStringLiteral("OK"));
+        core::HeapDialog<core::FrmInput> dialog(6, this);
+        core::FillList(dialog->Cm1, 27);
+        if (dialog->Cm1->count() > 0 && !core::SelectItemData(dialog->Cm1, current))
+            dialog->Cm1->setCurrentIndex(0);
+        dialog->setWindowTitle(QStringLiteral("Выберите план-меню куда копировать"));
+        dialog->bPrint->setText(QStringLiteral("OK"));
         g.ChangedFlag = 0;
         dialog.exec();
     }
@@ -398,20 +399,20 @@ void frmPM::CopyDayTo() {
     st.ChosenId = -1;
     std::int64_t targetDay = -1;
     {
-        core::FrmInput dialog(1, this);
+        core::HeapDialog<core::FrmInput> dialog(1, this);
         for (const db::Row& row : database.query(
                  QStringLiteral("SELECT id AS id, dname AS dname FROM days WHERE id_type_menu=? "
                                 "AND id<>? ORDER BY id"),
                  {db::Value(targetMenu), db::Value(source)}))
-            dialog.Cm1->addItem(row.at(1).toString(), QVariant::fromValue(row.at(0).toInt64()));
-        if (dialog.Cm1->count() == 0) {
+            dialog->Cm1->addItem(row.at(1).toString(), QVariant::fromValue(row.at(0).toInt64()));
+        if (dialog->Cm1->count() == 0) {
             prompt::warning(QStringLiteral("Не заполнен справочник \"Плановые дни\". Выбор "
                                            "планового дня невозможен."));
             return;
         }
-        dialog.Cm1->setCurrentIndex(0);
-        dialog.setWindowTitle(QStringLiteral("Выберите, в какой день копировать"));
-        dialog.bPrint->setText(QStringLiteral("OK"));
+        dialog->Cm1->setCurrentIndex(0);
+        dialog->setWindowTitle(QStringLiteral("Выберите, в какой день копировать"));
+        dialog->bPrint->setText(QStringLiteral("OK"));
         g.ChangedFlag = 0;
         dialog.exec();
         if (g.ChangedFlag == 0)

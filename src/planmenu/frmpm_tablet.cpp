@@ -11,6 +11,7 @@
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/mainmenuitems.h"
 #include "core/statustext.h"
 #include "core/unexpectederror.h"
@@ -132,6 +133,7 @@ void frmPM::FillTablet(bool keepRow, bool keepCell) {
         else
             HF->setColumnWidth(c, TwipsToPixels(this, width < 0 ? DishColumnWidth() : width));
     }
+    core::GrowRowsToContent(HF);
     m_highlighted = {};
     m_marked = {};
     HF->setUpdatesEnabled(true);

@@ -14,10 +14,12 @@
 #include "core/filllist.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/mainmenuitems.h"
 #include "core/printregistry.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -575,7 +577,7 @@ void sizeListColumns(core::ListView* list, const std::vector<std::pair<int, int>
 void frmPM::Form_Resize() {
     const bool tablet = m_tabletView;
     const auto px = [this](double twips) { return TwipsToPixels(this, qRound(twips)); };
-    const double dpi = logicalDpiX();
+    const double dpi = core::TwipDpi(this);
     const double W = width() * 1440.0 / dpi;
     // The controls stand below the toolbar, 400 twips high where it fits into them.
     const double toolbar = m_toolbar->sizeHint().height() * 1440.0 / dpi;
@@ -646,6 +648,7 @@ void frmPM::Form_Resize() {
             analysis::PlanSummaryWidths(m_summaryShape, qRound(Справ->width() * 1440.0 / dpi));
         for (std::size_t i = 0; i < widths.size(); ++i)
             Справ->setColumnWidth(static_cast<int>(i), px(widths[i]));
+        core::WidenColumnsToContent(Справ, Справ->header());
     }
 }
 

@@ -9,7 +9,9 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
+#include "core/loginwindow.h"
 #include "core/requirereference.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -28,6 +30,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -59,6 +64,7 @@ core::ListView* dishList(QWidget* parent, const QString& name) {
     core::SetListColumns(list, Columns);
     list->setColumnHidden(0, true);
     list->setColumnHidden(7, true);
+    list->show(); // setting its columns hid it
     return list;
 }
 
@@ -135,7 +141,9 @@ frmSD1Map::frmSD1Map(const core::OpenRequest& request, QWidget* parent)
     ok->setObjectName(QStringLiteral("Ok"));
     auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Cancel"));
-    for (QPushButton* b : {addCard, import, ok, cancel}) {
+    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    help->setObjectName(QStringLiteral("Комманда2"));
+    for (QPushButton* b : {addCard, import, ok, cancel, help}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -163,7 +171,7 @@ frmSD1Map::frmSD1Map(const core::OpenRequest& request, QWidget* parent)
     }
     Text1->setReadOnly(m_eaterType == 0);
     Cmd->setEnabled(m_eaterType != 0);
-    Txt->setText(Placeholder);
+    showPlaceholder();
     Txt->installEventFilter(this);
     Text1->installEventFilter(this);
     LV->installEventFilter(this);
@@ -198,6 +206,8 @@ frmSD1Map::frmSD1Map(const core::OpenRequest& request, QWidget* parent)
                          [this] { Ok_Click(); });
     core::ConnectCommand(cancel, &QPushButton::clicked, this, QStringLiteral("Cancel_Click"),
                          [this] { reject(); });
+    core::ConnectCommand(help, &QPushButton::clicked, this, QStringLiteral("Комманда2_Click"),
+                         [] { core::RunCommand(core::OpenUserManualCommand); });
     core::ConnectCommand(addCard, &QPushButton::clicked, this, QStringLiteral("cmdAddCard_Click"),
                          [this] { cmdAddCard_Click(); });
     core::ConnectCommand(import, &QPushButton::clicked, this, QStringLiteral("Command1_Click"),
@@ -205,6 +215,38 @@ frmSD1Map::frmSD1Map(const core::OpenRequest& request, QWidget* parent)
     connect(LV->header(), &QHeaderView::sectionClicked, this, [this](int section) {
         core::RunGuarded(QStringLiteral("LV_ColumnClick"), [&] { LV_ColumnClick(section); });
     });
+    setTabOrder(Txt, LV);
+    resize(widthForContent(), sizeHint().height());
+}
+
+// Wide enough that the dish names and the figures' headings show whole, within the screen.
+int frmSD1Map::widthForContent() const {
+    int needed = std::max(LV->sizeHintForColumn(1), LV->header()->sectionSizeHint(1));
+    for (int column = 2; column <= 6; ++column)
+        needed += contentWidth(LV, column);
+    const int around = sizeHint().width() - LV->sizeHint().width() + LV->frameWidth() * 2 +
+                       LV->verticalScrollBar()->sizeHint().width();
+    const QScreen* s = screen();
+    const int room = s ? s->availableGeometry().width() * 9 / 10 : 1200;
+    return std::clamp(needed + around, sizeHint().width(), std::max(sizeHint().width(), room));
+}
+
+// The placeholder is written in the colour of window frames; typed text is black.
+void frmSD1Map::showPlaceholder() {
+    QPalette palette = Txt->palette();
+    palette.setColor(QPalette::Text, palette.color(QPalette::Dark));
+    Txt->setPalette(palette);
+    Txt->setText(Placeholder);
+    m_placeholder = true;
+}
+
+void frmSD1Map::leavePlaceholder() {
+    QPalette palette = Txt->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    Txt->setPalette(palette);
+    if (Txt->text() == Placeholder)
+        Txt->clear();
+    m_placeholder = false;
 }
 
 PickerQuery frmSD1Map::query(PickerList kind) const {
@@ -251,21 +293,39 @@ void frmSD1Map::fill(core::ListView* list, const PickerQuery& q, int output) {
         list->scrollTo(list->model()->index(list->viewRow(m_chosenRow - 1), 1));
 }
 
-// Column widths from the list's own width, then the list shown again: setting its columns hid
-// it.
+// What a column's heading and values need.
+int frmSD1Map::contentWidth(core::ListView* list, int column) const {
+    return std::max(list->sizeHintForColumn(column), list->header()->sectionSizeHint(column));
+}
+
+// Each column takes its share of the list's own width, never less than its least width; a
+// figure whose heading or values need more gets what they need, and the dish takes the room
+// the figures leave. The list is not drawn meanwhile; hiding it would take the focus away
+// from it as a person tabs into it from the search box, which refills it.
 void frmSD1Map::sizeColumns(core::ListView* list) {
-    list->hide();
-    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const int listWidth = list->width() * 1440 / dpi;
+    std::vector<int> widths(8, 0);
+    const int listWidth = core::PixelsToTwips(list->width(), this);
     for (int column = 0; column < 8; ++column) {
         const int divisor = WidthDivisors[column];
         int width = divisor > 0 ? static_cast<int>(vb::Round(double(listWidth) / divisor)) : 0;
         width = std::max(width, MinimumWidths[column]);
+        widths[static_cast<std::size_t>(column)] = width > 0 ? core::TwipsToPixels(width, this) : 0;
+    }
+    int figures = 0;
+    for (int column = 2; column <= 6; ++column) {
+        int& width = widths[static_cast<std::size_t>(column)];
+        width = std::max(width, contentWidth(list, column));
+        figures += width;
+    }
+    widths[1] = std::max(widths[1], list->viewport()->width() - figures);
+    list->setUpdatesEnabled(false);
+    for (int column = 0; column < 8; ++column) {
+        const int width = widths[static_cast<std::size_t>(column)];
         list->setColumnHidden(column, width == 0);
         if (width > 0)
-            list->setColumnWidth(column, width * dpi / 1440);
+            list->setColumnWidth(column, width);
     }
-    list->show();
+    list->setUpdatesEnabled(true);
 }
 
 void frmSD1Map::refillFound() {
@@ -400,11 +460,14 @@ void frmSD1Map::cmdAddCard_Click() {
                                                {db::Value(static_cast<long long>(card))})
                                  .toString());
     refillFound();
+    // Back from the card's window, the focus returns to the search box.
+    Txt->setFocus();
 }
 
 void frmSD1Map::Command1_Click() {
     core::RunCommand(refbooks::commands::ImportTechCardsXml());
     refillFound();
+    Txt->setFocus();
 }
 
 void frmSD1Map::LV_ColumnClick(int column) {
@@ -416,15 +479,15 @@ void frmSD1Map::LV_ColumnClick(int column) {
 }
 
 bool frmSD1Map::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Txt && event->type() == QEvent::FocusIn && Txt->text() == Placeholder) {
-        Txt->clear();
-        m_placeholder = false;
-    }
+    if (watched == Txt && event->type() == QEvent::FocusIn)
+        leavePlaceholder();
     if (watched == Txt && event->type() == QEvent::FocusOut && Txt->text().isEmpty()) {
         m_listRow = LV->currentRow() + 1;
-        Txt->setText(Placeholder);
-        m_placeholder = true;
+        showPlaceholder();
     }
+    // Entering the found list shows its chosen row highlighted again.
+    if (watched == LV && event->type() == QEvent::FocusIn && LV->rowCount() > 0)
+        LV->selectRow(LV->currentRow() >= 0 ? LV->currentRow() : m_listRow - 1);
     // The right button chooses the row under the pointer and opens "Действия" there, also
     // over no row.
     if (watched == LV->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -458,6 +521,18 @@ bool frmSD1Map::eventFilter(QObject* watched, QEvent* event) {
 void frmSD1Map::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
+        return;
+    if (layout())
+        layout()->activate();
+    sizeColumns(Спр);
+    sizeColumns(LV);
+    // The focus starts in the search box, which leaves the placeholder.
+    Txt->setFocus();
+}
+
+void frmSD1Map::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!isVisible())
         return;
     if (layout())
         layout()->activate();

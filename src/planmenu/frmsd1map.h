@@ -53,10 +53,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The columns take their shares of the lists' widths once the dialog has laid them out.
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fill(core::ListView* list, const PickerQuery& query, int output);
     void sizeColumns(core::ListView* list);
+    int contentWidth(core::ListView* list, int column) const;
+    int widthForContent() const;
+    void showPlaceholder();
+    void leavePlaceholder();
     void refillFound();
     PickerQuery query(PickerList kind) const;
 

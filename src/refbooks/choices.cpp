@@ -5,8 +5,10 @@
 #include "core/filllist.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/reflistqueries.h"
+#include "core/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,21 +20,21 @@ namespace refbooks {
 namespace {
 
 int Twips(const QWidget* w, int value) {
-    return qRound(value * (w->logicalDpiX() > 0 ? w->logicalDpiX() : 96) / 1440.0);
+    return core::TwipsToPixels(value, w);
 }
 
 std::optional<std::int64_t> ChooseFromList(const ListChoice& choice) {
-    core::FrmInput dialog(choice.dialogMode, QApplication::activeWindow());
-    dialog.setWindowTitle(choice.caption);
+    core::HeapDialog<core::FrmInput> dialog(choice.dialogMode, QApplication::activeWindow());
+    dialog->setWindowTitle(choice.caption);
     for (const ChoiceEntry& e : choice.entries)
-        dialog.Cm1->addItem(e.text, QVariant::fromValue<qlonglong>(e.id));
-    dialog.Cm1->setCurrentIndex(choice.entries.empty() ? -1 : choice.preselected);
-    dialog.Frame2->setTitle(choice.frameCaption);
-    dialog.Frame2->show();
-    dialog.Frame1->hide();
-    dialog.bPrint->setText(QStringLiteral("OK"));
+        dialog->Cm1->addItem(e.text, QVariant::fromValue<qlonglong>(e.id));
+    dialog->Cm1->setCurrentIndex(choice.entries.empty() ? -1 : choice.preselected);
+    dialog->Frame2->setTitle(choice.frameCaption);
+    dialog->Frame2->show();
+    dialog->Frame1->hide();
+    dialog->bPrint->setText(QStringLiteral("OK"));
     if (choice.wide)
-        dialog.Cm1->resize(Twips(&dialog, 4200), dialog.Cm1->height());
+        dialog->Cm1->resize(Twips(dialog.get(), 4200), dialog->Cm1->height());
     core::listState().ChosenId = NothingChosen;
     core::globals().ChangedFlag = 0;
     dialog.exec();
@@ -45,22 +47,22 @@ std::optional<std::int64_t> ChooseFromList(const ListChoice& choice) {
 // category chosen in the dialog lists all its dishes.
 std::optional<DishChoice> ChooseDish(std::int64_t categoryId, std::int64_t sourceDishId) {
     core::ListDialogState& st = core::listState();
-    core::FrmInput dialog(16, QApplication::activeWindow());
+    core::HeapDialog<core::FrmInput> dialog(16, QApplication::activeWindow());
     st.SuppressCategoryRefill = -1;
-    core::FillList(dialog.Combo1, 0);
-    if (dialog.Combo1->count() > 0)
-        dialog.Combo1->setCurrentIndex(0);
+    core::FillList(dialog->Combo1, 0);
+    if (dialog->Combo1->count() > 0)
+        dialog->Combo1->setCurrentIndex(0);
     st.SuppressCategoryRefill = 0;
     st.InputCategoryId = categoryId;
     st.ExcludedCardId = sourceDishId;
-    core::FillList(dialog.Combo2, 45);
-    if (dialog.Combo2->count() > 0)
-        dialog.Combo2->setCurrentIndex(0);
-    core::SelectItemData(dialog.Combo1, categoryId);
-    dialog.setWindowTitle(QStringLiteral("Копирование рецептуры"));
-    dialog.Frame2->hide();
-    dialog.Frame5->show();
-    dialog.bPrint->setText(QStringLiteral("OK"));
+    core::FillList(dialog->Combo2, 45);
+    if (dialog->Combo2->count() > 0)
+        dialog->Combo2->setCurrentIndex(0);
+    core::SelectItemData(dialog->Combo1, categoryId);
+    dialog->setWindowTitle(QStringLiteral("Копирование рецептуры"));
+    dialog->Frame2->hide();
+    dialog->Frame5->show();
+    dialog->bPrint->setText(QStringLiteral("OK"));
     st.ChosenDishId = NothingChosen;
     core::globals().ChangedFlag = 0;
     dialog.exec();
@@ -70,12 +72,12 @@ std::optional<DishChoice> ChooseDish(std::int64_t categoryId, std::int64_t sourc
 }
 
 std::optional<std::vector<menureq::PlanDayPair>> ChoosePlanDays() {
-    menureq::FrmDayMenu dialog(QApplication::activeWindow());
+    core::HeapDialog<menureq::FrmDayMenu> dialog(QApplication::activeWindow());
     core::globals().ChangedFlag = 0;
     dialog.exec();
-    if (core::globals().ChangedFlag == 0)
+    if (!dialog || core::globals().ChangedFlag == 0)
         return std::nullopt;
-    return dialog.chosen();
+    return dialog->chosen();
 }
 
 } // namespace

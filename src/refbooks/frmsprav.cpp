@@ -10,6 +10,7 @@
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "core/mainmenuitems.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "vb/clock.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include <utility>
 
@@ -33,7 +35,7 @@ namespace refbooks {
 namespace {
 
 int Dpi(const QWidget* w) {
-    return w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
+    return static_cast<int>(std::lround(core::TwipDpi(w)));
 }
 
 } // namespace
@@ -296,6 +298,7 @@ void frmSprav::Form_Resize() {
         const std::vector<int> widths = ColumnWidths(layout, r.width);
         for (int i = 0; i < static_cast<int>(widths.size()); ++i)
             list->setColumnWidth(i, TwipsToPixels(widths[static_cast<std::size_t>(i)], dpi));
+        core::WidenColumnsToContent(list, list->header());
         list->show();
     };
     apply(m_master, place.master, m_layout.master);

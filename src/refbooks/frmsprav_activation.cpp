@@ -14,6 +14,7 @@
 #include "core/listview.h"
 #include "core/mainmenuitems.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "planmenu/plandays.h"
 #include "settings/appsettings.h"
@@ -181,7 +182,7 @@ void frmSprav::setUpPickers() {
         m_filling = true;
         m_start->setDate(vb::Clock::today());
         m_filling = false;
-        m_start->move(m_filter->x() + m_filter->width() + TwipsToPixels(50, logicalDpiX()),
+        m_start->move(m_filter->x() + m_filter->width() + core::TwipsToPixels(50, this),
                       m_start->y());
         m_start->setFocus();
     }

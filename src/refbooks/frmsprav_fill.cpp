@@ -79,6 +79,7 @@ void frmSprav::ref() {
         }
     }
     rows.moveTo(m_master->listModel());
+    core::WidenColumnsToContent(m_master, m_master->header());
     if (m_mode != 8)
         sortList(m_master, m_masterSortColumn, m_masterSortDescending, m_layout.master);
     selectFirstRow(m_master);
@@ -144,6 +145,7 @@ void frmSprav::FillDetailList(int row) {
         // Lines that cannot be read are not shown.
         m_detail->listModel()->clearRows();
     }
+    core::WidenColumnsToContent(m_detail, m_detail->header());
 }
 
 void frmSprav::markMasterRows(std::int64_t key) {

@@ -5,6 +5,7 @@
 #include "core/actionlog.h"
 #include "core/dispatcher.h"
 #include "core/globals.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 
 #include <QPushButton>
@@ -35,6 +36,20 @@ const ButtonRow kButtons[] = {
 };
 // clang-format on
 
+// A caption wider than its button goes on two lines, broken at the blank nearest its middle,
+// as the tall buttons show it.
+QString TwoLines(const QString& caption, const QPushButton* button) {
+    const int room = button->width() - 12;
+    if (button->fontMetrics().horizontalAdvance(caption) <= room)
+        return caption;
+    qsizetype best = -1;
+    for (qsizetype i = caption.indexOf(QLatin1Char(' ')); i >= 0;
+         i = caption.indexOf(QLatin1Char(' '), i + 1))
+        if (best < 0 || std::abs(i - caption.size() / 2) < std::abs(best - caption.size() / 2))
+            best = i;
+    return best < 0 ? caption : caption.left(best) + QLatin1Char('\n') + caption.mid(best + 1);
+}
+
 const ButtonRow* Find(int index) {
     for (const ButtonRow& b : kButtons)
         if (b.index == index)
@@ -54,6 +69,7 @@ frmHASSP::frmHASSP(QWidget* parent) : QDialog(parent) {
         button->setObjectName(QStringLiteral("Command1_%1").arg(b.index));
         button->setGeometry(twips(kLeft[b.column - 1]), twips(kTop[b.row - 1]), twips(1695),
                             twips(555));
+        button->setText(TwoLines(button->text(), button));
         const int index = b.index;
         core::ConnectCommand(button, &QPushButton::clicked, this, QStringLiteral("Command1_Click"),
                              [this, index] { Command1_Click(index); });
@@ -62,7 +78,7 @@ frmHASSP::frmHASSP(QWidget* parent) : QDialog(parent) {
 }
 
 int frmHASSP::twips(int value) const {
-    return qRound(value * logicalDpiX() / 1440.0);
+    return core::TwipsToPixels(value, this);
 }
 
 QPushButton* frmHASSP::button(int index) const {

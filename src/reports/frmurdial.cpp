@@ -4,7 +4,9 @@
 
 #include "core/commandregistry.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/loginwindow.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
 #include "vb/vb.h"
@@ -59,7 +61,7 @@ frmUrDial::frmUrDial(QWidget* parent)
 }
 
 int frmUrDial::twips(int value) const {
-    return qRound(value * logicalDpiX() / 1440.0);
+    return core::TwipsToPixels(value, this);
 }
 
 void frmUrDial::univers(const QStringList& sc, const QString&, const QString& optt, int,
@@ -179,10 +181,10 @@ void frmUrDial::cmdApply_Click() {
 
 void InstallColumnChooser() {
     SetColumnChooser([](const QStringList& captions, const QString& key) {
-        frmUrDial dialog(QApplication::activeWindow());
+        core::HeapDialog<frmUrDial> dialog(QApplication::activeWindow());
         int minus = 0;
-        dialog.univers(captions, QString(), key, 0, QString(), minus, false);
-        return dialog.run() != 0;
+        dialog->univers(captions, QString(), key, 0, QString(), minus, false);
+        return dialog->run() != 0;
     });
 }
 

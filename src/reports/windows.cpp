@@ -9,6 +9,7 @@
 #include "core/dispatcher.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/settingsrow.h"
 #include "core/windowregistry.h"
@@ -27,8 +28,8 @@ void GoodsMovementJournal(const core::PrintArgs& args) {
     QDate to = args.value(QStringLiteral("PeriodEnd")).toDate();
     if (!from.isValid() || !to.isValid()) {
         core::globals().ChangedFlag = 0;
-        core::FrmInput dialog(17, QApplication::activeWindow());
-        dialog.setWindowTitle(QStringLiteral("Журнал учета движения товаров"));
+        core::HeapDialog<core::FrmInput> dialog(17, QApplication::activeWindow());
+        dialog->setWindowTitle(QStringLiteral("Журнал учета движения товаров"));
         dialog.exec();
         if (core::globals().ChangedFlag != -1)
             return;
@@ -47,7 +48,7 @@ void CalcCard(const core::PrintArgs& args, bool byOutputs) {
         return;
     }
     core::globals().ChangedFlag = 0;
-    core::FrmInput dialog(3, QApplication::activeWindow());
+    core::HeapDialog<core::FrmInput> dialog(3, QApplication::activeWindow());
     dialog.exec();
     if (core::globals().ChangedFlag != -1)
         return;

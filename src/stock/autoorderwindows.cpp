@@ -5,6 +5,7 @@
 
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
+#include "core/heapdialog.h"
 #include "core/windowregistry.h"
 
 #include <QPointer>
@@ -33,9 +34,9 @@ void ShowDocument(core::WindowMode mode, std::int64_t documentId, bool generated
 } // namespace
 
 std::optional<std::int64_t> AutoOrderWindows::ChoosePlanDay(const PlanDayChoice& choice) {
-    FrmDay dialog(choice, m_parent);
+    core::HeapDialog<FrmDay> dialog(choice, m_parent);
     dialog.exec();
-    return dialog.chosenDay();
+    return dialog ? dialog->chosenDay() : std::nullopt;
 }
 
 void AutoOrderWindows::ShowOrder(std::int64_t orderId) {

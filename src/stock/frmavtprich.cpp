@@ -72,6 +72,7 @@ frmAvtPrich::frmAvtPrich(QWidget* parent) : QDialog(parent) {
     named(Спр, "Спр");
     named(Ok, "Ok");
     named(Cancel, "Cancel");
+    Спр->viewport()->installEventFilter(this);
 
     // The up-down control sits at the box's right edge: only its arrows show.
     UpDown1->setRange(1, 5);
@@ -191,6 +192,9 @@ void frmAvtPrich::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmAvtPrich::eventFilter(QObject* watched, QEvent* event) {
+    // The columns take their shares of the list as it is laid out, not as it was made.
+    if (watched == Спр->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
     if (watched == Combo1 && event->type() == QEvent::FocusOut)
         Combo1_LostFocus();
     return QDialog::eventFilter(watched, event);

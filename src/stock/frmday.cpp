@@ -1,5 +1,6 @@
 #include "frmday.h"
 
+#include "core/twips.h"
 #include "prompt/prompt.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ FrmDay::FrmDay(const PlanDayChoice& choice, QWidget* parent) : QDialog(parent) {
 }
 
 int FrmDay::px(int twips) const {
-    return twips * logicalDpiY() / 1440;
+    return core::TwipsToPixels(twips, this);
 }
 
 void FrmDay::arrange(bool withNote) {

@@ -13,6 +13,7 @@
 #include "core/listviewhelpers.h"
 #include "core/reflistqueries.h"
 #include "core/settingsrow.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -79,7 +80,7 @@ int frmPFSch::exec() {
 }
 
 int frmPFSch::twips(int value) const {
-    return value * logicalDpiX() / 1440;
+    return core::TwipsToPixels(value, this);
 }
 
 QString frmPFSch::currency() const {

@@ -20,6 +20,7 @@
 #include "core/printregistry.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "db/transaction.h"
@@ -180,19 +181,19 @@ void frmPFSch::buildWindow() {
 // Sizes in twips as the window computes them; a window made too small keeps the sizes
 // that do not fit.
 void frmPFSch::Form_Resize() {
-    const int w = width() * 1440 / std::max(1, logicalDpiX());
-    const int h = height() * 1440 / std::max(1, logicalDpiX());
+    const int w = core::PixelsToTwips(width(), this);
+    const int h = core::PixelsToTwips(height(), this);
     const auto px = [this](int t) { return twips(t); };
     const int toolbar = m_toolbar->sizeHint().height();
     m_toolbar->setGeometry(0, 0, width(), toolbar);
     // The frame starts below the toolbar, which is taller here than its designed 370 twips,
     // and ends 30 twips above the window's edge, so that the buttons stay inside.
-    const int frameTop = std::max(370, toolbar * 1440 / std::max(1, logicalDpiX()));
+    const int frameTop = std::max(370, core::PixelsToTwips(toolbar, this));
     const int f1w = w - 50, f1h = h - frameTop - 30;
     if (f1w <= 0 || f1h <= 0)
         return;
     m_frame1->setGeometry(0, px(frameTop), px(f1w), px(f1h));
-    const int f3h = m_frame3->height() * 1440 / std::max(1, logicalDpiX());
+    const int f3h = core::PixelsToTwips(m_frame3->height(), this);
     m_frame3->setGeometry(px(10), px(200), px(f1w - 100), px(f3h));
     int listHeight = f1h - f3h - 1160;
     if (m_session.kind != kind::FoodNorm)
@@ -208,10 +209,11 @@ void frmPFSch::Form_Resize() {
             if (width > 0)
                 m_lines->setColumnWidth(i, px(width));
         }
+        core::WidenColumnsToContent(m_lines, m_lines->header());
     }
     const int f4h = 360, f2h = 400;
     m_summa->adjustSize();
-    const int summaWidth = m_summa->width() * 1440 / std::max(1, logicalDpiX());
+    const int summaWidth = core::PixelsToTwips(m_summa->width(), this);
     m_summa->move(px(f1w - summaWidth - 100), px(f1h - f2h - f4h - 340));
     m_frame4->setGeometry(px(50), px(f1h - f2h - f4h - 100), px(f1w - 100), px(f4h));
     m_commentLabel->setGeometry(0, 0, px(1300), px(300));

@@ -1,5 +1,6 @@
 #include "support/windowhelpers.h"
 
+#include "core/twips.h"
 #include "support/mainwindowlink.h"
 
 #include <QDesktopServices>
@@ -20,8 +21,7 @@ MainWindowLink& mainWindowLink() {
 }
 
 int Twips(const QWidget* widget, int twips) {
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return qRound(twips * double(dpi > 0 ? dpi : 96) / 1440.0);
+    return core::TwipsToPixels(twips, widget);
 }
 
 QString WrapToWidth(const QString& text, const QWidget* widget, int width) {

@@ -2,6 +2,7 @@
 #include "dbfixture.h"
 
 #include "core/globals.h"
+#include "core/twips.h"
 #include "database/frmpnews.h"
 #include "database/frmspros.h"
 
@@ -165,7 +166,7 @@ TEST_F(TransitionTest, CancelKeepsTheRowsAndEmptyRowsGiveAShortDialog) {
     g.TransitionRows.clear();
     database::FrmPNewS w;
     EXPECT_TRUE(w.Frame1->isHidden());
-    EXPECT_EQ(w.height(), 3135 * w.logicalDpiY() / 1440);
+    EXPECT_EQ(w.height(), core::TwipsToPixels(3135, &w));
     w.Command1->click();
     EXPECT_EQ(g.ChangedFlag, -1);
     EXPECT_TRUE(g.TransitionRows.isEmpty());

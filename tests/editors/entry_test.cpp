@@ -237,11 +237,11 @@ TEST_F(EditorTest, RecalculationOnTheWayToOkRunsTheOkCommand) {
                                              {QStringLiteral("kolv"), 0.05}});
     auto editor = open(requirementLine(1, 0, soup, salt, 1, 1));
     showActive(editor.get());
+    // Typed in the field, which is then left for OK as a click on OK leaves it.
+    editor->Text1(1)->setFocus();
     editor->Text1(1)->setText(QStringLiteral("3"));
-    editor->OkButton()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), editor->OkButton());
     prompts->queueAnswer(prompt::Answer::Yes);
-    editor->Text1_LostFocus(1);
+    editor->OkButton()->setFocus();
     EXPECT_EQ(editor->Text1(2)->text(), QStringLiteral("0,075"));
     EXPECT_EQ(core::globals().ChangedFlag, -1);
     EXPECT_FALSE(editor->isVisible());

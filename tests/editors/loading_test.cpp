@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/listdialogstate.h"
+#include "core/twips.h"
 #include "settings/appsettings.h"
 
 #include <QFrame>
@@ -218,7 +219,7 @@ TEST_F(EditorTest, ControlsAreNamedByArrayAndPlacedByTheGrid) {
         EXPECT_NE(editor->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
     EXPECT_EQ(editor->HelpButton()->text(), QStringLiteral("Помощь"));
     const editors::EditorGeometry& g = editor->geometryTwips();
-    const double dpi = editor->logicalDpiX();
+    const double dpi = core::TwipDpi(editor.get());
     EXPECT_EQ(editor->Frame1()->height(), editors::TwipsToPixels(g.frame.height, dpi));
     EXPECT_EQ(editor->Text1(3)->y(), editors::TwipsToPixels(3 * 360 + 240, dpi));
     // Tab order: the fields, then OK, Cancel and the help button.

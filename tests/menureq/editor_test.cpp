@@ -3,6 +3,7 @@
 
 #include "core/listview.h"
 #include "core/printregistry.h"
+#include "core/twips.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementtables.h"
 
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -70,6 +72,28 @@ TEST_F(EditorTest, TheProductListShowsShortageAndExactStockByColour) {
     stores->setCurrentIndex(stores->count() - 1);
     w->Form_Activate();
     EXPECT_EQ(list->listModel()->colour(list->sourceRow(0), 1), QColor(255, 0, 0));
+}
+
+// By types of eaters the product list shows each name whole from the list's left edge.
+TEST_F(EditorTest, TheProductListShowsItsNamesWhole) {
+    db().execute(QStringLiteral("UPDATE products SET pname=? WHERE id=?"),
+                 {db::Value(QStringLiteral("Картофель продовольственный свежий ранний")),
+                  db::Value(potato)});
+    const auto w = open();
+    w->resize(1000, 600);
+    w->show();
+    child<QComboBox>(w.get(), "Cm1")->setCurrentIndex(1);
+    w->Cm1_Click();
+    auto* list = child<core::ListView>(w.get(), "List1");
+    ASSERT_FALSE(list->isHidden());
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_LE(list->columnWidth(0), 2);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        EXPECT_LE(cell.left(), 2);
+        EXPECT_GT(cell.width(), list->fontMetrics().horizontalAdvance(list->text(row, 1)))
+            << list->text(row, 1).toStdString();
+    }
 }
 
 TEST_F(EditorTest, TheBreakdownByTypesOfEatersShowsTheChosenProductAsStored) {
@@ -199,13 +223,13 @@ TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
 
 TEST_F(EditorTest, TheExtraWidthGrowsWithTheWindow) {
     auto w = open();
-    const int dpi = w->logicalDpiX();
+    const double dpi = core::TwipDpi(w.get());
     struct Case {
         int twips;
         double extra;
     };
     for (const Case c : {Case{14985, 0}, Case{15000, 400}, Case{15045, 401}}) {
-        w->resize(c.twips * dpi / 1440, 600);
+        w->resize(static_cast<int>(std::ceil(c.twips * dpi / 1440)), 600);
         w->Form_Resize();
         EXPECT_DOUBLE_EQ(w->extraWidth(), c.extra) << c.twips;
     }

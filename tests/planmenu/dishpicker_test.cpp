@@ -8,11 +8,13 @@
 #include "planmenu/frmsd1map.h"
 #include "planmenu/ingredienttip.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -50,6 +52,16 @@ protected:
         for (const auto& row : planmenu::PickerRows(db(), q))
             texts << row.card;
         return texts;
+    }
+    // The picker adding a dish for the type of eaters, on no day or meal in particular.
+    core::Globals& addingForEaters() {
+        core::Globals& g = core::globals();
+        g.PlanMenuTypeId = menu;
+        g.PlanEaterTypeId = eaters;
+        g.PlanDayId = 0;
+        g.PlanMealId = 0;
+        g.PlanCardId = 0;
+        return g;
     }
     std::int64_t menu = 0, eaters = 0, porridge = 0, soup = 0, tea = 0;
 };
@@ -142,12 +154,7 @@ TEST_F(DishPickerTest, AnAnalysisOfAnEmptyPlanMenuStopsWithItsWarning) {
 }
 
 TEST_F(DishPickerTest, TheRightButtonChoosesTheRowAndItsMenuPicksTheDish) {
-    core::Globals& g = core::globals();
-    g.PlanMenuTypeId = menu;
-    g.PlanEaterTypeId = eaters;
-    g.PlanDayId = 0;
-    g.PlanMealId = 0;
-    g.PlanCardId = 0;
+    core::Globals& g = addingForEaters();
     planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
     picker.show();
     core::ListView* found = picker.found();
@@ -167,6 +174,48 @@ TEST_F(DishPickerTest, TheRightButtonChoosesTheRowAndItsMenuPicksTheDish) {
     EXPECT_EQ(g.PlanCardId, found->text(2, 7).toLongLong());
     EXPECT_EQ(picker.chosenRow(), 3);
     EXPECT_EQ(picker.chosen()->rowCount(), 1);
+}
+
+// The picker by keyboard: typing goes into the search box, Tab leads into the found list,
+// the arrows move the current row and the highlight together, and Enter takes that row.
+TEST_F(DishPickerTest, TheKeyboardSearchesAndEnterTakesTheHighlightedRow) {
+    core::Globals& g = addingForEaters();
+    planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    ASSERT_EQ(QApplication::focusWidget(), picker.searchBox());
+    EXPECT_EQ(picker.searchBox()->text(), "");
+    EXPECT_EQ(picker.searchBox()->palette().color(QPalette::Text), QColor(Qt::black));
+    QTest::keyClicks(picker.searchBox(), QStringLiteral("100"));
+    core::ListView* found = picker.found();
+    ASSERT_EQ(found->rowCount(), 1);
+    picker.searchBox()->clear();
+    ASSERT_EQ(found->rowCount(), 3);
+    QTest::keyClick(picker.searchBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), found);
+    const auto highlighted = [found] {
+        QSet<int> rows;
+        for (const QModelIndex& index : found->selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        return rows;
+    };
+    EXPECT_EQ(highlighted(), QSet<int>({0}));
+    for (const int row : {1, 2}) {
+        QTest::keyClick(found, Qt::Key_Down);
+        EXPECT_EQ(highlighted(), QSet<int>({row}));
+        EXPECT_EQ(found->currentRow(), row);
+    }
+    QTest::keyClick(found, Qt::Key_Up);
+    QTest::keyClick(found, Qt::Key_Return);
+    EXPECT_EQ(g.PlanCardId, found->text(1, 7).toLongLong());
+    ASSERT_EQ(picker.chosen()->rowCount(), 1);
+    EXPECT_EQ(picker.chosen()->text(0, 1), found->text(1, 1));
+    // Left empty, the search box shows its placeholder again, in the colour of frames.
+    picker.searchBox()->setFocus();
+    found->setFocus();
+    EXPECT_EQ(picker.searchBox()->text(), "Введите наименование");
+    EXPECT_NE(picker.searchBox()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(DishPickerTest, ThePickerWindowOpensOnTheCellAndSavesTheDishChosenWithItsOutput) {

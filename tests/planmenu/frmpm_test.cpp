@@ -7,6 +7,7 @@
 #include "core/listview.h"
 #include "core/printregistry.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "planmenu/editlock.h"
 #include "planmenu/frmpm.h"
 #include "planmenu/frmsd1map.h"
@@ -105,7 +106,7 @@ protected:
     }
     // A geometry in twips, rounded to whole twips of whole pixels.
     QRect twips(const QRect& px) const {
-        const double k = 1440.0 / m_window->logicalDpiX();
+        const double k = 1440.0 / core::TwipDpi(m_window.get());
         return {qRound(px.x() * k), qRound(px.y() * k), qRound(px.width() * k),
                 qRound(px.height() * k)};
     }
@@ -310,7 +311,7 @@ TEST_F(FrmPMTest, DeletingInTheDayListEmptiesTheSelectedDaysAndKeepsThem) {
 TEST_F(FrmPMTest, BothViewsAreLaidOutInTwips) {
     kitchen();
     frmPM& window = open();
-    const double dpi = window.logicalDpiX();
+    const double dpi = core::TwipDpi(&window);
     window.resize(qRound(12000 * dpi / 1440), qRound(8000 * dpi / 1440));
     // The controls stand 400 twips down, or below a taller toolbar, which the height gives up.
     const int toolbar = qRound(window.findChild<QWidget*>("Toolbar1")->height() * 1440 / dpi);

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/windowregistry.h"
 #include "refbooks/filledrows.h"
 #include "refbooks/frmsprav.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -85,8 +87,10 @@ TEST_F(WindowTest, LoadTakesCaptionPeriodLayoutAndToolbarOfItsMode) {
               QStringLiteral("Копировать все строки норм"));
     EXPECT_EQ(norms.button(QStringLiteral("keyDelAll"))->toolTip(),
               QStringLiteral("Удалить нормы полностью"));
-    EXPECT_EQ(norms.height(), refbooks::TwipsToPixels(8500, norms.logicalDpiX()));
-    EXPECT_EQ(norms.filterFrame()->width(), refbooks::TwipsToPixels(3000, norms.logicalDpiX()));
+    EXPECT_EQ(norms.height(),
+              refbooks::TwipsToPixels(8500, static_cast<int>(std::lround(core::TwipDpi(&norms)))));
+    EXPECT_EQ(norms.filterFrame()->width(),
+              refbooks::TwipsToPixels(3000, static_cast<int>(std::lround(core::TwipDpi(&norms)))));
     EXPECT_EQ(norms.masterList()->listModel()->columnCount(), 5);
     EXPECT_EQ(norms.detailList()->listModel()->columnCount(), 0);
 

@@ -1,6 +1,7 @@
 #include "printfixture.h"
 
 #include "core/globals.h"
+#include "core/twips.h"
 #include "reports/frmurdial.h"
 #include "settings/appsettings.h"
 
@@ -112,9 +113,7 @@ TEST_F(UrDialTest, StoredTicksAndWhatOkAndCancelLeave) {
 TEST_F(UrDialTest, TheLoadedWindowTakesItsOuterSizeAndPlacesItsButtons) {
     frmUrDial& dialog = load(20);
     dialog.show();
-    const auto twips = [&dialog](int value) {
-        return qRound(value * dialog.logicalDpiX() / 1440.0);
-    };
+    const auto twips = [&dialog](int value) { return core::TwipsToPixels(value, &dialog); };
     // Without a frame reported by the window system, the design's own frame is assumed.
     const QRect outer = dialog.frameGeometry();
     const QSize extra = outer.height() > dialog.height() ? QSize(outer.width() - dialog.width(),

@@ -462,6 +462,7 @@ TEST_F(ProgramWalk, TheDishPickerRefusesADishItsMealHoldsNamingTheMeal) {
     program->walker->setDialogHandler([&dish, &meal](QWidget* dialog) {
         if (dialog->objectName() != QLatin1String("frmSD1Map"))
             return false;
+        program->walker->check(dialog, QStringLiteral("dish picker"));
         const core::Globals& g = core::globals();
         const auto row = core::CurrentDatabase()->queryFirst(
             QStringLiteral("SELECT c.cname AS cname, e.ename AS ename FROM plan_menu AS p, "

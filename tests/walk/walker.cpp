@@ -1,5 +1,6 @@
 #include "walker.h"
 
+#include "readability.h"
 #include "walkprompt.h"
 
 #include "core/frminput.h"
@@ -225,6 +226,8 @@ QStringList Walker::check(QWidget* window, const QString& label) {
         faults << QStringLiteral("not visible");
     faults << CheckSize(window, checked);
     faults << CheckControls(window, checked);
+    faults << CheckFirstFocus(window);
+    faults << CheckTextsWhole(window);
     ++m_checked;
     KeepPicture(window, m_checked);
     std::cout << "walk: " << label.toStdString() << " | " << WindowLabel(window).toStdString()

@@ -3,6 +3,7 @@
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 
 #include <QTabBar>
 
@@ -31,11 +32,12 @@ void ShowAnalysisRows(core::ListView* list, const std::vector<AnalysisColumn>& c
 }
 
 void SizeAnalysisColumns(core::ListView* list, const std::vector<AnalysisColumn>& columns) {
-    const double dpi = list->logicalDpiX();
+    const double dpi = core::TwipDpi(list);
     const std::vector<int> widths =
         ColumnWidths(columns, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), static_cast<int>(widths[i] * dpi / 1440.0));
+    core::WidenColumnsToContent(list, list->header());
     list->show();
 }
 
@@ -52,11 +54,12 @@ void ShowPlanSummary(core::ListView* list, QTabBar* tabs, QWidget* frame,
         tabs->setTabText(2, summary.groupCaption);
     }
     ShowAnalysisRows(list, summary.columns, summary.rows);
-    const double dpi = list->logicalDpiX();
+    const double dpi = core::TwipDpi(list);
     const std::vector<int> widths =
         PlanSummaryWidths(summary, static_cast<int>(list->width() * 1440.0 / dpi));
     for (std::size_t i = 0; i < widths.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), static_cast<int>(widths[i] * dpi / 1440.0));
+    core::WidenColumnsToContent(list, list->header());
     if (summary.costComputed)
         core::ShowStatusText(QStringLiteral("Стоимость посчитана"));
     tabs->setVisible(summary.showPanel);

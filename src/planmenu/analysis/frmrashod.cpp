@@ -20,6 +20,7 @@
 #include "core/printregistry.h"
 #include "core/reflistqueries.h"
 #include "core/statustext.h"
+#include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -243,11 +244,11 @@ void frmRashod::showRows(core::ListView* list, const std::vector<AnalysisColumn>
 }
 
 int frmRashod::px(double twips) const {
-    return static_cast<int>(twips * logicalDpiX() / 1440.0);
+    return core::TwipsToPixels(twips, this);
 }
 
 void frmRashod::layOut() {
-    const double twipsPerPx = 1440.0 / logicalDpiX();
+    const double twipsPerPx = 1440.0 / core::TwipDpi(this);
     const double w = width() * twipsPerPx;
     const double h = height() * twipsPerPx;
     const double frameH = 315;
