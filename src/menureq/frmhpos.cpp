@@ -296,6 +296,8 @@ void frmHPos::Form_Activate() {
     if (g.LineChangedFlag() == -1)
         markChanged();
     g.RequirementStoreId = core::ChosenItemData(CmdS, 0);
+    // Receipts may have changed while the editor was away.
+    m_prices.forget();
     RefreshDraftBalances(Db(), DraftId, DayMenuId, g.RequirementStoreId,
                          ApprovedExpenseOfDayMenu(Db(), DayMenuId));
     Cm2_Click();
@@ -453,7 +455,8 @@ void frmHPos::ref() {
 
 void frmHPos::refreshTotal() {
     const double total = calc::RoundCost(
-        RequirementTotalCost(Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0)));
+        RequirementTotalCost(Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0),
+                             PricingFailure::CountsZero, &m_prices));
     SummText->setText(vb::NumberToText(total));
 }
 
@@ -461,15 +464,24 @@ void frmHPos::showTable() {
     const BreakdownTable& t = m_table;
     HF1->setRowCount(t.rows);
     HF1->setColumnCount(t.cols);
+    // The four fonts a cell can have, made once rather than per cell.
+    QFont fonts[2][2];
+    for (const bool bold : {false, true})
+        for (const bool large : {false, true}) {
+            QFont& font = fonts[bold][large];
+            font.setBold(bold);
+            if (large)
+                font.setPointSize(12);
+        }
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
             const GridCell& cell = t.cells[r][c];
+            // Most cells of a large grid are empty (a dish holds few of the products): they
+            // show nothing whatever their font, and cannot be edited, so they get no item.
+            if (cell.text.isEmpty())
+                continue;
             auto* item = new QTableWidgetItem(cell.text);
-            QFont font = item->font();
-            font.setBold(cell.bold || r < 3 || c == 0);
-            if (cell.large)
-                font.setPointSize(12);
-            item->setFont(font);
+            item->setFont(fonts[cell.bold || r < 3 || c == 0][cell.large]);
             if (cell.centred || r < 3)
                 item->setTextAlignment(Qt::AlignCenter);
             HF1->setItem(r, c, item);

@@ -2,6 +2,8 @@
 
 #include "requirementtables.h"
 
+#include "menureq/print/requirementcost.h"
+
 #include "core/childwindowcommands.h"
 #include "core/openrequest.h"
 
@@ -120,6 +122,9 @@ private:
     int ClosingBySave = 0;
     double ExtraWidth = 0;
     BreakdownTable m_table;
+    // The last-delivery prices of the total, read once an activation: nothing the editor does
+    // changes them, and its refreshes ask for the same products.
+    print::LastDeliveryPriceMemo m_prices;
     // A Yes of this window's own commands lets it close without questions, until a new
     // change marks its caption again.
     bool m_quietClose = false;
