@@ -59,8 +59,10 @@ void Rows(benchmark::State& state, int mode, const MasterQueryInputs& in, const 
         state, work, [&] { return benchkitchen::RowCount(Db(), bareSql, bareParams); }));
 }
 
+// On the kitchens of 10, 20 and 40 years (the argument): the same rows at every size.
 void BM_RemaindersOfOneStorage(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen =
+        benchkitchen::Open(benchkitchen::KitchenSize::overYears(static_cast<int>(state.range(0))));
     MasterQueryInputs in;
     in.filterId = MainStorage();
     in.periodStart = kitchen.today;
@@ -73,7 +75,10 @@ void BM_RemaindersOfOneStorage(benchmark::State& state) {
                             "b.pid, b.unit"),
          {db::Value::fromDate(kitchen.today.addDays(1)), db::Value(0), db::Value(*in.filterId)});
 }
-BENCHMARK(BM_RemaindersOfOneStorage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemaindersOfOneStorage)
+    ->Apply(benchkitchen::OnTheKitchensOfEveryAge)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BatchesOfOneProduct(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
