@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -320,6 +321,12 @@ void frmHPos::Check1_Click() {
 
 void frmHPos::Cm2_Click() {
     core::Globals& g = core::globals();
+    m_inProductClick = true;
+    m_refreshMemo.reset();
+    const auto done = qScopeGuard([this] {
+        m_inProductClick = false;
+        m_refreshMemo.reset();
+    });
     BusyFlag = -1;
     if (!List1->isHidden())
         ProductFilter = core::ChosenItemData(Cm2, 0);
@@ -436,7 +443,14 @@ void frmHPos::ref() {
     in.productName = SelectedProductName;
     in.allDishes = Check1->isChecked();
     in.pendingProductId = view == BreakdownView::EaterTypeBlocks ? g.PendingProductId : 0;
-    m_table = BuildBreakdown(Db(), in);
+    if (m_inProductClick && m_refreshMemo && m_refreshMemo->asked == in) {
+        in = m_refreshMemo->answered;
+    } else {
+        const BreakdownInputs asked = in;
+        m_table = BuildBreakdown(Db(), in);
+        if (m_inProductClick)
+            m_refreshMemo = RefreshMemo{asked, in, std::nullopt};
+    }
     g.CurrentProductName = in.productName;
     if (view == BreakdownView::EaterTypeBlocks) {
         g.PendingProductId = in.pendingProductId;
@@ -454,9 +468,13 @@ void frmHPos::ref() {
 }
 
 void frmHPos::refreshTotal() {
-    const double total = calc::RoundCost(
-        RequirementTotalCost(Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0),
-                             PricingFailure::CountsZero, &m_prices));
+    const bool known = m_inProductClick && m_refreshMemo && m_refreshMemo->total;
+    const double total = known ? *m_refreshMemo->total
+                               : calc::RoundCost(RequirementTotalCost(
+                                     Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0),
+                                     PricingFailure::CountsZero, &m_prices));
+    if (m_inProductClick && m_refreshMemo)
+        m_refreshMemo->total = total;
     SummText->setText(vb::NumberToText(total));
 }
 
