@@ -21,4 +21,15 @@ void SetProgressValue(int value);
 // Hides the bar until the next range shows it again.
 void HideProgressBar();
 
+// The bar for one piece of long work: shown by the range (given here or set by the work as it
+// learns it) and hidden when the work ends, whichever way it ends.
+class ProgressShown {
+public:
+    ProgressShown() = default;
+    ProgressShown(int minimum, int maximum) { SetProgressRange(minimum, maximum); }
+    ~ProgressShown() { HideProgressBar(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+};
+
 } // namespace core

@@ -158,6 +158,25 @@ bool UnloadWindow(QWidget* window) {
     return true;
 }
 
+namespace {
+constexpr char DiscardedProperty[] = "snedaraDiscarded";
+} // namespace
+
+bool DiscardWindow(QWidget* window) {
+    if (!window)
+        return true;
+    QPointer<QWidget> guard(window);
+    window->setProperty(DiscardedProperty, true);
+    const bool closed = UnloadWindow(window);
+    if (guard && !closed)
+        guard->setProperty(DiscardedProperty, QVariant());
+    return closed;
+}
+
+bool ClosingWithoutQuestions(const QWidget* window) {
+    return window && window->property(DiscardedProperty).toBool();
+}
+
 void SetWindowHost(const WindowHost& h) {
     host() = h;
 }

@@ -47,6 +47,11 @@ std::int64_t TaggedKey(const QWidget* window);
 
 // Closes and releases a window; false when the window refused to close.
 bool UnloadWindow(QWidget* window);
+// Closes and releases a window whose unsaved work is given up, because what it shows is about
+// to be written anew: a window that asks about its changes on closing asks nothing
+// (`ClosingWithoutQuestions`).
+bool DiscardWindow(QWidget* window);
+bool ClosingWithoutQuestions(const QWidget* window);
 
 // What the frame offers for showing windows: the main window installs it at load. Without
 // one, windows are shown as top-level windows.

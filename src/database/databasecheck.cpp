@@ -226,6 +226,8 @@ void Check::removeDuplicates(const QString& existsSql, const QString& rowsSql,
 }
 
 int Check::run(bool skipRecipes) {
+    // Each step that repairs shows the bar; the check hides it when it ends.
+    const core::ProgressShown progress;
     if (!m_silent)
         core::ShowStatusText(checktexts::Checking);
     if (menuRequirementsStamped()) {

@@ -154,6 +154,10 @@ void frmSD1::setText(int field, const QString& value) {
         e->setText(value);
 }
 
+bool frmSD1::rowHolds(const QString& column) const {
+    return hasRow() && !column.isEmpty() && EditedRow.first().has(column);
+}
+
 const db::Value& frmSD1::rowValue(const QString& column) const {
     return EditedRow.first().value(column);
 }

@@ -225,6 +225,9 @@ private:
     QString text(int field) const;
     void setText(int field, const QString& value);
     bool hasRow() const { return !EditedRow.isEmpty(); }
+    // Whether the record read holds the column: a field the layout shows without a column of
+    // its own (a unit shown, a line's sum, a batch's store) is filled by a rule of its own.
+    bool rowHolds(const QString& column) const;
     const db::Value& rowValue(const QString& column) const;
     int px(int twips) const;
 

@@ -330,7 +330,7 @@ void frmSD1::loadTextOfStoredRow(int i, QLineEdit* e) {
     } else if (m == 11 && column.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0) {
         InitialQuantityRead = false;
         LoadEaterCount();
-    } else {
+    } else if (rowHolds(column)) {
         Guarded([&] {
             const QString v = FieldText(rowValue(column));
             loadAs(v, v);

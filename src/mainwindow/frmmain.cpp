@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,6 +46,36 @@ public:
         layout->addWidget(label);
         resize(360, 160);
     }
+};
+
+// A window that closes itself (its OK, its Cancel) takes its sub-window with it, so that no
+// empty frame stays behind. A window hidden by its own minimised sub-window stays.
+class ClosesWithItsWindow : public QObject {
+public:
+    ClosesWithItsWindow(QMdiSubWindow* sub, QWidget* window)
+        : QObject(sub), m_sub(sub), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window &&
+            (event->type() == QEvent::Close || event->type() == QEvent::Hide ||
+             event->type() == QEvent::DeferredDelete))
+            QTimer::singleShot(0, this, [this] { closeWhenEmpty(); });
+        return false;
+    }
+
+private:
+    void closeWhenEmpty() {
+        if (!m_sub || !m_sub->isVisible() || m_sub->isMinimized() || m_sub->isShaded())
+            return;
+        if (!m_window || m_window->isHidden())
+            m_sub->close();
+    }
+
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace
@@ -273,9 +304,18 @@ void frmMain::installWindowHost() {
         const QSize own = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
         w->setProperty("snedaraAskedSize", own);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // A window opened while the frame shows a maximised child opens maximised too; its
+        // own size is what restoring it gives.
+        const QMdiSubWindow* active = m_mdi->activeSubWindow();
+        const bool maximised = active && active->isMaximized();
         QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+        new ClosesWithItsWindow(sub, w);
         sub->show();
+        if (sub->isMaximized())
+            sub->showNormal();
         fitSubWindow(sub, own);
+        if (maximised)
+            sub->showMaximized();
     };
     host.giveFocus = [this](QWidget* w) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))

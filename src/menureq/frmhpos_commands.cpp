@@ -289,7 +289,7 @@ bool frmHPos::Form_Unload() {
     if (m_unloaded)
         return true;
     bool stays = false;
-    if (!m_quietClose) {
+    if (!m_quietClose && !core::ClosingWithoutQuestions(this)) {
         const bool stock = stockKeeping();
         const bool approved =
             PostedId != 0 && Db().scalar(QStringLiteral("SELECT ifnull(status,-1) AS status "

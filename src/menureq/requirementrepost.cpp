@@ -45,15 +45,17 @@ bool UserAgrees(const QDate& fromDate) {
                prompt::Buttons::YesNo) == prompt::Answer::Yes;
 }
 
-// Closes the open requirement and stock document editors through their own close, which
-// asks about unsaved changes; false when one of them stays open.
+// Closes the open requirement and stock document editors; false when one of them stays open.
+// A requirement editor's working copy is re-posted anew, so it closes without its questions;
+// a stock document editor asks about its unsaved changes through its own close.
 bool CloseOtherDocumentWindows(const QWidget* startedBy) {
     for (QWidget* window : core::LoadedWindows()) {
         const QString name = core::WindowClassName(window);
-        if (window == startedBy ||
-            (name != QLatin1String("frmHPos") && name != QLatin1String("frmPFSch")))
+        if (window == startedBy)
             continue;
-        if (!core::UnloadWindow(window))
+        if (name == QLatin1String("frmHPos") && !core::DiscardWindow(window))
+            return false;
+        if (name == QLatin1String("frmPFSch") && !core::UnloadWindow(window))
             return false;
     }
     return true;

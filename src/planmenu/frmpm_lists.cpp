@@ -328,6 +328,7 @@ void frmPM::DeleteWholePlanMenu() {
         return;
     showStatus(QStringLiteral("Идет удаление плана-меню..."));
     try {
+        const core::ProgressShown progress;
         DeletePlanMenuDishes(database, g.PlanMenuTypeId, [](int done, int total) {
             core::SetProgressRange(0, total);
             core::SetProgressValue(done);
@@ -335,7 +336,6 @@ void frmPM::DeleteWholePlanMenu() {
     } catch (const db::Error& error) {
         core::ReportUnexpectedError(QStringLiteral("DeleteWholePlanMenu"), error);
     }
-    core::SetProgressValue(0);
     if (m_tabletView)
         FillTablet(false, false);
     else

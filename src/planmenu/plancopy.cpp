@@ -28,7 +28,7 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
         database.query(QStringLiteral("SELECT id,dname FROM days WHERE id_type_menu=? ORDER BY id"),
                        {db::Value(source)});
     // A copy of many days shows its progress.
-    core::SetProgressRange(0, days.size());
+    const core::ProgressShown progress(0, static_cast<int>(days.size()));
     int done = 0;
     for (const db::Row& day : days) {
         core::SetProgressValue(++done);
@@ -48,7 +48,6 @@ void copyDays(db::Database& database, std::int64_t source, std::int64_t target,
             {db::Value(newDay), day.at(0)});
     }
     transaction.commit();
-    core::SetProgressValue(0);
 }
 
 void offerEaterTypes(const QString& done, const PlanCopyHooks& hooks) {

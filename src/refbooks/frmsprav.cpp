@@ -171,6 +171,7 @@ QAction* frmSprav::button(const QString& key) const {
 void frmSprav::Form_Load() {
     m_firstActivation = -1;
     m_justLoaded = -1;
+    m_listRead = false;
     m_masterSortColumn = 1;
     const auto& captions = core::globals().Modes.PluralCaptions;
     setWindowTitle(m_mode >= 0 && m_mode < core::WindowModeCount

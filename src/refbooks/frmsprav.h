@@ -233,9 +233,11 @@ private:
     int m_firstActivation = -1;
     int m_justLoaded = -1;
     // The frame's first activation after the load is still due; while it runs, the
-    // activation skips the set-up and the refresh that the load's own activation did.
+    // activation skips the set-up the load's own activation did, and reads the list only when
+    // the load did not (a filter choice reads it; other modes leave it to this activation).
     bool m_loadActivationDue = false;
     bool m_echoOfLoad = false;
+    bool m_listRead = false;
     QString m_queryText;
     int m_masterSortColumn = 1;
     bool m_masterSortDescending = false;

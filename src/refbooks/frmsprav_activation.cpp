@@ -76,8 +76,10 @@ void frmSprav::Form_Activate() {
         setTabOrder(m_end, m_master);
         m_start->setFocus();
     }
-    if (m_justLoaded == 0 && !m_echoOfLoad) {
-        ref();
+    if (m_justLoaded == 0) {
+        // The list is read once per opening: by the load's filter choice, or else here.
+        if (!m_echoOfLoad || !m_listRead)
+            ref();
         reselectRememberedRows();
         if ((m_mode == 4 || m_mode == 5) && core::globals().SelectNewCardRow == -1)
             selectNewCard();

@@ -47,6 +47,7 @@ int frmSprav::listRow(core::ListView* list) const {
 }
 
 void frmSprav::ref() {
+    m_listRead = true;
     db::Database* database = core::CurrentDatabase();
     MasterQueryInputs in;
     if (m_filter->currentIndex() >= 0)

@@ -51,20 +51,12 @@ std::int64_t MenuTypeStorage(db::Database& database, std::int64_t menuTypeId) {
         .toInt64();
 }
 
-// Shows the progress bar full whichever way the run ends.
-struct ProgressGuard {
-    ~ProgressGuard() {
-        core::SetProgressRange(0, 1);
-        core::SetProgressValue(1);
-    }
-};
-
 } // namespace
 
 AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs) {
     AutoOrderOutcome outcome;
     const QDate today = vb::Clock::today();
-    ProgressGuard progress;
+    const core::ProgressShown progress;
     core::ShowStatusText(QStringLiteral("Автозаказ: остатки на складах..."));
     database.execute(QStringLiteral("DELETE FROM VREM_TAB"));
     database.execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));

@@ -355,13 +355,6 @@ void frmPFSch::buildHeader(const std::optional<db::Row>& header) {
         control->setGeometry(twips(left), twips(top), twips(3200 * 2),
                              twips(f.control == control::Text2 ? 600 : 300));
         control->show();
-        if (i == 0 && (f.control == control::Text || f.control == control::List ||
-                       f.control == control::Text2)) {
-            if (auto* box = qobject_cast<QComboBox*>(control))
-                m_title = box->currentText();
-            else if (auto* line = qobject_cast<QLineEdit*>(control))
-                m_title = line->text();
-        }
         auto* label = new QLabel(f.caption, m_frame3);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -420,6 +413,17 @@ void frmPFSch::fillNextNumber() {
                                                     : core::NextDocNumber(m_session.kind));
 }
 
+// A saved document is named by its first header field (its number) as it stands now, so
+// that the first save names the number it was saved with.
+QString frmPFSch::titleText() const {
+    QWidget* first = headerControl(0);
+    if (const auto* box = qobject_cast<QComboBox*>(first))
+        return box->currentText();
+    if (const auto* line = qobject_cast<QLineEdit*>(first))
+        return line->text();
+    return {};
+}
+
 void frmPFSch::setCaptionFor() {
     const DocumentSession& s = m_session;
     QString caption = s.tables().caption;
@@ -438,7 +442,7 @@ void frmPFSch::setCaptionFor() {
         caption += QStringLiteral(" №") + n.remove(QLatin1Char('*'));
     } else {
         caption += QStringLiteral(": ") +
-                   (s.documentId == 0 || s.copyFlag != 0 ? QStringLiteral("Новое") : m_title);
+                   (s.documentId == 0 || s.copyFlag != 0 ? QStringLiteral("Новое") : titleText());
     }
     if (s.modifiedFlag != 0 && s.documentId != 0 && s.copyFlag == 0 && !m_loading)
         caption += QStringLiteral(" *");

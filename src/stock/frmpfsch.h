@@ -59,6 +59,7 @@ public:
     QLabel* totalLabel() const { return m_summa; }
     // The header control of a field, nullptr for none.
     QWidget* headerControl(int field) const;
+    QString titleText() const;
     QComboBox* costBasisBox() const { return m_costBasis; }
     QToolBar* toolbar() const { return m_toolbar; }
 
@@ -123,7 +124,6 @@ private:
     bool m_vanished = false;
     bool m_closing = false;
     bool m_hintAsked = false;
-    QString m_title;
     QString m_commentTag;
 
     QGroupBox* m_frame1 = nullptr;

@@ -4,12 +4,15 @@
 #include "core/dispatcher.h"
 #include "core/progressbar.h"
 #include "core/windowregistry.h"
+#include "menureq/frmhpos.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementposting.h"
 #include "menureq/requirementrepost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include <cmath>
@@ -154,6 +157,30 @@ TEST_F(RepostTest, AnEditorThatStaysOpenStopsTheRunBeforeItWrites) {
     EXPECT_TRUE(RepostLaterRequirements(QDate(2026, 3, 1), 0, editor));
     core::ForgetLoadedWindow(editor);
     delete editor;
+}
+
+// The user's open requirement editor, changed and unsaved, is closed without its questions:
+// its requirement is re-posted from what the file holds.
+TEST_F(RepostTest, AnOpenRequirementEditorClosesWithoutItsQuestions) {
+    approved(QDate(2026, 3, 2), QStringLiteral("2"));
+    core::RegisterWindowClass(QStringLiteral("frmHPos"), [](const core::OpenRequest& request) {
+        return new frmHPos(request);
+    });
+    core::OpenRequest request(core::WindowMode::RequirementEditor);
+    request.RequirementDayMenuId = dayMenu;
+    request.WorkingRequirementId = BuildRequirementFromDayMenu(db(), dayMenu);
+    QPointer<QWidget> editor = core::CreateWindowFor(QStringLiteral("frmHPos"), request);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->windowTitle().endsWith(QLatin1Char('*')));
+    yes(2);
+    EXPECT_TRUE(RepostLaterRequirements(QDate(2026, 3, 1)));
+    EXPECT_EQ(m_prompts->texts().size(), 3)
+        << m_prompts->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_prompts->texts().last(), Done);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(rows("MENUTR1"), 0);
 }
 
 TEST_F(RepostTest, TheProgressBarRunsOverTheRequirementsAndIsHiddenWhicheverWayTheRunEnds) {

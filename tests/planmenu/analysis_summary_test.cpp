@@ -128,15 +128,19 @@ TEST_F(SummaryTest, CostsEqualTheMenuCostingAndMissingCurrency) {
     line(porridge, oats, 100, 90);
     batch(oats, receipt(QDate(2026, 3, 1), true), storage(QStringLiteral("Склад")), kg, 10, 80);
     db().execute(QStringLiteral("DELETE FROM VALUTA"));
-    // The costing of every day and type of eater shows its progress, and clears it at the end.
+    // The costing of every day and type of eater shows its progress, and hides it at the end.
     std::vector<int> progress;
-    const core::ProgressBarSink previous =
-        core::SetProgressBarSink({[&](int, int maximum) { progress.push_back(-maximum); },
-                                  [&](int value) { progress.push_back(value); },
-                                  {}});
+    bool shown = false;
+    const core::ProgressBarSink previous = core::SetProgressBarSink(
+        {[&](int, int maximum) {
+             progress.push_back(-maximum);
+             shown = true;
+         },
+         [&](int value) { progress.push_back(value); }, [&] { shown = false; }});
     const PlanSummary s = summary(SummaryScope::WholePlan, true, false);
     core::SetProgressBarSink(previous);
-    EXPECT_EQ(progress, (std::vector<int>{-6, 1, 2, 3, 4, 5, 6, 0}));
+    EXPECT_EQ(progress, (std::vector<int>{-6, 1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(shown);
     EXPECT_TRUE(s.costComputed);
     EXPECT_EQ(s.rows[5].text(1), QStringLiteral("Стоимость по факт.(по плановым)ценам|чел,"));
     calc::Calculation calc(db());

@@ -56,6 +56,13 @@ protected:
         vb::Clock::setFixed(clock);
         w.Form_Activate();
     }
+    // The platform's activation of the window just shown, as the frame gives it.
+    static void showActive(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+    }
     static QStringList column(core::ListView* list, int at) {
         QStringList out;
         for (int r = 0; r < list->rowCount(); ++r)
@@ -371,10 +378,7 @@ TEST_F(WindowTest, StockRemaindersAreReadOncePerOpeningAndAgainOnALaterActivatio
     batch(product(QStringLiteral("Сметана"), 0, kg), posted, store, kg, 1, 80);
     clock = clock.addSecs(2);
     vb::Clock::setFixed(clock);
-    stock.show();
-    stock.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
-    QApplication::processEvents();
+    showActive(stock);
     EXPECT_EQ(stock.masterList()->rowCount(), 1);
 
     QWidget elsewhere;
@@ -387,6 +391,26 @@ TEST_F(WindowTest, StockRemaindersAreReadOncePerOpeningAndAgainOnALaterActivatio
     ASSERT_TRUE(QTest::qWaitForWindowActive(&stock));
     QApplication::processEvents();
     EXPECT_EQ(stock.masterList()->rowCount(), 2);
+}
+
+// A book or journal without a filter choice is read by the activation that follows its
+// load, and Обновить then finds the same rows.
+TEST_F(WindowTest, AListWithoutAFilterShowsItsRowsAsSoonAsItIsShown) {
+    unit(QStringLiteral("кг"), 1000);
+    unit(QStringLiteral("г"), 1);
+    storage(QStringLiteral("Овощной"));
+    receipt(QDate(2026, 3, 14), true, QStringLiteral("15"));
+    // The file holds a storage of its own besides the one added here.
+    const std::pair<int, int> cases[] = {{30, 2}, {37, 2}, {24, 1}};
+    for (const auto& [mode, count] : cases) {
+        SCOPED_TRACE(mode);
+        auto& book = open(mode);
+        showActive(book);
+        EXPECT_EQ(book.masterList()->rowCount(), count);
+        book.ref();
+        EXPECT_EQ(book.masterList()->rowCount(), count);
+        windows.clear();
+    }
 }
 
 TEST_F(WindowTest, PlannedDaysAreAskedForOnEveryActivationUntilTheTypeOfMenuHasThem) {

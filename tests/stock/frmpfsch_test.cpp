@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -80,6 +81,23 @@ TEST_F(WindowTest, ANewDocumentGetsTheNextNumberAndAVanishedOneDoesNotOpen) {
     EXPECT_EQ(m_prompts->texts().last(),
               QStringLiteral("Не найдена копируемая запись. Обновите окно (F5), выделите другую "
                              "строку."));
+}
+
+// A new document saved for the first time is named by the number it was saved with.
+TEST_F(WindowTest, TheFirstSaveNamesTheDocumentByItsNumber) {
+    const std::pair<int, QString> kinds[] = {{24, QStringLiteral("Приход: ")},
+                                             {25, QStringLiteral("Списание: ")}};
+    for (const auto& [kind, caption] : kinds) {
+        SCOPED_TRACE(kind);
+        auto w = open(kind, 0);
+        const QString number = qobject_cast<QLineEdit*>(w->headerControl(0))->text();
+        ASSERT_FALSE(number.isEmpty());
+        m_prompts->queueAnswer(prompt::Answer::Ok);
+        w->Toolbar1_ButtonClick(
+            w->toolbar()->findChild<QAction*>(QStringLiteral("keyUpdateSumma")));
+        ASSERT_NE(w->session().documentId, 0);
+        EXPECT_EQ(w->windowTitle(), caption + number);
+    }
 }
 
 TEST_F(WindowTest, OkSavesAndApprovesThroughTheWindowsFields) {

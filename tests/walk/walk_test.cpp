@@ -292,6 +292,56 @@ TEST_F(ProgramWalk, EveryWindowModeThroughTheDispatcherWithTheEditorsOfItsList) 
     FailOnFaults(QStringLiteral("window modes"));
 }
 
+// Every window the frame shows, opened while another child is maximised: it opens maximised
+// and filling the frame, and restoring it gives its own size.
+TEST_F(ProgramWalk, EveryWindowOpensMaximisedOverAMaximisedChild) {
+    core::globals().PlanMenuTypeId = FirstRow(QStringLiteral("type_menu"), QStringLiteral("id"));
+    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::Units));
+    QApplication::processEvents();
+    QPointer<QMdiSubWindow> base = Main().mdiArea()->currentSubWindow();
+    ASSERT_TRUE(base);
+    program->walker->setMaximisedFrame(true);
+    for (const core::ModeDescriptor& d : core::AllModeDescriptors()) {
+        if (d.showing != core::Showing::Modeless || d.mode == core::WindowMode::Units)
+            continue;
+        ASSERT_TRUE(base);
+        Main().mdiArea()->setActiveSubWindow(base);
+        base->showMaximized();
+        QApplication::processEvents();
+        const QString label =
+            QStringLiteral("maximised frame, mode ") + QString::number(core::ModeNumber(d.mode));
+        program->walker->run(label, [&d] {
+            core::OpenWindowByMode(RequestFor(d));
+            QApplication::processEvents();
+        });
+    }
+    program->walker->setMaximisedFrame(false);
+    if (base)
+        core::UnloadWindow(base->widget());
+    QApplication::processEvents();
+    FailOnFaults(QStringLiteral("maximised frame"));
+}
+
+// The analyses' own OK closes the window, sub-window and all.
+TEST_F(ProgramWalk, TheAnalysesCloseWithTheirOwnOk) {
+    core::globals().PlanMenuTypeId = FirstRow(QStringLiteral("type_menu"), QStringLiteral("id"));
+    for (const core::WindowMode mode :
+         {core::WindowMode::NormsAnalysis, core::WindowMode::DistributionAnalysis,
+          core::WindowMode::DishRepeatsAnalysis, core::WindowMode::ProductsInDishesAnalysis}) {
+        program->walker->run(
+            QStringLiteral("analysis OK, mode ") + QString::number(core::ModeNumber(mode)), [mode] {
+                core::OpenWindowByMode(core::OpenRequest(mode));
+                QApplication::processEvents();
+                QWidget* analysis = NewestChild();
+                ASSERT_NE(analysis, nullptr);
+                auto* ok = analysis->findChild<QAbstractButton*>(QStringLiteral("Ok"));
+                ASSERT_NE(ok, nullptr);
+                ok->click();
+            });
+    }
+    FailOnFaults(QStringLiteral("analysis OK"));
+}
+
 TEST_F(ProgramWalk, EveryModeOfTheParameterDialogThatACommandUses) {
     // The list each chooser shows, as its command fills it.
     const std::vector<std::pair<int, int>> modes = {

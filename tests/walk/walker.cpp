@@ -327,7 +327,10 @@ void Walker::settle() {
 bool Walker::closeSubWindow(QWidget* child, const QString& label) {
     QPointer<QWidget> guard(child);
     QPointer<QMdiSubWindow> sub(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
-    if (sub)
+    // Its own command first, as a person closes it; what that leaves is checked after the
+    // command.
+    closeByOwnCommand(child);
+    if (sub && guard && guard->isVisible())
         sub->close();
     settle();
     if (guard && guard->isVisible()) {
@@ -364,6 +367,12 @@ void Walker::handleNewWindows(const QString& label) {
         if (!child || known(child) || !sub->isVisible())
             continue;
         check(child, label);
+        QStringList seen = checkListAgainstRefresh(child);
+        if (m_maximisedFrame)
+            seen << checkOpenedMaximised(child);
+        for (const QString& f : seen)
+            m_faults << label + QStringLiteral(": ") + WindowLabel(child) + QStringLiteral(": ") +
+                            f;
         closeSubWindow(child, label);
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -386,10 +395,12 @@ bool Walker::run(const QString& label, const std::function<void()>& command) {
         if (w->isVisible())
             m_baseline << w;
     const int faultsBefore = static_cast<int>(m_faults.size());
+    const qint64 logFrom = actionLogSize();
     std::cout << "step: " << label.toStdString() << std::endl;
     command();
     settle();
     handleNewWindows(label);
+    checkAfterCommand(label, logFrom);
     for (const QString& error : m_prompt->takeUnexpectedErrors())
         m_faults << label + QStringLiteral(": the central catch: ") + error;
     return m_faults.size() == faultsBefore;

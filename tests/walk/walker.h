@@ -38,6 +38,10 @@ public:
     // Checks a window on the screen now and prints its line; answers its faults.
     QStringList check(QWidget* window, const QString& label);
 
+    // While set, every new sub-window is also checked to have opened maximised, as a child
+    // of a frame that shows a maximised one, and to come back to its own size when restored.
+    void setMaximisedFrame(bool on) { m_maximisedFrame = on; }
+
     QStringList takeFaults() { return std::exchange(m_faults, {}); }
     int windowsChecked() const { return m_checked; }
 
@@ -47,6 +51,15 @@ private:
     void answerBox(QMessageBox* box);
     void handleNewWindows(const QString& label);
     bool closeSubWindow(QWidget* child, const QString& label);
+    // What a person sees of a window beyond its size: its list read at opening as Обновить
+    // reads it, its opening maximised in a maximised frame, its own closing command.
+    QStringList checkListAgainstRefresh(QWidget* child);
+    QStringList checkOpenedMaximised(QWidget* child);
+    void closeByOwnCommand(QWidget* child);
+    // What a command leaves behind: empty sub-windows, the progress bar, database errors in
+    // the action log since the command began.
+    void checkAfterCommand(const QString& label, qint64 logFrom);
+    static qint64 actionLogSize();
     bool closeFreeWindow(QWidget* window, const QString& label);
     void settle();
 
@@ -61,6 +74,7 @@ private:
     std::function<bool(QWidget*)> m_dialogHandler;
     QStringList m_faults;
     int m_checked = 0;
+    bool m_maximisedFrame = false;
 };
 
 // The class a window belongs to and, for the generic windows, the mode it was opened in.

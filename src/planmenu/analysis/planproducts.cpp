@@ -224,7 +224,7 @@ void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
         planned.push_back(serving.cardId);
     cards.preload(std::move(planned));
     // Each type of eater expands every serving: the work shows its progress.
-    core::SetProgressRange(0, static_cast<int>(eaters.size()));
+    const core::ProgressShown progress(0, static_cast<int>(eaters.size()));
     int done = 0;
     PlanProductLine line;
     line.menuTypeName = menuName;
@@ -255,7 +255,6 @@ void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
             }
         }
     }
-    core::SetProgressValue(0);
 }
 
 std::vector<PlanProductUse> PlanProductUses(db::Database& database, std::int64_t menuTypeId) {

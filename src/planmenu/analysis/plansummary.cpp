@@ -438,12 +438,12 @@ PlanSummary SummaryBuilder::build() {
         scope.groupId = found.toInt64();
     }
     // Costing every day for every type of eater takes a while: it shows its progress.
-    const bool costsShowProgress = whole && m_calc;
-    if (costsShowProgress)
-        core::SetProgressRange(0, static_cast<int>(m_dayIds.size()) * eaters.size());
-    fillNutrients(scope, whole, days);
-    if (costsShowProgress)
-        core::SetProgressValue(0);
+    {
+        std::optional<core::ProgressShown> progress;
+        if (whole && m_calc)
+            progress.emplace(0, static_cast<int>(m_dayIds.size() * eaters.size()));
+        fillNutrients(scope, whole, days);
+    }
     fillVitamins(scope, whole, days);
     return m_summary;
 }
