@@ -1,7 +1,7 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
 // dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
 // posted within 300 ms; its products issued from the batches within 300 ms, the first time
-// and again; the balances of an editor's activation within 200 ms; the re-posting of 30 later
+// and again (again also on the kitchens of 20 and 40 years); the balances of an editor's activation within 200 ms; the re-posting of 30 later
 // requirements within 15 s. All but the re-posting are timed interleaved with the bare
 // statements doing the same work.
 #include "core/dbhelpers.h"

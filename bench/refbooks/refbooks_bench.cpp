@@ -1,6 +1,6 @@
 // The row sources of the reference-book window on the 10-year kitchen, each a share of a
 // window that opens within 100 ms (bench_windows times the windows themselves): the remainders
-// of one storage at a date; the batches of one product; a dish's composition with nested cards
+// of one storage at a date (also on the kitchens of 20 and 40 years); the batches of one product; a dish's composition with nested cards
 // and costs; the products of one group, and the cards of one category with their vitamin
 // columns; one year of the day-menu journal. Commands that write: copying all outputs of
 // one type of eaters to another (3,000 dishes) within 300 ms; deleting a dish with its

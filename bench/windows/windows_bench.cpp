@@ -3,7 +3,10 @@
 // table is made by the dispatcher, shown in the frame, and timed until its lists are filled
 // and nothing is left in the event queue; the record editor is timed the same way in every
 // layout that holds a list box, on the newest row of its table. A modal window is timed from
-// inside its own loop and then closed. The time is the wall clock of the whole opening.
+// inside its own loop and then closed. The time is the wall clock of the whole opening. A
+// window that opens with fewer list rows than the kitchen holds for it fails its benchmark.
+// The menu-requirement editor is opened as the day-menu journal opens it, new and posted, and
+// closed without saving. SNEDARA_BENCH_YEARS=20 or 40 times the windows on an older kitchen.
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/filllist.h"
