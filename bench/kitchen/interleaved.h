@@ -15,6 +15,12 @@
 
 namespace benchkitchen {
 
+// Runs the benchmark on the kitchens of 10, 20 and 40 years, its argument "years"
+// (KitchenSize::overYears), in that order, so that each kitchen is opened once.
+inline void OnTheKitchensOfEveryAge(benchmark::internal::Benchmark* b) {
+    b->ArgName("years")->Arg(10)->Arg(20)->Arg(40);
+}
+
 inline double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -42,6 +42,16 @@ struct KitchenSize {
 
     // A compact text naming every count, used as the key of the cached file.
     QString key() const;
+
+    // The kitchen that has run the program for so many years: the same products, cards and
+    // eaters, and the batches, expense lines and years of the ten-year kitchen in proportion.
+    static KitchenSize overYears(int years) {
+        KitchenSize size;
+        size.batches = size.batches / 10 * years;
+        size.expenseLines = size.expenseLines / 10 * years;
+        size.years = years;
+        return size;
+    }
 };
 
 // What a benchmark needs to know of the kitchen it measures on; ids are those of the file.
@@ -78,5 +88,9 @@ QString CachedKitchenFile(const KitchenSize& size = {});
 // day and rounds costs to 3 decimals. Opened once per process and size; a later call
 // with another size replaces it. Aborts the benchmark when the kitchen cannot be made.
 const Kitchen& Open(const KitchenSize& size = {});
+
+// A day menu of 40 dishes (plain and nesting cards) on the kitchen's last day, each for every
+// type of eaters, added to the open kitchen the first time it is asked for.
+std::int64_t BigDayMenu(const Kitchen& kitchen);
 
 } // namespace benchkitchen

@@ -4,6 +4,7 @@
 
 #include "core/dbhelpers.h"
 #include "core/globals.h"
+#include "database/batchleft.h"
 #include "database/createorupgrade.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/appsettings.h"
@@ -30,7 +31,7 @@ namespace {
 
 // Bump whenever the generator writes anything differently, so that cached files of the
 // old kind are made anew.
-constexpr int kGeneratorVersion = 7;
+constexpr int kGeneratorVersion = 8;
 
 std::vector<std::int64_t> ids(db::Database& database, const QString& sql,
                               const db::Params& params = {}) {
@@ -129,6 +130,10 @@ bool MakeKitchenFile(const QString& path, const KitchenSize& size) {
         return false;
     const auto database = db::Database::open(path);
     FillKitchen(*database, size);
+    // The remainders the file keeps follow what the generator wrote, as they follow every
+    // command of the program.
+    if (database::BatchRemainderMismatches(*database) != 0)
+        giveUp(QStringLiteral("the kept batch remainders differ from the batches' lines"));
     return true;
 }
 

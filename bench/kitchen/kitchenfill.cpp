@@ -357,10 +357,11 @@ private:
              QStringLiteral("status"), QStringLiteral("rddate"), QStringLiteral("IDSS")});
         for (int i = 0; i < openings; ++i, ++batchId) {
             const auto& product = randomProduct();
-            batches.add({batchId, product.id, m_dice.grams(1, 40), isoDate(m_first.addDays(30)),
-                         Cell(), inflated(product, m_first), unitId(product.base->unit), 10, -1,
+            const double quantity = m_dice.grams(1, 40);
+            batches.add({batchId, product.id, quantity, isoDate(m_first.addDays(30)), Cell(),
+                         inflated(product, m_first), unitId(product.base->unit), 10, -1,
                          i % 10 == 0 ? Cell() : Cell(isoDate(m_first)), storeOf(batchId)});
-            m_posted.push_back({batchId, m_first});
+            m_posted.push_back({batchId, m_first, quantity});
         }
         const auto count = static_cast<long long>(workdays.size());
         int number = 0;
@@ -369,7 +370,8 @@ private:
             const bool newYear =
                 r == 0 || workdays[static_cast<std::size_t>(r - 1)].year() != date.year();
             number = newYear ? 1 : number + 1;
-            const bool posted = !m_dice.chance(0.03);
+            // The receipts of the last weeks are now and then still drafts.
+            const bool posted = r + 20 < count || !m_dice.chance(0.3);
             receipts.add(
                 {receiptId, QStringLiteral("П-%1").arg(number),
                  m_supplierBase + m_dice.pick(0, static_cast<int>(names::suppliers().size()) - 1),
@@ -380,13 +382,14 @@ private:
                 // Now and then a product arrives in grams rather than its own unit.
                 const bool inGrams = product.base->unit == names::Kilogram && m_dice.chance(0.05);
                 const double price = inflated(product, date);
-                batches.add({batchId, product.id, m_dice.grams(1, 60),
+                const double quantity = m_dice.grams(1, 60);
+                batches.add({batchId, product.id, quantity,
                              isoDate(date.addDays(m_dice.pick(5, 180))), receiptId,
                              inGrams ? std::round(price / 10) / 100 : price,
                              inGrams ? unitId(names::Gram) : unitId(product.base->unit),
                              m_dice.chance(0.7) ? 10 : 20, 0, Cell(), storeOf(batchId)});
                 if (posted)
-                    m_posted.push_back({batchId, date});
+                    m_posted.push_back({batchId, date, quantity});
             }
         }
         expenses();
@@ -404,7 +407,49 @@ private:
                100;
     }
 
+    // One expense document a day. Each posted batch is drawn whole by a few lines on days of
+    // the two months after it came, the last line taking what is left; a line that would fall
+    // after today is not written. So today's stock is the batches of the last weeks, as in a
+    // kitchen, whatever the kitchen's years.
     void expenses() {
+        struct Line {
+            std::int64_t batch;
+            double quantity;
+            std::int64_t eaterType;
+        };
+        const long long days = m_first.daysTo(m_today) + 1;
+        std::vector<std::vector<Line>> byDay(static_cast<std::size_t>(days));
+        const double perBatch =
+            m_posted.empty() ? 0 : static_cast<double>(m_size.expenseLines) / m_posted.size();
+        for (const PostedBatch& batch : m_posted) {
+            const int tenths = static_cast<int>(std::lround(batch.quantity * 10));
+            int count = static_cast<int>(perBatch);
+            if (m_dice.chance(perBatch - count))
+                ++count;
+            count = std::clamp(count, 1, std::max(tenths, 1));
+            std::vector<int> cuts;
+            std::vector<int> offsets;
+            for (int l = 0; l < count; ++l) {
+                cuts.push_back(l + 1 < count ? m_dice.pick(1, std::max(tenths - 1, 1)) : tenths);
+                offsets.push_back(m_dice.pick(0, 59));
+            }
+            std::sort(cuts.begin(), cuts.end());
+            std::sort(offsets.begin(), offsets.end());
+            int drawn = 0;
+            for (int l = 0; l < count; ++l) {
+                const auto at = static_cast<std::size_t>(l);
+                const QDate day = batch.date.addDays(offsets[at]);
+                const int part = cuts[at] - drawn;
+                if (part <= 0 || day > m_today)
+                    continue;
+                drawn = cuts[at];
+                byDay[static_cast<std::size_t>(m_first.daysTo(day))].push_back(
+                    {batch.id, part / 10.0,
+                     m_eaters[static_cast<std::size_t>(
+                                  m_dice.pick(0, static_cast<int>(m_eaters.size()) - 1))]
+                         .first});
+            }
+        }
         std::int64_t documentId =
             NextKey(m_db, QStringLiteral("expence_docum"), QStringLiteral("id"));
         BulkInsert documents(m_db, QStringLiteral("expence_docum"),
@@ -413,29 +458,12 @@ private:
         BulkInsert lines(m_db, QStringLiteral("expense"),
                          {QStringLiteral("id_storage"), QStringLiteral("quantity"),
                           QStringLiteral("id_expence_docum"), QStringLiteral("id_type_eating")});
-        const long long days = m_first.daysTo(m_today) + 1;
-        std::size_t from = 0; // the first batch of the last 60 days
-        std::size_t to = 0;   // past the last batch received up to the day
         for (long long d = 0; d < days; ++d, ++documentId) {
             const QDate date = m_first.addDays(d);
-            while (to < m_posted.size() && m_posted[to].date <= date)
-                ++to;
-            while (from < to && m_posted[from].date < date.addDays(-60))
-                ++from;
             documents.add(
                 {documentId, QStringLiteral("Р-%1").arg(date.dayOfYear()), isoDate(date), -1});
-            if (from == to)
-                continue;
-            const long long count =
-                m_size.expenseLines * (d + 1) / days - m_size.expenseLines * d / days;
-            for (long long l = 0; l < count; ++l) {
-                const auto& batch = m_posted[static_cast<std::size_t>(
-                    m_dice.pick(static_cast<int>(from), static_cast<int>(to) - 1))];
-                lines.add({batch.id, m_dice.grams(0.1, 3), documentId,
-                           m_eaters[static_cast<std::size_t>(
-                                        m_dice.pick(0, static_cast<int>(m_eaters.size()) - 1))]
-                               .first});
-            }
+            for (const Line& line : byDay[static_cast<std::size_t>(d)])
+                lines.add({line.batch, line.quantity, documentId, line.eaterType});
         }
     }
 
@@ -569,6 +597,7 @@ private:
     struct PostedBatch {
         std::int64_t id;
         QDate date;
+        double quantity;
     };
 
     db::Database& m_db;

@@ -1,7 +1,7 @@
 // The menu-requirement on the 10-year kitchen, against its targets: a working copy of 40
 // dishes for 6 types of eaters built within 1 s (the share of its stock balances apart) and
 // posted within 300 ms; its products issued from the batches within 300 ms, the first time
-// and again; the balances of an editor's activation within 200 ms; the re-posting of 30 later
+// and again (again also on the kitchens of 20 and 40 years); the balances of an editor's activation within 200 ms; the re-posting of 30 later
 // requirements within 15 s. All but the re-posting are timed interleaved with the bare
 // statements doing the same work.
 #include "core/dbhelpers.h"
@@ -21,36 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A day menu of 40 dishes (plain and nesting cards), each for every type of eaters.
-std::int64_t BigDayMenu(const benchkitchen::Kitchen& kitchen) {
-    static std::int64_t made = 0;
-    if (made != 0)
-        return made;
-    db::Database& database = *core::CurrentDatabase();
-    db::Transaction transaction(database);
-    made = database.insert(QStringLiteral("day_menu"),
-                           {{QStringLiteral("ddate"), db::Value::fromDate(kitchen.today)},
-                            {QStringLiteral("nom"), QStringLiteral("Б-40")},
-                            {QStringLiteral("id_type_menu"), db::Value(kitchen.menuTypeByMeals)}});
-    const std::int64_t meal =
-        database.scalar(QStringLiteral("SELECT id FROM eating ORDER BY id LIMIT 1")).toInt64();
-    for (int dish = 0; dish < 40; ++dish) {
-        const auto& cards = dish % 4 == 0 ? kitchen.nestingLevels.front() : kitchen.plainCards;
-        const std::int64_t card = cards[static_cast<std::size_t>(dish * 7) % cards.size()];
-        const std::int64_t point = database.insert(
-            QStringLiteral("day_menu_point"), {{QStringLiteral("id_day_menu"), db::Value(made)},
-                                               {QStringLiteral("id_card_recipe"), db::Value(card)},
-                                               {QStringLiteral("id_eating"), db::Value(meal)}});
-        for (const std::int64_t type : kitchen.eaterTypes)
-            database.insert(QStringLiteral("quantity_eating"),
-                            {{QStringLiteral("id_day_menu_point"), db::Value(point)},
-                             {QStringLiteral("id_type_eating"), db::Value(type)},
-                             {QStringLiteral("quantity"), 25}});
-    }
-    transaction.commit();
-    return made;
-}
 
 // The balances of a working copy's products written out by hand as the common table
 // draft_balance (pid, grams, koef): ?1 the next day's start, ?2 the expense document left out,
@@ -90,7 +60,7 @@ const QString BareDraftLines = QStringLiteral(
 
 void BM_BuildWorkingCopy(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    const std::int64_t dayMenu = benchkitchen::BigDayMenu(kitchen);
     db::Database& database = *core::CurrentDatabase();
     core::globals().QuietRequirementBuild = -1;
     const QString lines =
@@ -148,7 +118,7 @@ BENCHMARK(BM_BuildWorkingCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 // against the same balances per product written out by hand.
 void BM_BuildBalancesShare(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    const std::int64_t dayMenu = benchkitchen::BigDayMenu(kitchen);
     db::Database& database = *core::CurrentDatabase();
     const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
     const std::vector<std::int64_t> products = menureq::DraftProducts(database, draft);
@@ -208,7 +178,7 @@ long long RequirementLines(db::Database& database, std::int64_t requirement) {
 // again over the lines the bare side has just written, so it writes only what differs.
 void BM_PostWorkingCopy(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    const std::int64_t dayMenu = benchkitchen::BigDayMenu(kitchen);
     db::Database& database = *core::CurrentDatabase();
     const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
     menureq::PostingRequest request;
@@ -264,8 +234,10 @@ const QString BareIssueLines = QStringLiteral(
 // it: the same lines into a document, its total and status, and the posting, in one
 // transaction.
 struct IssueBench {
-    IssueBench()
-        : dayMenu(BigDayMenu(benchkitchen::Open())), database(*core::CurrentDatabase()),
+    explicit IssueBench(int years = 10)
+        : dayMenu(benchkitchen::BigDayMenu(
+              benchkitchen::Open(benchkitchen::KitchenSize::overYears(years)))),
+          database(*core::CurrentDatabase()),
           draft(menureq::BuildRequirementFromDayMenu(database, dayMenu)) {
         request.dayMenuId = dayMenu;
         request.draftId = draft;
@@ -322,8 +294,9 @@ struct IssueBench {
 // the posting that follows. Every timed issue is a re-issue of the unchanged working copy into
 // its document, whose lines the bare side has just written anew: the issue writes only the
 // lines that differ.
+// On the kitchens of 10, 20 and 40 years (the argument), the same requirement.
 void BM_PerformIssue(benchmark::State& state) {
-    IssueBench b;
+    IssueBench b(static_cast<int>(state.range(0)));
     b.issue();
     const long long lines = b.issuedLines();
     const auto bare = [&b] { return b.bareIssue(b.result.expenseDocument); };
@@ -332,7 +305,10 @@ void BM_PerformIssue(benchmark::State& state) {
             state, [&b] { b.issue(); }, bare);
     b.report(state, lines);
 }
-BENCHMARK(BM_PerformIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerformIssue)
+    ->Apply(benchkitchen::OnTheKitchensOfEveryAge)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first issue of a working copy: every timed issue makes a new expense document and
 // writes all its lines, against the bare side doing the same into a new document of its own.
@@ -375,7 +351,7 @@ BENCHMARK(BM_PerformFirstIssue)->UseManualTime()->Unit(benchmark::kMillisecond);
 // statement that writes the balances of its products, in whole grams, into its lines by hand.
 void BM_ActivationBalances(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();
-    const std::int64_t dayMenu = BigDayMenu(kitchen);
+    const std::int64_t dayMenu = benchkitchen::BigDayMenu(kitchen);
     db::Database& database = *core::CurrentDatabase();
     const std::int64_t draft = menureq::BuildRequirementFromDayMenu(database, dayMenu);
     const QString sql = BareDraftBalances(QStringLiteral("round(sum(b.ostatok*u.koef))")) +

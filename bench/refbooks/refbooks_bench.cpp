@@ -1,6 +1,6 @@
 // The row sources of the reference-book window on the 10-year kitchen, each a share of a
 // window that opens within 100 ms (bench_windows times the windows themselves): the remainders
-// of one storage at a date; the batches of one product; a dish's composition with nested cards
+// of one storage at a date (also on the kitchens of 20 and 40 years); the batches of one product; a dish's composition with nested cards
 // and costs; the products of one group, and the cards of one category with their vitamin
 // columns; one year of the day-menu journal. Commands that write: copying all outputs of
 // one type of eaters to another (3,000 dishes) within 300 ms; deleting a dish with its
@@ -59,8 +59,10 @@ void Rows(benchmark::State& state, int mode, const MasterQueryInputs& in, const 
         state, work, [&] { return benchkitchen::RowCount(Db(), bareSql, bareParams); }));
 }
 
+// On the kitchens of 10, 20 and 40 years (the argument): the same rows at every size.
 void BM_RemaindersOfOneStorage(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
+    const auto& kitchen =
+        benchkitchen::Open(benchkitchen::KitchenSize::overYears(static_cast<int>(state.range(0))));
     MasterQueryInputs in;
     in.filterId = MainStorage();
     in.periodStart = kitchen.today;
@@ -73,7 +75,10 @@ void BM_RemaindersOfOneStorage(benchmark::State& state) {
                             "b.pid, b.unit"),
          {db::Value::fromDate(kitchen.today.addDays(1)), db::Value(0), db::Value(*in.filterId)});
 }
-BENCHMARK(BM_RemaindersOfOneStorage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemaindersOfOneStorage)
+    ->Apply(benchkitchen::OnTheKitchensOfEveryAge)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BatchesOfOneProduct(benchmark::State& state) {
     const auto& kitchen = benchkitchen::Open();

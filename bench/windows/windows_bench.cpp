@@ -3,7 +3,10 @@
 // table is made by the dispatcher, shown in the frame, and timed until its lists are filled
 // and nothing is left in the event queue; the record editor is timed the same way in every
 // layout that holds a list box, on the newest row of its table. A modal window is timed from
-// inside its own loop and then closed. The time is the wall clock of the whole opening.
+// inside its own loop and then closed. The time is the wall clock of the whole opening. A
+// window that opens with fewer list rows than the kitchen holds for it fails its benchmark.
+// The menu-requirement editor is opened as the day-menu journal opens it, new and posted, and
+// closed without saving. SNEDARA_BENCH_YEARS=20 or 40 times the windows on an older kitchen.
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/filllist.h"
@@ -17,6 +20,9 @@
 #include "kitchen/kitchen.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/windows.h"
+#include "menureq/frmhpos.h"
+#include "menureq/requirementdraft.h"
+#include "menureq/requirementposting.h"
 #include "planmenu/frmpm.h"
 #include "prompt/scriptedprompt.h"
 
@@ -35,6 +41,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -52,12 +59,24 @@ void Drain() {
 
 // The program as start-up leaves it on the kitchen: its shared values, its windows and the
 // main window on the screen. Messages are answered with their default button.
+prompt::ScriptedPrompt& Answers() {
+    static prompt::ScopedScriptedPrompt answers;
+    return *answers;
+}
+
+// The kitchen of SNEDARA_BENCH_YEARS years (10 when unset): the windows of the 20- and
+// 40-year kitchens are timed in runs of their own.
+const benchkitchen::Kitchen& Kitchen() {
+    const int years = qEnvironmentVariableIntValue("SNEDARA_BENCH_YEARS");
+    return benchkitchen::Open(benchkitchen::KitchenSize::overYears(years > 0 ? years : 10));
+}
+
 void StartOnKitchen() {
     static bool started = false;
     if (started)
         return;
-    benchkitchen::Open();
-    static prompt::ScopedScriptedPrompt answers;
+    Kitchen();
+    Answers();
     core::Globals& g = core::globals();
     g.RoundDigits = 3;
     g.DishVolumeCaption = QStringLiteral("Суммарный объем блюд");
@@ -85,9 +104,20 @@ int FilledRows(const QList<QWidget*>& windows) {
     return most;
 }
 
+// The most rows any list of the windows holds.
+int ListRows(const QList<QWidget*>& windows) {
+    int most = 0;
+    for (QWidget* w : windows)
+        if (w)
+            for (core::ListView* list : w->findChildren<core::ListView*>())
+                most = std::max(most, list->rowCount());
+    return most;
+}
+
 struct Opening {
     double seconds = 0;
     int rows = 0;
+    int listRows = 0;
 };
 
 // Calls back, once the loop runs again, after any window shows.
@@ -112,8 +142,10 @@ private:
 };
 
 // Opens through open(), timing until the queue is empty; a window that opens modally is
-// timed inside its own loop and closed there. Every window the opening made is closed after.
-template <class Open> Opening TimeOpening(Open open) {
+// timed inside its own loop and closed there. Every window the opening made is closed after,
+// beforeClose called first (to queue the answers its closing asks for).
+template <class Open>
+Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
     const QList<QWidget*> before = core::LoadedWindows();
     Opening out;
     bool measured = false;
@@ -128,7 +160,10 @@ template <class Open> Opening TimeOpening(Open open) {
         Drain();
         out.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
         out.rows = FilledRows({modal});
+        out.listRows = ListRows({modal});
         measured = true;
+        if (beforeClose)
+            beforeClose();
         modal->close();
         // A window that asks before it closes (a new card not saved) is ended as a dialog.
         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
@@ -146,14 +181,20 @@ template <class Open> Opening TimeOpening(Open open) {
     for (QWidget* w : core::LoadedWindows())
         if (!before.contains(w) && !made.contains(w))
             made.push_back(w);
-    if (!measured)
+    if (!measured) {
         out.rows = FilledRows(made);
+        out.listRows = ListRows(made);
+    }
+    if (beforeClose && !measured)
+        beforeClose();
     for (QWidget* w : made)
         if (w && core::IsLoaded(w))
             core::UnloadWindow(w);
         else
             delete w;
     Drain();
+    // An answer no question took is not left for the next window.
+    Answers().clear();
     return out;
 }
 
@@ -161,6 +202,21 @@ void Report(benchmark::State& state, const Opening& last) {
     state.counters["rows"] = last.rows;
     state.counters["target_ms"] = TargetMs;
     state.SetLabel("target 100 ms");
+}
+
+// The modes whose window opens with no list rows on the kitchen, and why; every other
+// window is expected to show at least one row of its list when it opens, so that an empty
+// window is never timed as a fast one.
+int ExpectedListRows(int mode) {
+    // Windows with no list of their own to fill when opened alone: line and card editors,
+    // dialogs and analyses, opened from another window on its rows.
+    static const std::set<int> withoutList = {17, 20, 21, 23, 33, 34, 39, 40, 41, 45, 46,
+                                              47, 48, 49, 53, 54, 56, 58, 60, 61, 69, 70};
+    // Books and journals the generated kitchen does not fill yet, or fills outside what the
+    // window shows at opening: to be generated.
+    static const std::set<int> notGenerated = {9,  16, 18, 25, 26, 27, 28, 36, 52,
+                                               57, 59, 62, 63, 64, 65, 66, 67, 68};
+    return withoutList.contains(mode) || notGenerated.contains(mode) ? 0 : 1;
 }
 
 void BM_WindowOfMode(benchmark::State& state, int mode) {
@@ -174,6 +230,11 @@ void BM_WindowOfMode(benchmark::State& state, int mode) {
         state.SetIterationTime(last.seconds);
     }
     Report(state, last);
+    const int expected = ExpectedListRows(mode);
+    state.counters["list_rows"] = last.listRows;
+    state.counters["rows_expected"] = expected;
+    if (last.listRows < expected)
+        state.SkipWithError("the window opened with fewer list rows than the kitchen holds");
 }
 
 planmenu::frmPM* OpenPlanMenuWindow() {
@@ -189,7 +250,7 @@ planmenu::frmPM* OpenPlanMenuWindow() {
 // days. The plan-menu is chosen once in the window, as a person chooses it, before the timing.
 void BM_PlanMenuTablet(benchmark::State& state) {
     StartOnKitchen();
-    const std::int64_t byMeals = benchkitchen::Open().menuTypeByMeals;
+    const std::int64_t byMeals = Kitchen().menuTypeByMeals;
     TimeOpening([byMeals] {
         planmenu::frmPM* window = OpenPlanMenuWindow();
         auto* chooser = window ? window->findChild<QComboBox*>(QStringLiteral("Cm1_0")) : nullptr;
@@ -257,6 +318,90 @@ void BM_RecordEditor(benchmark::State& state, int mode) {
     Report(state, last);
 }
 
+// What opening and closing the menu-requirement editor could change: the requirements, their
+// working copies, the expense documents and the day menus' statuses.
+QString RequirementFingerprint(db::Database& database) {
+    return database
+        .scalar(QStringLiteral(
+            "SELECT (SELECT count(*) FROM MENUTR) || '/' || (SELECT total(status) FROM MENUTR) || "
+            "'/' || (SELECT count(*) FROM MENUTR_POINT) || '/' || (SELECT count(*) FROM MENUTR1) "
+            "|| '/' || (SELECT count(*) FROM MENUTR_POINT1) || '/' || (SELECT count(*) FROM "
+            "expence_docum) || '/' || (SELECT count(*) FROM expense) || '/' || (SELECT "
+            "total(status) FROM day_menu) AS f"))
+        .toString();
+}
+
+// The 40-dish day menu's requirement, posted and approved once, for the reopening.
+std::int64_t PostedBigRequirement(std::int64_t dayMenu) {
+    static std::int64_t posted = 0;
+    if (posted != 0)
+        return posted;
+    db::Database& database = *core::CurrentDatabase();
+    menureq::PostingRequest request;
+    request.dayMenuId = dayMenu;
+    request.draftId = menureq::BuildRequirementFromDayMenu(database, dayMenu);
+    request.approve = true;
+    menureq::PostRequirement(database, request);
+    menureq::ClearRequirementDraft(database, request.draftId);
+    posted = request.requirementId;
+    return posted;
+}
+
+// The editor closed as by a person who leaves it without saving: the question on a changed
+// copy is answered "Отмена", the one on an unapproved requirement "Нет".
+void LeaveRequirementUnsaved() {
+    for (QWidget* w : core::LoadedWindows())
+        if (auto* editor = dynamic_cast<menureq::frmHPos*>(w))
+            Answers().queueAnswer(editor->caption().endsWith(QLatin1Char('*'))
+                                      ? prompt::Answer::Cancel
+                                      : prompt::Answer::No);
+}
+
+// The menu-requirement editor as the day-menu journal opens it on the 40-dish day menu for
+// every type of eaters: new, on the working copy built from the day menu, or again on its
+// posted requirement. The working copy is made before the clock starts (its time is the
+// counter build_ms); the editor is timed from the dispatcher until its grid is filled, then
+// closed without saving, and the kitchen is checked to be as it was.
+void BM_RequirementEditor(benchmark::State& state, bool posted) {
+    StartOnKitchen();
+    const std::int64_t dayMenu = benchkitchen::BigDayMenu(Kitchen());
+    const std::int64_t requirement = posted ? PostedBigRequirement(dayMenu) : 0;
+    db::Database& database = *core::CurrentDatabase();
+    const QString before = RequirementFingerprint(database);
+    Opening last;
+    double buildSeconds = 0;
+    int gridRows = 0;
+    for (auto _ : state) {
+        QElapsedTimer build;
+        build.start();
+        core::OpenRequest request(core::WindowMode::RequirementEditor);
+        request.RecordId = requirement;
+        request.RequirementDayMenuId = dayMenu;
+        request.RequirementWindowMode = 50;
+        request.WorkingRequirementId =
+            posted ? menureq::OpenSavedRequirement(database, dayMenu, requirement)
+                   : menureq::BuildRequirementFromDayMenu(database, dayMenu);
+        buildSeconds = static_cast<double>(build.nsecsElapsed()) * 1e-9;
+        last = TimeOpening(
+            [&] {
+                core::OpenWindowByMode(request);
+                for (QWidget* w : core::LoadedWindows())
+                    if (auto* editor = dynamic_cast<menureq::frmHPos*>(w))
+                        gridRows = editor->table().rows;
+                return QList<QWidget*>{};
+            },
+            LeaveRequirementUnsaved);
+        state.SetIterationTime(last.seconds);
+    }
+    Report(state, last);
+    state.counters["build_ms"] = buildSeconds * 1000;
+    state.counters["grid_rows"] = gridRows;
+    if (RequirementFingerprint(database) != before)
+        state.SkipWithError("the editor left the kitchen changed");
+    else if (gridRows <= 5)
+        state.SkipWithError("the editor opened without its products");
+}
+
 // The resident size of the process, from the kernel's count of its pages.
 double ResidentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -312,7 +457,8 @@ void RegisterAll() {
     StartOnKitchen();
     const auto& captions = core::globals().Modes.PluralCaptions;
     for (int mode = 0; mode < core::WindowModeCount; ++mode) {
-        if (!core::ModeFromNumber(mode))
+        // The menu-requirement editor opens only on a working copy: timed on its own below.
+        if (!core::ModeFromNumber(mode) || mode == 50)
             continue;
         const std::string name = QStringLiteral("Window/%1 %2")
                                      .arg(mode, 2, 10, QLatin1Char('0'))
@@ -324,6 +470,14 @@ void RegisterAll() {
     }
     benchmark::RegisterBenchmark("Window/06 План-меню, таблица плана по приемам пищи",
                                  BM_PlanMenuTablet)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window/50 Меню-требование, новое по дневному меню из 40 блюд",
+                                 BM_RequirementEditor, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window/50 Меню-требование, утвержденное, открытое снова",
+                                 BM_RequirementEditor, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     const auto& singular = core::globals().Modes.SingularCaptions;

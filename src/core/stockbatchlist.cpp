@@ -125,10 +125,14 @@ StockBatchList StockBatchList::read(db::Database& database, const QDate& day) {
     database.forEachRow(QStringLiteral("SELECT IDSS AS store FROM storages"), {},
                         [&stores](const db::Row& row) { stores.insert(row.at(0).toInt64()); });
 
-    // Room for every batch the file holds, so that the list is not moved as it grows.
+    // Room for every batch the file holds, so that the list is not moved as it grows: each end
+    // of the key read apart is one step of the index, both at once a walk through it.
     list.m_entries.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(
-        database.scalar(QStringLiteral("SELECT max(id)-min(id)+1 FROM storage")).toInt64(), 0,
-        1 << 20)));
+        database
+            .scalar(QStringLiteral("SELECT (SELECT max(id) FROM storage)-(SELECT min(id) FROM "
+                                   "storage)+1 AS n"))
+            .toInt64(),
+        0, 1 << 20)));
     database.forEachRow(CountedBatchesSql(), {DayEnd(day)}, [&](const db::Row& row) {
         const auto product = productPosition.constFind(row.at(1).toInt64());
         if (product == productPosition.cend() || row.at(2).isNull() ||

@@ -24,6 +24,12 @@ const std::vector<AddedIndex>& AddedIndexList() {
         // start-up asks of every requirement whether both exist.
         {QStringLiteral("MENUTM"), {QStringLiteral("IDM"), QStringLiteral("+IDM")}},
         {QStringLiteral("MENUTR_POINT"), {QStringLiteral("IDM"), QStringLiteral("+IDM")}},
+        // The stock of today reads the products and units of a store one lookup each, and the
+        // batch an issue draws last of a product without reading the product's past.
+        {QStringLiteral("storage"),
+         {QStringLiteral("store_product_unit"), QStringLiteral("+IDSS;+id_product;+id_ed_izmer")}},
+        {QStringLiteral("storage"),
+         {QStringLiteral("product_sell_by"), QStringLiteral("+id_product;+date_realization")}},
     };
     return list;
 }

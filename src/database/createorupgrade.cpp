@@ -1,5 +1,6 @@
 #include "createorupgrade.h"
 
+#include "batchleft.h"
 #include "schema.h"
 #include "upgradesteps.h"
 
@@ -220,6 +221,8 @@ bool openAndUpgrade(const QString& path) {
         detail::EnsureColumnTypes(*file);
         detail::IndexIdColumns(*file);
         detail::CreateAddedIndexes(*file);
+        // Without it the stock is reckoned from every batch, as before, only slower.
+        detail::Attempt(*file, [&] { KeepBatchRemainders(*file); });
         // A file just upgraded, one that never had them, or one that has outgrown them gets
         // the engine's statistics anew.
         if (detail::StampVersion(*file, databaseIsNewer) || db::StatisticsOutdated(*file)) {

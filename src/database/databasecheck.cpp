@@ -1,4 +1,5 @@
 #include "databasecheck.h"
+#include "batchleft.h"
 
 #include "core/actionlog.h"
 #include "core/dbhelpers.h"
@@ -59,6 +60,7 @@ private:
     bool keptByJournal(const db::Value& idm);
     void emptyWorkingCopies();
     void removeDuplicates(const QString& existsSql, const QString& rowsSql, const QString& table);
+    void checkBatchRemainders();
 
     db::Database& m_db;
     bool m_silent;
@@ -256,7 +258,30 @@ int Check::run(bool skipRecipes) {
                                     "FROM plan_menu GROUP BY ") +
                          planGroups + QStringLiteral(") ORDER BY id"),
                      QStringLiteral("plan_menu"));
+    checkBatchRemainders();
     return m_repaired;
+}
+
+// What the file keeps left of each batch against the full computation from the lines; kept
+// wrongly (a file written by a program without the triggers), it is reckoned anew.
+void Check::checkBatchRemainders() {
+    try {
+        if (!m_db.scalar(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE "
+                                        "type='table' AND name='batch_left'"))
+                 .toBool() ||
+            BatchRemainderMismatches(m_db) == 0)
+            return;
+        beginStep(1);
+        db::Transaction transaction(m_db);
+        RebuildBatchRemainders(m_db);
+        transaction.commit();
+        repaired();
+    } catch (const std::exception& e) {
+        if (const auto* error = dynamic_cast<const db::Error*>(&e);
+            error && error->isStorageFailure())
+            throw;
+        core::LogSwallowedError(QStringLiteral("CheckAndRepairDatabase"), e);
+    }
 }
 
 } // namespace

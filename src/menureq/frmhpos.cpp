@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -298,6 +299,8 @@ void frmHPos::Form_Activate() {
     if (g.LineChangedFlag() == -1)
         markChanged();
     g.RequirementStoreId = core::ChosenItemData(CmdS, 0);
+    // Receipts may have changed while the editor was away.
+    m_prices.forget();
     RefreshDraftBalances(Db(), DraftId, DayMenuId, g.RequirementStoreId,
                          ApprovedExpenseOfDayMenu(Db(), DayMenuId));
     Cm2_Click();
@@ -320,6 +323,12 @@ void frmHPos::Check1_Click() {
 
 void frmHPos::Cm2_Click() {
     core::Globals& g = core::globals();
+    m_inProductClick = true;
+    m_refreshMemo.reset();
+    const auto done = qScopeGuard([this] {
+        m_inProductClick = false;
+        m_refreshMemo.reset();
+    });
     BusyFlag = -1;
     if (!List1->isHidden())
         ProductFilter = core::ChosenItemData(Cm2, 0);
@@ -450,7 +459,14 @@ void frmHPos::ref() {
     in.productName = SelectedProductName;
     in.allDishes = Check1->isChecked();
     in.pendingProductId = view == BreakdownView::EaterTypeBlocks ? g.PendingProductId : 0;
-    m_table = BuildBreakdown(Db(), in);
+    if (m_inProductClick && m_refreshMemo && m_refreshMemo->asked == in) {
+        in = m_refreshMemo->answered;
+    } else {
+        const BreakdownInputs asked = in;
+        m_table = BuildBreakdown(Db(), in);
+        if (m_inProductClick)
+            m_refreshMemo = RefreshMemo{asked, in, std::nullopt};
+    }
     g.CurrentProductName = in.productName;
     if (view == BreakdownView::EaterTypeBlocks) {
         g.PendingProductId = in.pendingProductId;
@@ -469,8 +485,13 @@ void frmHPos::ref() {
 }
 
 void frmHPos::refreshTotal() {
-    const double total = calc::RoundCost(
-        RequirementTotalCost(Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0)));
+    const bool known = m_inProductClick && m_refreshMemo && m_refreshMemo->total;
+    const double total = known ? *m_refreshMemo->total
+                               : calc::RoundCost(RequirementTotalCost(
+                                     Db(), DayMenuId, DraftId, core::ChosenItemData(CmdS, 0),
+                                     PricingFailure::CountsZero, &m_prices));
+    if (m_inProductClick && m_refreshMemo)
+        m_refreshMemo->total = total;
     SummText->setText(vb::NumberToText(total));
 }
 
@@ -478,15 +499,24 @@ void frmHPos::showTable() {
     const BreakdownTable& t = m_table;
     HF1->setRowCount(t.rows);
     HF1->setColumnCount(t.cols);
+    // The four fonts a cell can have, made once rather than per cell.
+    QFont fonts[2][2];
+    for (const bool bold : {false, true})
+        for (const bool large : {false, true}) {
+            QFont& font = fonts[bold][large];
+            font.setBold(bold);
+            if (large)
+                font.setPointSize(12);
+        }
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
             const GridCell& cell = t.cells[r][c];
+            // Most cells of a large grid are empty (a dish holds few of the products): they
+            // show nothing whatever their font, and cannot be edited, so they get no item.
+            if (cell.text.isEmpty())
+                continue;
             auto* item = new QTableWidgetItem(cell.text);
-            QFont font = item->font();
-            font.setBold(cell.bold || r < 3 || c == 0);
-            if (cell.large)
-                font.setPointSize(12);
-            item->setFont(font);
+            item->setFont(fonts[cell.bold || r < 3 || c == 0][cell.large]);
             if (cell.centred || r < 3)
                 item->setTextAlignment(Qt::AlignCenter);
             HF1->setItem(r, c, item);

@@ -2,12 +2,15 @@
 
 #include "requirementtables.h"
 
+#include "menureq/print/requirementcost.h"
+
 #include "core/childwindowcommands.h"
 #include "core/openrequest.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -121,6 +124,18 @@ private:
     int ClosingBySave = 0;
     double ExtraWidth = 0;
     BreakdownTable m_table;
+    // The last-delivery prices of the total, read once an activation: nothing the editor does
+    // changes them, and its refreshes ask for the same products.
+    print::LastDeliveryPriceMemo m_prices;
+    // Within one Cm2_Click the file does not change, and its two refreshes ask for the same
+    // grid and total: the second takes them from the first.
+    struct RefreshMemo {
+        BreakdownInputs asked;
+        BreakdownInputs answered;
+        std::optional<double> total;
+    };
+    bool m_inProductClick = false;
+    std::optional<RefreshMemo> m_refreshMemo;
     // A Yes of this window's own commands lets it close without questions, until a new
     // change marks its caption again.
     bool m_quietClose = false;

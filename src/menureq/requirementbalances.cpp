@@ -1,13 +1,14 @@
 #include "requirementbalances.h"
 #include "requirementids.h"
 
-#include "db/transaction.h"
+#include "calc/boundset.h"
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace menureq {
@@ -16,7 +17,7 @@ namespace {
 
 // The batch remainders of the shared routine, made for the products asked alone. With no
 // store named, batches of every storage count, of one that is gone or of none too.
-stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
+stock::BatchRemaindersSql Remainders(db::Database& database, const QDate& day, std::int64_t storeId,
                                      std::int64_t leftOutExpense,
                                      const std::vector<std::int64_t>& products) {
     stock::BatchFilter filter;
@@ -24,7 +25,34 @@ stock::BatchRemaindersSql Remainders(const QDate& day, std::int64_t storeId,
         filter.leaveOutExpenseDocument = leftOutExpense;
     filter.withoutStorage = storeId <= 0;
     filter.productIds = products;
-    return stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day, filter);
+    return stock::BatchRemaindersCte(storeId > 0 ? storeId : stock::AnyStorage, day,
+                                     stock::LiveOnlyWhereKept(database, day, filter));
+}
+
+// Of each product, the counted batch with a measurable unit that the issue draws last: the
+// latest sell-by date, then the latest date, then the highest key; through the index on
+// product and sell-by date, not every batch of the product.
+std::vector<std::int64_t> LastDrawnBatches(db::Database& database, const QDate& day,
+                                           std::int64_t storeId,
+                                           const std::vector<std::int64_t>& products) {
+    std::vector<std::int64_t> out;
+    database.forEachNumberRow(
+        QStringLiteral("SELECT (SELECT s.id FROM storage AS s LEFT JOIN receipt AS r ON "
+                       "r.id=s.id_receipt JOIN ed_izmer AS u ON u.id=s.id_ed_izmer WHERE "
+                       "s.id_product=j.value%1 AND ifnull(u.koef,0)<>0 AND %2 ORDER BY "
+                       "s.date_realization DESC, iif(s.status=-1,ifnull(nullif(s.rddate,''),"
+                       "'1990-01-01'),r.rdate) DESC, s.id DESC LIMIT 1) AS id FROM "
+                       "json_each(?2) AS j")
+            .arg(storeId > 0 ? QStringLiteral(" AND +s.IDSS=?3") : QString(),
+                 stock::CountedBatchCondition()),
+        storeId > 0 ? db::Params{db::Value::fromDate(day.addDays(1)), calc::IdSet(products),
+                                 db::Value(storeId)}
+                    : db::Params{db::Value::fromDate(day.addDays(1)), calc::IdSet(products)},
+        [&out](const db::NumberRow& row) {
+            if (!row.isNull(0))
+                out.push_back(row.integer(0));
+        });
+    return out;
 }
 
 } // namespace
@@ -37,7 +65,8 @@ std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database,
     std::unordered_map<std::int64_t, double> out;
     if (products.empty() || !day.isValid())
         return out;
-    const stock::BatchRemaindersSql remainders = Remainders(day, storeId, leftOutExpense, products);
+    const stock::BatchRemaindersSql remainders =
+        Remainders(database, day, storeId, leftOutExpense, products);
     const QString sql =
         QStringLiteral("WITH ") + remainders.cte +
         QStringLiteral(", product_grams AS (SELECT b.id_product AS pid, sum(b.ostatok*u.koef) AS "
@@ -87,18 +116,20 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
     const std::vector<std::int64_t> products = DraftProducts(database, draftId);
     const auto balances = ProductBalances(database, DayMenuDate(database, dayMenuId), storeId,
                                           leftOutExpense, products, GramRounding::WholeGrams);
-    // Each line by its key: every line of a product takes its product's balance.
-    db::Transaction transaction(database);
-    const db::RowSet lines = database.query(
-        QStringLiteral("SELECT IDMP1 AS idmp1, id_product AS id_product FROM MENUTR_POINT1 "
-                       "WHERE IDM1=?"),
-        {Id(draftId)});
-    for (const db::Row& line : lines) {
-        const auto found = balances.find(line.at(1).toInt64());
-        database.execute(QStringLiteral("UPDATE MENUTR_POINT1 SET ost=? WHERE IDMP1=?"),
-                         {found != balances.end() ? found->second : 0.0, line.at(0)});
+    // Every line of a product takes its product's balance, in one statement; a line that
+    // holds it already is not written again.
+    QString byProduct = QStringLiteral("{");
+    for (const auto& [product, balance] : balances) {
+        if (byProduct.size() > 1)
+            byProduct += QLatin1Char(',');
+        byProduct +=
+            QStringLiteral("\"%1\":%2").arg(product).arg(QString::number(balance, 'g', 17));
     }
-    transaction.commit();
+    byProduct += QLatin1Char('}');
+    database.execute(QStringLiteral("UPDATE MENUTR_POINT1 SET ost=ifnull(json_extract(?2,'$.\"' || "
+                                    "id_product || '\"'),0) WHERE IDM1=?1 AND ost IS NOT "
+                                    "ifnull(json_extract(?2,'$.\"' || id_product || '\"'),0)"),
+                     {Id(draftId), byProduct});
 }
 
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
@@ -117,6 +148,7 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     filter.withoutStorage = storeId <= 0;
     filter.productIds = products;
     filter.leaveOutExpenseDocument = leftOutDocument;
+    filter = stock::LiveOnlyWhereKept(database, day, filter);
     struct Placed {
         IssueBatch batch;
         db::OrderValue sellBy;
@@ -125,18 +157,29 @@ std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, s
     // Room for every batch at once when every batch is read: growing by steps through tens
     // of thousands of rows costs more than reading them.
     std::vector<Placed> batches;
-    if (stock::ReadsEveryBatch(filter))
+    if (stock::ReadsEveryBatch(filter) && !filter.liveOnly)
         batches.reserve(static_cast<std::size_t>(
             database.scalar(QStringLiteral("SELECT count(*) AS n FROM storage")).toInt64()));
-    stock::ForEachCountedDatedBatchRemainder(
-        database, storeId > 0 ? storeId : stock::AnyStorage, day, filter,
-        [&](const stock::DatedBatchRemainder& b) {
-            const auto factor = b.unitNamed ? factors.find(b.unitId) : factors.end();
-            batches.push_back({{b.batchId, b.productId, b.remainder,
-                                factor != factors.end() ? factor->second : 0.0},
-                               b.sellBy,
-                               b.dated});
-        });
+    std::unordered_set<std::int64_t> read;
+    const auto place = [&](const stock::DatedBatchRemainder& b) {
+        if (!read.insert(b.batchId).second)
+            return;
+        const auto factor = b.unitNamed ? factors.find(b.unitId) : factors.end();
+        batches.push_back(
+            {{b.batchId, b.productId, b.remainder, factor != factors.end() ? factor->second : 0.0},
+             b.sellBy,
+             b.dated});
+    };
+    const std::int64_t storage = storeId > 0 ? storeId : stock::AnyStorage;
+    stock::ForEachCountedDatedBatchRemainder(database, storage, day, filter, place);
+    if (filter.liveOnly) {
+        // The batch a product draws last takes what the stock lacks, whatever it holds.
+        stock::BatchFilter last = filter;
+        last.liveOnly = false;
+        last.productIds.reset();
+        last.batchIds = LastDrawnBatches(database, day, storeId, products);
+        stock::ForEachCountedDatedBatchRemainder(database, storage, day, last, place);
+    }
     // The batches stay where they are read; only their places are sorted, each beside its
     // product, so that most comparisons are settled without reaching the batch itself.
     std::vector<std::pair<std::int64_t, std::uint32_t>> order(batches.size());

@@ -52,8 +52,10 @@ struct IssueBatch {
 
 // The batches counted at the day (of one store when storeId is not 0) of the products, in
 // the order the issue draws them: by product, then by sell-by date (a batch without one
-// first), then by the date it counts from, then by its key. Zero and negative balances are
-// listed too. The lines of the expense document leftOutDocument (0 for none), which the issue
+// first), then by the date it counts from, then by its key. Negative balances are listed too;
+// of the batches with nothing left, which the issue passes over, where the file keeps its
+// batches' remainders only the one each product draws last, which takes what the stock
+// lacks. The lines of the expense document leftOutDocument (0 for none), which the issue
 // is about to write anew, take nothing off.
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,
                                      const std::vector<std::int64_t>& products,

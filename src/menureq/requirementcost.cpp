@@ -96,12 +96,13 @@ double PlannedCost(db::Database& database, std::int64_t dayMenuId, std::int64_t 
 } // namespace
 
 double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                            std::int64_t storeId, PricingFailure onFailure) {
+                            std::int64_t storeId, PricingFailure onFailure,
+                            print::LastDeliveryPriceMemo* memo) {
     switch (PricingOf(database, dayMenuId)) {
     case Pricing::LastDelivery:
         return onFailure == PricingFailure::Throws
-                   ? print::DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId)
-                   : print::СтоимостьЧерновикаМТ(database, dayMenuId, draftId, storeId);
+                   ? print::DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId, memo)
+                   : print::СтоимостьЧерновикаМТ(database, dayMenuId, draftId, storeId, memo);
     case Pricing::ProductPlan:
     case Pricing::CardPlan:
         return calc::RoundCost(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menureq/print/requirementcost.h"
+
 #include "db/database.h"
 
 #include <cstdint>
@@ -17,9 +19,11 @@ namespace menureq {
 // one; planned card prices never carry one.
 // A failure of the last-delivery pricing counts 0 in the editor's total, which shows no
 // message; a posting has it thrown, so that it never writes a cost it could not compute.
+// Last-delivery prices come from the memo when one is given.
 enum class PricingFailure { CountsZero, Throws };
 double RequirementTotalCost(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
                             std::int64_t storeId = 0,
-                            PricingFailure onFailure = PricingFailure::CountsZero);
+                            PricingFailure onFailure = PricingFailure::CountsZero,
+                            print::LastDeliveryPriceMemo* memo = nullptr);
 
 } // namespace menureq

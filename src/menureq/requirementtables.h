@@ -53,6 +53,8 @@ struct BreakdownInputs {
     // A product to show instead (after a replacement or an edit); the blocks by type of
     // eaters use it and clear it, and name the product they showed in productName.
     std::int64_t pendingProductId = 0;
+
+    bool operator==(const BreakdownInputs&) const = default;
 };
 
 BreakdownTable BuildBreakdown(db::Database& database, BreakdownInputs& inputs);

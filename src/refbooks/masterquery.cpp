@@ -60,7 +60,13 @@ Query StockRemainders(db::Database& database, const MasterQueryInputs& in) {
     // Summed through a hash, a few thousand groups for many thousands of batches, then put
     // in the order of product and unit.
     QHash<std::pair<std::int64_t, std::int64_t>, double> summed;
-    stock::ForEachCountedBatchRemainder(database, *in.filterId, in.periodStart, {},
+    // Of today's stock only the batches with something left are read; every product and unit
+    // with a batch counted still has its row.
+    const stock::BatchFilter filter = stock::LiveOnlyWhereKept(database, in.periodStart, {});
+    if (filter.liveOnly)
+        for (const auto& group : stock::CountedProductUnits(database, *in.filterId, in.periodStart))
+            summed.insert(group, 0.0);
+    stock::ForEachCountedBatchRemainder(database, *in.filterId, in.periodStart, filter,
                                         [&summed](const stock::BatchRemainder& b) {
                                             summed[{b.productId, b.unitId}] += b.remainder;
                                         });

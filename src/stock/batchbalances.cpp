@@ -1,6 +1,7 @@
 #include "batchbalances.h"
 
 #include "calc/boundset.h"
+#include "vb/clock.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -27,7 +28,58 @@ const QString PostedWriteOffLines = QStringLiteral(
     "FROM spisanie_point AS p JOIN spisanie AS w ON w.id=p.id_spisanie WHERE w.status=-1 "
     "AND w.wdate<?1 AND p.id<>?3");
 
+// A batch counts from its date (an opening balance's own, 1 January 1990 without one, else its
+// receipt's) when it stands by itself or its receipt is posted: ?1 the next day's start.
+const QString CountedBatch =
+    QStringLiteral("iif(s.status=-1,s.status,r.status)=-1 AND "
+                   "iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1");
+
+// The batches that may hold something at the day (BatchFilter::liveOnly): ?1 the next day's
+// start, ?2 and ?3 the left-out lines, ?4 the left-out expense document.
+const QString LiveBatches = QStringLiteral(
+    " AND s.id IN (SELECT k.id FROM batch_left AS k UNION SELECT e.id_storage FROM expense AS e "
+    "JOIN expence_docum AS d ON d.id=e.id_expence_docum WHERE d.status=-1 AND d.ddate>=?1 "
+    "UNION SELECT p.id_storage FROM spisanie_point AS p JOIN spisanie AS w ON "
+    "w.id=p.id_spisanie WHERE w.status=-1 AND w.wdate>=?1 UNION SELECT e.id_storage FROM "
+    "expense AS e WHERE e.id=?2 OR e.id_expence_docum=?4 UNION SELECT p.id_storage FROM "
+    "spisanie_point AS p WHERE p.id=?3)");
+
 } // namespace
+
+QString CountedBatchCondition() {
+    return CountedBatch;
+}
+
+BatchFilter LiveOnlyWhereKept(db::Database& database, const QDate& day, BatchFilter filter) {
+    filter.liveOnly =
+        day >= vb::Clock::today() &&
+        database.scalar(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type='table' "
+                                       "AND name='batch_left'"))
+                .toInt64() != 0;
+    return filter;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>>
+CountedProductUnits(db::Database& database, std::int64_t storageId, const QDate& day) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    // Each next product, and each next unit of a product, is the least key past the last.
+    database.forEachNumberRow(
+        QStringLiteral(
+            "WITH RECURSIVE product(p) AS (SELECT (SELECT min(id_product) FROM storage WHERE "
+            "IDSS=?2) UNION ALL SELECT (SELECT min(id_product) FROM storage WHERE IDSS=?2 AND "
+            "id_product>product.p) FROM product WHERE product.p IS NOT NULL), unit(p, u) AS "
+            "(SELECT product.p, (SELECT min(id_ed_izmer) FROM storage WHERE IDSS=?2 AND "
+            "id_product=product.p) FROM product WHERE product.p IS NOT NULL UNION ALL SELECT "
+            "unit.p, (SELECT min(id_ed_izmer) FROM storage WHERE IDSS=?2 AND id_product=unit.p "
+            "AND id_ed_izmer>unit.u) FROM unit WHERE unit.u IS NOT NULL) SELECT g.p AS p, g.u "
+            "AS u FROM unit AS g WHERE g.u IS NOT NULL AND EXISTS (SELECT 1 FROM storage AS s "
+            "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE s.IDSS=?2 AND s.id_product=g.p "
+            "AND s.id_ed_izmer=g.u AND %1) ORDER BY g.p, g.u")
+            .arg(CountedBatch),
+        {dayEnd(day), db::Value(storageId)},
+        [&out](const db::NumberRow& row) { out.emplace_back(row.integer(0), row.integer(1)); });
+    return out;
+}
 
 // Past a few products the batches are many: they are read in the order they are stored, and
 // their lines summed in one pass.
@@ -73,15 +125,15 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         narrowing += QStringLiteral(" AND s.id IN (SELECT value FROM json_each(?%1))")
                          .arg(out.params.size());
     }
+    if (filter.liveOnly)
+        narrowing += LiveBatches;
     out.cte = QStringLiteral(
                   "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
                   "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer, "
                   "s.date_realization AS sell_by, iif(s.status=-1, "
                   "ifnull(nullif(s.rddate,''),'1990-01-01'), r.rdate) AS dated FROM storage AS s "
-                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE "
-                  "iif(s.status=-1,s.status,r.status)=-1 "
-                  "AND iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1%1), ")
-                  .arg(narrowing) +
+                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE %1%2), ")
+                  .arg(CountedBatch, narrowing) +
               QStringLiteral(
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
@@ -213,7 +265,7 @@ void VisitCounted(db::Database& database, std::int64_t storageId, const QDate& d
         withDates ? QStringLiteral(", o.sell_by AS sell_by, o.dated AS dated") : QString();
     DatedBatchRemainder b;
     if (filter.productId || (filter.productIds && !ReadsEveryBatch(filter)) || filter.batchId ||
-        filter.batchIds) {
+        filter.batchIds || filter.liveOnly) {
         database.forEachRow(QStringLiteral("WITH ") + remainders.cte +
                                 QStringLiteral(" SELECT o.id AS id, o.id_product AS id_product, "
                                                "o.id_ed_izmer AS id_ed_izmer, o.quantity AS "

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What remains of the stock batches of one storage at the end of a day. A batch counts when it
@@ -35,6 +36,12 @@ struct BatchFilter {
     std::int64_t leaveOutExpenseDocument = 0;
     // With every storage: also the batches whose storage is empty or no longer exists.
     bool withoutStorage = false;
+    // Only the batches that may hold something at the day: those the file keeps with
+    // something left after all their posted lines (the table batch_left), those with posted
+    // lines dated after the day and those of the lines left out. Every other batch's
+    // remainder is nought, but for a billionth left by lines written to three decimals, so
+    // sums are those of every batch. Set through LiveOnlyWhereKept.
+    bool liveOnly = false;
 
     static BatchFilter ofProduct(std::int64_t product, std::optional<std::int64_t> unit = {}) {
         BatchFilter f;
@@ -43,6 +50,20 @@ struct BatchFilter {
         return f;
     }
 };
+
+// The filter with liveOnly set where the file keeps its batches' remainders and the day is
+// today or later: an earlier day, with most lines after it, reads every batch as before.
+BatchFilter LiveOnlyWhereKept(db::Database& database, const QDate& day, BatchFilter filter);
+
+// The condition that a batch counts at the day, over "storage AS s LEFT JOIN receipt AS r ON
+// r.id=s.id_receipt", with ?1 the next day's start.
+QString CountedBatchCondition();
+
+// The products and units of the batches of the storage counted at the day, in order of
+// product and unit: one lookup per group through the index on store, product and unit, not
+// a pass over the batches. Batches without a product or unit make no group.
+std::vector<std::pair<std::int64_t, std::int64_t>>
+CountedProductUnits(db::Database& database, std::int64_t storageId, const QDate& day);
 
 // The batches of every storage that still exists, for a filter that names its batch.
 inline constexpr std::int64_t AnyStorage = 0;

@@ -1,5 +1,6 @@
 #include "requirementcost.h"
 
+#include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/prices.h"
 #include "core/dbhelpers.h"
@@ -48,7 +49,33 @@ double roundMoney(double value) {
 
 } // namespace
 
-double RequirementCostQuery(db::Database& database, CostQuery member, const CostQueryArgs& args) {
+const std::unordered_map<std::int64_t, double>&
+LastDeliveryPriceMemo::prices(db::Database& database, const QDate& day, std::int64_t storeId,
+                              const std::vector<std::int64_t>& products) {
+    if (day != m_day || storeId != m_store) {
+        forget();
+        m_day = day;
+        m_store = storeId;
+    }
+    std::vector<std::int64_t> unasked;
+    for (const std::int64_t product : products)
+        if (!m_asked.contains(product))
+            unasked.push_back(product);
+    if (unasked.empty())
+        return m_prices;
+    // Marked as asked only once read: a failed read is tried again.
+    calc::ReadLastDeliveryPrices(database, day, calc::IdSet(unasked), m_prices, storeId);
+    m_asked.insert(unasked.begin(), unasked.end());
+    return m_prices;
+}
+
+void LastDeliveryPriceMemo::forget() {
+    m_asked.clear();
+    m_prices.clear();
+}
+
+double RequirementCostQuery(db::Database& database, CostQuery member, const CostQueryArgs& args,
+                            LastDeliveryPriceMemo* memo) {
     db::Params params;
     if (member == CostQuery::GramsWithMarkup || member == CostQuery::UnitsWithMarkup)
         params.push_back(db::Value(args.markupPercent));
@@ -67,8 +94,8 @@ double RequirementCostQuery(db::Database& database, CostQuery member, const Cost
     }
     if (lines.empty())
         return 0;
-    const auto prices =
-        calc::LastDeliveryPricesPerGram(database, args.date, products, args.storeId);
+    LastDeliveryPriceMemo own;
+    const auto& prices = (memo ? *memo : own).prices(database, args.date, args.storeId, products);
     const bool perUnit = member == CostQuery::UnitsWithMarkup || member == CostQuery::Units;
     double total = 0;
     for (const Line& line : lines) {
@@ -89,9 +116,19 @@ std::optional<double> GeneralMarkup(db::Database& database) {
 }
 
 double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                               std::int64_t storeId) {
+                               std::int64_t storeId, LastDeliveryPriceMemo* memo) {
     const db::Value day = database.scalar(
         QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {db::Value(dayMenuId)});
+    // Every type of eaters reads its prices from one pass over the batches.
+    LastDeliveryPriceMemo own;
+    LastDeliveryPriceMemo& priced = memo ? *memo : own;
+    std::vector<std::int64_t> products;
+    database.forEachRow(QStringLiteral("SELECT DISTINCT id_product AS id_product FROM "
+                                       "menutr_point1 WHERE idm1=?"),
+                        {db::Value(draftId)}, [&products](const db::Row& row) {
+                            products.push_back(row.at(0).toInt64());
+                        });
+    priced.prices(database, day.toDate(), storeId, products);
     const std::optional<double> markup = GeneralMarkup(database);
     double sum = 0;
     const db::RowSet types = database.query(
@@ -104,16 +141,16 @@ double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, s
     for (const db::Row& type : types) {
         CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
                            markup.value_or(0),   true,         storeId};
-        sum += RequirementCostQuery(database,
-                                    markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args);
+        sum += RequirementCostQuery(
+            database, markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args, &priced);
     }
     return roundMoney(sum);
 }
 
 double СтоимостьЧерновикаМТ(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                            std::int64_t storeId) {
+                            std::int64_t storeId, LastDeliveryPriceMemo* memo) {
     try {
-        return DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId);
+        return DraftCostAtLastDelivery(database, dayMenuId, draftId, storeId, memo);
     } catch (const std::exception& e) {
         core::LogSwallowedError(QStringLiteral("СтоимостьЧерновикаМТ"), e);
         return 0;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 // The value of a menu-requirement's products: per eater of one type for the prints, and the
 // whole working copy for the editor's total. Products are priced at their last delivery up to
@@ -31,22 +34,43 @@ struct CostQueryArgs {
     std::int64_t storeId = 0;       // 0: every store
 };
 
+// Last-delivery prices per gram at one day and store, each product read once: the editor keeps
+// one while the stock cannot change under it, so that its refreshes and its types of eaters
+// share one pass over the batches. Another day or store starts it anew.
+class LastDeliveryPriceMemo {
+public:
+    // The prices known for the products, those not asked before read in one pass.
+    const std::unordered_map<std::int64_t, double>&
+    prices(db::Database& database, const QDate& day, std::int64_t storeId,
+           const std::vector<std::int64_t>& products);
+    void forget();
+
+private:
+    QDate m_day;
+    std::int64_t m_store = 0;
+    std::unordered_set<std::int64_t> m_asked;
+    std::unordered_map<std::int64_t, double> m_prices;
+};
+
 // "stoimv" of one member: the sum over the lines of price × (1 + markup / 100) × quantity,
 // unrounded; a product without a price adds nothing, lines whose product has no unit (and, in
 // the markup members, lines without a card) drop out.
-double RequirementCostQuery(db::Database& database, CostQuery member, const CostQueryArgs& args);
+// Prices come from the memo when one is given.
+double RequirementCostQuery(db::Database& database, CostQuery member, const CostQueryArgs& args,
+                            LastDeliveryPriceMemo* memo = nullptr);
 
 // The general markup when the markup is on (INF.NACEN), else nothing.
 std::optional<double> GeneralMarkup(db::Database& database);
 
 // СтоимостьЧерновикаМТ: the working copy of the day menu's requirement at last-delivery
 // prices, every type of eater of the day menu in id order, with the markup when it is on,
-// rounded to the program's decimals.
+// rounded to the program's decimals. The copy's products are priced in one pass, through the
+// memo when one is given.
 double СтоимостьЧерновикаМТ(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                            std::int64_t storeId);
+                            std::int64_t storeId, LastDeliveryPriceMemo* memo = nullptr);
 // The same with a failure thrown rather than counted as 0.
 double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, std::int64_t draftId,
-                               std::int64_t storeId);
+                               std::int64_t storeId, LastDeliveryPriceMemo* memo = nullptr);
 
 // СтоимостьМТ: the cost per eater of one type in a posted requirement, by the stock switch
 // and the day menu's price mode: last delivery (rounded), planned product prices (with the
