@@ -1,6 +1,7 @@
 #include "office/pagefit.h"
 
 #include "office/cellfit.h"
+#include "office/pageflow.h"
 
 #include <cmath>
 #include <limits>
@@ -139,7 +140,10 @@ double PrintScale(const Sheet& sheet) {
 }
 
 void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
-    const double minimumScale = spread.minimumScale;
+    // No type printed smaller than a reader reads without effort.
+    const double smallest = SmallestFont(sheet);
+    const double minimumScale = std::max(
+        spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
     if (PrintScale(sheet) >= minimumScale)
         return;
@@ -164,6 +168,12 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
             return;
         }
     }
+    // A sheet without title columns repeats the columns that name its rows.
+    if (page.titleFirstCol == 0)
+        if (const auto naming = NamingColumns(sheet, PrintableWidth(page) / minimumScale / 3)) {
+            page.titleFirstCol = naming->first;
+            page.titleLastCol = naming->second;
+        }
     // The title columns head every page; the body runs on after them.
     const bool titled = page.titleFirstCol > 0 && page.titleFirstCol <= range->left + 1 &&
                         page.titleLastCol >= range->left && page.titleLastCol < range->right;
