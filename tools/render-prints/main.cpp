@@ -15,7 +15,6 @@
 #include "office/cellfit.h"
 #include "office/documentopener.h"
 #include "office/pagefit.h"
-#include "office/pageflow.h"
 #include "office/workbook.h"
 #include "prompt/prompt.h"
 #include "reports/columnchoice.h"
@@ -97,25 +96,33 @@ QString MergedTexts(const QString& path) {
         return QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
     };
     std::set<QString> texts;
-    QStringList cells;
+    QStringList cells, titles;
     const office::Workbook book = office::Workbook::open(path);
     for (int i = 0; i < book.sheetCount(); ++i) {
         const office::Sheet& sheet = book.sheet(i);
         const office::PageSetup& page = sheet.pageSetup();
+        // Whatever the titles repeat prints on many pages.
+        const auto titled = [&page](const office::CellRange& r) {
+            return (page.titleFirstRow > 0 && r.bottom >= page.titleFirstRow &&
+                    r.top <= page.titleLastRow) ||
+                   (page.titleFirstCol > 0 && r.right >= page.titleFirstCol &&
+                    r.left <= page.titleLastCol);
+        };
         for (const office::Sheet::Row& r : sheet.rows())
-            for (const office::Sheet::Cell& c : r.cells)
+            for (const office::Sheet::Cell& c : r.cells) {
                 cells << key(sheet.text(r.row, c.col));
+                if (titled(office::CellRange::cell(r.row, c.col)))
+                    titles << cells.back();
+            }
         for (const office::CellRange& m : sheet.merges()) {
             const QString text = key(sheet.text(m.top, m.left));
-            const bool titled = (page.titleFirstRow > 0 && m.bottom >= page.titleFirstRow &&
-                                 m.top <= page.titleLastRow) ||
-                                (page.titleFirstCol > 0 && m.right >= page.titleFirstCol &&
-                                 m.left <= page.titleLastCol && office::PagesAcross(sheet) > 1);
-            if (m.rows() > 1 && !titled && text.size() >= 4 &&
+            if (m.rows() > 1 && !titled(m) && text.size() >= 4 &&
                 text.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
                 texts.insert(text);
         }
     }
+    for (const QString& title : titles)
+        std::erase_if(texts, [&title](const QString& text) { return title.contains(text); });
     QString lines;
     for (const QString& text : texts) {
         int count = 0;

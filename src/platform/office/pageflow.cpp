@@ -16,6 +16,8 @@ namespace {
 constexpr double kRoomToSpare = 0.95;
 // The rows of a table kept with its heading.
 constexpr int kRowsWithHeading = 3;
+// A table of no more rows stays on one page.
+constexpr int kShortTable = 12;
 
 bool PrintsValue(const Sheet& sheet, int row, const Sheet::Cell& c) {
     if (sheet.isCovered(row, c.col) || sheet.isColumnHidden(c.col))
@@ -235,6 +237,14 @@ std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
                 ++bottom;
             blocks.push_back({top, bottom, QStringLiteral("signature block")});
         }
+        // A short table (a card's composition) stays whole.
+        if (kind(row) == RowKind::Framed && kind(row - 1) != RowKind::Framed) {
+            int bottom = row;
+            while (bottom < range->bottom && kind(bottom + 1) == RowKind::Framed)
+                ++bottom;
+            if (bottom - row < kShortTable)
+                blocks.push_back({row, bottom, QStringLiteral("short table")});
+        }
         // A heading: the loose rows right above a table, with its first rows.
         if (kind(row) == RowKind::Framed && kind(row - 1) != RowKind::Framed) {
             int top = row;
@@ -309,18 +319,24 @@ std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double widt
         return std::nullopt;
     const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
     const int below = std::max(sheet.pageSetup().titleLastRow, range->top);
-    std::map<int, int> texts, values;
+    // The rows of the table: framed, or, in a sheet without frames, all that hold something.
+    const bool framed = std::any_of(kinds.begin(), kinds.end(), [below](const auto& k) {
+        return k.first > below && k.second == RowKind::Framed;
+    });
+    const auto inTable = [&](int row) {
+        return row > below && kinds.at(row) == (framed ? RowKind::Framed : RowKind::Loose);
+    };
+    int rows = 0;
+    for (const auto& [row, kind] : kinds)
+        rows += inTable(row);
+    std::map<int, int> texts;
     ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
-        if (row <= below || kinds.at(row) != RowKind::Framed)
-            return;
-        ++values[c.col];
-        if (std::holds_alternative<QString>(sheet.value(row, c.col)) &&
-            !sheet.text(row, c.col).trimmed().isEmpty())
+        if (inTable(row) && std::holds_alternative<QString>(sheet.value(row, c.col)))
             ++texts[c.col];
     });
     const int limit = std::min(range->right - 1, range->left + 3);
     for (int col = range->left; col <= limit; ++col) {
-        if (values[col] < 2 || 2 * texts[col] < values[col])
+        if (texts[col] < 2 || 2 * texts[col] < rows)
             continue;
         int last = col;
         for (const CellRange& m : sheet.merges())
@@ -339,9 +355,11 @@ std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double widt
 void RepeatHeadingRows(Sheet& sheet) {
     PageSetup& page = sheet.pageSetup();
     // A print that breaks its pages itself heads them itself.
-    if (page.titleFirstRow > 0 || !page.rowBreaks.empty() || PageStarts(sheet).size() < 2)
+    if (page.titleFirstRow > 0 || !page.rowBreaks.empty())
         return;
     const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return;
     const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
     std::map<int, bool> numbers;
     ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
@@ -362,7 +380,11 @@ void RepeatHeadingRows(Sheet& sheet) {
             length = n;
         }
     }
-    if (length < 2 || numbers[first])
+    // Only a table that runs on over a page has heads to repeat.
+    const std::vector<int> starts = PageStarts(sheet);
+    if (length < 2 || numbers[first] || std::none_of(starts.begin(), starts.end(), [&](int start) {
+            return start > first && start < first + length;
+        }))
         return;
     int last = first;
     while (last - first < 3 && last + 1 < first + length - 1 && !numbers[last + 1])

@@ -10,7 +10,8 @@
 #include <vector>
 
 // How a sheet runs down its pages: the rows that stay together on one page (a merged area, a
-// signature block with the last row of its table, a heading with the first rows of its table),
+// signature block with the last row of its table, a heading with the first rows of its table,
+// a short table),
 // the breaks that keep them so, and what a reader holding the pages would find wrong: a block
 // cut by a break, a text its number format hides, type too small to read.
 namespace office {
@@ -30,7 +31,7 @@ bool FormatShowsText(const QString& code);
 std::vector<HiddenValue> TextsHiddenByFormat(const Sheet& sheet);
 
 // Rows top to bottom that stay on one page, and why ("merged A4:A6", "signature block",
-// "heading").
+// "heading", "short table" of up to twelve rows).
 struct RowBlock {
     int top = 0;
     int bottom = 0;
@@ -58,8 +59,9 @@ void BreakPagesDown(Sheet& sheet);
 // with the merged areas begun there; none when they would take more than width points.
 std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double width);
 
-// A sheet that runs onto more pages down without title rows or breaks of its own repeats the
-// heads of its longest table: its framed rows above the first that holds a number, up to four.
+// A sheet without title rows or breaks of its own whose longest table runs on over a page
+// repeats the heads of that table: its framed rows above the first that holds a number, up to
+// four.
 void RepeatHeadingRows(Sheet& sheet);
 
 // The number of pages across the sheet prints on: its column breaks, and a new page wherever
