@@ -334,22 +334,24 @@ std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double widt
         if (inTable(row) && std::holds_alternative<QString>(sheet.value(row, c.col)))
             ++texts[c.col];
     });
+    // The name is the column of the most texts among the first four, in most of the rows.
     const int limit = std::min(range->right - 1, range->left + 3);
-    for (int col = range->left; col <= limit; ++col) {
-        if (texts[col] < 2 || 2 * texts[col] < rows)
-            continue;
-        int last = col;
-        for (const CellRange& m : sheet.merges())
-            if (m.left == col && m.top > below && m.right < range->right)
-                last = std::max(last, m.right);
-        double used = 0;
-        for (int c = range->left; c <= last; ++c)
-            used += ColumnWidthPoints(sheet, c);
-        if (used > width)
-            return std::nullopt;
-        return std::pair{range->left, last};
-    }
-    return std::nullopt;
+    int name = 0;
+    for (int col = range->left; col <= limit; ++col)
+        if (texts[col] >= 2 && 2 * texts[col] >= rows && (name == 0 || texts[col] > texts[name]))
+            name = col;
+    if (name == 0)
+        return std::nullopt;
+    int last = name;
+    for (const CellRange& m : sheet.merges())
+        if (m.left == name && m.top > below && m.right < range->right)
+            last = std::max(last, m.right);
+    double used = 0;
+    for (int c = range->left; c <= last; ++c)
+        used += ColumnWidthPoints(sheet, c);
+    if (used > width)
+        return std::nullopt;
+    return std::pair{range->left, last};
 }
 
 void RepeatHeadingRows(Sheet& sheet) {

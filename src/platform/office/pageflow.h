@@ -55,8 +55,9 @@ double PageRoom(const Sheet& sheet);
 void BreakPagesDown(Sheet& sheet);
 
 // The columns that name the rows of the sheet's table, to repeat on pages across: from its
-// first printed column to the first that holds a text in most rows of the table (a name),
-// with the merged areas begun there; none when they would take more than width points.
+// first printed column to the one of the first four holding the most texts, in most rows of
+// the table (the names), with the merged areas begun there; none when they would take more
+// than width points.
 std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double width);
 
 // A sheet without title rows or breaks of its own whose longest table runs on over a page
