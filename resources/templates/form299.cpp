@@ -67,7 +67,6 @@ void WriteForm299(const QString& path) {
     Text(s, 1, 33, QStringLiteral("Форма № 299"));
     Text(s, 1, 2, QStringLiteral("Утверждаю:"));
     Text(s, 3, 5, QStringLiteral("(руководитель)"));
-    s.setFontSize(CellRange::cell(3, 5), 7);
     // The head's name, the dates and the ОКПО take a few columns each, so that they show whole.
     for (const CellRange& wide :
          {CellRange::of(2, 5, 2, 9), CellRange::of(3, 19, 3, 21), CellRange::of(4, 35, 4, 37),

@@ -62,9 +62,9 @@ void ProductsTemplate(const QString& path) {
     for (int col = 9; col <= 60; ++col)
         s.setColumnWidth(col, 7.25);
     s.setNumberFormat(CellRange::of(18, 1, 400, 3), QStringLiteral(";;;"));
-    Put(s, 2, 3, QStringLiteral("(наименование учреждения)"), false, 7);
+    Put(s, 2, 3, QStringLiteral("(наименование учреждения)"), false, 8);
     Put(s, 1, 22, QStringLiteral("Руководитель:"), false, 8, HAlign::Right);
-    Put(s, 2, 25, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
+    Put(s, 2, 25, QStringLiteral("(подпись, расшифровка подписи)"), false, 8);
     const CellRange title = CellRange::of(4, 13, 4, 20);
     s.merge(title);
     Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 9,
@@ -153,7 +153,7 @@ void OkudTemplate(const QString& path) {
     Put(s, 1, 12, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), true, 10);
     Put(s, 1, 28, QStringLiteral("№"), true, 10, HAlign::Right);
     Put(s, 2, 5, QStringLiteral("Утверждаю: руководитель"), false, 8);
-    Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 7);
+    Put(s, 3, 10, QStringLiteral("(подпись, расшифровка подписи)"), false, 8);
     // The head's name, the dates and the ОКПО take a few columns each: column A goes at the
     // end and H:I wrap, which would cut a single cell there.
     for (const CellRange& wide :
@@ -166,10 +166,10 @@ void OkudTemplate(const QString& path) {
     Put(s, 8, 23, QStringLiteral("Структурное подразделение"), false, 8, HAlign::Right);
     Put(s, 9, 24, QStringLiteral("Материально ответственное лицо"), false, 8, HAlign::Right);
     Label(s, CellRange::of(4, 32, 4, 33), QStringLiteral("Коды"), true);
-    Put(s, 5, 31, QStringLiteral("Форма по ОКУД"), false, 7, HAlign::Right);
+    Put(s, 5, 31, QStringLiteral("Форма по ОКУД"), false, 8, HAlign::Right);
     Put(s, 5, 32, QStringLiteral("0504202"), false, 8, HAlign::Center);
-    Put(s, 6, 31, QStringLiteral("Дата"), false, 7, HAlign::Right);
-    Put(s, 7, 31, QStringLiteral("по ОКПО"), false, 7, HAlign::Right);
+    Put(s, 6, 31, QStringLiteral("Дата"), false, 8, HAlign::Right);
+    Put(s, 7, 31, QStringLiteral("по ОКПО"), false, 8, HAlign::Right);
     Label(s, CellRange::of(7, 3, 8, 4), QStringLiteral("Категория довольствующихся"), true);
     Label(s, CellRange::of(7, 5, 8, 7), QStringLiteral("Код"), true);
     Label(s, CellRange::of(7, 8, 8, 9), QStringLiteral("Стоимость по плану на 1 чел., руб."), true);
@@ -206,10 +206,10 @@ void DayMenuTemplate(const QString& path, const QString& title, const QString& f
     Base(s);
     LandscapeA4(s);
     Widths(s, widths);
-    Put(s, 2, 2, QStringLiteral("(наименование учреждения)"), false, 7);
+    Put(s, 2, 2, QStringLiteral("(наименование учреждения)"), false, 8);
     Put(s, 3, 2, title, true, 12);
     if (!form.isEmpty())
-        Put(s, 1, 8, form, false, 7, HAlign::Right);
+        Put(s, 1, 8, form, false, 8, HAlign::Right);
     int col = 1;
     for (const QString& head : heads) {
         if (!head.isEmpty())

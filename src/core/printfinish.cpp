@@ -5,6 +5,7 @@
 #include "office/documentopener.h"
 #include "office/officeerror.h"
 #include "office/pagefit.h"
+#include "office/pageflow.h"
 #include "settings/datafolder.h"
 
 #include <QDir>
@@ -128,6 +129,7 @@ PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem)
         office::MakeRoomForValues(book.sheet(i));
         office::MakeRoomForTexts(book.sheet(i));
         office::SpreadAcrossPages(book.sheet(i));
+        office::BreakPagesDown(book.sheet(i));
     }
     return SaveAndShow([&book](const QString& path) { book.save(path); }, stem,
                        QStringLiteral(".xlsx"));

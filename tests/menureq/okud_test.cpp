@@ -179,9 +179,12 @@ TEST_F(OkudPrintTest, ClosedPagesFrameChildrenAndStaffApartAndTheTextsRunOnWitho
                     percents << p;
         return percents;
     };
-    // No page breaks: the texts follow the products placed.
+    // No copies of the header: the texts follow the products placed.
     const office::Workbook plain = print();
-    EXPECT_TRUE(plain.sheet(0).pageSetup().rowBreaks.empty());
+    int heads = 0;
+    for (int row = 1; row <= plain.sheet(0).rowCount(); ++row)
+        heads += plain.sheet(0).text(row, 2) == QStringLiteral("Наименование продукта");
+    EXPECT_EQ(heads, 1);
     EXPECT_EQ(shownInOrder(), texts);
 
     status.clear();

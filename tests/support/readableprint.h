@@ -2,13 +2,16 @@
 
 #include "office/cellfit.h"
 #include "office/pagefit.h"
+#include "office/pageflow.h"
 #include "office/workbook.h"
 
 #include <gtest/gtest.h>
 
 // What a person holding the printed document sees: no number or date printed as "###", no
-// text cut, no page shrunk below the scale that is still read without effort. Print tests call
-// these on every workbook they read back.
+// text cut or hidden by its format, no page shrunk below the scale that is still read without
+// effort nor type under 6 points as printed, no page break inside a merged area, a signature
+// block or a heading with its table's first rows, and the naming columns on every page across.
+// Print tests call these on every workbook they read back.
 
 // Every number and date of the sheet fits its cell.
 inline void ExpectAllValuesShown(const office::Sheet& sheet, const QString& where = {}) {
@@ -28,8 +31,25 @@ inline void ExpectReadablePrint(const office::Workbook& book) {
         EXPECT_TRUE(cut.empty()) << "sheet " << sheet.name().toStdString() << " of "
                                  << book.fileName().toStdString() << " cuts:\n"
                                  << office::Describe(cut).toStdString();
-        EXPECT_GE(office::PrintScale(sheet), office::kMinimumPrintScale)
-            << "sheet " << sheet.name().toStdString() << " of " << book.fileName().toStdString();
+        const std::string name =
+            "sheet " + sheet.name().toStdString() + " of " + book.fileName().toStdString();
+        EXPECT_GE(office::PrintScale(sheet), office::kMinimumPrintScale) << name;
+        const std::vector<office::HiddenValue> unseen = office::TextsHiddenByFormat(sheet);
+        EXPECT_TRUE(unseen.empty()) << name << " hides by its number format:\n"
+                                    << office::Describe(unseen).toStdString();
+        if (office::SmallestFont(sheet) > 0) {
+            EXPECT_GE(office::SmallestPrintedType(sheet), office::kSmallestPrintedType - 1e-9)
+                << name << ": font " << office::SmallestFont(sheet) << " pt at "
+                << office::PrintScale(sheet) * 100 << " %";
+        }
+        for (const office::RowBlock& b : office::SplitBlocks(sheet))
+            ADD_FAILURE() << name << ": a page break cuts the " << b.what.toStdString()
+                          << " of rows " << b.top << " to " << b.bottom;
+        if (office::PagesAcross(sheet) > 1) {
+            EXPECT_GT(sheet.pageSetup().titleFirstCol, 0)
+                << name << " prints on " << office::PagesAcross(sheet)
+                << " pages across without its naming columns";
+        }
     }
 }
 

@@ -26,10 +26,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -84,6 +86,53 @@ QString Cut(const QString& path) {
     return found;
 }
 
+// The texts of the merged areas over several rows outside the repeated titles, one a line with
+// the number of cells whose text holds it ("Сахар-песок\t1"), by which the script finds an
+// area a page break cuts: its text then prints on both pages.
+QString MergedTexts(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".xlsx")))
+        return QString();
+    const auto key = [](const QString& text) {
+        return QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
+    };
+    std::set<QString> texts;
+    QStringList cells, titles;
+    const office::Workbook book = office::Workbook::open(path);
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const office::Sheet& sheet = book.sheet(i);
+        const office::PageSetup& page = sheet.pageSetup();
+        // Whatever the titles repeat prints on many pages.
+        const auto titled = [&page](const office::CellRange& r) {
+            return (page.titleFirstRow > 0 && r.bottom >= page.titleFirstRow &&
+                    r.top <= page.titleLastRow) ||
+                   (page.titleFirstCol > 0 && r.right >= page.titleFirstCol &&
+                    r.left <= page.titleLastCol);
+        };
+        for (const office::Sheet::Row& r : sheet.rows())
+            for (const office::Sheet::Cell& c : r.cells) {
+                cells << key(sheet.text(r.row, c.col));
+                if (titled(office::CellRange::cell(r.row, c.col)))
+                    titles << cells.back();
+            }
+        for (const office::CellRange& m : sheet.merges()) {
+            const QString text = key(sheet.text(m.top, m.left));
+            if (m.rows() > 1 && !titled(m) && text.size() >= 4 &&
+                text.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                texts.insert(text);
+        }
+    }
+    for (const QString& title : titles)
+        std::erase_if(texts, [&title](const QString& text) { return title.contains(text); });
+    QString lines;
+    for (const QString& text : texts) {
+        int count = 0;
+        for (const QString& cell : cells)
+            count += static_cast<int>(cell.count(text));
+        lines += text + u'\t' + QString::number(count) + u'\n';
+    }
+    return lines;
+}
+
 // The font sizes of the cells that hold something, over every sheet.
 QString FontSizes(const QString& path) {
     if (!path.endsWith(QStringLiteral(".xlsx")))
@@ -118,6 +167,7 @@ int main(int argc, char** argv) {
     }
     const QString output = QFileInfo(args.at(1)).absoluteFilePath();
     QDir().mkpath(output);
+    QDir(output).mkpath(QStringLiteral("../merges"));
 
     // A data folder and settings of its own, gone when the run ends.
     QTemporaryDir data;
@@ -160,6 +210,11 @@ int main(int argc, char** argv) {
             QFile::remove(QDir(output).filePath(name));
             QFile::copy(path, QDir(output).filePath(name));
             out << label << '\t' << name << '\t' << FontSizes(path) << '\n';
+            QFile merged(QDir(output).filePath(QStringLiteral("../merges/") +
+                                               QFileInfo(name).completeBaseName() +
+                                               QStringLiteral(".txt")));
+            if (merged.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                merged.write(MergedTexts(path).toUtf8());
             checked << name << '\n' << Cut(path);
         }
         if (shown.isEmpty())

@@ -147,6 +147,13 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteDishColumns(f);
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
+    // Without the template's title columns (an unreadable template) pages across still repeat
+    // the row labels and the products' names.
+    office::PageSetup& page = f.sheet.pageSetup();
+    if (page.titleFirstCol == 0) {
+        page.titleFirstCol = 1;
+        page.titleLastCol = 8;
+    }
     LayOutPages(f.sheet, f.row(11));
 }
 

@@ -5,6 +5,7 @@
 #include "core/excelborders.h"
 #include "office/cellfit.h"
 #include "office/pagefit.h"
+#include "office/pageflow.h"
 
 #include <algorithm>
 #include <map>
@@ -37,10 +38,13 @@ double RowsPoints(const office::Sheet& s, int first, int last) {
 }
 
 // The height, in the sheet's own points, that one printed page holds: the paper's height less
-// its margins, enlarged by the scale the sheet prints at.
+// its margins, enlarged by the scale the sheet prints at, as the page breaks fill it.
 double PageHeight(const office::Sheet& s) {
-    return office::PrintableHeight(s.pageSetup()) / office::PrintScale(s);
+    return office::PageRoom(s);
 }
+
+// The rows of the signature block under the table, which stays on the page of the last pair.
+constexpr int kSignatureRows = 10;
 
 struct ProductPlace {
     ProductRow product;
@@ -105,7 +109,8 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     std::vector<ProductPlace> places;
     for (const ProductRow& p : products) {
         const double pair = RowsPoints(s, r, r + 1);
-        if (repeatHeader && onPage > 0 && used + pair > page) {
+        const double below = &p == &products.back() ? kSignatureRows * s.defaultRowHeight() : 0;
+        if (repeatHeader && onPage > 0 && used + pair + below > page) {
             Frames(s, pageFirst, r - 1, l, true);
             ++breaks;
             s.copyRows(R + 1, R + 7, s, r);
@@ -249,6 +254,11 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
 
     s.deleteRows(l.R + 8, 2);
     s.deleteColumns(1);
+    // Pages down repeat the heads of the dishes, unless every page has a copy of its own.
+    if (UserOption(QStringLiteral("Dub")) != 1) {
+        s.pageSetup().titleFirstRow = l.R + 1;
+        s.pageSetup().titleLastRow = l.R + 7;
+    }
     WriteSignatureBlock(s, lastRow - 1);
     LayOutPages(s, l.R - 1);
 }

@@ -48,7 +48,10 @@ enum Column {
 // "Schrif" (default 8), read once for the block.
 std::optional<double> g_size;
 
+// Every cell of the block shows its text, whatever number format the sheet gave it before
+// (a form's key columns hide their numbers).
 void font(office::Sheet& sheet, const CellRange& range) {
+    sheet.setNumberFormat(range, QStringLiteral("General"));
     if (g_size)
         sheet.setFontSize(range, *g_size);
 }

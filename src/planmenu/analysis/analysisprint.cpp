@@ -60,6 +60,19 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
     page.fitToPage = true;
     page.fitToWidth = 1;
     page.fitToHeight = 0;
+    // Pages down repeat the heads of the columns, when every list has the same.
+    const auto sameHeads = [&lists](const PrintedList& list) {
+        return list.columns.size() == lists.front().columns.size() &&
+               std::equal(list.columns.begin(), list.columns.end(), lists.front().columns.begin(),
+                          [](const AnalysisColumn& a, const AnalysisColumn& b) {
+                              return a.caption == b.caption;
+                          });
+    };
+    if (!lists.empty() && lists.front().columns.size() > 1 &&
+        std::all_of(lists.begin(), lists.end(), sameHeads)) {
+        page.titleFirstRow = 4;
+        page.titleLastRow = 4;
+    }
     return book;
 }
 

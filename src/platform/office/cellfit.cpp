@@ -147,9 +147,17 @@ double LineHeight(const CellStyle& style) {
     return style.fontSize * 1.17;
 }
 
+// Whether a line stands between the cell and its neighbour step columns over.
+bool LineBetween(const Sheet& sheet, int row, int col, int step) {
+    const CellStyle& here = sheet.style(row, col);
+    const CellStyle& there = sheet.style(row, col + step);
+    return step > 0 ? here.right != BorderLine::None || there.left != BorderLine::None
+                    : here.left != BorderLine::None || there.right != BorderLine::None;
+}
+
 // The empty cells a line of text may run into: right of a left-aligned text, left of a
 // right-aligned one, both ways of a centred one (half the excess each side), within the
-// columns that print.
+// columns that print and never across a line of a table's frame.
 double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign align, double excess,
                   const CellRange& printed) {
     const auto runs = [&](int step) {
@@ -157,7 +165,8 @@ double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign ali
         for (int c = (step > 0 ? area.right : area.left) + step;
              c >= printed.left && c <= printed.right && room < excess; c += step) {
             const Sheet::Cell* cell = sheet.findCell(row, c);
-            if ((cell && (!isEmpty(cell->value) || cell->formula)) || sheet.mergeAt(row, c))
+            if ((cell && (!isEmpty(cell->value) || cell->formula)) || sheet.mergeAt(row, c) ||
+                LineBetween(sheet, row, c - step, step))
                 break;
             room += ColumnWidthPoints(sheet, c);
         }
@@ -328,11 +337,50 @@ void MakeRoomForTexts(Sheet& sheet) {
             most = std::max(most, lacking);
         }
     });
-    for (const CellRange& area : wrapping)
-        sheet.setWrap(area, true);
     const double digit = DigitWidth(sheet.styles().at(0));
     for (const auto& [col, lacking] : widths)
         sheet.setColumnWidth(col, sheet.columnWidth(col) + QuarterDigits(lacking / digit));
+    // A line that would wrap in a column of a sheet narrower than its page takes of the room
+    // to spare on the page first: a name reads better on one line than on four.
+    const double page = PrintableWidth(sheet.pageSetup()) / PrintScale(sheet);
+    double spare = page - 1;
+    for (int col = printed.left; col <= printed.right; ++col)
+        spare -= ColumnWidthPoints(sheet, col);
+    std::map<int, double> lines; // the column, and the points its longest line lacks
+    const auto want = [&](const ShownCell& c, const QString& text) {
+        if (c.merged || c.upright())
+            return;
+        double longest = 0;
+        for (const QString& line : text.split(u'\n'))
+            longest = std::max(longest, TextWidth(line, c.style));
+        // A paragraph wraps whatever room there is; it takes no more than a third of the page.
+        const double lacking = std::min(longest, page / 3) - (c.width - kInnerMargins);
+        if (lacking > 0)
+            lines[c.col] = std::max(lines[c.col], lacking);
+    };
+    for (const CellRange& area : wrapping)
+        ForEachShownCell(sheet, [&](const ShownCell& c) {
+            if (c.area == area)
+                if (const QString* text = PrintedText(c))
+                    want(c, *text);
+        });
+    ForEachShownCell(sheet, [&](const ShownCell& c) {
+        if (c.style.wrap)
+            if (const QString* text = PrintedText(c))
+                want(c, *text);
+    });
+    double total = 0;
+    for (const auto& [col, lacking] : lines)
+        total += lacking;
+    if (spare > 0 && total > 0) {
+        const double share = std::min(1.0, spare / total);
+        for (const auto& [col, lacking] : lines)
+            sheet.setColumnWidth(col, sheet.columnWidth(col) +
+                                          std::floor(lacking * share / digit * 4) / 4);
+    }
+    for (const CellRange& area : wrapping)
+        if (!FitsOnOneLine(sheet, area.top, area.left, sheet.text(area.top, area.left)))
+            sheet.setWrap(area, true);
 
     // Then the heights: the last row of a text's area grows by what the area lacks.
     std::map<int, double> heights; // the row, and the height its texts want of it

@@ -61,8 +61,9 @@ void collectParagraphs(pugi::xml_node root, std::vector<pugi::xml_node>& out) {
     }
 }
 
-// Writes text into a w:t, turning its line breaks into w:br elements of the same run.
-void setRunText(pugi::xml_node t, const QString& text) {
+// Writes text into a w:t, turning its line breaks into w:br elements of the same run, which
+// it adds to breaks.
+void setRunText(pugi::xml_node t, const QString& text, std::vector<pugi::xml_node>& breaks) {
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = normal.split(u'\n');
@@ -75,6 +76,7 @@ void setRunText(pugi::xml_node t, const QString& text) {
     pugi::xml_node after = t;
     for (int i = 1; i < lines.size(); ++i) {
         pugi::xml_node br = t.parent().insert_child_after("w:br", after);
+        breaks.push_back(br);
         pugi::xml_node next = t.parent().insert_child_after("w:t", br);
         put(next, lines[i]);
         after = next;
@@ -118,6 +120,39 @@ int replaceInRuns(std::vector<QString>& texts, const QString& marker, const QStr
     return static_cast<int>(found.size());
 }
 
+// Moves the siblings after node to the end of target.
+void moveFollowing(pugi::xml_node node, pugi::xml_node target) {
+    for (pugi::xml_node n = node.next_sibling(); n;) {
+        const pugi::xml_node following = n.next_sibling();
+        target.append_move(n);
+        n = following;
+    }
+}
+
+// A line break of a value starts a paragraph of its own with the same properties, as the
+// value's carriage return meant: in a justified paragraph the line before a break would be
+// stretched across the page. A break inside a nested element (a hyperlink, a field) stays.
+void splitAtBreaks(const std::vector<pugi::xml_node>& breaks) {
+    for (pugi::xml_node br : breaks) {
+        pugi::xml_node run = br.parent();
+        pugi::xml_node paragraph = run.parent();
+        if (!isName(run, "w:r") || !isName(paragraph, "w:p"))
+            continue;
+        pugi::xml_node next = paragraph.parent().insert_child_after("w:p", paragraph);
+        if (pugi::xml_node props = paragraph.child("w:pPr")) {
+            next.append_copy(props);
+            // A section ends at the last of the paragraphs.
+            props.remove_child("w:sectPr");
+        }
+        pugi::xml_node rest = next.append_child("w:r");
+        if (const pugi::xml_node props = run.child("w:rPr"))
+            rest.append_copy(props);
+        moveFollowing(br, rest);
+        moveFollowing(run, next);
+        run.remove_child(br);
+    }
+}
+
 int fillParagraph(pugi::xml_node p, const DocxTemplate::Markers& markers) {
     std::vector<pugi::xml_node> nodes;
     collectTexts(p, nodes);
@@ -132,8 +167,10 @@ int fillParagraph(pugi::xml_node p, const DocxTemplate::Markers& markers) {
             replaced += replaceInRuns(texts, marker, value);
     }
     if (replaced > 0) {
+        std::vector<pugi::xml_node> breaks;
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            setRunText(nodes[i], texts[i]);
+            setRunText(nodes[i], texts[i], breaks);
+        splitAtBreaks(breaks);
     }
     return replaced;
 }

@@ -1,6 +1,7 @@
 #include "office/pagefit.h"
 
 #include "office/cellfit.h"
+#include "office/pageflow.h"
 
 #include <cmath>
 #include <limits>
@@ -89,6 +90,18 @@ Breaks BreaksAt(const Sheet& sheet, int first, int last, double room,
     return breaks;
 }
 
+// A sheet without title columns repeats the columns that name its rows, when they take no
+// more than a third of a page at the scale.
+void RepeatNamingColumns(Sheet& sheet, double scale) {
+    PageSetup& page = sheet.pageSetup();
+    if (page.titleFirstCol > 0)
+        return;
+    if (const auto naming = NamingColumns(sheet, PrintableWidth(page) / scale / 3)) {
+        page.titleFirstCol = naming->first;
+        page.titleLastCol = naming->second;
+    }
+}
+
 } // namespace
 
 double PrintableWidth(const PageSetup& page) {
@@ -139,10 +152,17 @@ double PrintScale(const Sheet& sheet) {
 }
 
 void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
-    const double minimumScale = spread.minimumScale;
+    // No type printed smaller than a reader reads without effort.
+    const double smallest = SmallestFont(sheet);
+    const double minimumScale = std::max(
+        spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
-    if (PrintScale(sheet) >= minimumScale)
+    if (PrintScale(sheet) >= minimumScale) {
+        // A sheet readable as it is may still run onto pages across: its names go with it.
+        if (PagesAcross(sheet) > 1)
+            RepeatNamingColumns(sheet, PrintScale(sheet));
         return;
+    }
     const std::optional<CellRange> range = PrintedRange(sheet);
     if (!range)
         return;
@@ -164,6 +184,7 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
             return;
         }
     }
+    RepeatNamingColumns(sheet, minimumScale);
     // The title columns head every page; the body runs on after them.
     const bool titled = page.titleFirstCol > 0 && page.titleFirstCol <= range->left + 1 &&
                         page.titleLastCol >= range->left && page.titleLastCol < range->right;

@@ -74,6 +74,28 @@ QByteArray bodyOnly(const QByteArray& body) {
            body + "</w:body></w:document>";
 }
 
+// A value's line break starts a paragraph of the same look: a justified line ended by a break
+// would be stretched across the page. The text after the marker follows on the new paragraph.
+TEST_F(DocxTest, LineBreakOfValueStartsParagraphOfSameLook) {
+    ZipPackage z;
+    z.setEntry("word/document.xml",
+               bodyOnly(R"(<w:p><w:pPr><w:jc w:val="both"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>)"
+                        R"(<w:t>Организация: &lt;ДОО&gt; города</w:t></w:r><w:r><w:t> N</w:t>)"
+                        R"(</w:r></w:p>)"));
+    z.write(path("t.docx"));
+    DocxTemplate doc = DocxTemplate::open(path("t.docx"));
+    doc.fill({{QStringLiteral("<ДОО>"), QStringLiteral("МБДОУ\rДетский сад\r\n№ 5")}});
+    doc.save(path("out.docx"));
+    const QString xml =
+        QString::fromUtf8(ZipPackage::read(path("out.docx")).entry("word/document.xml"));
+    EXPECT_EQ(xml.count(QStringLiteral("<w:p>")), 3) << xml.toStdString();
+    EXPECT_EQ(xml.count(QStringLiteral("<w:jc w:val=\"both\"/>")), 3);
+    EXPECT_EQ(xml.count(QStringLiteral("<w:b/>")), 3);
+    EXPECT_FALSE(xml.contains(QStringLiteral("w:br")));
+    EXPECT_EQ(DocxTemplate::open(path("out.docx")).text(),
+              QStringLiteral("Организация: МБДОУ\nДетский сад\n№ 5 города N"));
+}
+
 TEST_F(DocxTest, ManyMarkersInOneParagraphAreFilledInOnePass) {
     const int count = 20000;
     // Half of them split over two runs, as the word processor splits text.

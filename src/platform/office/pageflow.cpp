@@ -1,0 +1,427 @@
+#include "office/pageflow.h"
+
+#include "office/pagefit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace office {
+
+namespace {
+
+// The part of a page the breaks fill: the spreadsheet's measure of a row may differ a little
+// from ours.
+constexpr double kRoomToSpare = 0.95;
+// The rows of a table kept with its heading.
+constexpr int kRowsWithHeading = 3;
+// A table of no more rows stays on one page.
+constexpr int kShortTable = 12;
+
+bool PrintsValue(const Sheet& sheet, int row, const Sheet::Cell& c) {
+    if (sheet.isCovered(row, c.col) || sheet.isColumnHidden(c.col))
+        return false;
+    const CellValue value = sheet.value(row, c.col);
+    if (const QString* text = std::get_if<QString>(&value))
+        return !text->trimmed().isEmpty();
+    return !isEmpty(value) || c.formula;
+}
+
+// Each cell of the printed rows that prints a value.
+void ForEachPrintedCell(const Sheet& sheet,
+                        const std::function<void(int row, const Sheet::Cell& c)>& f) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < range->top || r.row > range->bottom || sheet.isRowHidden(r.row))
+            continue;
+        for (const Sheet::Cell& c : r.cells)
+            if (c.col >= range->left && c.col <= range->right && PrintsValue(sheet, r.row, c))
+                f(r.row, c);
+    }
+}
+
+// The height a row prints at: its own, or, left to the spreadsheet, enough for its largest
+// font.
+double FlowHeight(const Sheet& sheet, int row) {
+    double height = RowHeightPoints(sheet, row);
+    if (height <= 0 || sheet.hasCustomHeight(row))
+        return height;
+    for (const Sheet::Cell& c : sheet.rowCells(row))
+        if (PrintsValue(sheet, row, c) && !sheet.mergeAt(row, c.col))
+            height = std::max(height, sheet.style(row, c.col).fontSize * 1.3);
+    return height;
+}
+
+} // namespace
+
+double PageRoom(const Sheet& sheet) {
+    return PrintableHeight(sheet.pageSetup()) / PrintScale(sheet) * kRoomToSpare;
+}
+
+namespace {
+
+double TitleHeight(const Sheet& sheet) {
+    const PageSetup& page = sheet.pageSetup();
+    double height = 0;
+    if (page.titleFirstRow > 0)
+        for (int row = page.titleFirstRow; row <= page.titleLastRow; ++row)
+            height += FlowHeight(sheet, row);
+    return height;
+}
+
+// Whether pages run down at a scale of their own (not all rows fitted to a set of pages).
+bool FlowsDown(const PageSetup& page) {
+    return !page.fitToPage || page.fitToHeight <= 0;
+}
+
+// The first rows of the pages: a page begins at a break of the sheet, and where its rows
+// overflow the room, at the last row before the overflow that mayBreakBefore allows (the
+// overflowing row when none does).
+std::vector<int> Flow(const Sheet& sheet, double share,
+                      const std::function<bool(int row)>& mayBreakBefore) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return {};
+    const PageSetup& page = sheet.pageSetup();
+    const double scale = PrintScale(sheet);
+    const double full = PrintableHeight(page) / scale * share;
+    const double titles = TitleHeight(sheet);
+    std::vector<int> starts{range->top};
+    if (!FlowsDown(page))
+        return starts;
+    const auto room = [&](int start) {
+        return start > page.titleLastRow && page.titleFirstRow > 0 ? full - titles : full;
+    };
+    int start = range->top;
+    double used = 0;
+    for (int row = range->top; row <= range->bottom; ++row) {
+        const double height = FlowHeight(sheet, row);
+        if (row > start && page.rowBreaks.count(row)) {
+            starts.push_back(start = row);
+            used = 0;
+        } else if (row > start && used + height > room(start)) {
+            int at = row;
+            while (at > start + 1 && !mayBreakBefore(at) && !page.rowBreaks.count(at))
+                --at;
+            if (!mayBreakBefore(at))
+                at = row;
+            starts.push_back(start = at);
+            used = 0;
+            for (int r = at; r < row; ++r)
+                used += FlowHeight(sheet, r);
+        }
+        used += height;
+    }
+    return starts;
+}
+
+enum class RowKind { Empty, Loose, Framed };
+
+bool HasText(const Sheet& sheet, int row, const QString& part) {
+    for (const Sheet::Cell& c : sheet.rowCells(row))
+        if (PrintsValue(sheet, row, c) &&
+            sheet.text(row, c.col).contains(part, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// What each printed row is: part of a framed table (a cell with a line at its side), loose
+// text (a value or a merged area, no side lines), or empty.
+std::map<int, RowKind> RowKinds(const Sheet& sheet, const CellRange& range) {
+    std::map<int, RowKind> kinds;
+    for (int row = range.top; row <= range.bottom; ++row)
+        kinds[row] = RowKind::Empty;
+    for (const CellRange& m : sheet.merges())
+        for (int row = std::max(m.top, range.top); row <= std::min(m.bottom, range.bottom); ++row)
+            kinds[row] = RowKind::Loose;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell&) { kinds[row] = RowKind::Loose; });
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < range.top || r.row > range.bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells) {
+            const CellStyle& s = sheet.styles().at(c.style);
+            if (c.col >= range.left && c.col <= range.right &&
+                (s.left != BorderLine::None || s.right != BorderLine::None)) {
+                kinds[r.row] = RowKind::Framed;
+                break;
+            }
+        }
+    }
+    return kinds;
+}
+
+} // namespace
+
+double SmallestFont(const Sheet& sheet) {
+    double smallest = 0;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
+        const CellStyle& s = sheet.style(row, c.col);
+        if (s.shrinkToFit || !FormatShowsText(s.numberFormat))
+            return;
+        smallest = smallest > 0 ? std::min(smallest, s.fontSize) : s.fontSize;
+    });
+    return smallest;
+}
+
+double SmallestPrintedType(const Sheet& sheet) {
+    return SmallestFont(sheet) * PrintScale(sheet);
+}
+
+bool FormatShowsText(const QString& code) {
+    QStringList sections;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code.at(i);
+        if (ch == u'"')
+            quoted = !quoted;
+        if (ch == u'\\' && i + 1 < code.size()) {
+            current += ch;
+            current += code.at(++i);
+            continue;
+        }
+        if (ch == u';' && !quoted) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    sections << current;
+    return sections.size() < 4 || sections.at(3).contains(u'@');
+}
+
+std::vector<HiddenValue> TextsHiddenByFormat(const Sheet& sheet) {
+    std::vector<HiddenValue> hidden;
+    for (const Sheet::Row& r : sheet.rows())
+        for (const Sheet::Cell& c : r.cells) {
+            if (sheet.isCovered(r.row, c.col))
+                continue;
+            const CellValue value = sheet.value(r.row, c.col);
+            const QString* text = std::get_if<QString>(&value);
+            if (text && !text->trimmed().isEmpty() &&
+                !FormatShowsText(sheet.style(r.row, c.col).numberFormat))
+                hidden.push_back({r.row, c.col, *text, 0, 0});
+        }
+    return hidden;
+}
+
+std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
+    std::vector<RowBlock> blocks;
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return blocks;
+    for (const CellRange& m : sheet.merges())
+        if (m.rows() > 1 && m.intersects(*range))
+            blocks.push_back({m.top, m.bottom, QStringLiteral("merged ") + rangeName(m)});
+    const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
+    const auto kind = [&](int row) {
+        const auto k = kinds.find(row);
+        return k == kinds.end() ? RowKind::Empty : k->second;
+    };
+    for (int row = range->top; row <= range->bottom; ++row) {
+        // A signature block: the loose rows around a line "(подпись)", with the blank rows
+        // above it and the last row of the table they end.
+        if (kind(row) == RowKind::Loose && HasText(sheet, row, QStringLiteral("(подпис"))) {
+            int top = row;
+            while (top > range->top && kind(top - 1) != RowKind::Framed &&
+                   !(kind(top - 1) == RowKind::Empty && kind(top - 2) == RowKind::Empty))
+                --top;
+            if (kind(top - 1) == RowKind::Framed)
+                --top;
+            int bottom = row;
+            while (bottom < range->bottom && kind(bottom + 1) == RowKind::Loose)
+                ++bottom;
+            blocks.push_back({top, bottom, QStringLiteral("signature block")});
+        }
+        // A short table (a card's composition) stays whole.
+        if (kind(row) == RowKind::Framed && kind(row - 1) != RowKind::Framed) {
+            int bottom = row;
+            while (bottom < range->bottom && kind(bottom + 1) == RowKind::Framed)
+                ++bottom;
+            if (bottom - row < kShortTable)
+                blocks.push_back({row, bottom, QStringLiteral("short table")});
+        }
+        // A heading: the loose rows right above a table, with its first rows.
+        if (kind(row) == RowKind::Framed && kind(row - 1) != RowKind::Framed) {
+            int top = row;
+            while (top > range->top && kind(top - 1) == RowKind::Loose)
+                --top;
+            if (top == row)
+                continue;
+            int bottom = row;
+            while (bottom < row + kRowsWithHeading - 1 && kind(bottom + 1) == RowKind::Framed)
+                ++bottom;
+            blocks.push_back({top, bottom, QStringLiteral("heading")});
+        }
+    }
+    return blocks;
+}
+
+std::vector<int> PageStarts(const Sheet& sheet) {
+    return Flow(sheet, 1.0, [](int) { return true; });
+}
+
+namespace {
+
+// The blocks that fit on a page of the sheet.
+std::vector<RowBlock> FittingBlocks(const Sheet& sheet, double share) {
+    const PageSetup& page = sheet.pageSetup();
+    const double room = PrintableHeight(page) / PrintScale(sheet) * share - TitleHeight(sheet);
+    std::vector<RowBlock> blocks = KeptRowBlocks(sheet);
+    std::erase_if(blocks, [&](const RowBlock& b) {
+        double height = 0;
+        for (int row = b.top; row <= b.bottom; ++row)
+            height += FlowHeight(sheet, row);
+        return height > room;
+    });
+    return blocks;
+}
+
+} // namespace
+
+std::vector<RowBlock> SplitBlocks(const Sheet& sheet) {
+    std::vector<RowBlock> split;
+    const std::vector<int> starts = PageStarts(sheet);
+    for (const RowBlock& b : FittingBlocks(sheet, 1.0))
+        if (std::any_of(starts.begin(), starts.end(),
+                        [&](int start) { return start > b.top && start <= b.bottom; }))
+            split.push_back(b);
+    return split;
+}
+
+void BreakPagesDown(Sheet& sheet) {
+    PageSetup& page = sheet.pageSetup();
+    if (!FlowsDown(page))
+        return;
+    RepeatHeadingRows(sheet);
+    const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
+    const std::vector<int> starts = Flow(sheet, kRoomToSpare, [&](int row) {
+        return std::none_of(blocks.begin(), blocks.end(),
+                            [row](const RowBlock& b) { return b.top < row && row <= b.bottom; });
+    });
+    if (starts.size() < 2)
+        return;
+    // Breaks of our own hold only at a scale of our own.
+    if (page.fitToPage) {
+        page.scale = static_cast<int>(std::lround(PrintScale(sheet) * 100));
+        page.fitToPage = false;
+    }
+    page.rowBreaks.insert(starts.begin() + 1, starts.end());
+}
+
+std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double width) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return std::nullopt;
+    const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
+    const int below = std::max(sheet.pageSetup().titleLastRow, range->top);
+    // The rows of the table: framed, or, in a sheet without frames, all that hold something.
+    const bool framed = std::any_of(kinds.begin(), kinds.end(), [below](const auto& k) {
+        return k.first > below && k.second == RowKind::Framed;
+    });
+    const auto inTable = [&](int row) {
+        return row > below && kinds.at(row) == (framed ? RowKind::Framed : RowKind::Loose);
+    };
+    int rows = 0;
+    for (const auto& [row, kind] : kinds)
+        rows += inTable(row);
+    std::map<int, int> texts;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
+        if (inTable(row) && std::holds_alternative<QString>(sheet.value(row, c.col)))
+            ++texts[c.col];
+    });
+    // The name is the column of the most texts among the first four, in most of the rows.
+    const int limit = std::min(range->right - 1, range->left + 3);
+    int name = 0;
+    for (int col = range->left; col <= limit; ++col)
+        if (texts[col] >= 2 && 2 * texts[col] >= rows && (name == 0 || texts[col] > texts[name]))
+            name = col;
+    if (name == 0)
+        return std::nullopt;
+    int last = name;
+    for (const CellRange& m : sheet.merges())
+        if (m.left == name && m.top > below && m.right < range->right)
+            last = std::max(last, m.right);
+    double used = 0;
+    for (int c = range->left; c <= last; ++c)
+        used += ColumnWidthPoints(sheet, c);
+    if (used > width)
+        return std::nullopt;
+    return std::pair{range->left, last};
+}
+
+void RepeatHeadingRows(Sheet& sheet) {
+    PageSetup& page = sheet.pageSetup();
+    // A print that breaks its pages itself heads them itself.
+    if (page.titleFirstRow > 0 || !page.rowBreaks.empty())
+        return;
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return;
+    const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
+    std::map<int, bool> numbers;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
+        if (std::holds_alternative<double>(sheet.value(row, c.col)) || c.formula)
+            numbers[row] = true;
+    });
+    // The longest framed run is the table the pages continue.
+    int first = 0, length = 0;
+    for (auto k = kinds.begin(); k != kinds.end(); ++k) {
+        if (k->second != RowKind::Framed ||
+            (kinds.count(k->first - 1) && kinds.at(k->first - 1) == RowKind::Framed))
+            continue;
+        int n = 0;
+        while (kinds.count(k->first + n) && kinds.at(k->first + n) == RowKind::Framed)
+            ++n;
+        if (n > length) {
+            first = k->first;
+            length = n;
+        }
+    }
+    // Only a table that runs on over a page has heads to repeat.
+    const std::vector<int> starts = PageStarts(sheet);
+    if (length < 2 || numbers[first] || std::none_of(starts.begin(), starts.end(), [&](int start) {
+            return start > first && start < first + length;
+        }))
+        return;
+    int last = first;
+    while (last - first < 3 && last + 1 < first + length - 1 && !numbers[last + 1])
+        ++last;
+    page.titleFirstRow = first;
+    page.titleLastRow = last;
+}
+
+int PagesAcross(const Sheet& sheet) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return 0;
+    const PageSetup& page = sheet.pageSetup();
+    if (page.fitToPage && page.fitToWidth > 0)
+        return page.fitToWidth;
+    const double full = PrintableWidth(page) / PrintScale(sheet);
+    double titles = 0;
+    if (page.titleFirstCol > 0)
+        for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
+            titles += ColumnWidthPoints(sheet, col);
+    int pages = 1;
+    int start = range->left;
+    double used = 0;
+    for (int col = range->left; col <= range->right; ++col) {
+        const double width = ColumnWidthPoints(sheet, col);
+        const bool titled = start > page.titleLastCol && page.titleFirstCol > 0;
+        if (col > start &&
+            (page.columnBreaks.count(col) || used + width > full - (titled ? titles : 0))) {
+            ++pages;
+            start = col;
+            used = 0;
+        }
+        used += width;
+    }
+    return pages;
+}
+
+} // namespace office

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "office/cellfit.h"
+#include "office/sheet.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// How a sheet runs down its pages: the rows that stay together on one page (a merged area, a
+// signature block with the last row of its table, a heading with the first rows of its table,
+// a short table),
+// the breaks that keep them so, and what a reader holding the pages would find wrong: a block
+// cut by a break, a text its number format hides, type too small to read.
+namespace office {
+
+// The smallest type read without effort, in points as printed (font size times scale).
+constexpr double kSmallestPrintedType = 6;
+
+// The smallest font size of a cell that prints a value; 0 when none does.
+double SmallestFont(const Sheet& sheet);
+// The smallest type as printed, in points (the smallest font at the sheet's scale).
+double SmallestPrintedType(const Sheet& sheet);
+
+// Whether a number format code shows a text: "General", "@" and codes of up to three
+// sections do; a fourth section shows it only with "@" (";;;" shows nothing).
+bool FormatShowsText(const QString& code);
+// The cells whose text their number format hides.
+std::vector<HiddenValue> TextsHiddenByFormat(const Sheet& sheet);
+
+// Rows top to bottom that stay on one page, and why ("merged A4:A6", "signature block",
+// "heading", "short table" of up to twelve rows).
+struct RowBlock {
+    int top = 0;
+    int bottom = 0;
+    QString what;
+};
+std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet);
+
+// The first row of every page down, as the spreadsheet lays the sheet out at its scale: its
+// page breaks, and a new page wherever the rows overflow one.
+std::vector<int> PageStarts(const Sheet& sheet);
+// The blocks of KeptRowBlocks that a page of PageStarts cuts, where they fit a page.
+std::vector<RowBlock> SplitBlocks(const Sheet& sheet);
+
+// The height in points of the sheet's rows a page down takes at the sheet's scale, with the
+// room BreakPagesDown leaves to spare; a print placing its own breaks fills no more.
+double PageRoom(const Sheet& sheet);
+
+// Breaks a sheet longer than its pages between rows so that no block that fits a page is cut,
+// with a little room to spare for the spreadsheet's own measures. A sheet fitted to one page
+// down is left alone; one fitted to its width keeps that scale, fixed, so that the breaks hold.
+void BreakPagesDown(Sheet& sheet);
+
+// The columns that name the rows of the sheet's table, to repeat on pages across: from its
+// first printed column to the one of the first four holding the most texts, in most rows of
+// the table (the names), with the merged areas begun there; none when they would take more
+// than width points.
+std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double width);
+
+// A sheet without title rows or breaks of its own whose longest table runs on over a page
+// repeats the heads of that table: its framed rows above the first that holds a number, up to
+// four.
+void RepeatHeadingRows(Sheet& sheet);
+
+// The number of pages across the sheet prints on: its column breaks, and a new page wherever
+// the columns overflow one.
+int PagesAcross(const Sheet& sheet);
+
+} // namespace office
