@@ -79,9 +79,10 @@ void frmSprav::ref() {
         }
     }
     rows.moveTo(m_master->listModel());
-    core::WidenColumnsToContent(m_master, m_master->header());
     if (m_mode != 8)
         sortList(m_master, m_masterSortColumn, m_masterSortDescending, m_layout.master);
+    // After the sort, so that the heading sorted on keeps room for its mark.
+    core::WidenColumnsToContent(m_master, m_master->header());
     selectFirstRow(m_master);
     if (ListsDetails(m_mode)) {
         try {

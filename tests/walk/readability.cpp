@@ -41,7 +41,7 @@ bool IsInput(const QWidget* w) {
 }
 
 // Shown on the window: visible up to it and not inside a closed drop-down.
-bool Shown(const QWidget* w, const QWidget* window) {
+bool ShownOn(const QWidget* w, const QWidget* window) {
     if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
         return false;
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
@@ -186,10 +186,12 @@ void CheckCells(QAbstractItemView* view, QStringList& faults) {
 QStringList CheckFirstFocus(QWidget* window) {
     if (!TypingWindows.contains(window->objectName()))
         return {};
-    // A window without a field to type in has nowhere else to put it.
+    // A window without a field open to typing (a record whose names are fixed) has nowhere
+    // else to put it.
     const QList<QWidget*> children = window->findChildren<QWidget*>();
-    if (std::none_of(children.begin(), children.end(),
-                     [window](QWidget* w) { return IsInput(w) && Shown(w, window); }))
+    if (std::none_of(children.begin(), children.end(), [window](QWidget* w) {
+            return IsInput(w) && w->isEnabled() && ShownOn(w, window);
+        }))
         return {};
     QWidget* focus = window->focusWidget();
     if (!focus)
@@ -203,7 +205,7 @@ QStringList CheckFirstFocus(QWidget* window) {
 QStringList CheckTextsWhole(QWidget* window) {
     QStringList faults;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!Shown(w, window))
+        if (!ShownOn(w, window))
             continue;
         if (auto* label = qobject_cast<QLabel*>(w))
             CheckLabel(label, faults);
