@@ -27,21 +27,27 @@ const QString kSelfStandingBatches =
 // product and receipt alone: the batches themselves are not read.
 const QString kLatestReceiptDays =
     kPostedReceipts +
-    QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday"
+    QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday, min(s.status) AS lo,"
+                   " max(s.status) AS hi"
                    " FROM storage AS s JOIN rd ON rd.id=s.id_receipt"
                    " WHERE s.status<>-1 AND rd.rday<=?%1%2 GROUP BY s.id_product");
 
-// The prices of the batches of each product's receipts of the given day (pairs of product
-// and day, as one bound value), from the index of batches by product alone.
+// The prices of the batches of each product's receipts of the given day (product and day,
+// as one bound value), from the index of batches by product alone. Where all of a
+// product's batches share one status (the third of its values), the day's receipts are
+// looked up one by one in that index; otherwise the product's entries are walked.
 const QString kBatchesOfDays =
     kPostedReceipts +
     QStringLiteral(", w AS (SELECT json_extract(value,'$[0]') AS pid,"
-                   " json_extract(value,'$[1]') AS day FROM json_each(?)) "
-                   "SELECT w.pid AS pid, s.cost/e.koef AS price"
-                   " FROM w CROSS JOIN storage AS s CROSS JOIN rd"
+                   " json_extract(value,'$[1]') AS day, json_extract(value,'$[2]') AS st"
+                   " FROM json_each(?)) "
+                   "SELECT w.pid AS pid, s.cost/e.koef AS price FROM w CROSS JOIN %1"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
-                   " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid"
-                   " AND s.status<>-1%1");
+                   " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid%2%3");
+const QString kOneStatus = QStringLiteral("rd CROSS JOIN storage AS s");
+const QString kOneStatusFilter = QStringLiteral(" AND s.status=w.st");
+const QString kMixedStatus = QStringLiteral("storage AS s CROSS JOIN rd");
+const QString kMixedStatusFilter = QStringLiteral(" AND s.status<>-1");
 
 struct CostLine {
     std::int64_t productId;
@@ -130,27 +136,41 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
     db::Params days{day};
     const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), idSet, days);
     storeParam(days);
-    QStringList pairs;
-    database.forEachRow(kLatestReceiptDays.arg(daysFilter, storeFilter), days,
-                        [&](const db::Row& row) {
-                            const std::int64_t product = row.at(0).toInt64();
-                            const std::int64_t receiptDay = row.at(1).toInt64();
-                            const auto known = latest.find(product);
-                            if (known != latest.end() && known->second.day > receiptDay)
-                                return;
-                            if (known == latest.end() || known->second.day < receiptDay)
-                                latest.insert_or_assign(product, Latest{receiptDay, std::nullopt});
-                            pairs << QStringLiteral("[%1,%2]").arg(product).arg(receiptDay);
-                        });
-    if (!pairs.isEmpty()) {
-        db::Params batches{
-            db::Value(QStringLiteral("[") + pairs.join(QLatin1Char(',')) + QStringLiteral("]"))};
-        storeParam(batches);
-        database.forEachRow(kBatchesOfDays.arg(storeFilter), batches, [&](const db::Row& row) {
+    QStringList oneStatus;
+    QStringList mixed;
+    database.forEachRow(
+        kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
             const std::int64_t product = row.at(0).toInt64();
-            offer(product, latest.at(product).day, priceOf(row.at(1)));
+            const std::int64_t receiptDay = row.at(1).toInt64();
+            const auto known = latest.find(product);
+            if (known != latest.end() && known->second.day > receiptDay)
+                return;
+            if (known == latest.end() || known->second.day < receiptDay)
+                latest.insert_or_assign(product, Latest{receiptDay, std::nullopt});
+            const db::Value& lo = row.at(2);
+            const db::Value& hi = row.at(3);
+            if (lo.type() == db::Value::Type::Integer && hi.type() == db::Value::Type::Integer &&
+                lo.toInt64() == hi.toInt64())
+                oneStatus
+                    << QStringLiteral("[%1,%2,%3]").arg(product).arg(receiptDay).arg(lo.toInt64());
+            else
+                mixed << QStringLiteral("[%1,%2]").arg(product).arg(receiptDay);
         });
-    }
+    const auto priceDays = [&](const QStringList& list, const QString& from,
+                               const QString& statusFilter) {
+        if (list.isEmpty())
+            return;
+        db::Params batches{
+            db::Value(QStringLiteral("[") + list.join(QLatin1Char(',')) + QStringLiteral("]"))};
+        storeParam(batches);
+        database.forEachRow(kBatchesOfDays.arg(from, statusFilter, storeFilter), batches,
+                            [&](const db::Row& row) {
+                                const std::int64_t product = row.at(0).toInt64();
+                                offer(product, latest.at(product).day, priceOf(row.at(1)));
+                            });
+    };
+    priceDays(oneStatus, kOneStatus, kOneStatusFilter);
+    priceDays(mixed, kMixedStatus, kMixedStatusFilter);
     for (const auto& [product, batch] : latest)
         if (batch.price)
             into.insert_or_assign(product, *batch.price);
