@@ -7,23 +7,47 @@ namespace calc {
 
 namespace {
 
-// The batches that count as delivered up to a day, each with its price per gram and its
-// day as a number (yyyymmdd), so that the latest of each product is found in one pass. The
-// posted receipts' days are worked out once each, not once for each of their batches.
-const QString kDeliveredBatches =
+// The posted receipts, each with its day as a number (yyyymmdd), worked out once each.
+const QString kPostedReceipts =
     QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
                    " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
-                   " FROM receipt WHERE status=-1) "
-                   "SELECT pid AS pid, price AS price, bday AS bday FROM ("
+                   " FROM receipt WHERE status=-1) ");
+
+// The batches that count by themselves, dated by their own date (few in any file).
+const QString kSelfStandingBatches =
+    QStringLiteral("SELECT pid AS pid, price AS price, bday AS bday FROM ("
                    " SELECT s.id_product AS pid, s.cost/e.koef AS price,"
-                   "  CASE WHEN s.status=-1"
-                   "   THEN CAST(replace(substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10),"
-                   "    '-','') AS INTEGER)"
-                   "   ELSE rd.rday END AS bday"
-                   " FROM storage AS s LEFT JOIN rd ON rd.id=s.id_receipt"
-                   " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
-                   " WHERE (s.status=-1 OR rd.id IS NOT NULL)%1%2) "
+                   "  CAST(replace(substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10),"
+                   "   '-','') AS INTEGER) AS bday"
+                   " FROM storage AS s LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
+                   " WHERE s.status=-1%1%2) "
                    "WHERE bday<=?");
+
+// The latest posted receipt of each product up to a day, read from the index of batches by
+// product and receipt alone: the batches themselves are not read.
+const QString kLatestReceiptDays =
+    kPostedReceipts +
+    QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday, min(s.status) AS lo,"
+                   " max(s.status) AS hi"
+                   " FROM storage AS s JOIN rd ON rd.id=s.id_receipt"
+                   " WHERE s.status<>-1 AND rd.rday<=?%1%2 GROUP BY s.id_product");
+
+// The prices of the batches of each product's receipts of the given day (product and day,
+// as one bound value), from the index of batches by product alone. Where all of a
+// product's batches share one status (the third of its values), the day's receipts are
+// looked up one by one in that index; otherwise the product's entries are walked.
+const QString kBatchesOfDays =
+    kPostedReceipts +
+    QStringLiteral(", w AS (SELECT json_extract(value,'$[0]') AS pid,"
+                   " json_extract(value,'$[1]') AS day, json_extract(value,'$[2]') AS st"
+                   " FROM json_each(?)) "
+                   "SELECT w.pid AS pid, s.cost/e.koef AS price FROM w CROSS JOIN %1"
+                   " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
+                   " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid%2%3");
+const QString kOneStatus = QStringLiteral("rd CROSS JOIN storage AS s");
+const QString kOneStatusFilter = QStringLiteral(" AND s.status=w.st");
+const QString kMixedStatus = QStringLiteral("storage AS s CROSS JOIN rd");
+const QString kMixedStatusFilter = QStringLiteral(" AND s.status<>-1");
 
 struct CostLine {
     std::int64_t productId;
@@ -72,34 +96,81 @@ std::vector<std::int64_t> productsOf(const std::vector<CostLine>& lines) {
 void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
                             const std::optional<db::Value>& idSet,
                             std::unordered_map<std::int64_t, double>& into, std::int64_t storeId) {
-    db::Params params;
-    const QString filter = IdFilter(QStringLiteral("s.id_product"), idSet, params);
-    QString storeFilter;
-    if (storeId != 0) {
-        storeFilter = QStringLiteral(" AND s.idss=?");
-        params.push_back(db::Value(static_cast<long long>(storeId)));
-    }
-    params.push_back(db::Value(date.year() * 10000 + date.month() * 100 + date.day()));
+    const db::Value day(date.year() * 10000 + date.month() * 100 + date.day());
+    const QString storeFilter = storeId != 0 ? QStringLiteral(" AND s.idss=?") : QString();
+    const auto storeParam = [&](db::Params& params) {
+        if (storeId != 0)
+            params.push_back(db::Value(static_cast<long long>(storeId)));
+    };
     struct Latest {
         std::int64_t day;
         std::optional<double> price; // the highest of the day's batches that have one
     };
     std::unordered_map<std::int64_t, Latest> latest;
-    // The whole table runs to a hundred thousand batches: each row is looked at as it comes.
+    const auto offer = [&](std::int64_t product, std::int64_t batchDay,
+                           std::optional<double> price) {
+        auto [found, added] = latest.try_emplace(product, Latest{batchDay, price});
+        Latest& known = found->second;
+        if (added)
+            return;
+        if (batchDay > known.day)
+            known = {batchDay, price};
+        else if (batchDay == known.day && price && (!known.price || *price > *known.price))
+            known.price = price;
+    };
+    const auto priceOf = [](const db::Value& value) {
+        return value.isNull() ? std::nullopt : std::optional(value.toDouble());
+    };
+
+    db::Params own;
+    const QString ownFilter = IdFilter(QStringLiteral("s.id_product"), idSet, own);
+    storeParam(own);
+    own.push_back(day);
+    database.forEachRow(kSelfStandingBatches.arg(ownFilter, storeFilter), own,
+                        [&](const db::Row& row) {
+                            offer(row.at(0).toInt64(), row.at(2).toInt64(), priceOf(row.at(1)));
+                        });
+
+    // A product's receipts are priced only on its latest receipt day, and only when no
+    // batch of its own is later.
+    db::Params days{day};
+    const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), idSet, days);
+    storeParam(days);
+    QStringList oneStatus;
+    QStringList mixed;
     database.forEachRow(
-        kDeliveredBatches.arg(filter, storeFilter), params, [&](const db::Row& row) {
-            const std::int64_t day = row.at(2).toInt64();
-            const std::optional<double> price =
-                row.at(1).isNull() ? std::nullopt : std::optional(row.at(1).toDouble());
-            auto [found, added] = latest.try_emplace(row.at(0).toInt64(), Latest{day, price});
-            Latest& known = found->second;
-            if (added)
+        kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
+            const std::int64_t product = row.at(0).toInt64();
+            const std::int64_t receiptDay = row.at(1).toInt64();
+            const auto known = latest.find(product);
+            if (known != latest.end() && known->second.day > receiptDay)
                 return;
-            if (day > known.day)
-                known = {day, price};
-            else if (day == known.day && price && (!known.price || *price > *known.price))
-                known.price = price;
+            if (known == latest.end() || known->second.day < receiptDay)
+                latest.insert_or_assign(product, Latest{receiptDay, std::nullopt});
+            const db::Value& lo = row.at(2);
+            const db::Value& hi = row.at(3);
+            if (lo.type() == db::Value::Type::Integer && hi.type() == db::Value::Type::Integer &&
+                lo.toInt64() == hi.toInt64())
+                oneStatus
+                    << QStringLiteral("[%1,%2,%3]").arg(product).arg(receiptDay).arg(lo.toInt64());
+            else
+                mixed << QStringLiteral("[%1,%2]").arg(product).arg(receiptDay);
         });
+    const auto priceDays = [&](const QStringList& list, const QString& from,
+                               const QString& statusFilter) {
+        if (list.isEmpty())
+            return;
+        db::Params batches{
+            db::Value(QStringLiteral("[") + list.join(QLatin1Char(',')) + QStringLiteral("]"))};
+        storeParam(batches);
+        database.forEachRow(kBatchesOfDays.arg(from, statusFilter, storeFilter), batches,
+                            [&](const db::Row& row) {
+                                const std::int64_t product = row.at(0).toInt64();
+                                offer(product, latest.at(product).day, priceOf(row.at(1)));
+                            });
+    };
+    priceDays(oneStatus, kOneStatus, kOneStatusFilter);
+    priceDays(mixed, kMixedStatus, kMixedStatusFilter);
     for (const auto& [product, batch] : latest)
         if (batch.price)
             into.insert_or_assign(product, *batch.price);

@@ -30,6 +30,11 @@ const std::vector<AddedIndex>& AddedIndexList() {
          {QStringLiteral("store_product_unit"), QStringLiteral("+IDSS;+id_product;+id_ed_izmer")}},
         {QStringLiteral("storage"),
          {QStringLiteral("product_sell_by"), QStringLiteral("+id_product;+date_realization")}},
+        // The last delivery of a product is dated and priced from the index alone, its
+        // batches that count by themselves found without reading the others.
+        {QStringLiteral("storage"),
+         {QStringLiteral("product_receipt"),
+          QStringLiteral("+id_product;+status;+id_receipt;+IDSS;+cost;+id_ed_izmer")}},
     };
     return list;
 }
