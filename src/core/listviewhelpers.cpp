@@ -290,6 +290,17 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
     list->setRows(fill.listed());
 }
 
+namespace {
+
+// The metrics a cell is drawn with: the view's own unless the cell sets a font of its own.
+QFontMetrics MetricsOf(const QModelIndex& index, const QFontMetrics& viewMetrics) {
+    if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+        return QFontMetrics(f.value<QFont>());
+    return viewMetrics;
+}
+
+} // namespace
+
 void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model || !header)
@@ -308,10 +319,8 @@ void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            QFont font = view->font();
-            if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
-                font = f.value<QFont>();
-            need = std::max(need, QFontMetrics(font).horizontalAdvance(text) + margin);
+            need = std::max(need,
+                            MetricsOf(index, view->fontMetrics()).horizontalAdvance(text) + margin);
         }
         if (header->sectionSize(column) < need)
             header->resizeSection(column, need);
@@ -338,12 +347,11 @@ void GrowRowsToContent(QTableView* grid) {
             int width = 0;
             for (int c = column; c < column + grid->columnSpan(row, column); ++c)
                 width += grid->columnWidth(c);
-            QFont font = grid->font();
-            if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
-                font = f.value<QFont>();
             const QRect space(0, 0, std::max(1, width - margin), 100000);
-            need = std::max(
-                need, QFontMetrics(font).boundingRect(space, Qt::TextWordWrap, text).height() + 2);
+            need = std::max(need, MetricsOf(index, grid->fontMetrics())
+                                          .boundingRect(space, Qt::TextWordWrap, text)
+                                          .height() +
+                                      2);
         }
         if (grid->rowHeight(row) < need)
             grid->setRowHeight(row, need);
