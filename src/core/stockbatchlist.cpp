@@ -346,10 +346,10 @@ QModelIndexList StockBatchModel::match(const QModelIndex& start, int role, const
                                        ? Qt::CaseSensitive
                                        : Qt::CaseInsensitive;
     const auto findFrom = [&](int from) {
-        if (!text)
-            return m_list.rowOfBatch(value.toLongLong()) >= from
-                       ? m_list.rowOfBatch(value.toLongLong())
-                       : -1;
+        if (!text) {
+            const int row = m_list.rowOfBatch(value.toLongLong());
+            return row >= from ? row : -1;
+        }
         return how == Qt::MatchStartsWith ? m_list.firstBeginningWith(value.toString(), cs, from)
                                           : m_list.firstEqualTo(value.toString(), cs, from);
     };
