@@ -26,7 +26,8 @@ namespace core {
 // the list is read as how many batches of each product count, and a product's batches are
 // read, from the current database, when an entry of that product is first asked for, their
 // balances a block at a time. A product whose batches changed in between keeps the count it
-// was read with: entries it no longer has are empty, with key 0.
+// was read with: entries it no longer has are empty, with key 0, and batches it gained are
+// left out.
 class StockBatchList {
 public:
     // The batches counted at the end of the day. Throws db::Error when a statement fails.

@@ -308,4 +308,27 @@ TEST_F(StockBatchListAgainstFullReading, ListsWhatTheFullReadingLists) {
     EXPECT_EQ(box.currentText(), full[static_cast<std::size_t>(some)].text);
 }
 
+TEST_F(StockBatchListAgainstFullReading, KeepsItsRowsWhenBatchesChangeBeforeTheyAreRead) {
+    const auto list = core::StockBatchList::read(db(), vb::Clock::today());
+    const int n = list.size();
+    const std::vector<Listed> before = fullReading();
+    // One product gains a batch, another loses one, before either is read.
+    exec(QStringLiteral("INSERT INTO storage (id, id_product, quantity, id_receipt, cost, "
+                        "id_ed_izmer, status, IDSS) VALUES (29, 8, 1, 1, 1, 1, 0, 1)"));
+    exec(QStringLiteral("DELETE FROM storage WHERE id=18"));
+    ASSERT_EQ(list.size(), n);
+    int empty = 0;
+    for (int row = 0; row < n; ++row) {
+        if (list.batchId(row) == 0) {
+            EXPECT_EQ(list.text(row), QString()) << row;
+            ++empty;
+            continue;
+        }
+        EXPECT_NE(list.batchId(row), 29) << row;
+    }
+    EXPECT_EQ(empty, 1);
+    EXPECT_EQ(list.rowOfBatch(29), -1);
+    EXPECT_EQ(list.rowOfBatch(before.front().batch), 0);
+}
+
 } // namespace
