@@ -1,11 +1,10 @@
 #include "stockbatchlist.h"
 
 #include "dbhelpers.h"
+#include "stockbatchcounts.h"
 
 #include "db/sqlfunctions.h"
 #include "vb/vb.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -15,24 +14,21 @@ namespace core {
 
 namespace {
 
+using stockbatches::DayEnd;
+
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 // Entries whose balances one statement reads: about what a box shows at once.
 constexpr int BalanceBlock = 64;
 
-// The date a batch counts from: an opening balance's own date (1 January 1990 without one),
-// else its receipt's.
-const QString BatchDate =
-    QStringLiteral("iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)");
-
-// Every batch that counts before ?1, in no order: numbers only. Whether its store, unit and
-// product exist is asked of the lists read before, not of a lookup per batch.
-QString CountedBatchesSql() {
+// The batches of product ?2 that count before ?1, in no order, in a store and a unit the
+// file holds.
+QString ProductBatchesSql() {
     return QStringLiteral(
-               "SELECT s.id AS id, s.id_product AS product, s.id_ed_izmer AS unit, s.cost AS "
-               "cost, s.status=-1 AS opening, ifnull(s.id_receipt,0) AS receipt, julianday(%1) "
-               "AS day, s.IDSS AS store FROM storage AS s LEFT JOIN receipt AS r ON "
-               "r.id=s.id_receipt WHERE iif(s.status=-1,s.status,r.status)=-1 AND %1<?1")
-        .arg(BatchDate);
+               "SELECT s.id AS id, s.id_ed_izmer AS unit, s.cost AS cost, s.status=-1 AS "
+               "opening, julianday(%1) AS day, r.[№docum] AS number FROM storage AS s LEFT JOIN "
+               "receipt AS r ON r.id=s.id_receipt WHERE s.id_product=?2 AND %2 AND s.IDSS IN "
+               "(SELECT IDSS FROM storages) AND s.id_ed_izmer IN (SELECT id FROM ed_izmer)")
+        .arg(stockbatches::BatchDate(), stockbatches::CountedCondition());
 }
 
 // The balance before ?1 of each batch of the id set ?2: its quantity less its posted expense
@@ -44,10 +40,6 @@ const QString BalancesSql = QStringLiteral(
     "spisanie AS x ON x.id=w.id_spisanie WHERE w.id_storage=s.id AND x.status=-1 AND "
     "x.wdate<?1),0),0) AS ost FROM storage AS s WHERE s.id IN (SELECT value FROM "
     "json_each(?2))");
-
-db::Value DayEnd(const QDate& day) {
-    return db::Value(day.addDays(1).toString(Qt::ISODate));
-}
 
 double NumberOrNone(const db::Value& v) {
     return v.isNull() ? NoValue : v.toDouble();
@@ -89,6 +81,18 @@ std::vector<std::pair<std::int64_t, QString>> ProductsByName(db::Database& datab
     return products;
 }
 
+// The keys of a table's column, ascending and distinct.
+std::vector<std::int64_t> KeysOf(db::Database& database, const QString& sql) {
+    std::vector<std::int64_t> keys;
+    database.forEachNumberRow(sql, {}, [&keys](const db::NumberRow& row) {
+        if (!row.isNull(0))
+            keys.push_back(row.integer(0));
+    });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
 // The date as its text "dd.mm.yyyy" sorts: by day, then month, then year.
 int DateTextKey(const QDate& d) {
     return d.isValid() && d.year() > 0 && d.year() < 10000
@@ -105,134 +109,164 @@ QString Fold(const QString& s, Qt::CaseSensitivity cs) {
 StockBatchList StockBatchList::read(db::Database& database, const QDate& day) {
     StockBatchList list;
     list.m_day = day;
-    QHash<std::int64_t, int> productPosition;
-    for (auto& [id, name] : ProductsByName(database)) {
-        productPosition.insert(id, static_cast<int>(list.m_products.size()));
-        list.m_products.push_back(std::move(name));
-    }
     database.forEachRow(QStringLiteral("SELECT id AS id, ename AS ename FROM ed_izmer"), {},
                         [&list](const db::Row& row) {
                             list.m_units.insert(row.at(0).toInt64(), row.at(1).toString());
                         });
-    database.forEachRow(QStringLiteral("SELECT id AS id, [№docum] AS number FROM receipt"), {},
-                        [&list](const db::Row& row) {
-                            list.m_receiptNumbers.insert(row.at(0).toInt64(), row.at(1).toString());
-                        });
     list.m_currency =
         database.scalar(QStringLiteral("SELECT shnamev FROM valuta WHERE status=-1")).toString();
 
-    QSet<std::int64_t> stores;
-    database.forEachRow(QStringLiteral("SELECT IDSS AS store FROM storages"), {},
-                        [&stores](const db::Row& row) { stores.insert(row.at(0).toInt64()); });
-
-    // Room for every batch the file holds, so that the list is not moved as it grows: each end
-    // of the key read apart is one step of the index, both at once a walk through it.
-    list.m_entries.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(
-        database
-            .scalar(QStringLiteral("SELECT (SELECT max(id) FROM storage)-(SELECT min(id) FROM "
-                                   "storage)+1 AS n"))
-            .toInt64(),
-        0, 1 << 20)));
-    database.forEachRow(CountedBatchesSql(), {DayEnd(day)}, [&](const db::Row& row) {
-        const auto product = productPosition.constFind(row.at(1).toInt64());
-        if (product == productPosition.cend() || row.at(2).isNull() ||
-            !list.m_units.contains(row.at(2).toInt64()) || row.at(7).isNull() ||
-            !stores.contains(row.at(7).toInt64()))
-            return;
-        Entry e;
-        e.batch = row.at(0).toInt64();
-        e.product = *product;
-        e.unit = row.at(2).toInt64();
-        e.cost = NumberOrNone(row.at(3));
-        e.opening = row.at(4).toInt64() != 0;
-        e.receipt = row.at(5).toInt64();
-        int dateKey = -1;
-        if (!row.at(6).isNull()) {
-            e.day = static_cast<qint64>(std::floor(row.at(6).toDouble() + 0.5));
-            dateKey = DateTextKey(QDate::fromJulianDay(e.day));
-        }
-        e.hasDate = dateKey >= 0;
-        // Product, then the date's text, then "  №" before "-": one number to compare.
-        e.order = (static_cast<std::uint64_t>(e.product) << 27) |
-                  (static_cast<std::uint64_t>(dateKey + 1) << 1) | (e.opening ? 1U : 0U);
-        list.m_entries.push_back(e);
-    });
-    std::sort(list.m_entries.begin(), list.m_entries.end(),
-              [&list](const Entry& a, const Entry& b) { return list.before(a, b); });
-
-    const int n = list.size();
-    list.m_rowOfBatch.reserve(n);
-    for (int row = 0; row < n; ++row) {
-        const Entry& e = list.m_entries[static_cast<std::size_t>(row)];
-        list.m_rowOfBatch.insert(e.batch, row);
-        if (list.m_runs.empty() ||
-            list.m_entries[static_cast<std::size_t>(list.m_runs.back().first)].product != e.product)
-            list.m_runs.push_back({row, row});
-        list.m_runs.back().end = row + 1;
+    const QHash<std::int64_t, int> counts = stockbatches::CountedPerProduct(
+        database, day, KeysOf(database, QStringLiteral("SELECT IDSS AS store FROM storages")),
+        KeysOf(database, QStringLiteral("SELECT id AS unit FROM ed_izmer")));
+    for (auto& [id, name] : ProductsByName(database)) {
+        const int n = counts.value(id, 0);
+        if (n <= 0)
+            continue;
+        Run run;
+        run.product = id;
+        run.name = std::move(name);
+        run.first = list.m_size;
+        run.end = list.m_size + n;
+        list.m_size = run.end;
+        list.m_runOfProduct.insert(id, static_cast<int>(list.m_runs.size()));
+        list.m_runs.push_back(std::move(run));
     }
-    list.m_balances.assign(static_cast<std::size_t>(n), NoValue);
-    list.m_blocksRead.assign(static_cast<std::size_t>((n + BalanceBlock - 1) / BalanceBlock),
-                             false);
     return list;
 }
 
-QString StockBatchList::numberText(const Entry& e) const {
-    const QString number = m_receiptNumbers.value(e.receipt);
-    return number.isEmpty() ? QStringLiteral("б/н (%1)").arg(e.batch) : number;
-}
-
 // Entries of one product, date and kind follow the receipt's number.
-bool StockBatchList::before(const Entry& a, const Entry& b) const {
+bool StockBatchList::before(const Entry& a, const Entry& b) {
     if (a.order != b.order)
         return a.order < b.order;
     if (!a.opening) {
-        const int c = numberText(a).compare(numberText(b));
+        const int c = a.number.compare(b.number);
         if (c != 0)
             return c < 0;
     }
     return a.batch < b.batch;
 }
 
-void StockBatchList::fetchBalances(int row) const {
-    const auto block = static_cast<std::size_t>(row / BalanceBlock);
-    if (m_blocksRead[block])
-        return;
-    m_blocksRead[block] = true;
+int StockBatchList::runOf(int row) const {
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), row,
+                                        [](int r, const Run& run) { return r < run.first; });
+    return static_cast<int>(after - m_runs.begin()) - 1;
+}
+
+const std::vector<StockBatchList::Entry>& StockBatchList::entriesOf(const Run& run) const {
+    if (run.read)
+        return run.entries;
+    run.read = true;
+    if (db::Database* database = CurrentDatabase()) {
+        try {
+            database->forEachRow(
+                ProductBatchesSql(),
+                {DayEnd(m_day), db::Value(static_cast<long long>(run.product))},
+                [&run](const db::Row& row) {
+                    Entry e;
+                    e.batch = row.at(0).toInt64();
+                    e.unit = row.at(1).toInt64();
+                    e.cost = NumberOrNone(row.at(2));
+                    e.balance = NoValue;
+                    e.opening = row.at(3).toInt64() != 0;
+                    int dateKey = -1;
+                    if (!row.at(4).isNull()) {
+                        e.day = static_cast<qint64>(std::floor(row.at(4).toDouble() + 0.5));
+                        dateKey = DateTextKey(QDate::fromJulianDay(e.day));
+                    }
+                    e.hasDate = dateKey >= 0;
+                    // The date's text, then "  №" before "-": one number to compare.
+                    e.order =
+                        (static_cast<std::uint32_t>(dateKey + 1) << 1) | (e.opening ? 1U : 0U);
+                    if (!e.opening) {
+                        e.number = row.at(5).toString();
+                        if (e.number.isEmpty())
+                            e.number = QStringLiteral("б/н (%1)").arg(e.batch);
+                    }
+                    run.entries.push_back(std::move(e));
+                });
+        } catch (const std::exception& e) {
+            LogSwallowedError(QStringLiteral("StockBatchList"), e);
+        }
+    }
+    std::sort(run.entries.begin(), run.entries.end(), before);
+    const int n = run.end - run.first;
+    run.entries.resize(static_cast<std::size_t>(n));
+    run.blocksRead.assign(static_cast<std::size_t>((n + BalanceBlock - 1) / BalanceBlock), false);
+    return run.entries;
+}
+
+const StockBatchList::Entry& StockBatchList::entryWithBalance(int row) const {
+    const Run& run = m_runs[static_cast<std::size_t>(runOf(row))];
+    const std::vector<Entry>& entries = entriesOf(run);
+    const int at = row - run.first;
+    const auto block = static_cast<std::size_t>(at / BalanceBlock);
     db::Database* database = CurrentDatabase();
-    if (!database)
-        return;
-    const int first = static_cast<int>(block) * BalanceBlock;
-    const int end = std::min(size(), first + BalanceBlock);
-    QString ids = QStringLiteral("[");
-    for (int r = first; r < end; ++r) {
-        if (r > first)
-            ids += QLatin1Char(',');
-        ids += QString::number(batchId(r));
+    if (!run.blocksRead[block] && database) {
+        run.blocksRead[block] = true;
+        const int first = static_cast<int>(block) * BalanceBlock;
+        const int end = std::min(static_cast<int>(entries.size()), first + BalanceBlock);
+        std::vector<std::int64_t> ids;
+        QHash<std::int64_t, int> entryOf;
+        for (int i = first; i < end; ++i) {
+            ids.push_back(entries[static_cast<std::size_t>(i)].batch);
+            entryOf.insert(ids.back(), i);
+        }
+        try {
+            database->forEachRow(BalancesSql,
+                                 {DayEnd(m_day), db::Value(stockbatches::KeyArray(ids))},
+                                 [&](const db::Row& r) {
+                                     const int i = entryOf.value(r.at(0).toInt64(), -1);
+                                     if (i >= 0 && !r.at(1).isNull())
+                                         run.entries[static_cast<std::size_t>(i)].balance =
+                                             vb::Round(r.at(1).toDouble(), 3);
+                                 });
+        } catch (const std::exception& e) {
+            LogSwallowedError(QStringLiteral("StockBatchList"), e);
+        }
     }
-    ids += QLatin1Char(']');
-    try {
-        database->forEachRow(
-            BalancesSql, {DayEnd(m_day), db::Value(ids)}, [this](const db::Row& r) {
-                const int at = rowOfBatch(r.at(0).toInt64());
-                if (at >= 0 && !r.at(1).isNull())
-                    m_balances[static_cast<std::size_t>(at)] = vb::Round(r.at(1).toDouble(), 3);
-            });
-    } catch (const std::exception& e) {
-        LogSwallowedError(QStringLiteral("StockBatchList"), e);
-    }
+    return entries[static_cast<std::size_t>(at)];
+}
+
+std::int64_t StockBatchList::batchId(int row) const {
+    const Run& run = m_runs[static_cast<std::size_t>(runOf(row))];
+    return entriesOf(run)[static_cast<std::size_t>(row - run.first)].batch;
 }
 
 QString StockBatchList::text(int row) const {
-    fetchBalances(row);
-    const Entry& e = m_entries[static_cast<std::size_t>(row)];
-    QString t = m_products[static_cast<std::size_t>(e.product)] + QLatin1Char(' ');
+    const Entry& e = entryWithBalance(row);
+    if (e.batch == 0)
+        return {};
+    QString t = m_runs[static_cast<std::size_t>(runOf(row))].name + QLatin1Char(' ');
     if (e.hasDate)
         t += QDate::fromJulianDay(e.day).toString(QStringLiteral("dd.MM.yyyy"));
-    t += e.opening ? QStringLiteral("-") : QStringLiteral("  №") + numberText(e);
-    t += QStringLiteral(" количество = ") + NumberText(m_balances[static_cast<std::size_t>(row)]) +
-         QLatin1Char(' ') + m_units.value(e.unit) + QStringLiteral(" по цене ") +
-         NumberText(e.cost) + QLatin1Char(' ') + m_currency;
+    t += e.opening ? QStringLiteral("-") : QStringLiteral("  №") + e.number;
+    t += QStringLiteral(" количество = ") + NumberText(e.balance) + QLatin1Char(' ') +
+         m_units.value(e.unit) + QStringLiteral(" по цене ") + NumberText(e.cost) +
+         QLatin1Char(' ') + m_currency;
     return t;
+}
+
+int StockBatchList::rowOfBatch(std::int64_t batch) const {
+    db::Database* database = CurrentDatabase();
+    if (!database || batch == 0)
+        return -1;
+    try {
+        const db::Value product =
+            database->scalar(QStringLiteral("SELECT id_product AS product FROM storage WHERE id=?"),
+                             {db::Value(static_cast<long long>(batch))});
+        const auto run = m_runOfProduct.constFind(product.toInt64());
+        if (product.isNull() || run == m_runOfProduct.cend())
+            return -1;
+        const Run& r = m_runs[static_cast<std::size_t>(*run)];
+        const std::vector<Entry>& entries = entriesOf(r);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].batch == batch)
+                return r.first + static_cast<int>(i);
+    } catch (const std::exception& e) {
+        LogSwallowedError(QStringLiteral("StockBatchList"), e);
+    }
+    return -1;
 }
 
 // An entry's text begins with its product's name and a blank, so a name settles at once
@@ -245,14 +279,12 @@ int StockBatchList::firstBeginningWith(const QString& typed, Qt::CaseSensitivity
         if (run.end <= from)
             continue;
         const int start = std::max(run.first, from);
-        const QString& name = m_products[static_cast<std::size_t>(
-            m_entries[static_cast<std::size_t>(run.first)].product)];
-        if (n <= name.size()) {
-            if (Fold(name.left(n), cs) == wanted)
+        if (n <= run.name.size()) {
+            if (Fold(run.name.left(n), cs) == wanted)
                 return start;
             continue;
         }
-        if (Fold(name, cs) != Fold(typed.left(name.size()), cs))
+        if (Fold(run.name, cs) != Fold(typed.left(run.name.size()), cs))
             continue;
         for (int row = start; row < run.end; ++row)
             if (Fold(text(row).left(n), cs) == wanted)
@@ -266,9 +298,8 @@ int StockBatchList::firstEqualTo(const QString& wanted, Qt::CaseSensitivity cs, 
     for (const Run& run : m_runs) {
         if (run.end <= from)
             continue;
-        const QString& name = m_products[static_cast<std::size_t>(
-            m_entries[static_cast<std::size_t>(run.first)].product)];
-        if (wanted.size() <= name.size() || Fold(wanted.left(name.size()), cs) != Fold(name, cs))
+        if (wanted.size() <= run.name.size() ||
+            Fold(wanted.left(run.name.size()), cs) != Fold(run.name, cs))
             continue;
         for (int row = std::max(run.first, from); row < run.end; ++row)
             if (Fold(text(row), cs) == folded)
@@ -315,10 +346,10 @@ QModelIndexList StockBatchModel::match(const QModelIndex& start, int role, const
                                        ? Qt::CaseSensitive
                                        : Qt::CaseInsensitive;
     const auto findFrom = [&](int from) {
-        if (!text)
-            return m_list.rowOfBatch(value.toLongLong()) >= from
-                       ? m_list.rowOfBatch(value.toLongLong())
-                       : -1;
+        if (!text) {
+            const int row = m_list.rowOfBatch(value.toLongLong());
+            return row >= from ? row : -1;
+        }
         return how == Qt::MatchStartsWith ? m_list.firstBeginningWith(value.toString(), cs, from)
                                           : m_list.firstEqualTo(value.toString(), cs, from);
     };

@@ -22,16 +22,20 @@ namespace core {
 // the price and the main currency's short name; its key is the batch. Entries are ordered by
 // product name (trimmed, as names compare), then by that date-and-number text.
 //
-// Tens of thousands of batches are read in one pass of numbers; an entry's text, with the
-// balance of its batch, is made only when it is asked for, the balances a block at a time.
+// A file of decades holds hundreds of thousands of batches, while a box shows a screenful:
+// the list is read as how many batches of each product count, and a product's batches are
+// read, from the current database, when an entry of that product is first asked for, their
+// balances a block at a time. A product whose batches changed in between keeps the count it
+// was read with: entries it no longer has are empty, with key 0, and batches it gained are
+// left out.
 class StockBatchList {
 public:
     // The batches counted at the end of the day. Throws db::Error when a statement fails.
     static StockBatchList read(db::Database& database, const QDate& day);
 
-    int size() const { return static_cast<int>(m_entries.size()); }
-    std::int64_t batchId(int row) const { return m_entries[static_cast<std::size_t>(row)].batch; }
-    // The entry's text; its balance is read on first need, from the current database.
+    int size() const { return m_size; }
+    std::int64_t batchId(int row) const;
+    // The entry's text; its balance is read on first need.
     QString text(int row) const;
 
     // The first entry from row `from` on whose text begins with the typed text, compared
@@ -39,41 +43,45 @@ public:
     int firstBeginningWith(const QString& typed, Qt::CaseSensitivity cs, int from = 0) const;
     // The first entry from row `from` on whose text equals the text; -1 for none.
     int firstEqualTo(const QString& text, Qt::CaseSensitivity cs, int from = 0) const;
-    int rowOfBatch(std::int64_t batch) const { return m_rowOfBatch.value(batch, -1); }
+    // The entry of the batch; -1 when the batch is not listed.
+    int rowOfBatch(std::int64_t batch) const;
 
 private:
     struct Entry {
         std::int64_t batch = 0;
-        std::int64_t receipt = 0;
         std::int64_t unit = 0;
-        std::uint64_t order = 0; // product, the date as its text sorts, kind
+        QString number;          // the receipt's number as shown, for a receipt's line
+        std::uint32_t order = 0; // the date as its text sorts, then the kind
         double cost = 0;         // NaN: none
+        double balance = 0;      // NaN: no value
         qint64 day = 0;          // Julian day
-        int product = 0;         // position in m_products, which is name order
         bool hasDate = false;
         bool opening = false;
     };
-    // The consecutive entries of one product.
+    // The consecutive entries of one product, read on first need.
     struct Run {
+        std::int64_t product = 0;
+        QString name;
         int first = 0;
         int end = 0;
+        mutable bool read = false;
+        mutable std::vector<Entry> entries;
+        mutable std::vector<bool> blocksRead;
     };
 
-    QString numberText(const Entry& e) const;
-    bool before(const Entry& a, const Entry& b) const;
-    // Reads the balances of the block of entries that holds the row, once.
-    void fetchBalances(int row) const;
+    static bool before(const Entry& a, const Entry& b);
+    int runOf(int row) const;
+    // The run's entries, read once.
+    const std::vector<Entry>& entriesOf(const Run& run) const;
+    // The entry at the row, with the balances of its block read once.
+    const Entry& entryWithBalance(int row) const;
 
     QDate m_day;
-    std::vector<Entry> m_entries;
+    int m_size = 0;
     std::vector<Run> m_runs;
-    std::vector<QString> m_products;
+    QHash<std::int64_t, int> m_runOfProduct;
     QHash<std::int64_t, QString> m_units;
-    QHash<std::int64_t, QString> m_receiptNumbers;
-    QHash<std::int64_t, int> m_rowOfBatch;
     QString m_currency;
-    mutable std::vector<double> m_balances; // NaN: no value
-    mutable std::vector<bool> m_blocksRead;
 };
 
 // The batch list as a choice box reads it: on demand, searched without reading every text.

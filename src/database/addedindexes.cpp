@@ -35,6 +35,12 @@ const std::vector<AddedIndex>& AddedIndexList() {
         {QStringLiteral("storage"),
          {QStringLiteral("product_receipt"),
           QStringLiteral("+id_product;+status;+id_receipt;+IDSS;+cost;+id_ed_izmer")}},
+        // The batch list counts every batch by its product and takes off the few that do not
+        // count yet: the opening balances dated after the day, and the lines of receipts not
+        // posted or dated later, which these find without reading the others.
+        {QStringLiteral("storage"), {QStringLiteral("rddate"), QStringLiteral("+rddate")}},
+        {QStringLiteral("receipt"),
+         {QStringLiteral("status_rdate"), QStringLiteral("+status;+rdate")}},
     };
     return list;
 }

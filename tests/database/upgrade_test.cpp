@@ -110,6 +110,7 @@ TEST_F(DatabaseFileTest, OldFileGainsTablesColumnsAndItsDataMoves) {
 TEST_F(DatabaseFileTest, ColumnAddedLaterKeepsStoresAndFollowsSanPin) {
     makeCurrentFile();
     edit([](db::Database& db) {
+        db.execute("DROP INDEX storage_rddate");
         db.execute("ALTER TABLE storage DROP COLUMN rddate");
         db.insert("storage", {{"IDSS", 2}});
         db.insert("storage", {});
