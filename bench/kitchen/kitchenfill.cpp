@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace benchkitchen {
 
@@ -286,10 +288,14 @@ private:
         for (int menu = 0; menu < 2; ++menu) {
             for (int d = 1; d <= m_size.planMenuDays; ++d, ++dayId) {
                 days.add({dayId, QStringLiteral("День %1").arg(d), m_menuBase + menu});
+                // A dish drawn twice for one meal is placed once, as the database check
+                // would leave it.
+                std::set<std::pair<int, std::int64_t>> placed;
                 for (int k = 0; k < m_size.dishesPerPlanDay; ++k) {
                     const Card& card = randomDish();
-                    dishes.add(
-                        {dayId, m_mealBase + k % 5, card.id, m_categoryBase + card.category});
+                    if (placed.emplace(k % 5, card.id).second)
+                        dishes.add(
+                            {dayId, m_mealBase + k % 5, card.id, m_categoryBase + card.category});
                 }
             }
         }
