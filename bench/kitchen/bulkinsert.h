@@ -3,6 +3,7 @@
 #include "db/database.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -51,5 +52,10 @@ private:
 // The first free key of a table whose counter is `key`: generated rows carry explicit
 // keys, so that later rows can point to them.
 std::int64_t NextKey(db::Database& database, const QString& table, const QString& key);
+
+// A day as the generated rows store it.
+inline QString IsoDate(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
 
 } // namespace benchkitchen

@@ -4,15 +4,17 @@
 // kitchen that has run the program for ten years: its reference books, technological cards
 // (a third of them nesting others down to four levels), plan-menus, a day menu for every
 // day with its posted menu-requirement, the stock documents of those years, and each type
-// of eaters' food norms, physiological norms and dish volumes. Generation is deterministic: the
-// same size and seed give the same file, row for row.
+// of eaters' food norms, physiological norms and dish volumes; then its other books: users,
+// currencies, rooms and equipment, the meals' shares of the day's energy, fixed
+// planned costs, and the vitamin journal, orders, write-offs and returns of those years.
+// Generation is deterministic: the same size and seed give the same file, row for row.
 //
 // Typical use in a benchmark:
 //     const benchkitchen::Kitchen& kitchen = benchkitchen::Open();
 //     ... core::CurrentDatabase() is the kitchen, "today" is kitchen.today ...
 //
 // The generated file is cached between runs (see CachedKitchenFile); bump
-// kGeneratorVersion in kitchen.cpp whenever what is generated changes.
+// kGeneratorVersion in kitchenfile.cpp whenever what is generated changes.
 
 #include "db/database.h"
 

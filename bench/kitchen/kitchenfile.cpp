@@ -4,8 +4,8 @@
 
 #include "core/dbhelpers.h"
 #include "core/globals.h"
-#include "database/batchleft.h"
 #include "database/createorupgrade.h"
+#include "database/databasecheck.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
@@ -31,7 +31,7 @@ namespace {
 
 // Bump whenever the generator writes anything differently, so that cached files of the
 // old kind are made anew.
-constexpr int kGeneratorVersion = 8;
+constexpr int kGeneratorVersion = 9;
 
 std::vector<std::int64_t> ids(db::Database& database, const QString& sql,
                               const db::Params& params = {}) {
@@ -130,10 +130,11 @@ bool MakeKitchenFile(const QString& path, const KitchenSize& size) {
         return false;
     const auto database = db::Database::open(path);
     FillKitchen(*database, size);
-    // The remainders the file keeps follow what the generator wrote, as they follow every
-    // command of the program.
-    if (database::BatchRemainderMismatches(*database) != 0)
-        giveUp(QStringLiteral("the kept batch remainders differ from the batches' lines"));
+    // The file is as the program's commands leave one: the database check finds nothing to
+    // repair, the remainders it keeps among them.
+    if (const int repaired = database::RunDatabaseCheck(*database, true, false); repaired != 0)
+        giveUp(QStringLiteral("the database check repaired %1 rows of the generated kitchen")
+                   .arg(repaired));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Writes the generated kitchen: reference books, cards, plan-menus, ten years of stock
-// documents and day menus.
+// documents and day menus, then the other books (kitchenbooks.cpp).
 #include "bulkinsert.h"
+#include "dice.h"
 #include "kitchen.h"
+#include "kitchenbooks.h"
 #include "kitchennames.h"
 
 #include "db/transaction.h"
@@ -9,34 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <random>
+#include <set>
+#include <utility>
 
 namespace benchkitchen {
 
 namespace {
-
-// Draws from the Mersenne twister's raw output, whose sequence the standard fixes, so
-// that a seed gives the same kitchen with any standard library.
-class Dice {
-public:
-    explicit Dice(unsigned seed) : m_engine(seed) {}
-    double real(double low, double high) {
-        return low + (high - low) * (static_cast<double>(m_engine()) / 4294967296.0);
-    }
-    int pick(int low, int high) {
-        return low + static_cast<int>(m_engine() % static_cast<unsigned>(high - low + 1));
-    }
-    bool chance(double share) { return real(0, 1) < share; }
-    double money(double low, double high) { return std::round(real(low, high) * 100) / 100; }
-    double grams(double low, double high) { return std::round(real(low, high) * 10) / 10; }
-
-private:
-    std::mt19937 m_engine;
-};
-
-QString isoDate(const QDate& date) {
-    return date.toString(Qt::ISODate);
-}
 
 struct Product {
     std::int64_t id;
@@ -68,6 +48,7 @@ public:
         dayMenus();
         norms();
         requirements();
+        FillOtherBooks(m_db, m_size, m_first, m_today);
     }
 
 private:
@@ -307,10 +288,14 @@ private:
         for (int menu = 0; menu < 2; ++menu) {
             for (int d = 1; d <= m_size.planMenuDays; ++d, ++dayId) {
                 days.add({dayId, QStringLiteral("День %1").arg(d), m_menuBase + menu});
+                // A dish drawn twice for one meal is placed once, as the database check
+                // would leave it.
+                std::set<std::pair<int, std::int64_t>> placed;
                 for (int k = 0; k < m_size.dishesPerPlanDay; ++k) {
                     const Card& card = randomDish();
-                    dishes.add(
-                        {dayId, m_mealBase + k % 5, card.id, m_categoryBase + card.category});
+                    if (placed.emplace(k % 5, card.id).second)
+                        dishes.add(
+                            {dayId, m_mealBase + k % 5, card.id, m_categoryBase + card.category});
                 }
             }
         }
@@ -358,9 +343,9 @@ private:
         for (int i = 0; i < openings; ++i, ++batchId) {
             const auto& product = randomProduct();
             const double quantity = m_dice.grams(1, 40);
-            batches.add({batchId, product.id, quantity, isoDate(m_first.addDays(30)), Cell(),
+            batches.add({batchId, product.id, quantity, IsoDate(m_first.addDays(30)), Cell(),
                          inflated(product, m_first), unitId(product.base->unit), 10, -1,
-                         i % 10 == 0 ? Cell() : Cell(isoDate(m_first)), storeOf(batchId)});
+                         i % 10 == 0 ? Cell() : Cell(IsoDate(m_first)), storeOf(batchId)});
             m_posted.push_back({batchId, m_first, quantity});
         }
         const auto count = static_cast<long long>(workdays.size());
@@ -375,7 +360,7 @@ private:
             receipts.add(
                 {receiptId, QStringLiteral("П-%1").arg(number),
                  m_supplierBase + m_dice.pick(0, static_cast<int>(names::suppliers().size()) - 1),
-                 isoDate(date), posted ? -1 : 0});
+                 IsoDate(date), posted ? -1 : 0});
             const long long lines = received * (r + 1) / count - received * r / count;
             for (long long l = 0; l < lines; ++l, ++batchId) {
                 const auto& product = randomProduct();
@@ -384,7 +369,7 @@ private:
                 const double price = inflated(product, date);
                 const double quantity = m_dice.grams(1, 60);
                 batches.add({batchId, product.id, quantity,
-                             isoDate(date.addDays(m_dice.pick(5, 180))), receiptId,
+                             IsoDate(date.addDays(m_dice.pick(5, 180))), receiptId,
                              inGrams ? std::round(price / 10) / 100 : price,
                              inGrams ? unitId(names::Gram) : unitId(product.base->unit),
                              m_dice.chance(0.7) ? 10 : 20, 0, Cell(), storeOf(batchId)});
@@ -461,7 +446,7 @@ private:
         for (long long d = 0; d < days; ++d, ++documentId) {
             const QDate date = m_first.addDays(d);
             documents.add(
-                {documentId, QStringLiteral("Р-%1").arg(date.dayOfYear()), isoDate(date), -1});
+                {documentId, QStringLiteral("Р-%1").arg(date.dayOfYear()), IsoDate(date), -1});
             for (const Line& line : byDay[static_cast<std::size_t>(d)])
                 lines.add({line.batch, line.quantity, documentId, line.eaterType});
         }
@@ -487,7 +472,7 @@ private:
             // Each day menu is made from the planned day of the cycle that falls on it.
             const long long cycleDay =
                 m_planDayBase + m_first.daysTo(date) % std::max(1, m_size.planMenuDays);
-            menus.add({menuId, isoDate(date), -1, m_menuBase,
+            menus.add({menuId, IsoDate(date), -1, m_menuBase,
                        QStringLiteral("%1*%2").arg(m_menuBase).arg(cycleDay),
                        QString::number(date.dayOfYear())});
             for (int k = 0; k < m_size.dishesPerDayMenu; ++k, ++pointId) {

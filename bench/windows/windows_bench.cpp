@@ -17,6 +17,7 @@
 #include "db/jettypes.h"
 #include "editors/frmsd1.h"
 #include "editors/saverun.h"
+#include "expectedrows.h"
 #include "kitchen/kitchen.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/windows.h"
@@ -41,7 +42,6 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
-#include <set>
 #include <unistd.h>
 
 namespace {
@@ -204,23 +204,26 @@ void Report(benchmark::State& state, const Opening& last) {
     state.SetLabel("target 100 ms");
 }
 
-// The modes whose window opens with no list rows on the kitchen, and why; every other
-// window is expected to show at least one row of its list when it opens, so that an empty
-// window is never timed as a fast one.
-int ExpectedListRows(int mode) {
-    // Windows with no list of their own to fill when opened alone: line and card editors,
-    // dialogs and analyses, opened from another window on its rows.
-    static const std::set<int> withoutList = {17, 20, 21, 23, 33, 34, 39, 40, 41, 45, 46,
-                                              47, 48, 49, 53, 54, 56, 58, 60, 61, 69, 70};
-    // Books and journals the generated kitchen does not fill yet, or fills outside what the
-    // window shows at opening: to be generated.
-    static const std::set<int> notGenerated = {9,  16, 18, 25, 26, 27, 28, 36, 52,
-                                               57, 59, 62, 63, 64, 65, 66, 67, 68};
-    return withoutList.contains(mode) || notGenerated.contains(mode) ? 0 : 1;
+// The window of a mode with a filter left, as a person leaves it, on the entry with the key
+// given: the window remembers it for its next opening.
+void LeaveFilterOn(int mode, std::int64_t key) {
+    TimeOpening([mode, key] {
+        core::OpenWindowByMode(core::OpenRequest(*core::ModeFromNumber(mode)));
+        for (QWidget* w : core::LoadedWindows())
+            if (auto* filter = w->findChild<QComboBox*>(QStringLiteral("Cm1")))
+                if (const int at = core::FindItemData(filter, key); at >= 0)
+                    filter->setCurrentIndex(at);
+        return QList<QWidget*>{};
+    });
 }
 
 void BM_WindowOfMode(benchmark::State& state, int mode) {
     StartOnKitchen();
+    db::Database& database = *core::CurrentDatabase();
+    // The first product of its filter has no seasonal losses: the window is left on one that has.
+    if (mode == 57)
+        LeaveFilterOn(mode, benchwindows::ProductWithSeasonalLosses(database));
+    const int expected = benchwindows::ExpectedListRows(database, mode, Kitchen().today);
     Opening last;
     for (auto _ : state) {
         last = TimeOpening([mode] {
@@ -230,7 +233,6 @@ void BM_WindowOfMode(benchmark::State& state, int mode) {
         state.SetIterationTime(last.seconds);
     }
     Report(state, last);
-    const int expected = ExpectedListRows(mode);
     state.counters["list_rows"] = last.listRows;
     state.counters["rows_expected"] = expected;
     if (last.listRows < expected)
