@@ -16,6 +16,7 @@
 #include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/textmeasures.h"
 #include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
@@ -42,6 +43,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <map>
 
 namespace menureq {
 
@@ -353,13 +355,16 @@ void frmHPos::FillProductList() {
     List1->hide();
     core::ListModel* model = List1->listModel();
     model->setColumns({{QString(), 0}, {QString(), 0}});
+    m_longestName = 0;
     const bool stock = stockKeeping();
+    // A product's name and rounding follow from the product: grouped by its key alone, so
+    // that the names are compared only to be sorted.
     db::RowSet rows = Db().query(
         QStringLiteral("SELECT iif(p.rule_okr>0,round(m.ost-sum(m.kolv),p.rule_okr-1),"
                        "m.ost-sum(m.kolv)) AS raz, m.id_product AS "
                        "id_product, p.pname AS pname, p.rule_okr AS rule_okr FROM MENUTR_POINT1 AS "
                        "m JOIN products AS p ON p.id=m.id_product WHERE m.IDM1=? GROUP BY "
-                       "m.id_product, p.pname, m.ost, p.rule_okr ORDER BY p.pname"),
+                       "m.id_product, m.ost ORDER BY p.pname"),
         {Id(DraftId)});
     for (const db::Row& row : rows) {
         const bool known = !row.at(0).isNull();
@@ -378,20 +383,26 @@ void frmHPos::FillProductList() {
         else if (raz == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
+    measureProductNames();
     sizeProductColumns();
 }
 
 // A narrow first column, then the names: as wide as the list less 50 twips, or as the longest
 // name needs, so that every name shows whole (the list then scrolls sideways).
 void frmHPos::sizeProductColumns() {
-    const QFontMetrics metrics(List1->font());
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
-    int longest = 0;
-    for (int row = 0; row < List1->rowCount(); ++row)
-        longest = std::max(longest, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
     List1->header()->setMinimumSectionSize(0);
     List1->setColumnWidth(0, Twips(this, 10));
-    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), longest));
+    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), m_longestName));
+}
+
+// The names change only with a new fill; the window's resizes reuse their width.
+void frmHPos::measureProductNames() {
+    const QFontMetrics metrics(List1->font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    m_longestName = 0;
+    for (int row = 0; row < List1->rowCount(); ++row)
+        m_longestName =
+            std::max(m_longestName, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
 }
 
 void frmHPos::List1_Click() {
@@ -508,6 +519,13 @@ void frmHPos::showTable() {
             if (large)
                 font.setPointSize(12);
         }
+    // The rows share a height or two: each converted once.
+    std::map<int, int> heights;
+    const auto pixels = [this, &heights](int twips) {
+        const auto known = heights.find(twips);
+        return known != heights.end() ? known->second
+                                      : heights.emplace(twips, Twips(this, twips)).first->second;
+    };
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
             const GridCell& cell = t.cells[r][c];
@@ -524,7 +542,7 @@ void frmHPos::showTable() {
         if (t.rowHeights[r] == 0)
             HF1->setRowHidden(r, true);
         else if (t.rowHeights[r] > 0)
-            HF1->setRowHeight(r, Twips(this, t.rowHeights[r]));
+            HF1->setRowHeight(r, pixels(t.rowHeights[r]));
     }
     // Free merging: runs of equal text along the merged rows, then down the merged columns.
     std::vector<std::vector<bool>> covered(t.rows, std::vector<bool>(t.cols, false));
@@ -567,11 +585,11 @@ void frmHPos::ArrangeColumns() {
         return;
     // The products' names may wrap, but none of their words is cut.
     int longestWord = 0;
+    core::TextMeasures measures;
     for (int r = 0; r < HF1->rowCount(); ++r)
         if (const QTableWidgetItem* item = HF1->item(r, 0))
             for (const QString& word : item->text().split(QLatin1Char(' ')))
-                longestWord =
-                    std::max(longestWord, QFontMetrics(item->font()).horizontalAdvance(word) + 8);
+                longestWord = std::max(longestWord, measures.advance(item->font(), word) + 8);
     HF1->setColumnWidth(0, std::max(Twips(this, std::round(W + 900)), longestWord));
     for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
         HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));

@@ -92,6 +92,7 @@ private:
     void Check1_Click();
     void FillProductList();
     void sizeProductColumns();
+    void measureProductNames();
     void ArrangeColumns();
     void showTable();
     void refreshTotal();
@@ -123,6 +124,7 @@ private:
     int BusyFlag = 0;
     int ClosingBySave = 0;
     double ExtraWidth = 0;
+    int m_longestName = 0; // pixels, with the cell's margins
     BreakdownTable m_table;
     // The last-delivery prices of the total, read once an activation: nothing the editor does
     // changes them, and its refreshes ask for the same products.

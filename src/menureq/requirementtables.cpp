@@ -3,6 +3,8 @@
 
 #include "vb/vb.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,15 +92,19 @@ private:
     void layOutRows() {
         if (m_in.view == BreakdownView::AllEaters) {
             setRows(5);
+            // The products named once each before they are sorted: a copy holds many lines
+            // of each.
             m_db.forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p "
-                                           "JOIN MENUTR_POINT1 AS m ON p.id=m.id_product WHERE "
-                                           "m.IDM1=? ORDER BY p.pname"),
+                                           "WHERE p.id IN (SELECT m.id_product FROM "
+                                           "MENUTR_POINT1 AS m WHERE m.IDM1=?) ORDER BY p.pname"),
                             {Id(m_in.draftId)}, [this](const db::Row& row) {
                                 m_products.push_back(row.at(0).toString());
                             });
             setRows(static_cast<int>(m_products.size()) * 2 + 5);
             for (std::size_t k = 0; k < m_products.size(); ++k) {
                 const int r = static_cast<int>(k) * 2 + 3;
+                if (!m_productRows.contains(m_products[k]))
+                    m_productRows.insert(m_products[k], r);
                 for (int row : {r, r + 1}) {
                     t.at(row, 0).text = m_products[k];
                     t.mergedRows.insert(row);
@@ -181,9 +187,9 @@ private:
                     dishes.back().groupId != d.groupId)
                     dishes.push_back(d);
             });
+        t.resize(t.rows, t.cols + 2 * static_cast<int>(dishes.size()));
         int i = 1;
         for (const Dish& d : dishes) {
-            t.resize(t.rows, t.cols + 2);
             t.at(1, i).text = d.group;
             t.at(1, i + 1).text = d.group;
             t.at(2, i + 1).text = d.heading;
@@ -196,13 +202,15 @@ private:
         }
     }
 
+    // The lines are found by their dish: the copy's own index would walk every line of the
+    // copy for each dish.
     QString lineCondition(const Dish& d, db::Params& params) const {
         params.push_back(Id(d.card));
         params.push_back(Id(m_in.draftId));
         if (m_in.menuTypeKind == 1)
-            return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=?");
+            return QStringLiteral(" WHERE m.id_card=? AND +m.IDM1=?");
         params.push_back(Id(d.groupId));
-        return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=? AND m.id_eating=?");
+        return QStringLiteral(" WHERE m.id_card=? AND +m.IDM1=? AND +m.id_eating=?");
     }
 
     void figures(const Dish& d, int col) {
@@ -214,14 +222,13 @@ private:
                                "sum(m.kolv) AS kv, sum(m.kolN) AS n, sum(m.kolNv) AS nv FROM "
                                "MENUTR_POINT1 AS m JOIN products AS p ON p.id=m.id_product") +
                     where +
-                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, p.pname, "
-                                   "m.ost ORDER BY p.pname"),
+                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, m.ost "
+                                   "ORDER BY p.pname"),
                 params, [&](const db::Row& row) {
-                    const auto found =
-                        std::find(m_products.begin(), m_products.end(), row.at(0).toString());
-                    if (found == m_products.end())
+                    const auto found = m_productRows.constFind(row.at(0).toString());
+                    if (found == m_productRows.cend())
                         return;
-                    const int r = static_cast<int>(found - m_products.begin()) * 2 + 3;
+                    const int r = *found;
                     const bool whole = row.at(1).toInt() == 1;
                     const auto v = [&](int c) {
                         return whole ? RaisedToWhole(row.at(c)) : row.at(c);
@@ -259,7 +266,7 @@ private:
     db::RowSet typeLines(const Dish& d, std::int64_t type) {
         db::Params params{Id(type)};
         QString where = lineCondition(d, params);
-        where.replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE m.id_type_eating=? AND "));
+        where.replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE +m.id_type_eating=? AND "));
         params.push_back(m_in.productName);
         return m_db.query(QStringLiteral("SELECT p.pname AS pname, m.kol AS kol, m.kolN AS kolN, "
                                          "m.kolv AS kolv, m.kolNv AS kolNv FROM MENUTR_POINT1 AS m "
@@ -319,6 +326,7 @@ private:
     BreakdownInputs& m_in;
     BreakdownTable t;
     std::vector<QString> m_products;
+    QHash<QString, int> m_productRows; // the first row of each product's name
     std::vector<std::pair<std::int64_t, QString>> m_types;
     std::vector<int> m_perPortion;
     std::vector<int> m_allPortions;
