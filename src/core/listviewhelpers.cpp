@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace core {
 
@@ -335,16 +336,18 @@ void GrowRowsToContent(QTableView* grid) {
     const int margin =
         2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
     TextMeasures measures;
+    std::vector<int> shown;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            shown.push_back(column);
     for (int row = 0; row < model->rowCount(); ++row) {
         if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0)
             continue;
         int need = 0;
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column) || grid->rowSpan(row, column) > 1)
-                continue;
+        for (const int column : shown) {
             const QModelIndex index = model->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty())
+            if (text.isEmpty() || grid->rowSpan(row, column) > 1)
                 continue;
             int width = 0;
             for (int c = column; c < column + grid->columnSpan(row, column); ++c)

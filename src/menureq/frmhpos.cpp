@@ -433,13 +433,25 @@ void frmHPos::setViewParts(BreakdownView view) {
                                                       : QStringLiteral("Прием пищи:"));
 }
 
-void frmHPos::ref() {
+void frmHPos::clearGrid() {
     HF1->clear();
     HF1->setRowCount(0);
     HF1->setColumnCount(0);
     HF1->hide();
-    if (Cm2->currentIndex() < 0 || CmdS->currentIndex() < 0)
+}
+
+void frmHPos::ref() {
+    // The second refresh of one Cm2_Click may keep the grid the first drew: with the product
+    // list hidden nothing reads the grid in between, so it is emptied only once the refresh
+    // knows that it draws another.
+    const bool mayKeep = m_inProductClick && m_refreshMemo && m_refreshMemo->drawnWidth &&
+                         List1->isHidden() && !HF1->isHidden();
+    if (!mayKeep)
+        clearGrid();
+    if (Cm2->currentIndex() < 0 || CmdS->currentIndex() < 0) {
+        clearGrid();
         return;
+    }
     core::Globals& g = core::globals();
     BusyFlag = -1;
     const db::Value kind = Db().scalar(
@@ -470,24 +482,33 @@ void frmHPos::ref() {
     in.productName = SelectedProductName;
     in.allDishes = Check1->isChecked();
     in.pendingProductId = view == BreakdownView::EaterTypeBlocks ? g.PendingProductId : 0;
+    bool keep = false;
     if (m_inProductClick && m_refreshMemo && m_refreshMemo->asked == in) {
         in = m_refreshMemo->answered;
+        keep = mayKeep && List1->isHidden() && *m_refreshMemo->drawnWidth == ExtraWidth;
     } else {
         const BreakdownInputs asked = in;
         m_table = BuildBreakdown(Db(), in);
         if (m_inProductClick)
-            m_refreshMemo = RefreshMemo{asked, in, std::nullopt};
+            m_refreshMemo = RefreshMemo{asked, in, std::nullopt, std::nullopt};
     }
+    if (mayKeep && !keep)
+        clearGrid();
     g.CurrentProductName = in.productName;
     if (view == BreakdownView::EaterTypeBlocks) {
         g.PendingProductId = in.pendingProductId;
         SelectedProductName = in.productName;
     }
-    showTable();
+    if (!keep)
+        showTable();
     if (Cm1->currentText() != AllEatersEntry)
         List1->setFocus();
-    ArrangeColumns();
-    core::GrowRowsToContent(HF1);
+    if (!keep) {
+        if (m_inProductClick && m_refreshMemo)
+            m_refreshMemo->drawnWidth = ExtraWidth;
+        ArrangeColumns();
+        core::GrowRowsToContent(HF1);
+    }
     Form_Resize();
     HF1->show();
     refreshTotal();

@@ -95,6 +95,7 @@ private:
     void measureProductNames();
     void ArrangeColumns();
     void showTable();
+    void clearGrid();
     void refreshTotal();
     void setViewParts(BreakdownView view);
     BreakdownView currentView() const;
@@ -130,11 +131,13 @@ private:
     // changes them, and its refreshes ask for the same products.
     print::LastDeliveryPriceMemo m_prices;
     // Within one Cm2_Click the file does not change, and its two refreshes ask for the same
-    // grid and total: the second takes them from the first.
+    // grid and total: the second takes them from the first, and keeps the grid drawn when
+    // the columns are as wide as they were drawn (ExtraWidth then).
     struct RefreshMemo {
         BreakdownInputs asked;
         BreakdownInputs answered;
         std::optional<double> total;
+        std::optional<double> drawnWidth;
     };
     bool m_inProductClick = false;
     std::optional<RefreshMemo> m_refreshMemo;

@@ -221,6 +221,61 @@ TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
     EXPECT_TRUE(m_prompts->texts().isEmpty());
 }
 
+// What the grid shows, cell by cell, with its spans and sizes.
+QStringList GridPicture(const QTableWidget* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << QStringLiteral("row %1 %2 %3")
+                   .arg(r)
+                   .arg(grid->rowHeight(r))
+                   .arg(grid->isRowHidden(r));
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << QStringLiteral("col %1 %2 %3")
+                   .arg(c)
+                   .arg(grid->columnWidth(c))
+                   .arg(grid->isColumnHidden(c));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            out << QStringLiteral("%1,%2 %3 %4 %5 %6x%7")
+                       .arg(r)
+                       .arg(c)
+                       .arg(item ? item->text() : QStringLiteral("-"))
+                       .arg(item ? item->font().toString() : QString())
+                       .arg(item ? int(item->textAlignment()) : -1)
+                       .arg(grid->rowSpan(r, c))
+                       .arg(grid->columnSpan(r, c));
+        }
+    return out;
+}
+
+// The view the opening or a choice of the view leaves is the one a refresh of its own draws,
+// also when the window's width changed since it last drew.
+TEST_F(EditorTest, TheGridIsDrawnAsARefreshDrawsIt) {
+    db().execute(QStringLiteral("UPDATE products SET pname=? WHERE id=?"),
+                 {db::Value(QStringLiteral("Картофель продовольственный свежий ранний")),
+                  db::Value(potato)});
+    auto w = open();
+    auto* grid = child<QTableWidget>(w.get(), "HF1");
+    const QStringList opened = GridPicture(grid);
+    w->ref();
+    EXPECT_EQ(GridPicture(grid), opened);
+    auto* views = child<QComboBox>(w.get(), "Cm1");
+    for (const int width : {0, 1400, 700}) {
+        // Resized while hidden: the window learns its width in the choice's first refresh.
+        if (width > 0)
+            w->resize(width, 600);
+        for (const int view : {0, 1, 3}) {
+            views->setCurrentIndex(view);
+            w->Cm1_Click();
+            const QStringList chosen = GridPicture(grid);
+            ASSERT_GT(grid->rowCount(), 3);
+            w->ref();
+            EXPECT_EQ(GridPicture(grid), chosen) << width << " " << view;
+        }
+    }
+}
+
 TEST_F(EditorTest, TheExtraWidthGrowsWithTheWindow) {
     auto w = open();
     const double dpi = core::TwipDpi(w.get());
