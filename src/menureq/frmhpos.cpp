@@ -383,13 +383,18 @@ void frmHPos::FillProductList() {
         else if (raz == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
-    measureProductNames();
+    m_namesMeasured = false;
     sizeProductColumns();
 }
 
 // A narrow first column, then the names: as wide as the list less 50 twips, or as the longest
 // name needs, so that every name shows whole (the list then scrolls sideways).
 void frmHPos::sizeProductColumns() {
+    // The names are measured once the list shows: all eaters together never show it.
+    if (!m_namesMeasured && !List1->isHidden()) {
+        measureProductNames();
+        m_namesMeasured = true;
+    }
     List1->header()->setMinimumSectionSize(0);
     List1->setColumnWidth(0, Twips(this, 10));
     List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), m_longestName));

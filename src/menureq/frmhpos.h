@@ -126,6 +126,7 @@ private:
     int ClosingBySave = 0;
     double ExtraWidth = 0;
     int m_longestName = 0; // pixels, with the cell's margins
+    bool m_namesMeasured = true;
     BreakdownTable m_table;
     // The last-delivery prices of the total, read once an activation: nothing the editor does
     // changes them, and its refreshes ask for the same products.
