@@ -162,24 +162,30 @@ private:
         t.resize(t.rows, 3);
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
-        const QString group =
-            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                        "JOIN type_meal AS g ON g.id=c.id_type_meal")
-                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                        "JOIN eating AS g ON g.id=m.id_eating");
+        // Each dish of the copy once, before its card and group are joined: the copy holds a
+        // line per product and type of eaters of every dish.
         db::Params params{Id(m_in.draftId)};
-        QString condition = QStringLiteral(" WHERE m.IDM1=?");
+        QString lines = byCategory ? QStringLiteral("SELECT DISTINCT id_card AS id_card FROM "
+                                                    "MENUTR_POINT1 WHERE IDM1=?")
+                                   : QStringLiteral("SELECT DISTINCT id_card AS id_card, "
+                                                    "id_eating AS id_eating FROM MENUTR_POINT1 "
+                                                    "WHERE IDM1=?");
         if (onlyProduct) {
-            condition += QStringLiteral(" AND m.id_product=?");
+            lines += QStringLiteral(" AND id_product=?");
             params.push_back(Id(m_productId));
         }
+        const QString group =
+            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM (%1) AS m JOIN "
+                                        "card_recipes AS c ON c.id=m.id_card JOIN type_meal AS g "
+                                        "ON g.id=c.id_type_meal")
+                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM (%1) AS m JOIN "
+                                        "card_recipes AS c ON c.id=m.id_card JOIN eating AS g ON "
+                                        "g.id=m.id_eating");
         std::vector<Dish> dishes;
         m_db.forEachRow(
             QStringLiteral("SELECT c.cname||ifnull(' №'||c.number,'')||ifnull('/'||c.numRec,'') AS "
                            "ccname, m.id_card AS id_card, ") +
-                group + condition + QStringLiteral(" ORDER BY g.id, m.id_card"),
+                group.arg(lines) + QStringLiteral(" ORDER BY g.id, m.id_card"),
             params, [&dishes](const db::Row& row) {
                 const Dish d{row.at(2).toString(), row.at(0).toString(), row.at(1).toInt64(),
                              row.at(3).toInt64()};

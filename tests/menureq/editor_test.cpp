@@ -125,6 +125,36 @@ TEST_F(EditorTest, TheBreakdownByTypesOfEatersShowsTheChosenProductAsStored) {
     EXPECT_EQ(empty.text(4, 2), QStringLiteral("0/0"));
 }
 
+// The dishes stand under their meal, a dish served at two meals twice; in a menu by dish
+// categories under the card's category, once; the views of one product without all dishes
+// show only the dishes holding it.
+TEST_F(EditorTest, TheBreakdownPutsEachDishUnderItsMealOrCategory) {
+    const auto dinner =
+        add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Ужин")}});
+    serve(dayMenu, borsch, dinner, {{young, 4}});
+    BreakdownInputs in;
+    in.draftId = BuildRequirementFromDayMenu(db(), dayMenu);
+    const auto headings = [](const BreakdownTable& t) {
+        QStringList out;
+        for (int c = 2; c < t.cols - 1; c += 2)
+            out << t.text(1, c) + QLatin1Char('/') + t.text(2, c);
+        return out;
+    };
+    EXPECT_EQ(headings(BuildBreakdown(db(), in)),
+              (QStringList{"Обед/Борщ", "Обед/Пюре", "Ужин/Борщ"}));
+    in.menuTypeKind = 1;
+    EXPECT_EQ(headings(BuildBreakdown(db(), in)), (QStringList{"Супы/Борщ", "Гарниры/Пюре"}));
+    in.menuTypeKind = 2;
+    in.view = BreakdownView::SingleEaterType;
+    in.eaterTypeId = young;
+    in.eaterTypeText = QStringLiteral("1-4");
+    in.productName = QStringLiteral("Свекла");
+    in.allDishes = false;
+    const BreakdownTable beetOnly = BuildBreakdown(db(), in);
+    EXPECT_EQ(headings(beetOnly), (QStringList{"Обед/Борщ", "Ужин/Борщ"}));
+    EXPECT_EQ(beetOnly.dishOf(4), borsch);
+}
+
 TEST_F(EditorTest, SavingAndClosingWithoutStockKeeping) {
     // "Сохранить и закрыть", Yes: approved, closed quietly, the copy removed.
     {
