@@ -12,6 +12,14 @@ const QString kPostedReceipts =
     QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
                    " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
                    " FROM receipt WHERE status=-1) ");
+// The same, the day worked out for each batch read: for the batches of a few products,
+// looking their receipts up costs less than working out every receipt of the file.
+const QString kPostedReceiptsEach =
+    QStringLiteral("WITH rd AS (SELECT id AS id,"
+                   " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
+                   " FROM receipt WHERE status=-1) ");
+// Up to how many products the receipts of their batches are looked up one by one.
+constexpr int kFewProducts = 64;
 
 // The batches that count by themselves, dated by their own date (few in any file).
 const QString kSelfStandingBatches =
@@ -26,7 +34,6 @@ const QString kSelfStandingBatches =
 // The latest posted receipt of each product up to a day, read from the index of batches by
 // product and receipt alone: the batches themselves are not read.
 const QString kLatestReceiptDays =
-    kPostedReceipts +
     QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday, min(s.status) AS lo,"
                    " max(s.status) AS hi"
                    " FROM storage AS s JOIN rd ON rd.id=s.id_receipt"
@@ -37,7 +44,6 @@ const QString kLatestReceiptDays =
 // product's batches share one status (the third of its values), the day's receipts are
 // looked up one by one in that index; otherwise the product's entries are walked.
 const QString kBatchesOfDays =
-    kPostedReceipts +
     QStringLiteral(", w AS (SELECT json_extract(value,'$[0]') AS pid,"
                    " json_extract(value,'$[1]') AS day, json_extract(value,'$[2]') AS st"
                    " FROM json_each(?)) "
@@ -164,6 +170,7 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
     // Of the products asked for, those received in the recent span are priced from its
     // receipts; only the others are looked for further back.
     std::optional<db::Value> olderSet = idSet;
+    bool few = false;
     if (idSet) {
         db::Params recent;
         const QDate from = date.addDays(-kRecentReceiptDays);
@@ -186,19 +193,26 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
             if (receivedOn(product, batch.day))
                 offer(product, batch.day, batch.price);
         }
-        if (!found.empty())
-            olderSet = database.scalar(QStringLiteral("SELECT json_group_array(value) AS ids FROM "
-                                                      "json_each(?) WHERE value NOT IN (SELECT "
-                                                      "value FROM json_each(?))"),
-                                       {*idSet, IdSet(found)});
+        if (const auto older =
+                found.empty()
+                    ? std::nullopt
+                    : database.queryFirst(QStringLiteral("SELECT json_group_array(value) AS ids, "
+                                                         "count(*) AS n FROM json_each(?) WHERE "
+                                                         "value NOT IN (SELECT value FROM "
+                                                         "json_each(?))"),
+                                          {*idSet, IdSet(found)})) {
+            olderSet = older->at(0);
+            few = older->at(1).toInt64() <= kFewProducts;
+        }
     }
+    const QString& receipts = few ? kPostedReceiptsEach : kPostedReceipts;
     db::Params days{day};
     const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), olderSet, days);
     storeParam(days);
     QStringList oneStatus;
     QStringList mixed;
     database.forEachRow(
-        kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
+        receipts + kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
             const std::int64_t product = row.at(0).toInt64();
             const std::int64_t receiptDay = row.at(1).toInt64();
             if (!receivedOn(product, receiptDay))
@@ -219,11 +233,12 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
         db::Params batches{
             db::Value(QStringLiteral("[") + list.join(QLatin1Char(',')) + QStringLiteral("]"))};
         storeParam(batches);
-        database.forEachRow(kBatchesOfDays.arg(from, statusFilter, storeFilter), batches,
-                            [&](const db::Row& row) {
-                                const std::int64_t product = row.at(0).toInt64();
-                                offer(product, latest.at(product).day, priceOf(row.at(1)));
-                            });
+        database.forEachRow(
+            receipts + kBatchesOfDays.arg(few ? kMixedStatus : from, statusFilter, storeFilter),
+            batches, [&](const db::Row& row) {
+                const std::int64_t product = row.at(0).toInt64();
+                offer(product, latest.at(product).day, priceOf(row.at(1)));
+            });
     };
     priceDays(oneStatus, kOneStatus, kOneStatusFilter);
     priceDays(mixed, kMixedStatus, kMixedStatusFilter);
