@@ -357,14 +357,15 @@ void frmHPos::FillProductList() {
     model->setColumns({{QString(), 0}, {QString(), 0}});
     m_longestName = 0;
     const bool stock = stockKeeping();
-    // A product's name and rounding follow from the product: grouped by its key alone, so
-    // that the names are compared only to be sorted.
+    // The lines summed per product and balance first, the product's name and rounding joined
+    // after: each product is looked up once, and the names are compared only to be sorted.
     db::RowSet rows = Db().query(
-        QStringLiteral("SELECT iif(p.rule_okr>0,round(m.ost-sum(m.kolv),p.rule_okr-1),"
-                       "m.ost-sum(m.kolv)) AS raz, m.id_product AS "
-                       "id_product, p.pname AS pname, p.rule_okr AS rule_okr FROM MENUTR_POINT1 AS "
-                       "m JOIN products AS p ON p.id=m.id_product WHERE m.IDM1=? GROUP BY "
-                       "m.id_product, m.ost ORDER BY p.pname"),
+        QStringLiteral("SELECT iif(p.rule_okr>0,round(g.ost-g.kv,p.rule_okr-1),g.ost-g.kv) AS "
+                       "raz, g.id_product AS id_product, p.pname AS pname, p.rule_okr AS "
+                       "rule_okr FROM (SELECT m.id_product AS id_product, m.ost AS ost, "
+                       "sum(m.kolv) AS kv FROM MENUTR_POINT1 AS m WHERE m.IDM1=? GROUP BY "
+                       "m.id_product, m.ost) AS g JOIN products AS p ON p.id=g.id_product "
+                       "ORDER BY p.pname"),
         {Id(DraftId)});
     for (const db::Row& row : rows) {
         const bool known = !row.at(0).isNull();

@@ -223,13 +223,15 @@ private:
         if (m_in.view == BreakdownView::AllEaters) {
             db::Params params;
             const QString where = lineCondition(d, params);
+            // Summed before the products are joined: a product is looked up once, not per line.
             m_db.forEachRow(
-                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, sum(m.kol) AS k, "
-                               "sum(m.kolv) AS kv, sum(m.kolN) AS n, sum(m.kolNv) AS nv FROM "
-                               "MENUTR_POINT1 AS m JOIN products AS p ON p.id=m.id_product") +
+                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, g.k AS k, g.kv AS "
+                               "kv, g.n AS n, g.nv AS nv FROM (SELECT m.id_product AS id_product, "
+                               "sum(m.kol) AS k, sum(m.kolv) AS kv, sum(m.kolN) AS n, "
+                               "sum(m.kolNv) AS nv FROM MENUTR_POINT1 AS m") +
                     where +
-                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, m.ost "
-                                   "ORDER BY p.pname"),
+                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, m.ost) AS g "
+                                   "JOIN products AS p ON p.id=g.id_product ORDER BY p.pname"),
                 params, [&](const db::Row& row) {
                     const auto found = m_productRows.constFind(row.at(0).toString());
                     if (found == m_productRows.cend())
