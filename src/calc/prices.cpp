@@ -12,6 +12,14 @@ const QString kPostedReceipts =
     QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
                    " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
                    " FROM receipt WHERE status=-1) ");
+// The same, the day worked out for each batch read: for the batches of a few products,
+// looking their receipts up costs less than working out every receipt of the file.
+const QString kPostedReceiptsEach =
+    QStringLiteral("WITH rd AS (SELECT id AS id,"
+                   " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
+                   " FROM receipt WHERE status=-1) ");
+// Up to how many products the receipts of their batches are looked up one by one.
+constexpr int kFewProducts = 64;
 
 // The batches that count by themselves, dated by their own date (few in any file).
 const QString kSelfStandingBatches =
@@ -26,7 +34,6 @@ const QString kSelfStandingBatches =
 // The latest posted receipt of each product up to a day, read from the index of batches by
 // product and receipt alone: the batches themselves are not read.
 const QString kLatestReceiptDays =
-    kPostedReceipts +
     QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday, min(s.status) AS lo,"
                    " max(s.status) AS hi"
                    " FROM storage AS s JOIN rd ON rd.id=s.id_receipt"
@@ -37,13 +44,25 @@ const QString kLatestReceiptDays =
 // product's batches share one status (the third of its values), the day's receipts are
 // looked up one by one in that index; otherwise the product's entries are walked.
 const QString kBatchesOfDays =
-    kPostedReceipts +
     QStringLiteral(", w AS (SELECT json_extract(value,'$[0]') AS pid,"
                    " json_extract(value,'$[1]') AS day, json_extract(value,'$[2]') AS st"
                    " FROM json_each(?)) "
                    "SELECT w.pid AS pid, s.cost/e.koef AS price FROM w CROSS JOIN %1"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
                    " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid%2%3");
+// The batches of the posted receipts of a span of days (first and last day bound), each
+// with its receipt's day and price: the receipts of the span are found first, then their
+// batches by receipt, so that the products' earlier batches are not read.
+const QString kRecentReceiptBatches =
+    kPostedReceipts +
+    QStringLiteral("SELECT s.id_product AS pid, rd.rday AS bday, s.cost/e.koef AS price"
+                   " FROM rd CROSS JOIN storage AS s LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
+                   " WHERE rd.rday BETWEEN ? AND ? AND s.id_receipt=rd.id AND s.status<>-1%1%2");
+
+// How far back the receipts are read batch by batch before a product's own past is walked:
+// most products of a kitchen are delivered within a year, whatever the file's age.
+constexpr int kRecentReceiptDays = 366;
+
 const QString kOneStatus = QStringLiteral("rd CROSS JOIN storage AS s");
 const QString kOneStatusFilter = QStringLiteral(" AND s.status=w.st");
 const QString kMixedStatus = QStringLiteral("storage AS s CROSS JOIN rd");
@@ -91,6 +110,24 @@ std::vector<std::int64_t> productsOf(const std::vector<CostLine>& lines) {
     return ids;
 }
 
+struct LatestBatch {
+    std::int64_t day;
+    std::optional<double> price; // the highest of the day's batches that have one
+};
+
+// Keeps of each product the latest day offered and the highest price of that day.
+void KeepLatest(std::unordered_map<std::int64_t, LatestBatch>& latest, std::int64_t product,
+                std::int64_t day, std::optional<double> price) {
+    auto [found, added] = latest.try_emplace(product, LatestBatch{day, price});
+    LatestBatch& known = found->second;
+    if (added)
+        return;
+    if (day > known.day)
+        known = {day, price};
+    else if (day == known.day && price && (!known.price || *price > *known.price))
+        known.price = price;
+}
+
 } // namespace
 
 void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
@@ -102,21 +139,10 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
         if (storeId != 0)
             params.push_back(db::Value(static_cast<long long>(storeId)));
     };
-    struct Latest {
-        std::int64_t day;
-        std::optional<double> price; // the highest of the day's batches that have one
-    };
-    std::unordered_map<std::int64_t, Latest> latest;
+    std::unordered_map<std::int64_t, LatestBatch> latest;
     const auto offer = [&](std::int64_t product, std::int64_t batchDay,
                            std::optional<double> price) {
-        auto [found, added] = latest.try_emplace(product, Latest{batchDay, price});
-        Latest& known = found->second;
-        if (added)
-            return;
-        if (batchDay > known.day)
-            known = {batchDay, price};
-        else if (batchDay == known.day && price && (!known.price || *price > *known.price))
-            known.price = price;
+        KeepLatest(latest, product, batchDay, price);
     };
     const auto priceOf = [](const db::Value& value) {
         return value.isNull() ? std::nullopt : std::optional(value.toDouble());
@@ -133,20 +159,64 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
 
     // A product's receipts are priced only on its latest receipt day, and only when no
     // batch of its own is later.
+    const auto receivedOn = [&](std::int64_t product, std::int64_t receiptDay) {
+        const auto known = latest.find(product);
+        if (known != latest.end() && known->second.day > receiptDay)
+            return false;
+        if (known == latest.end() || known->second.day < receiptDay)
+            latest.insert_or_assign(product, LatestBatch{receiptDay, std::nullopt});
+        return true;
+    };
+    // Of the products asked for, those received in the recent span are priced from its
+    // receipts; only the others are looked for further back.
+    std::optional<db::Value> olderSet = idSet;
+    bool few = false;
+    if (idSet) {
+        db::Params recent;
+        const QDate from = date.addDays(-kRecentReceiptDays);
+        recent.push_back(db::Value(from.year() * 10000 + from.month() * 100 + from.day()));
+        recent.push_back(day);
+        const QString recentFilter = IdFilter(QStringLiteral("+s.id_product"), idSet, recent);
+        if (storeId != 0)
+            recent.push_back(db::Value(static_cast<long long>(storeId)));
+        std::unordered_map<std::int64_t, LatestBatch> received;
+        database.forEachRow(
+            kRecentReceiptBatches.arg(recentFilter,
+                                      storeId != 0 ? QStringLiteral(" AND +s.idss=?") : QString()),
+            recent, [&](const db::Row& row) {
+                KeepLatest(received, row.at(0).toInt64(), row.at(1).toInt64(), priceOf(row.at(2)));
+            });
+        std::vector<std::int64_t> found;
+        found.reserve(received.size());
+        for (const auto& [product, batch] : received) {
+            found.push_back(product);
+            if (receivedOn(product, batch.day))
+                offer(product, batch.day, batch.price);
+        }
+        if (const auto older =
+                found.empty()
+                    ? std::nullopt
+                    : database.queryFirst(QStringLiteral("SELECT json_group_array(value) AS ids, "
+                                                         "count(*) AS n FROM json_each(?) WHERE "
+                                                         "value NOT IN (SELECT value FROM "
+                                                         "json_each(?))"),
+                                          {*idSet, IdSet(found)})) {
+            olderSet = older->at(0);
+            few = older->at(1).toInt64() <= kFewProducts;
+        }
+    }
+    const QString& receipts = few ? kPostedReceiptsEach : kPostedReceipts;
     db::Params days{day};
-    const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), idSet, days);
+    const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), olderSet, days);
     storeParam(days);
     QStringList oneStatus;
     QStringList mixed;
     database.forEachRow(
-        kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
+        receipts + kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
             const std::int64_t product = row.at(0).toInt64();
             const std::int64_t receiptDay = row.at(1).toInt64();
-            const auto known = latest.find(product);
-            if (known != latest.end() && known->second.day > receiptDay)
+            if (!receivedOn(product, receiptDay))
                 return;
-            if (known == latest.end() || known->second.day < receiptDay)
-                latest.insert_or_assign(product, Latest{receiptDay, std::nullopt});
             const db::Value& lo = row.at(2);
             const db::Value& hi = row.at(3);
             if (lo.type() == db::Value::Type::Integer && hi.type() == db::Value::Type::Integer &&
@@ -163,11 +233,12 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
         db::Params batches{
             db::Value(QStringLiteral("[") + list.join(QLatin1Char(',')) + QStringLiteral("]"))};
         storeParam(batches);
-        database.forEachRow(kBatchesOfDays.arg(from, statusFilter, storeFilter), batches,
-                            [&](const db::Row& row) {
-                                const std::int64_t product = row.at(0).toInt64();
-                                offer(product, latest.at(product).day, priceOf(row.at(1)));
-                            });
+        database.forEachRow(
+            receipts + kBatchesOfDays.arg(few ? kMixedStatus : from, statusFilter, storeFilter),
+            batches, [&](const db::Row& row) {
+                const std::int64_t product = row.at(0).toInt64();
+                offer(product, latest.at(product).day, priceOf(row.at(1)));
+            });
     };
     priceDays(oneStatus, kOneStatus, kOneStatusFilter);
     priceDays(mixed, kMixedStatus, kMixedStatusFilter);

@@ -6,6 +6,7 @@
 
 #include "dbhelpers.h"
 #include "listview.h"
+#include "textmeasures.h"
 #include "vb/vb.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace core {
 
@@ -292,11 +294,11 @@ void FillListViewTemplate(ListModel* list, const QString& rowQueryTemplate,
 
 namespace {
 
-// The metrics a cell is drawn with: the view's own unless the cell sets a font of its own.
-QFontMetrics MetricsOf(const QModelIndex& index, const QFontMetrics& viewMetrics) {
+// The font a cell is drawn in: the view's own unless the cell sets a font of its own.
+QFont FontOf(const QModelIndex& index, const QWidget* view) {
     if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
-        return QFontMetrics(f.value<QFont>());
-    return viewMetrics;
+        return f.value<QFont>();
+    return view->font();
 }
 
 } // namespace
@@ -310,6 +312,7 @@ void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
     const int margin =
         2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
     const int rows = std::min(model->rowCount(), 200);
+    TextMeasures measures;
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
             continue;
@@ -319,8 +322,7 @@ void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            need = std::max(need,
-                            MetricsOf(index, view->fontMetrics()).horizontalAdvance(text) + margin);
+            need = std::max(need, measures.advance(FontOf(index, view), text) + margin);
         }
         if (header->sectionSize(column) < need)
             header->resizeSection(column, need);
@@ -333,25 +335,26 @@ void GrowRowsToContent(QTableView* grid) {
         return;
     const int margin =
         2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    TextMeasures measures;
+    std::vector<int> shown;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            shown.push_back(column);
     for (int row = 0; row < model->rowCount(); ++row) {
         if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0)
             continue;
         int need = 0;
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column) || grid->rowSpan(row, column) > 1)
-                continue;
+        for (const int column : shown) {
             const QModelIndex index = model->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty())
+            if (text.isEmpty() || grid->rowSpan(row, column) > 1)
                 continue;
             int width = 0;
             for (int c = column; c < column + grid->columnSpan(row, column); ++c)
                 width += grid->columnWidth(c);
-            const QRect space(0, 0, std::max(1, width - margin), 100000);
-            need = std::max(need, MetricsOf(index, grid->fontMetrics())
-                                          .boundingRect(space, Qt::TextWordWrap, text)
-                                          .height() +
-                                      2);
+            need = std::max(
+                need,
+                measures.wrappedHeight(FontOf(index, grid), std::max(1, width - margin), text) + 2);
         }
         if (grid->rowHeight(row) < need)
             grid->setRowHeight(row, need);

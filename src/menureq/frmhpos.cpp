@@ -16,6 +16,7 @@
 #include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
+#include "core/textmeasures.h"
 #include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
@@ -42,6 +43,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <map>
 
 namespace menureq {
 
@@ -353,13 +355,17 @@ void frmHPos::FillProductList() {
     List1->hide();
     core::ListModel* model = List1->listModel();
     model->setColumns({{QString(), 0}, {QString(), 0}});
+    m_longestName = 0;
     const bool stock = stockKeeping();
+    // The lines summed per product and balance first, the product's name and rounding joined
+    // after: each product is looked up once, and the names are compared only to be sorted.
     db::RowSet rows = Db().query(
-        QStringLiteral("SELECT iif(p.rule_okr>0,round(m.ost-sum(m.kolv),p.rule_okr-1),"
-                       "m.ost-sum(m.kolv)) AS raz, m.id_product AS "
-                       "id_product, p.pname AS pname, p.rule_okr AS rule_okr FROM MENUTR_POINT1 AS "
-                       "m JOIN products AS p ON p.id=m.id_product WHERE m.IDM1=? GROUP BY "
-                       "m.id_product, p.pname, m.ost, p.rule_okr ORDER BY p.pname"),
+        QStringLiteral("SELECT iif(p.rule_okr>0,round(g.ost-g.kv,p.rule_okr-1),g.ost-g.kv) AS "
+                       "raz, g.id_product AS id_product, p.pname AS pname, p.rule_okr AS "
+                       "rule_okr FROM (SELECT m.id_product AS id_product, m.ost AS ost, "
+                       "sum(m.kolv) AS kv FROM MENUTR_POINT1 AS m WHERE m.IDM1=? GROUP BY "
+                       "m.id_product, m.ost) AS g JOIN products AS p ON p.id=g.id_product "
+                       "ORDER BY p.pname"),
         {Id(DraftId)});
     for (const db::Row& row : rows) {
         const bool known = !row.at(0).isNull();
@@ -378,20 +384,31 @@ void frmHPos::FillProductList() {
         else if (raz == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
+    m_namesMeasured = false;
     sizeProductColumns();
 }
 
 // A narrow first column, then the names: as wide as the list less 50 twips, or as the longest
 // name needs, so that every name shows whole (the list then scrolls sideways).
 void frmHPos::sizeProductColumns() {
-    const QFontMetrics metrics(List1->font());
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
-    int longest = 0;
-    for (int row = 0; row < List1->rowCount(); ++row)
-        longest = std::max(longest, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
+    // The names are measured once the list shows: all eaters together never show it.
+    if (!m_namesMeasured && !List1->isHidden()) {
+        measureProductNames();
+        m_namesMeasured = true;
+    }
     List1->header()->setMinimumSectionSize(0);
     List1->setColumnWidth(0, Twips(this, 10));
-    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), longest));
+    List1->setColumnWidth(1, std::max(List1->width() - Twips(this, 50), m_longestName));
+}
+
+// The names change only with a new fill; the window's resizes reuse their width.
+void frmHPos::measureProductNames() {
+    const QFontMetrics metrics(List1->font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    m_longestName = 0;
+    for (int row = 0; row < List1->rowCount(); ++row)
+        m_longestName =
+            std::max(m_longestName, metrics.horizontalAdvance(List1->text(row, 1)) + margin);
 }
 
 void frmHPos::List1_Click() {
@@ -422,13 +439,25 @@ void frmHPos::setViewParts(BreakdownView view) {
                                                       : QStringLiteral("Прием пищи:"));
 }
 
-void frmHPos::ref() {
+void frmHPos::clearGrid() {
     HF1->clear();
     HF1->setRowCount(0);
     HF1->setColumnCount(0);
     HF1->hide();
-    if (Cm2->currentIndex() < 0 || CmdS->currentIndex() < 0)
+}
+
+void frmHPos::ref() {
+    // The second refresh of one Cm2_Click may keep the grid the first drew: with the product
+    // list hidden nothing reads the grid in between, so it is emptied only once the refresh
+    // knows that it draws another.
+    const bool mayKeep = m_inProductClick && m_refreshMemo && m_refreshMemo->drawnWidth &&
+                         List1->isHidden() && !HF1->isHidden();
+    if (!mayKeep)
+        clearGrid();
+    if (Cm2->currentIndex() < 0 || CmdS->currentIndex() < 0) {
+        clearGrid();
         return;
+    }
     core::Globals& g = core::globals();
     BusyFlag = -1;
     const db::Value kind = Db().scalar(
@@ -459,24 +488,33 @@ void frmHPos::ref() {
     in.productName = SelectedProductName;
     in.allDishes = Check1->isChecked();
     in.pendingProductId = view == BreakdownView::EaterTypeBlocks ? g.PendingProductId : 0;
+    bool keep = false;
     if (m_inProductClick && m_refreshMemo && m_refreshMemo->asked == in) {
         in = m_refreshMemo->answered;
+        keep = mayKeep && List1->isHidden() && *m_refreshMemo->drawnWidth == ExtraWidth;
     } else {
         const BreakdownInputs asked = in;
         m_table = BuildBreakdown(Db(), in);
         if (m_inProductClick)
-            m_refreshMemo = RefreshMemo{asked, in, std::nullopt};
+            m_refreshMemo = RefreshMemo{asked, in, std::nullopt, std::nullopt};
     }
+    if (mayKeep && !keep)
+        clearGrid();
     g.CurrentProductName = in.productName;
     if (view == BreakdownView::EaterTypeBlocks) {
         g.PendingProductId = in.pendingProductId;
         SelectedProductName = in.productName;
     }
-    showTable();
+    if (!keep)
+        showTable();
     if (Cm1->currentText() != AllEatersEntry)
         List1->setFocus();
-    ArrangeColumns();
-    core::GrowRowsToContent(HF1);
+    if (!keep) {
+        if (m_inProductClick && m_refreshMemo)
+            m_refreshMemo->drawnWidth = ExtraWidth;
+        ArrangeColumns();
+        core::GrowRowsToContent(HF1);
+    }
     Form_Resize();
     HF1->show();
     refreshTotal();
@@ -508,6 +546,13 @@ void frmHPos::showTable() {
             if (large)
                 font.setPointSize(12);
         }
+    // The rows share a height or two: each converted once.
+    std::map<int, int> heights;
+    const auto pixels = [this, &heights](int twips) {
+        const auto known = heights.find(twips);
+        return known != heights.end() ? known->second
+                                      : heights.emplace(twips, Twips(this, twips)).first->second;
+    };
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
             const GridCell& cell = t.cells[r][c];
@@ -524,7 +569,7 @@ void frmHPos::showTable() {
         if (t.rowHeights[r] == 0)
             HF1->setRowHidden(r, true);
         else if (t.rowHeights[r] > 0)
-            HF1->setRowHeight(r, Twips(this, t.rowHeights[r]));
+            HF1->setRowHeight(r, pixels(t.rowHeights[r]));
     }
     // Free merging: runs of equal text along the merged rows, then down the merged columns.
     std::vector<std::vector<bool>> covered(t.rows, std::vector<bool>(t.cols, false));
@@ -567,11 +612,11 @@ void frmHPos::ArrangeColumns() {
         return;
     // The products' names may wrap, but none of their words is cut.
     int longestWord = 0;
+    core::TextMeasures measures;
     for (int r = 0; r < HF1->rowCount(); ++r)
         if (const QTableWidgetItem* item = HF1->item(r, 0))
             for (const QString& word : item->text().split(QLatin1Char(' ')))
-                longestWord =
-                    std::max(longestWord, QFontMetrics(item->font()).horizontalAdvance(word) + 8);
+                longestWord = std::max(longestWord, measures.advance(item->font(), word) + 8);
     HF1->setColumnWidth(0, std::max(Twips(this, std::round(W + 900)), longestWord));
     for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
         HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));

@@ -92,8 +92,10 @@ private:
     void Check1_Click();
     void FillProductList();
     void sizeProductColumns();
+    void measureProductNames();
     void ArrangeColumns();
     void showTable();
+    void clearGrid();
     void refreshTotal();
     void setViewParts(BreakdownView view);
     BreakdownView currentView() const;
@@ -123,16 +125,20 @@ private:
     int BusyFlag = 0;
     int ClosingBySave = 0;
     double ExtraWidth = 0;
+    int m_longestName = 0; // pixels, with the cell's margins
+    bool m_namesMeasured = true;
     BreakdownTable m_table;
     // The last-delivery prices of the total, read once an activation: nothing the editor does
     // changes them, and its refreshes ask for the same products.
     print::LastDeliveryPriceMemo m_prices;
     // Within one Cm2_Click the file does not change, and its two refreshes ask for the same
-    // grid and total: the second takes them from the first.
+    // grid and total: the second takes them from the first, and keeps the grid drawn when
+    // the columns are as wide as they were drawn (ExtraWidth then).
     struct RefreshMemo {
         BreakdownInputs asked;
         BreakdownInputs answered;
         std::optional<double> total;
+        std::optional<double> drawnWidth;
     };
     bool m_inProductClick = false;
     std::optional<RefreshMemo> m_refreshMemo;

@@ -117,7 +117,8 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
     const auto balances = ProductBalances(database, DayMenuDate(database, dayMenuId), storeId,
                                           leftOutExpense, products, GramRounding::WholeGrams);
     // Every line of a product takes its product's balance, in one statement; a line that
-    // holds it already is not written again.
+    // holds it already is not written again. The balances are read into a table first, so
+    // that each line finds its product's by a lookup rather than through the whole text.
     QString byProduct = QStringLiteral("{");
     for (const auto& [product, balance] : balances) {
         if (byProduct.size() > 1)
@@ -126,10 +127,13 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
             QStringLiteral("\"%1\":%2").arg(product).arg(QString::number(balance, 'g', 17));
     }
     byProduct += QLatin1Char('}');
-    database.execute(QStringLiteral("UPDATE MENUTR_POINT1 SET ost=ifnull(json_extract(?2,'$.\"' || "
-                                    "id_product || '\"'),0) WHERE IDM1=?1 AND ost IS NOT "
-                                    "ifnull(json_extract(?2,'$.\"' || id_product || '\"'),0)"),
-                     {Id(draftId), byProduct});
+    database.execute(
+        QStringLiteral("WITH b AS MATERIALIZED (SELECT CAST(key AS INTEGER) AS pid, value AS ost "
+                       "FROM json_each(?2)) UPDATE MENUTR_POINT1 SET ost=ifnull((SELECT b.ost "
+                       "FROM b WHERE b.pid=MENUTR_POINT1.id_product),0) WHERE IDM1=?1 AND ost "
+                       "IS NOT ifnull((SELECT b.ost FROM b WHERE b.pid=MENUTR_POINT1.id_product),"
+                       "0)"),
+        {Id(draftId), byProduct});
 }
 
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,

@@ -3,6 +3,8 @@
 
 #include "vb/vb.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,15 +92,19 @@ private:
     void layOutRows() {
         if (m_in.view == BreakdownView::AllEaters) {
             setRows(5);
+            // The products named once each before they are sorted: a copy holds many lines
+            // of each.
             m_db.forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p "
-                                           "JOIN MENUTR_POINT1 AS m ON p.id=m.id_product WHERE "
-                                           "m.IDM1=? ORDER BY p.pname"),
+                                           "WHERE p.id IN (SELECT m.id_product FROM "
+                                           "MENUTR_POINT1 AS m WHERE m.IDM1=?) ORDER BY p.pname"),
                             {Id(m_in.draftId)}, [this](const db::Row& row) {
                                 m_products.push_back(row.at(0).toString());
                             });
             setRows(static_cast<int>(m_products.size()) * 2 + 5);
             for (std::size_t k = 0; k < m_products.size(); ++k) {
                 const int r = static_cast<int>(k) * 2 + 3;
+                if (!m_productRows.contains(m_products[k]))
+                    m_productRows.insert(m_products[k], r);
                 for (int row : {r, r + 1}) {
                     t.at(row, 0).text = m_products[k];
                     t.mergedRows.insert(row);
@@ -156,24 +162,30 @@ private:
         t.resize(t.rows, 3);
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
-        const QString group =
-            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                        "JOIN type_meal AS g ON g.id=c.id_type_meal")
-                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM MENUTR_POINT1 "
-                                        "AS m JOIN card_recipes AS c ON c.id=m.id_card "
-                                        "JOIN eating AS g ON g.id=m.id_eating");
+        // Each dish of the copy once, before its card and group are joined: the copy holds a
+        // line per product and type of eaters of every dish.
         db::Params params{Id(m_in.draftId)};
-        QString condition = QStringLiteral(" WHERE m.IDM1=?");
+        QString lines = byCategory ? QStringLiteral("SELECT DISTINCT id_card AS id_card FROM "
+                                                    "MENUTR_POINT1 WHERE IDM1=?")
+                                   : QStringLiteral("SELECT DISTINCT id_card AS id_card, "
+                                                    "id_eating AS id_eating FROM MENUTR_POINT1 "
+                                                    "WHERE IDM1=?");
         if (onlyProduct) {
-            condition += QStringLiteral(" AND m.id_product=?");
+            lines += QStringLiteral(" AND id_product=?");
             params.push_back(Id(m_productId));
         }
+        const QString group =
+            byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM (%1) AS m JOIN "
+                                        "card_recipes AS c ON c.id=m.id_card JOIN type_meal AS g "
+                                        "ON g.id=c.id_type_meal")
+                       : QStringLiteral("g.ename AS gname, g.id AS gid FROM (%1) AS m JOIN "
+                                        "card_recipes AS c ON c.id=m.id_card JOIN eating AS g ON "
+                                        "g.id=m.id_eating");
         std::vector<Dish> dishes;
         m_db.forEachRow(
             QStringLiteral("SELECT c.cname||ifnull(' №'||c.number,'')||ifnull('/'||c.numRec,'') AS "
                            "ccname, m.id_card AS id_card, ") +
-                group + condition + QStringLiteral(" ORDER BY g.id, m.id_card"),
+                group.arg(lines) + QStringLiteral(" ORDER BY g.id, m.id_card"),
             params, [&dishes](const db::Row& row) {
                 const Dish d{row.at(2).toString(), row.at(0).toString(), row.at(1).toInt64(),
                              row.at(3).toInt64()};
@@ -181,9 +193,9 @@ private:
                     dishes.back().groupId != d.groupId)
                     dishes.push_back(d);
             });
+        t.resize(t.rows, t.cols + 2 * static_cast<int>(dishes.size()));
         int i = 1;
         for (const Dish& d : dishes) {
-            t.resize(t.rows, t.cols + 2);
             t.at(1, i).text = d.group;
             t.at(1, i + 1).text = d.group;
             t.at(2, i + 1).text = d.heading;
@@ -196,32 +208,35 @@ private:
         }
     }
 
+    // The lines are found by their dish: the copy's own index would walk every line of the
+    // copy for each dish.
     QString lineCondition(const Dish& d, db::Params& params) const {
         params.push_back(Id(d.card));
         params.push_back(Id(m_in.draftId));
         if (m_in.menuTypeKind == 1)
-            return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=?");
+            return QStringLiteral(" WHERE m.id_card=? AND +m.IDM1=?");
         params.push_back(Id(d.groupId));
-        return QStringLiteral(" WHERE m.id_card=? AND m.IDM1=? AND m.id_eating=?");
+        return QStringLiteral(" WHERE m.id_card=? AND +m.IDM1=? AND +m.id_eating=?");
     }
 
     void figures(const Dish& d, int col) {
         if (m_in.view == BreakdownView::AllEaters) {
             db::Params params;
             const QString where = lineCondition(d, params);
+            // Summed before the products are joined: a product is looked up once, not per line.
             m_db.forEachRow(
-                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, sum(m.kol) AS k, "
-                               "sum(m.kolv) AS kv, sum(m.kolN) AS n, sum(m.kolNv) AS nv FROM "
-                               "MENUTR_POINT1 AS m JOIN products AS p ON p.id=m.id_product") +
+                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, g.k AS k, g.kv AS "
+                               "kv, g.n AS n, g.nv AS nv FROM (SELECT m.id_product AS id_product, "
+                               "sum(m.kol) AS k, sum(m.kolv) AS kv, sum(m.kolN) AS n, "
+                               "sum(m.kolNv) AS nv FROM MENUTR_POINT1 AS m") +
                     where +
-                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, p.pname, "
-                                   "m.ost ORDER BY p.pname"),
+                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, m.ost) AS g "
+                                   "JOIN products AS p ON p.id=g.id_product ORDER BY p.pname"),
                 params, [&](const db::Row& row) {
-                    const auto found =
-                        std::find(m_products.begin(), m_products.end(), row.at(0).toString());
-                    if (found == m_products.end())
+                    const auto found = m_productRows.constFind(row.at(0).toString());
+                    if (found == m_productRows.cend())
                         return;
-                    const int r = static_cast<int>(found - m_products.begin()) * 2 + 3;
+                    const int r = *found;
                     const bool whole = row.at(1).toInt() == 1;
                     const auto v = [&](int c) {
                         return whole ? RaisedToWhole(row.at(c)) : row.at(c);
@@ -259,7 +274,7 @@ private:
     db::RowSet typeLines(const Dish& d, std::int64_t type) {
         db::Params params{Id(type)};
         QString where = lineCondition(d, params);
-        where.replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE m.id_type_eating=? AND "));
+        where.replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE +m.id_type_eating=? AND "));
         params.push_back(m_in.productName);
         return m_db.query(QStringLiteral("SELECT p.pname AS pname, m.kol AS kol, m.kolN AS kolN, "
                                          "m.kolv AS kolv, m.kolNv AS kolNv FROM MENUTR_POINT1 AS m "
@@ -319,6 +334,7 @@ private:
     BreakdownInputs& m_in;
     BreakdownTable t;
     std::vector<QString> m_products;
+    QHash<QString, int> m_productRows; // the first row of each product's name
     std::vector<std::pair<std::int64_t, QString>> m_types;
     std::vector<int> m_perPortion;
     std::vector<int> m_allPortions;

@@ -45,6 +45,36 @@ TEST_F(PricesTest, LastDeliveryPriceChain) {
     EXPECT_FALSE(prices.contains(milk));
 }
 
+// Asked for by product, the receipts of the last year price the products delivered in them,
+// and only the others are looked for further back; a later batch of its own still counts, and
+// the receipts of another store stay out when a store is asked for.
+TEST_F(PricesTest, LastDeliveryOverTheYearsAndByStore) {
+    const QDate day(2026, 3, 15);
+    const auto oil = product(QStringLiteral("Масло"), litre, 0);
+    const auto rice = product(QStringLiteral("Рис"), litre, 0);
+    const auto tea = product(QStringLiteral("Чай"), litre, 0);
+    batch(oil, receipt(day.addYears(-3), true), 90, litre);
+    batch(oil, receipt(day.addYears(-5), true), 95, litre);
+    const auto riceOld = batch(rice, receipt(day.addYears(-3), true), 99, litre);
+    const auto riceNew = batch(rice, receipt(day.addDays(-20), true), 40, litre);
+    batch(tea, receipt(day.addDays(-40), true), 80, litre);
+    openingBalance(tea, 85, litre, day.addDays(-10));
+    for (const auto& [batchId, store] : {std::pair{riceOld, 1}, std::pair{riceNew, 2}})
+        database().execute(QStringLiteral("UPDATE storage SET IDSS=? WHERE id=?"),
+                           {store, db::Value(batchId)});
+    const std::vector<std::int64_t> asked{oil, rice, tea, milk, flour, salt};
+    auto prices = LastDeliveryPricesPerGram(database(), day, asked);
+    EXPECT_DOUBLE_EQ(prices.at(oil), 0.09);
+    EXPECT_DOUBLE_EQ(prices.at(rice), 0.04);
+    EXPECT_DOUBLE_EQ(prices.at(tea), 0.085);
+    EXPECT_DOUBLE_EQ(prices.at(milk), 0.06);
+    EXPECT_DOUBLE_EQ(prices.at(flour), 0.03);
+    EXPECT_FALSE(prices.contains(salt));
+    prices = LastDeliveryPricesPerGram(database(), day, asked, 1);
+    EXPECT_DOUBLE_EQ(prices.at(rice), 0.099);
+    EXPECT_EQ(prices.size(), 1u);
+}
+
 TEST_F(PricesTest, PriceByLastDeliveryWithMarkups) {
     const auto porridge = card(QStringLiteral("Каша"), 0, 10);
     line(porridge, milk, 200, 190); // 500 g in a 250 g portion: 30 at 0.06

@@ -125,6 +125,36 @@ TEST_F(EditorTest, TheBreakdownByTypesOfEatersShowsTheChosenProductAsStored) {
     EXPECT_EQ(empty.text(4, 2), QStringLiteral("0/0"));
 }
 
+// The dishes stand under their meal, a dish served at two meals twice; in a menu by dish
+// categories under the card's category, once; the views of one product without all dishes
+// show only the dishes holding it.
+TEST_F(EditorTest, TheBreakdownPutsEachDishUnderItsMealOrCategory) {
+    const auto dinner =
+        add(QStringLiteral("eating"), {{QStringLiteral("ename"), QStringLiteral("Ужин")}});
+    serve(dayMenu, borsch, dinner, {{young, 4}});
+    BreakdownInputs in;
+    in.draftId = BuildRequirementFromDayMenu(db(), dayMenu);
+    const auto headings = [](const BreakdownTable& t) {
+        QStringList out;
+        for (int c = 2; c < t.cols - 1; c += 2)
+            out << t.text(1, c) + QLatin1Char('/') + t.text(2, c);
+        return out;
+    };
+    EXPECT_EQ(headings(BuildBreakdown(db(), in)),
+              (QStringList{"Обед/Борщ", "Обед/Пюре", "Ужин/Борщ"}));
+    in.menuTypeKind = 1;
+    EXPECT_EQ(headings(BuildBreakdown(db(), in)), (QStringList{"Супы/Борщ", "Гарниры/Пюре"}));
+    in.menuTypeKind = 2;
+    in.view = BreakdownView::SingleEaterType;
+    in.eaterTypeId = young;
+    in.eaterTypeText = QStringLiteral("1-4");
+    in.productName = QStringLiteral("Свекла");
+    in.allDishes = false;
+    const BreakdownTable beetOnly = BuildBreakdown(db(), in);
+    EXPECT_EQ(headings(beetOnly), (QStringList{"Обед/Борщ", "Ужин/Борщ"}));
+    EXPECT_EQ(beetOnly.dishOf(4), borsch);
+}
+
 TEST_F(EditorTest, SavingAndClosingWithoutStockKeeping) {
     // "Сохранить и закрыть", Yes: approved, closed quietly, the copy removed.
     {
@@ -219,6 +249,61 @@ TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
     m_prompts->clear();
     w->Command2_Click();
     EXPECT_TRUE(m_prompts->texts().isEmpty());
+}
+
+// What the grid shows, cell by cell, with its spans and sizes.
+QStringList GridPicture(const QTableWidget* grid) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << QStringLiteral("row %1 %2 %3")
+                   .arg(r)
+                   .arg(grid->rowHeight(r))
+                   .arg(grid->isRowHidden(r));
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << QStringLiteral("col %1 %2 %3")
+                   .arg(c)
+                   .arg(grid->columnWidth(c))
+                   .arg(grid->isColumnHidden(c));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            out << QStringLiteral("%1,%2 %3 %4 %5 %6x%7")
+                       .arg(r)
+                       .arg(c)
+                       .arg(item ? item->text() : QStringLiteral("-"))
+                       .arg(item ? item->font().toString() : QString())
+                       .arg(item ? int(item->textAlignment()) : -1)
+                       .arg(grid->rowSpan(r, c))
+                       .arg(grid->columnSpan(r, c));
+        }
+    return out;
+}
+
+// The view the opening or a choice of the view leaves is the one a refresh of its own draws,
+// also when the window's width changed since it last drew.
+TEST_F(EditorTest, TheGridIsDrawnAsARefreshDrawsIt) {
+    db().execute(QStringLiteral("UPDATE products SET pname=? WHERE id=?"),
+                 {db::Value(QStringLiteral("Картофель продовольственный свежий ранний")),
+                  db::Value(potato)});
+    auto w = open();
+    auto* grid = child<QTableWidget>(w.get(), "HF1");
+    const QStringList opened = GridPicture(grid);
+    w->ref();
+    EXPECT_EQ(GridPicture(grid), opened);
+    auto* views = child<QComboBox>(w.get(), "Cm1");
+    for (const int width : {0, 1400, 700}) {
+        // Resized while hidden: the window learns its width in the choice's first refresh.
+        if (width > 0)
+            w->resize(width, 600);
+        for (const int view : {0, 1, 3}) {
+            views->setCurrentIndex(view);
+            w->Cm1_Click();
+            const QStringList chosen = GridPicture(grid);
+            ASSERT_GT(grid->rowCount(), 3);
+            w->ref();
+            EXPECT_EQ(GridPicture(grid), chosen) << width << " " << view;
+        }
+    }
 }
 
 TEST_F(EditorTest, TheExtraWidthGrowsWithTheWindow) {

@@ -35,12 +35,15 @@ QString linesSql(CostQuery member, bool workingCopy) {
                           "%1 AS n, l.%2 AS qty FROM %3 AS l"
                           " JOIN products AS p ON p.id=l.id_product"
                           " JOIN ed_izmer AS e ON e.id=p.id_ed_izmer%4"
-                          " WHERE l.%5=? AND l.id_type_eating=?) "
+                          " WHERE %5=? AND l.id_type_eating=?) "
                           "SELECT pid AS pid, koef AS koef, n AS n, sum(qty) AS qty FROM lines "
                           "GROUP BY pid, koef, n")
         .arg(markup, grams ? QStringLiteral("kol") : QStringLiteral("kolv"),
              workingCopy ? QStringLiteral("menutr_point1") : QStringLiteral("menutr_point"),
-             cardJoin, workingCopy ? QStringLiteral("idm1") : QStringLiteral("idm"));
+             cardJoin,
+             // A working copy's lines of one type of eaters are found through the index by
+             // type: the copy's own would walk its lines of every type.
+             workingCopy ? QStringLiteral("+l.idm1") : QStringLiteral("l.idm"));
 }
 
 double roundMoney(double value) {

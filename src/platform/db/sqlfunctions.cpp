@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace db {
@@ -52,6 +53,9 @@ void resultNumber(sqlite3_context* ctx, double d) {
 }
 
 int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
+    // The same bytes are the same text: a grouping or a sort by name meets it often.
+    if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, static_cast<std::size_t>(n1)) == 0))
+        return 0;
     return compareNoCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
                          QString::fromUtf8(static_cast<const char*>(s2), n2));
 }
