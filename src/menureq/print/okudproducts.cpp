@@ -97,7 +97,7 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     const int R = l.R;
     const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
     // The pages across are laid out first, so that the pages down are known at their scale.
-    office::SpreadAcrossPages(s);
+    SpreadWithHeader(s, R - 1);
     const double page = PageHeight(s);
     const double headerHeight = RowsPoints(s, R + 1, R + 7);
     double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing

@@ -3,8 +3,10 @@
 #include "office/cellfit.h"
 #include "office/pageflow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace office {
 
@@ -90,6 +92,66 @@ Breaks BreaksAt(const Sheet& sheet, int first, int last, double room,
     return breaks;
 }
 
+// Whether a sheet at a scale of its own runs over more than one page across beyond what it
+// takes at the minimum scale (wide title columns leaving a column or two to each page).
+bool WastesPagesAcross(Sheet& sheet, double minimumScale) {
+    PageSetup& page = sheet.pageSetup();
+    if (page.fitToPage)
+        return false;
+    const int pages = PagesAcross(sheet);
+    const int scale = page.scale;
+    page.scale = static_cast<int>(std::ceil(minimumScale * 100 - 1e-9));
+    const int fewest = PagesAcross(sheet);
+    page.scale = scale;
+    return pages > fewest + 1;
+}
+
+// A sheet at a scale of its own whose columns overflow the pages its breaks make (a column
+// widened for its values after they were chosen) prints at the largest scale, down to the
+// lowest given, at which they fit.
+void FitColumnsToBreaks(Sheet& sheet, double lowest) {
+    PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.fitToPage || !range)
+        return;
+    // A part of the print area begins a page as a break does.
+    std::set<int> starts;
+    for (int col : page.columnBreaks)
+        if (col > range->left && col <= range->right)
+            starts.insert(col);
+    for (const CellRange& more : page.morePrintAreas)
+        starts.insert(more.left);
+    const int scale = page.scale;
+    for (int percent = scale; percent >= static_cast<int>(std::ceil(lowest * 100 - 1e-9));
+         --percent) {
+        page.scale = percent;
+        if (PagesAcross(sheet) <= static_cast<int>(starts.size()) + 1)
+            return;
+    }
+    page.scale = scale;
+}
+
+// The rows in which columns first to last print something of their own: a value, a frame, or
+// a merged area begun there.
+std::optional<std::pair<int, int>> RowsFilled(const Sheet& sheet, const CellRange& range,
+                                              int first, int last) {
+    std::optional<CellRange> filled;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < range.top || r.row > range.bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells)
+            if (c.col >= first && c.col <= last &&
+                (!isEmpty(c.value) || c.formula || Framed(sheet.styles().at(c.style))))
+                Extend(filled, CellRange::cell(r.row, c.col));
+    }
+    for (const CellRange& m : sheet.merges())
+        if (m.left >= first && m.left <= last && m.intersects(range))
+            Extend(filled, CellRange::of(m.top, first, m.bottom, first));
+    if (!filled)
+        return std::nullopt;
+    return std::pair{std::max(filled->top, range.top), std::min(filled->bottom, range.bottom)};
+}
+
 // A sheet without title columns repeats the columns that name its rows, when they take no
 // more than a third of a page at the scale.
 void RepeatNamingColumns(Sheet& sheet, double scale) {
@@ -104,6 +166,43 @@ void RepeatNamingColumns(Sheet& sheet, double scale) {
 
 } // namespace
 
+void PrintContinuationOverItsRows(Sheet& sheet) {
+    PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.titleFirstCol == 0 || page.printArea || !range)
+        return;
+    const std::vector<int> starts = PageStartsAcross(sheet, *range);
+    if (starts.size() < 2 || starts[1] <= page.titleLastCol)
+        return;
+    if (!TableRunsAcross(sheet)) {
+        // Only the header's or the signatures' overflow runs across: nothing there to name.
+        page.titleFirstCol = page.titleLastCol = 0;
+        return;
+    }
+    std::vector<CellRange> parts;
+    bool shorter = false;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : range->right;
+        const auto rows = RowsFilled(sheet, *range, starts[i], last);
+        if (!rows)
+            continue;
+        shorter = shorter || rows->first > range->top || rows->second < range->bottom;
+        // Pages over the same rows make one part; the column breaks divide it.
+        CellRange part = CellRange::of(rows->first, starts[i], rows->second, last);
+        if (!parts.empty() && parts.back().top == part.top && parts.back().bottom == part.bottom &&
+            parts.back().right + 1 == part.left) {
+            parts.back().right = last;
+            page.columnBreaks.insert(part.left);
+        }
+        else
+            parts.push_back(part);
+    }
+    if (!shorter)
+        return;
+    page.printArea = CellRange::of(range->top, range->left, range->bottom, starts[1] - 1);
+    page.morePrintAreas = std::move(parts);
+}
+
 double PrintableWidth(const PageSetup& page) {
     return PaperOf(page).width - Margin(page.marginLeft, 0.7) - Margin(page.marginRight, 0.7);
 }
@@ -113,9 +212,18 @@ double PrintableHeight(const PageSetup& page) {
 }
 
 std::optional<CellRange> PrintedRange(const Sheet& sheet) {
-    if (sheet.pageSetup().printArea)
-        return sheet.pageSetup().printArea;
-    return PrintedRange(sheet, 1, kMaxRows);
+    const PageSetup& page = sheet.pageSetup();
+    std::optional<CellRange> range = page.printArea;
+    if (!range) {
+        // A sheet without a print area prints from its first cell, empty lines and all.
+        range = PrintedRange(sheet, 1, kMaxRows);
+        if (range)
+            range->top = range->left = 1;
+        return range;
+    }
+    for (const CellRange& more : page.morePrintAreas)
+        Extend(range, more);
+    return range;
 }
 
 std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom) {
@@ -157,7 +265,8 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     const double minimumScale = std::max(
         spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
-    if (PrintScale(sheet) >= minimumScale) {
+    if (PrintScale(sheet) >= minimumScale && !WastesPagesAcross(sheet, minimumScale)) {
+        FitColumnsToBreaks(sheet, std::max(minimumScale, kReadableScale));
         // A sheet readable as it is may still run onto pages across: its names go with it.
         if (PagesAcross(sheet) > 1)
             RepeatNamingColumns(sheet, PrintScale(sheet));

@@ -395,6 +395,28 @@ void RepeatHeadingRows(Sheet& sheet) {
     page.titleLastRow = last;
 }
 
+std::vector<int> PageStartsAcross(const Sheet& sheet, const CellRange& area) {
+    const PageSetup& page = sheet.pageSetup();
+    const double full = PrintableWidth(page) / PrintScale(sheet);
+    double titles = 0;
+    if (page.titleFirstCol > 0)
+        for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
+            titles += ColumnWidthPoints(sheet, col);
+    std::vector<int> starts{area.left};
+    double used = 0;
+    for (int col = area.left; col <= area.right; ++col) {
+        const double width = ColumnWidthPoints(sheet, col);
+        const bool titled = starts.back() > page.titleLastCol && page.titleFirstCol > 0;
+        if (col > starts.back() &&
+            (page.columnBreaks.count(col) || used + width > full - (titled ? titles : 0))) {
+            starts.push_back(col);
+            used = 0;
+        }
+        used += width;
+    }
+    return starts;
+}
+
 int PagesAcross(const Sheet& sheet) {
     const std::optional<CellRange> range = PrintedRange(sheet);
     if (!range)
@@ -402,26 +424,83 @@ int PagesAcross(const Sheet& sheet) {
     const PageSetup& page = sheet.pageSetup();
     if (page.fitToPage && page.fitToWidth > 0)
         return page.fitToWidth;
-    const double full = PrintableWidth(page) / PrintScale(sheet);
-    double titles = 0;
-    if (page.titleFirstCol > 0)
-        for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
-            titles += ColumnWidthPoints(sheet, col);
-    int pages = 1;
-    int start = range->left;
-    double used = 0;
-    for (int col = range->left; col <= range->right; ++col) {
-        const double width = ColumnWidthPoints(sheet, col);
-        const bool titled = start > page.titleLastCol && page.titleFirstCol > 0;
-        if (col > start &&
-            (page.columnBreaks.count(col) || used + width > full - (titled ? titles : 0))) {
-            ++pages;
-            start = col;
-            used = 0;
-        }
-        used += width;
-    }
+    if (!page.printArea || page.morePrintAreas.empty())
+        return static_cast<int>(PageStartsAcross(sheet, *range).size());
+    int pages = static_cast<int>(PageStartsAcross(sheet, *page.printArea).size());
+    for (const CellRange& area : page.morePrintAreas)
+        pages += static_cast<int>(PageStartsAcross(sheet, area).size());
     return pages;
+}
+
+namespace {
+
+// Whether a cell prints something a reader sees on its line: a value, a frame or a fill.
+bool Marks(const Sheet& sheet, int row, const Sheet::Cell& c) {
+    const CellStyle& s = sheet.styles().at(c.style);
+    return PrintsValue(sheet, row, c) || s.left != BorderLine::None ||
+           s.right != BorderLine::None || s.top != BorderLine::None ||
+           s.bottom != BorderLine::None || s.fillColor != 0xFFFFFFFF;
+}
+
+} // namespace
+
+bool TableRunsAcross(const Sheet& sheet) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return false;
+    const std::vector<int> starts = PageStartsAcross(sheet, *range);
+    if (starts.size() < 2)
+        return false;
+    // A framed box of a header above the table's title rows is no table.
+    const int top = std::max(range->top, sheet.pageSetup().titleFirstRow);
+    bool framedFirst = false, framedPast = false;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < top || r.row > range->bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells) {
+            const CellStyle& s = sheet.styles().at(c.style);
+            if (c.col < range->left || c.col > range->right ||
+                (s.left == BorderLine::None && s.right == BorderLine::None))
+                continue;
+            (c.col >= starts[1] ? framedPast : framedFirst) = true;
+        }
+    }
+    return framedPast || !framedFirst;
+}
+
+std::vector<StrayRepeat> StrayRepeats(const Sheet& sheet) {
+    std::vector<StrayRepeat> stray;
+    const PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.titleFirstCol == 0 || !range)
+        return stray;
+    std::vector<CellRange> areas{page.printArea.value_or(*range)};
+    areas.insert(areas.end(), page.morePrintAreas.begin(), page.morePrintAreas.end());
+    for (const CellRange& area : areas) {
+        const std::vector<int> starts = PageStartsAcross(sheet, area);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i] <= page.titleLastCol)
+                continue; // the title columns print in their own place
+            const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : area.right;
+            for (int row = area.top; row <= area.bottom; ++row) {
+                if (sheet.isRowHidden(row))
+                    continue;
+                bool titled = false, own = false;
+                for (const Sheet::Cell& c : sheet.rowCells(row)) {
+                    if (c.col >= page.titleFirstCol && c.col <= page.titleLastCol)
+                        titled = titled || PrintsValue(sheet, row, c);
+                    else if (c.col >= starts[i] && c.col <= last)
+                        own = own || Marks(sheet, row, c);
+                }
+                for (const CellRange& m : sheet.merges())
+                    own = own || (m.top <= row && row <= m.bottom && m.left <= last &&
+                                  m.left >= starts[i]);
+                if (titled && !own)
+                    stray.push_back({row, starts[i], last});
+            }
+        }
+    }
+    return stray;
 }
 
 } // namespace office

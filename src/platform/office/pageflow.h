@@ -65,8 +65,27 @@ std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double widt
 // four.
 void RepeatHeadingRows(Sheet& sheet);
 
-// The number of pages across the sheet prints on: its column breaks, and a new page wherever
-// the columns overflow one.
+// The first column of every page across the columns of an area: at the sheet's column breaks,
+// and wherever the columns overflow a page (less the title columns repeated on it).
+std::vector<int> PageStartsAcross(const Sheet& sheet, const CellRange& area);
+// The number of pages across the sheet prints on, over all parts of its print area.
 int PagesAcross(const Sheet& sheet);
+
+// Whether the sheet's table runs on over pages across: a page past the first holds a framed
+// cell (from the title rows down), or the sheet, printed across, frames none (a list without
+// lines). A table whole on the
+// first page leaves the pages across to the header's or the signatures' overflow, which need
+// no names of rows.
+bool TableRunsAcross(const Sheet& sheet);
+
+// A row of a page across that repeats the title columns: they print a value in it while the
+// page's own columns hold nothing there, no value and no frame (a piece of a header or a
+// signature line without its name).
+struct StrayRepeat {
+    int row = 0;
+    int firstCol = 0; // the page's own columns
+    int lastCol = 0;
+};
+std::vector<StrayRepeat> StrayRepeats(const Sheet& sheet);
 
 } // namespace office
