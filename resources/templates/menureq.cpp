@@ -68,8 +68,10 @@ void ProductsTemplate(const QString& path) {
     Put(s, 2, 25, QStringLiteral("(подпись, расшифровка подписи)"), false, 8);
     const CellRange title = CellRange::of(4, 13, 4, 20);
     s.merge(title);
-    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 9,
+    // In the type of the form, and wrapping rather than widening the last product column.
+    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 8,
         HAlign::Right);
+    s.setWrap(title, true);
     Put(s, 8, 14, QStringLiteral("на дату:"), false, 8, HAlign::Right);
     s.merge(CellRange::of(8, 16, 8, 18));
     Label(s, CellRange::of(4, 32, 4, 34), QStringLiteral("Коды"), true);

@@ -304,6 +304,12 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
     std::vector<CellRange> blocks = sheet.merges();
     blocks.insert(blocks.end(), spread.together.begin(), spread.together.end());
+    // A signature block stays on one page across too, its names beside their captions (the
+    // table's last row kept with it above is no part of it here).
+    for (const RowBlock& b : KeptRowBlocks(sheet))
+        if (b.what == QLatin1String("signature block"))
+            if (const auto signatures = PrintedRange(sheet, b.top + 1, b.bottom))
+                blocks.push_back(*signatures);
     for (const CellRange& m : blocks) {
         if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
             WidthOf(sheet, std::max(m.left, first), m.right) > widest)

@@ -34,7 +34,8 @@ struct PageSpread {
 // A sheet that would print below the minimum scale is printed at a fixed scale no smaller,
 // on pages across: landscape when that avoids a break, otherwise as few pages as that scale
 // allows, at the largest scale giving the same count. The breaks fall between columns, never
-// inside a merged area or a block kept together that fits a page, and the sheet's title
+// inside a merged area, a signature block or a block kept together that fits a page, and the
+// sheet's title
 // columns (titleFirstCol to titleLastCol) repeat on every page. A sheet that prints at the
 // minimum or above is left as it is.
 void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread = {});
