@@ -293,16 +293,92 @@ std::vector<RowBlock> SplitBlocks(const Sheet& sheet) {
     return split;
 }
 
-void BreakPagesDown(Sheet& sheet) {
+namespace {
+
+// The rows of each framed table of the sheet, first to last.
+std::vector<std::pair<int, int>> FramedRuns(const Sheet& sheet, const CellRange& range) {
+    const std::map<int, RowKind> kinds = RowKinds(sheet, range);
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& [row, kind] : kinds) {
+        if (kind != RowKind::Framed)
+            continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    return runs;
+}
+
+// The rows that print a number.
+std::map<int, bool> NumberRows(const Sheet& sheet) {
+    std::map<int, bool> numbers;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
+        if (std::holds_alternative<double>(sheet.value(row, c.col)) || c.formula)
+            numbers[row] = true;
+    });
+    return numbers;
+}
+
+// The head of a table: its rows above the first that holds a number, up to four, none when
+// its first row holds one or the whole table would be head.
+std::optional<int> HeadEnd(const std::pair<int, int>& run, std::map<int, bool>& numbers) {
+    const auto [first, last] = run;
+    if (numbers[first] || last == first)
+        return std::nullopt;
+    int end = first;
+    while (end - first < 3 && end + 1 < last && !numbers[end + 1])
+        ++end;
+    return end;
+}
+
+// A table a page start cuts, other than the one whose heads the title rows repeat, carries a
+// copy of its head rows to the top of the continuing page; answers whether one was copied.
+bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range || starts.size() < 2)
+        return false;
+    PageSetup& page = sheet.pageSetup();
+    std::map<int, bool> numbers = NumberRows(sheet);
+    for (const auto& run : FramedRuns(sheet, *range)) {
+        if (page.titleFirstRow >= run.first && page.titleFirstRow <= run.second)
+            continue;
+        const std::optional<int> head = HeadEnd(run, numbers);
+        if (!head)
+            continue;
+        for (int start : starts)
+            if (start > *head + 1 && start <= run.second) {
+                const int rows = *head - run.first + 1;
+                sheet.insertRows(start, rows);
+                sheet.copyRows(run.first, *head, sheet, start);
+                page.rowBreaks.insert(start);
+                return true;
+            }
+    }
+    return false;
+}
+
+// A sheet seldom runs to more pages than this; the copies of heads stop there.
+constexpr int kMostHeadCopies = 200;
+
+} // namespace
+
+void BreakPagesDown(Sheet& sheet, bool carryHeads) {
     PageSetup& page = sheet.pageSetup();
     if (!FlowsDown(page))
         return;
     RepeatHeadingRows(sheet);
-    const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
-    const std::vector<int> starts = Flow(sheet, kRoomToSpare, [&](int row) {
-        return std::none_of(blocks.begin(), blocks.end(),
-                            [row](const RowBlock& b) { return b.top < row && row <= b.bottom; });
-    });
+    std::vector<int> starts;
+    for (int copies = 0; copies <= kMostHeadCopies; ++copies) {
+        const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
+        starts = Flow(sheet, kRoomToSpare, [&](int row) {
+            return std::none_of(blocks.begin(), blocks.end(), [row](const RowBlock& b) {
+                return b.top < row && row <= b.bottom;
+            });
+        });
+        if (!carryHeads || !CarryHeadOver(sheet, starts))
+            break;
+    }
     if (starts.size() < 2)
         return;
     // Breaks of our own hold only at a scale of our own.
@@ -362,37 +438,21 @@ void RepeatHeadingRows(Sheet& sheet) {
     const std::optional<CellRange> range = PrintedRange(sheet);
     if (!range)
         return;
-    const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
-    std::map<int, bool> numbers;
-    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
-        if (std::holds_alternative<double>(sheet.value(row, c.col)) || c.formula)
-            numbers[row] = true;
-    });
+    std::map<int, bool> numbers = NumberRows(sheet);
     // The longest framed run is the table the pages continue.
-    int first = 0, length = 0;
-    for (auto k = kinds.begin(); k != kinds.end(); ++k) {
-        if (k->second != RowKind::Framed ||
-            (kinds.count(k->first - 1) && kinds.at(k->first - 1) == RowKind::Framed))
-            continue;
-        int n = 0;
-        while (kinds.count(k->first + n) && kinds.at(k->first + n) == RowKind::Framed)
-            ++n;
-        if (n > length) {
-            first = k->first;
-            length = n;
-        }
-    }
+    std::pair<int, int> longest{0, -1};
+    for (const auto& run : FramedRuns(sheet, *range))
+        if (run.second - run.first > longest.second - longest.first)
+            longest = run;
     // Only a table that runs on over a page has heads to repeat.
     const std::vector<int> starts = PageStarts(sheet);
-    if (length < 2 || numbers[first] || std::none_of(starts.begin(), starts.end(), [&](int start) {
-            return start > first && start < first + length;
+    const std::optional<int> head = HeadEnd(longest, numbers);
+    if (!head || std::none_of(starts.begin(), starts.end(), [&](int start) {
+            return start > longest.first && start <= longest.second;
         }))
         return;
-    int last = first;
-    while (last - first < 3 && last + 1 < first + length - 1 && !numbers[last + 1])
-        ++last;
-    page.titleFirstRow = first;
-    page.titleLastRow = last;
+    page.titleFirstRow = longest.first;
+    page.titleLastRow = *head;
 }
 
 std::vector<int> PageStartsAcross(const Sheet& sheet, const CellRange& area) {

@@ -52,7 +52,10 @@ double PageRoom(const Sheet& sheet);
 // Breaks a sheet longer than its pages between rows so that no block that fits a page is cut,
 // with a little room to spare for the spreadsheet's own measures. A sheet fitted to one page
 // down is left alone; one fitted to its width keeps that scale, fixed, so that the breaks hold.
-void BreakPagesDown(Sheet& sheet);
+// With carryHeads, a sheet of several tables (cards one after another) gives every table a
+// break cuts, other than the one the title rows head, a copy of its head rows at the top of
+// the continuing page.
+void BreakPagesDown(Sheet& sheet, bool carryHeads = false);
 
 // The columns that name the rows of the sheet's table, to repeat on pages across: from its
 // first printed column to the one of the first four holding the most texts, in most rows of
