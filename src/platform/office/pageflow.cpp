@@ -346,8 +346,15 @@ bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
         const std::optional<int> head = HeadEnd(run, numbers);
         if (!head)
             continue;
+        // A page that begins with a copy of the head is headed already.
+        const auto headed = [&](int start) {
+            for (int col = range->left; col <= range->right; ++col)
+                if (sheet.value(start, col) != sheet.value(run.first, col))
+                    return false;
+            return true;
+        };
         for (int start : starts)
-            if (start > *head + 1 && start <= run.second) {
+            if (start > *head + 1 && start <= run.second && !headed(start)) {
                 const int rows = *head - run.first + 1;
                 sheet.insertRows(start, rows);
                 sheet.copyRows(run.first, *head, sheet, start);
@@ -367,7 +374,9 @@ void BreakPagesDown(Sheet& sheet, bool carryHeads) {
     PageSetup& page = sheet.pageSetup();
     if (!FlowsDown(page))
         return;
-    RepeatHeadingRows(sheet);
+    // Title rows would head every page with one table's heads: the tables carry their own.
+    if (!carryHeads)
+        RepeatHeadingRows(sheet);
     std::vector<int> starts;
     for (int copies = 0; copies <= kMostHeadCopies; ++copies) {
         const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);

@@ -53,8 +53,8 @@ double PageRoom(const Sheet& sheet);
 // with a little room to spare for the spreadsheet's own measures. A sheet fitted to one page
 // down is left alone; one fitted to its width keeps that scale, fixed, so that the breaks hold.
 // With carryHeads, a sheet of several tables (cards one after another) gives every table a
-// break cuts, other than the one the title rows head, a copy of its head rows at the top of
-// the continuing page.
+// break cuts, other than one the title rows head, a copy of its head rows at the top of the
+// continuing page, instead of repeating one table's heads as title rows on every page.
 void BreakPagesDown(Sheet& sheet, bool carryHeads = false);
 
 // The columns that name the rows of the sheet's table, to repeat on pages across: from its
