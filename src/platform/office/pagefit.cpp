@@ -65,26 +65,32 @@ struct Breaks {
     bool fit = true;          // every page holds its columns
 };
 
-// The breaks of a walk that fills every page across as far as an allowed break lets it.
+// The breaks of a walk that fills every page across as far as an allowed break lets it; where
+// none does, as far as a break the fallback allows.
 Breaks BreaksAt(const Sheet& sheet, int first, int last, double room,
-                const std::vector<bool>& allowed) {
-    const auto may = [&](int col) { return allowed[static_cast<std::size_t>(col - first)]; };
+                const std::vector<bool>& allowed, const std::vector<bool>& fallback) {
+    const auto at = [&](const std::vector<bool>& may, int col) {
+        return may[static_cast<std::size_t>(col - first)];
+    };
     Breaks breaks;
     int pageStart = first;
-    int candidate = 0;
     double used = 0;
     for (int col = first; col <= last; ++col) {
-        if (col > pageStart && may(col))
-            candidate = col;
         const double width = ColumnWidthPoints(sheet, col);
-        if (used + width > room && candidate > pageStart) {
-            breaks.columns.push_back(candidate);
-            pageStart = candidate;
-            used = WidthOf(sheet, pageStart, col - 1);
-            candidate = 0;
-            for (int c = pageStart + 1; c <= col; ++c)
-                if (may(c))
-                    candidate = c;
+        if (used + width > room && col > pageStart) {
+            int candidate = 0;
+            for (const std::vector<bool>* may : {&allowed, &fallback}) {
+                for (int c = col; c > pageStart && candidate == 0; --c)
+                    if (at(*may, c))
+                        candidate = c;
+                if (candidate != 0)
+                    break;
+            }
+            if (candidate > pageStart) {
+                breaks.columns.push_back(candidate);
+                pageStart = candidate;
+                used = WidthOf(sheet, pageStart, col - 1);
+            }
         }
         used += width;
         breaks.fit = breaks.fit && used <= room;
@@ -300,26 +306,34 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     const int first = titled ? page.titleLastCol + 1 : range->left;
     const double titleWidth = titled ? WidthOf(sheet, page.titleFirstCol, page.titleLastCol) : 0;
     const double widest = PrintableWidth(page) / minimumScale - titleWidth;
-    // A break may fall before a column unless a merged area that fits a page runs across it.
-    std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
-    std::vector<CellRange> blocks = sheet.merges();
-    blocks.insert(blocks.end(), spread.together.begin(), spread.together.end());
+    // A break may fall before a column unless a block kept together, a signature block or a
+    // merged area that fits a page runs across it; where these leave a page no break, a merged
+    // area gives way to the blocks.
+    std::vector<CellRange> blocks = spread.together;
     // A signature block stays on one page across too, its names beside their captions (the
     // table's last row kept with it above is no part of it here).
     for (const RowBlock& b : KeptRowBlocks(sheet))
         if (b.what == QLatin1String("signature block"))
             if (const auto signatures = PrintedRange(sheet, b.top + 1, b.bottom))
                 blocks.push_back(*signatures);
-    for (const CellRange& m : blocks) {
-        if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
-            WidthOf(sheet, std::max(m.left, first), m.right) > widest)
-            continue;
-        for (int col = std::max(first, m.left + 1); col <= std::min(range->right, m.right); ++col)
-            allowed[static_cast<std::size_t>(col - first)] = false;
-    }
+    const auto allowedBetween = [&](const std::vector<CellRange>& kept) {
+        std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
+        for (const CellRange& m : kept) {
+            if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
+                WidthOf(sheet, std::max(m.left, first), m.right) > widest)
+                continue;
+            for (int col = std::max(first, m.left + 1); col <= std::min(range->right, m.right);
+                 ++col)
+                allowed[static_cast<std::size_t>(col - first)] = false;
+        }
+        return allowed;
+    };
+    const std::vector<bool> fallback = allowedBetween(blocks);
+    blocks.insert(blocks.end(), sheet.merges().begin(), sheet.merges().end());
+    const std::vector<bool> allowed = allowedBetween(blocks);
     const auto breaksAt = [&](double scale) {
         return BreaksAt(sheet, first, range->right, PrintableWidth(page) / scale - titleWidth,
-                        allowed);
+                        allowed, fallback);
     };
     const std::size_t pages = breaksAt(minimumScale).columns.size();
     double scale = minimumScale;

@@ -230,8 +230,12 @@ std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
             while (top > range->top && kind(top - 1) != RowKind::Framed &&
                    !(kind(top - 1) == RowKind::Empty && kind(top - 2) == RowKind::Empty))
                 --top;
-            if (kind(top - 1) == RowKind::Framed)
-                --top;
+            // The table it ends, also past a few empty rows.
+            int gap = top;
+            while (gap > range->top && top - gap < 3 && kind(gap - 1) == RowKind::Empty)
+                --gap;
+            if (kind(gap - 1) == RowKind::Framed)
+                top = gap - 1;
             int bottom = row;
             while (bottom < range->bottom && kind(bottom + 1) == RowKind::Loose)
                 ++bottom;
