@@ -139,8 +139,8 @@ void FitColumnsToBreaks(Sheet& sheet, double lowest) {
 
 // The rows in which columns first to last print something of their own: a value, a frame, or
 // a merged area begun there.
-std::optional<std::pair<int, int>> RowsFilled(const Sheet& sheet, const CellRange& range,
-                                              int first, int last) {
+std::optional<std::pair<int, int>> RowsFilled(const Sheet& sheet, const CellRange& range, int first,
+                                              int last) {
     std::optional<CellRange> filled;
     for (const Sheet::Row& r : sheet.rows()) {
         if (r.row < range.top || r.row > range.bottom)
@@ -199,8 +199,7 @@ void PrintContinuationOverItsRows(Sheet& sheet) {
             parts.back().right + 1 == part.left) {
             parts.back().right = last;
             page.columnBreaks.insert(part.left);
-        }
-        else
+        } else
             parts.push_back(part);
     }
     if (!shorter)
