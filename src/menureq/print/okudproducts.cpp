@@ -98,6 +98,9 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
     // The pages across are laid out first, so that the pages down are known at their scale.
     SpreadWithHeader(s, R - 1);
+    // The heads of the dishes as high as their upward names print, so that a page's copy of
+    // them is measured as it prints.
+    office::MakeRoomForTexts(s);
     const double page = PageHeight(s);
     const double headerHeight = RowsPoints(s, R + 1, R + 7);
     double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing
