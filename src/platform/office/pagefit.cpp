@@ -271,6 +271,16 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
         spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
     if (PrintScale(sheet) >= minimumScale && !WastesPagesAcross(sheet, minimumScale)) {
+        // A table fitted to an upright page's width below the readable scale is turned to
+        // landscape when that prints it larger: widened to the page rather than shrunk.
+        if (page.fitToPage && PrintScale(sheet) < kReadableScale &&
+            page.orientation != PageSetup::Orientation::Landscape) {
+            const PageSetup::Orientation upright = page.orientation;
+            const double uprightScale = PrintScale(sheet);
+            page.orientation = PageSetup::Orientation::Landscape;
+            if (PrintScale(sheet) <= uprightScale)
+                page.orientation = upright;
+        }
         FitColumnsToBreaks(sheet, std::max(minimumScale, kReadableScale));
         // A sheet readable as it is may still run onto pages across: its names go with it.
         if (PagesAcross(sheet) > 1)
