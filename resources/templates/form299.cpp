@@ -57,9 +57,10 @@ void WriteForm299(const QString& path) {
     for (int c = 5; c <= 7; ++c)
         s.setColumnWidth(c, 5);
     s.setColumnWidth(8, 6);
-    // A dish of two types of eaters heads its two columns with its name in bold.
+    // A dish of two types of eaters heads its two columns with its name in bold; narrow enough
+    // that the header, up to the ОКПО in AJ, fits the first page.
     for (int c = 9; c <= 60; ++c)
-        s.setColumnWidth(c, 6.25);
+        s.setColumnWidth(c, 6);
 
     // The header.
     Text(s, 1, 9, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"), HAlign::General,
@@ -69,8 +70,8 @@ void WriteForm299(const QString& path) {
     Text(s, 3, 5, QStringLiteral("(руководитель)"));
     // The head's name, the dates and the ОКПО take a few columns each, so that they show whole.
     for (const CellRange& wide :
-         {CellRange::of(2, 5, 2, 9), CellRange::of(3, 19, 3, 21), CellRange::of(4, 35, 4, 37),
-          CellRange::of(5, 35, 5, 37), CellRange::of(10, 29, 10, 33)})
+         {CellRange::of(2, 5, 2, 9), CellRange::of(3, 19, 3, 21), CellRange::of(4, 35, 4, 36),
+          CellRange::of(5, 35, 5, 36), CellRange::of(10, 29, 10, 33)})
         s.merge(wide);
     Text(s, 3, 14, QStringLiteral("Меню-требование №"), HAlign::Right);
     Text(s, 3, 18, QStringLiteral("от"), HAlign::Center);

@@ -46,7 +46,7 @@ void Widths(Sheet& s, std::initializer_list<std::pair<int, double>> widths) {
 
 // Columns A to C hold the print's keys: narrow, and from row 18 their numbers hidden. The
 // title runs between the block of eaters and the number the print writes in U4; the dates and
-// the ОКПО take two columns and two rows each.
+// the ОКПО take a column and two rows each, their captions two columns.
 void ProductsTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
@@ -58,26 +58,29 @@ void ProductsTemplate(const QString& path) {
     s.pageSetup().titleFirstRow = 15;
     s.pageSetup().titleLastRow = 17;
     Widths(s, {{1, 1}, {2, 1}, {3, 1.5}, {4, 4}, {5, 14}, {6, 20}, {7, 6}, {8, 6}});
-    // A pair of columns per product, wide enough for a long word of its name.
+    // A pair of columns per product, wide enough for a long word of its name and narrow enough
+    // that the header, up to its codes, fits the first page.
     for (int col = 9; col <= 60; ++col)
-        s.setColumnWidth(col, 7.25);
+        s.setColumnWidth(col, 6);
     s.setNumberFormat(CellRange::of(18, 1, 400, 3), QStringLiteral(";;;"));
     Put(s, 2, 3, QStringLiteral("(наименование учреждения)"), false, 8);
     Put(s, 1, 22, QStringLiteral("Руководитель:"), false, 8, HAlign::Right);
     Put(s, 2, 25, QStringLiteral("(подпись, расшифровка подписи)"), false, 8);
     const CellRange title = CellRange::of(4, 13, 4, 20);
     s.merge(title);
-    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 9,
+    // In the type of the form, and wrapping rather than widening the last product column.
+    Put(s, 4, 13, QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ №"), true, 8,
         HAlign::Right);
+    s.setWrap(title, true);
     Put(s, 8, 14, QStringLiteral("на дату:"), false, 8, HAlign::Right);
     s.merge(CellRange::of(8, 16, 8, 18));
-    Label(s, CellRange::of(4, 32, 4, 35), QStringLiteral("Коды"), true);
+    Label(s, CellRange::of(4, 32, 4, 34), QStringLiteral("Коды"), true);
     for (const int row : {5, 7}) {
-        s.merge(CellRange::of(row, 34, row + 1, 35));
-        s.setHAlign(CellRange::of(row, 34, row + 1, 35), HAlign::Center);
-        s.setVAlign(CellRange::of(row, 34, row + 1, 35), office::VAlign::Center);
+        s.merge(CellRange::of(row, 34, row + 1, 34));
+        s.setHAlign(CellRange::of(row, 34, row + 1, 34), HAlign::Center);
+        s.setVAlign(CellRange::of(row, 34, row + 1, 34), office::VAlign::Center);
     }
-    s.setTableBorders(CellRange::of(4, 32, 8, 35));
+    s.setTableBorders(CellRange::of(4, 32, 8, 34));
     Put(s, 12, 18, QStringLiteral("Плановая стоимость, руб.:"), false, 8, HAlign::Right);
     Put(s, 13, 18, QStringLiteral("ИНН:"), false, 8, HAlign::Right);
     Label(s, CellRange::of(4, 3, 5, 6), QStringLiteral("Сведения о довольствующихся"), true);

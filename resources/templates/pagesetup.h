@@ -23,9 +23,11 @@ inline office::PageSetup& A4FittedToWidth(office::Sheet& sheet,
     return page;
 }
 
-// The set-up of the wide menu-requirement forms: landscape, narrow margins all round.
+// The set-up of the wide menu-requirement forms: landscape, narrow margins all round, the
+// sides as narrow as a printer takes, so that a form's header fits its first page.
 inline void LandscapeA4(office::Sheet& sheet) {
     office::PageSetup& page = A4FittedToWidth(sheet, office::PageSetup::Orientation::Landscape);
+    page.marginLeft = page.marginRight = 0.25;
     page.marginTop = page.marginBottom = 0.5;
 }
 

@@ -130,6 +130,7 @@ PrintedDocument SaveAndShowWorkbook(office::Workbook& book, const QString& stem)
         office::MakeRoomForTexts(book.sheet(i));
         office::SpreadAcrossPages(book.sheet(i));
         office::BreakPagesDown(book.sheet(i));
+        office::PrintContinuationOverItsRows(book.sheet(i));
     }
     return SaveAndShow([&book](const QString& path) { book.save(path); }, stem,
                        QStringLiteral(".xlsx"));

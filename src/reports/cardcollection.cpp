@@ -125,6 +125,7 @@ void PrintTechCardCollection(const std::vector<std::int64_t>& cardIds) {
     const QString stem = cards.size() == 1 ? QStringLiteral("Сборник технологических карт ") +
                                                  cards.front().head.name
                                            : QStringLiteral("Сборник технологических карт");
+    LayOutCards(sheet);
     FinishPrint(book, stem, EndTextsOf(QStringLiteral("технологических карт")));
 }
 

@@ -2,6 +2,9 @@
 
 #include "printcells.h"
 
+#include "office/cellfit.h"
+#include "office/pagefit.h"
+#include "office/pageflow.h"
 #include "vb/vb.h"
 
 namespace reports {
@@ -78,6 +81,14 @@ void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol) {
     sheet.setWrap(office::CellRange::cell(row, 1), true);
     sheet.setVAlign(office::CellRange::cell(row, 1), office::VAlign::Top);
     sheet.setRowHeight(row, std::max(15.0, 15.0 * (static_cast<int>(text.size()) / 80 + 1)));
+}
+
+void LayOutCards(office::Sheet& sheet) {
+    // As the saving lays every sheet out, with the heads carried over breaks on top.
+    office::MakeRoomForValues(sheet);
+    office::MakeRoomForTexts(sheet);
+    office::SpreadAcrossPages(sheet);
+    office::BreakPagesDown(sheet, true);
 }
 
 } // namespace reports

@@ -45,5 +45,8 @@ QList<CardWeight> OutputWeights(db::Database& database, std::int64_t cardId);
 void Section(office::Sheet& sheet, int row, const QString& text, int lastCol);
 // A text over the columns 1 to lastCol, wrapped, its row as high as the text needs.
 void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol);
+// Lays the cards out on paper before they are saved: a card's heading stays with its first
+// rows, and a card's table a page cuts repeats its head at the top of the next page.
+void LayOutCards(office::Sheet& sheet);
 
 } // namespace reports

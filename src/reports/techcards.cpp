@@ -262,6 +262,7 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         sheet.setColumnWidth(c, 14);
     const QString stem = cardIds.size() == 1 ? QStringLiteral("Технологическая карта ") + stemName
                                              : QStringLiteral("Технологические карты");
+    LayOutCards(sheet);
     FinishPrint(book, stem, EndTextsOf(QStringLiteral("технологической карты")));
 }
 

@@ -323,10 +323,21 @@ bool PrintDayMenuPlain(std::int64_t dayMenuId) {
     sheet.setValue(2, 1, head->at(2).toString());
     // The columns the user reads: all but the row's own text and the ids at the end.
     const int shown = static_cast<int>(columns.size()) - 2;
+    // Narrow columns under wrapped heads, on a landscape page fitted to its width: the table
+    // reads on one page across. Should it run across all the same, the type, the count, the
+    // meal and the dish name its rows on every page.
     for (int c = 1; c < shown; ++c) {
         sheet.setValue(4, c, columns[static_cast<std::size_t>(c)].caption);
-        sheet.setColumnWidth(c, c == 4 ? 40 : 12);
+        sheet.setColumnWidth(c, c == 4 ? 30 : c == 1 ? 12 : 7);
     }
+    office::PageSetup& page = sheet.pageSetup();
+    page.paperSize = 9;
+    page.orientation = office::PageSetup::Orientation::Landscape;
+    page.fitToPage = true;
+    page.fitToWidth = 1;
+    page.fitToHeight = 0;
+    page.titleFirstCol = 1;
+    page.titleLastCol = std::min(4, shown - 1);
     sheet.setBold(office::CellRange::of(4, 1, 4, shown - 1), true);
     sheet.setWrap(office::CellRange::of(4, 1, 4, shown - 1), true);
     int row = 5;

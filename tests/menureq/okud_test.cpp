@@ -196,10 +196,14 @@ TEST_F(OkudPrintTest, ClosedPagesFrameChildrenAndStaffApartAndTheTextsRunOnWitho
     ASSERT_GE(breaks.size(), 1u);
     // Column A gone: the children's dish in column 8, the staff's in 9. A page closed by a break
     // frames them apart, the last page as one block.
-    const int onFirstPage = *breaks.begin() - 2, onLastPage = s.rowCount() - 12;
+    // The last product stands above the signature block.
+    int onLastPage = s.rowCount();
+    while (onLastPage > 1 && !s.text(onLastPage, 2).startsWith(QStringLiteral("Продукт")))
+        --onLastPage;
+    const int onFirstPage = *breaks.begin() - 2;
     ASSERT_TRUE(s.text(onFirstPage, 2).startsWith(QStringLiteral("Продукт")));
-    ASSERT_TRUE(s.text(onLastPage, 2).startsWith(QStringLiteral("Продукт")) ||
-                s.text(onLastPage - 1, 2).startsWith(QStringLiteral("Продукт")));
+    ASSERT_GT(onLastPage, *breaks.rbegin());
+    ASSERT_GT(s.rowCount() - onLastPage, 9);
     EXPECT_EQ(s.style(onFirstPage, 8).right, office::BorderLine::Medium);
     EXPECT_EQ(s.style(onFirstPage, 9).left, office::BorderLine::Medium);
     EXPECT_EQ(s.style(onLastPage, 8).right, office::BorderLine::Thin);

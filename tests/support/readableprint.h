@@ -10,7 +10,8 @@
 // What a person holding the printed document sees: no number or date printed as "###", no
 // text cut or hidden by its format, no page shrunk below the scale that is still read without
 // effort nor type under 6 points as printed, no page break inside a merged area, a signature
-// block or a heading with its table's first rows, and the naming columns on every page across.
+// block or a heading with its table's first rows, and the naming columns on every page across
+// beside the rows they name only (no piece of a header or a signature line repeated there).
 // Print tests call these on every workbook they read back.
 
 // Every number and date of the sheet fits its cell.
@@ -45,11 +46,15 @@ inline void ExpectReadablePrint(const office::Workbook& book) {
         for (const office::RowBlock& b : office::SplitBlocks(sheet))
             ADD_FAILURE() << name << ": a page break cuts the " << b.what.toStdString()
                           << " of rows " << b.top << " to " << b.bottom;
-        if (office::PagesAcross(sheet) > 1) {
+        if (office::PagesAcross(sheet) > 1 && office::TableRunsAcross(sheet)) {
             EXPECT_GT(sheet.pageSetup().titleFirstCol, 0)
                 << name << " prints on " << office::PagesAcross(sheet)
                 << " pages across without its naming columns";
         }
+        for (const office::StrayRepeat& r : office::StrayRepeats(sheet))
+            ADD_FAILURE() << name << ": the page across of columns " << r.firstCol << " to "
+                          << r.lastCol << " repeats the title columns of row " << r.row
+                          << " beside nothing of its own";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "reports/cardprints.h"
 #include "reports/haccp.h"
 #include "reports/referenceinput.h"
+#include "settings/appsettings.h"
 #include "stock/stockprint.h"
 #include "vb/clock.h"
 
@@ -68,6 +69,10 @@ void RequirementPrints(const Record& record, qlonglong dayMenu, qlonglong requir
         core::RunPrint(name, args);
         record(name, name);
     }
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("Dub"), QStringLiteral("1"));
+    core::RunPrint(p::RequirementOkud, args);
+    record(p::RequirementOkud, p::RequirementOkud + QStringLiteral(" (Dub = 1)"));
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("Dub"), QStringLiteral("0"));
     core::RunPrint(stock::DayMenuPlainPrint, {{QStringLiteral("DayMenuId"), dayMenu}});
     record(stock::DayMenuPlainPrint, stock::DayMenuPlainPrint);
     core::RunPrint(p::DayMenu, {{QStringLiteral("DayMenuId"), dayMenu}});
@@ -114,6 +119,11 @@ void LargeRequirementPrints(const Record& record, qlonglong menuType, int days) 
         core::RunPrint(name, args);
         record(name, name + label);
     }
+    // The unified form with a copy of its heads on every page ("Dub" = 1).
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("Dub"), QStringLiteral("1"));
+    core::RunPrint(p::RequirementOkud, args);
+    record(p::RequirementOkud, p::RequirementOkud + label + QStringLiteral(", Dub = 1"));
+    settings::SaveSetting(settings::SectionUser, QStringLiteral("Dub"), QStringLiteral("0"));
 }
 
 void StockDocuments(const Record& record) {

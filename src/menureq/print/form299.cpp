@@ -148,11 +148,16 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
     // Without the template's title columns (an unreadable template) pages across still repeat
-    // the row labels and the products' names.
+    // the row labels and the products' names, on the landscape pages and in the narrow columns
+    // the form is made for, which widen for their values.
     office::PageSetup& page = f.sheet.pageSetup();
     if (page.titleFirstCol == 0) {
         page.titleFirstCol = 1;
         page.titleLastCol = 8;
+        page.orientation = office::PageSetup::Orientation::Landscape;
+        for (int col = 1; col <= 60; ++col)
+            if (f.sheet.columnWidth(col) == f.sheet.defaultColumnWidth())
+                f.sheet.setColumnWidth(col, 6);
     }
     LayOutPages(f.sheet, f.row(11));
 }

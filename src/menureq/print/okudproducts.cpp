@@ -97,7 +97,10 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     const int R = l.R;
     const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
     // The pages across are laid out first, so that the pages down are known at their scale.
-    office::SpreadAcrossPages(s);
+    SpreadWithHeader(s, R - 1);
+    // The heads of the dishes as high as their upward names print, so that a page's copy of
+    // them is measured as it prints.
+    office::MakeRoomForTexts(s);
     const double page = PageHeight(s);
     const double headerHeight = RowsPoints(s, R + 1, R + 7);
     double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing

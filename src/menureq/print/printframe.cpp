@@ -376,13 +376,17 @@ void WriteSignatureBlock(office::Sheet& sheet, int firstRow) {
         signatureFunction()(sheet, firstRow);
 }
 
-void LayOutPages(office::Sheet& sheet, int headerLastRow) {
-    office::MakeRoomForValues(sheet);
-    office::MakeRoomForTexts(sheet);
+void SpreadWithHeader(office::Sheet& sheet, int headerLastRow) {
     office::PageSpread spread;
     if (const auto header = office::PrintedRange(sheet, 1, headerLastRow))
         spread.together.push_back(*header);
     office::SpreadAcrossPages(sheet, spread);
+}
+
+void LayOutPages(office::Sheet& sheet, int headerLastRow) {
+    office::MakeRoomForValues(sheet);
+    office::MakeRoomForTexts(sheet);
+    SpreadWithHeader(sheet, headerLastRow);
 }
 
 void MergeCells(office::Sheet& sheet, int row1, int col1, int row2, int col2) {

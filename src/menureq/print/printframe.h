@@ -145,6 +145,8 @@ void RegisterRequirementPrints();
 // texts and, when the sheet is too wide for a readable page, it goes on pages across with its
 // header (rows 1 to headerLastRow) whole on the first.
 void LayOutPages(office::Sheet& sheet, int headerLastRow);
+// Only the last step of it: the sheet on pages across, its header whole on the first.
+void SpreadWithHeader(office::Sheet& sheet, int headerLastRow);
 
 // The merge of a range, skipping a single cell.
 void MergeCells(office::Sheet& sheet, int row1, int col1, int row2, int col2);

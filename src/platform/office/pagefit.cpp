@@ -3,8 +3,10 @@
 #include "office/cellfit.h"
 #include "office/pageflow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace office {
 
@@ -63,31 +65,97 @@ struct Breaks {
     bool fit = true;          // every page holds its columns
 };
 
-// The breaks of a walk that fills every page across as far as an allowed break lets it.
+// The breaks of a walk that fills every page across as far as an allowed break lets it; where
+// none does, as far as a break the fallback allows.
 Breaks BreaksAt(const Sheet& sheet, int first, int last, double room,
-                const std::vector<bool>& allowed) {
-    const auto may = [&](int col) { return allowed[static_cast<std::size_t>(col - first)]; };
+                const std::vector<bool>& allowed, const std::vector<bool>& fallback) {
+    const auto at = [&](const std::vector<bool>& may, int col) {
+        return may[static_cast<std::size_t>(col - first)];
+    };
     Breaks breaks;
     int pageStart = first;
-    int candidate = 0;
     double used = 0;
     for (int col = first; col <= last; ++col) {
-        if (col > pageStart && may(col))
-            candidate = col;
         const double width = ColumnWidthPoints(sheet, col);
-        if (used + width > room && candidate > pageStart) {
-            breaks.columns.push_back(candidate);
-            pageStart = candidate;
-            used = WidthOf(sheet, pageStart, col - 1);
-            candidate = 0;
-            for (int c = pageStart + 1; c <= col; ++c)
-                if (may(c))
-                    candidate = c;
+        if (used + width > room && col > pageStart) {
+            int candidate = 0;
+            for (const std::vector<bool>* may : {&allowed, &fallback}) {
+                for (int c = col; c > pageStart && candidate == 0; --c)
+                    if (at(*may, c))
+                        candidate = c;
+                if (candidate != 0)
+                    break;
+            }
+            if (candidate > pageStart) {
+                breaks.columns.push_back(candidate);
+                pageStart = candidate;
+                used = WidthOf(sheet, pageStart, col - 1);
+            }
         }
         used += width;
         breaks.fit = breaks.fit && used <= room;
     }
     return breaks;
+}
+
+// Whether a sheet at a scale of its own runs over more than one page across beyond what it
+// takes at the minimum scale (wide title columns leaving a column or two to each page).
+bool WastesPagesAcross(Sheet& sheet, double minimumScale) {
+    PageSetup& page = sheet.pageSetup();
+    if (page.fitToPage)
+        return false;
+    const int pages = PagesAcross(sheet);
+    const int scale = page.scale;
+    page.scale = static_cast<int>(std::ceil(minimumScale * 100 - 1e-9));
+    const int fewest = PagesAcross(sheet);
+    page.scale = scale;
+    return pages > fewest + 1;
+}
+
+// A sheet at a scale of its own whose columns overflow the pages its breaks make (a column
+// widened for its values after they were chosen) prints at the largest scale, down to the
+// lowest given, at which they fit.
+void FitColumnsToBreaks(Sheet& sheet, double lowest) {
+    PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.fitToPage || !range)
+        return;
+    // A part of the print area begins a page as a break does.
+    std::set<int> starts;
+    for (int col : page.columnBreaks)
+        if (col > range->left && col <= range->right)
+            starts.insert(col);
+    for (const CellRange& more : page.morePrintAreas)
+        starts.insert(more.left);
+    const int scale = page.scale;
+    for (int percent = scale; percent >= static_cast<int>(std::ceil(lowest * 100 - 1e-9));
+         --percent) {
+        page.scale = percent;
+        if (PagesAcross(sheet) <= static_cast<int>(starts.size()) + 1)
+            return;
+    }
+    page.scale = scale;
+}
+
+// The rows in which columns first to last print something of their own: a value, a frame, or
+// a merged area begun there.
+std::optional<std::pair<int, int>> RowsFilled(const Sheet& sheet, const CellRange& range, int first,
+                                              int last) {
+    std::optional<CellRange> filled;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < range.top || r.row > range.bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells)
+            if (c.col >= first && c.col <= last &&
+                (!isEmpty(c.value) || c.formula || Framed(sheet.styles().at(c.style))))
+                Extend(filled, CellRange::cell(r.row, c.col));
+    }
+    for (const CellRange& m : sheet.merges())
+        if (m.left >= first && m.left <= last && m.intersects(range))
+            Extend(filled, CellRange::of(m.top, first, m.bottom, first));
+    if (!filled)
+        return std::nullopt;
+    return std::pair{std::max(filled->top, range.top), std::min(filled->bottom, range.bottom)};
 }
 
 // A sheet without title columns repeats the columns that name its rows, when they take no
@@ -104,6 +172,42 @@ void RepeatNamingColumns(Sheet& sheet, double scale) {
 
 } // namespace
 
+void PrintContinuationOverItsRows(Sheet& sheet) {
+    PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.titleFirstCol == 0 || page.printArea || !range)
+        return;
+    const std::vector<int> starts = PageStartsAcross(sheet, *range);
+    if (starts.size() < 2 || starts[1] <= page.titleLastCol)
+        return;
+    if (!TableRunsAcross(sheet)) {
+        // Only the header's or the signatures' overflow runs across: nothing there to name.
+        page.titleFirstCol = page.titleLastCol = 0;
+        return;
+    }
+    std::vector<CellRange> parts;
+    bool shorter = false;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : range->right;
+        const auto rows = RowsFilled(sheet, *range, starts[i], last);
+        if (!rows)
+            continue;
+        shorter = shorter || rows->first > range->top || rows->second < range->bottom;
+        // Pages over the same rows make one part; the column breaks divide it.
+        CellRange part = CellRange::of(rows->first, starts[i], rows->second, last);
+        if (!parts.empty() && parts.back().top == part.top && parts.back().bottom == part.bottom &&
+            parts.back().right + 1 == part.left) {
+            parts.back().right = last;
+            page.columnBreaks.insert(part.left);
+        } else
+            parts.push_back(part);
+    }
+    if (!shorter)
+        return;
+    page.printArea = CellRange::of(range->top, range->left, range->bottom, starts[1] - 1);
+    page.morePrintAreas = std::move(parts);
+}
+
 double PrintableWidth(const PageSetup& page) {
     return PaperOf(page).width - Margin(page.marginLeft, 0.7) - Margin(page.marginRight, 0.7);
 }
@@ -113,9 +217,18 @@ double PrintableHeight(const PageSetup& page) {
 }
 
 std::optional<CellRange> PrintedRange(const Sheet& sheet) {
-    if (sheet.pageSetup().printArea)
-        return sheet.pageSetup().printArea;
-    return PrintedRange(sheet, 1, kMaxRows);
+    const PageSetup& page = sheet.pageSetup();
+    std::optional<CellRange> range = page.printArea;
+    if (!range) {
+        // A sheet without a print area prints from its first cell, empty lines and all.
+        range = PrintedRange(sheet, 1, kMaxRows);
+        if (range)
+            range->top = range->left = 1;
+        return range;
+    }
+    for (const CellRange& more : page.morePrintAreas)
+        Extend(range, more);
+    return range;
 }
 
 std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom) {
@@ -157,7 +270,18 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     const double minimumScale = std::max(
         spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
-    if (PrintScale(sheet) >= minimumScale) {
+    if (PrintScale(sheet) >= minimumScale && !WastesPagesAcross(sheet, minimumScale)) {
+        // A table fitted to an upright page's width below the readable scale is turned to
+        // landscape when that prints it larger: widened to the page rather than shrunk.
+        if (page.fitToPage && PrintScale(sheet) < kReadableScale &&
+            page.orientation != PageSetup::Orientation::Landscape) {
+            const PageSetup::Orientation upright = page.orientation;
+            const double uprightScale = PrintScale(sheet);
+            page.orientation = PageSetup::Orientation::Landscape;
+            if (PrintScale(sheet) <= uprightScale)
+                page.orientation = upright;
+        }
+        FitColumnsToBreaks(sheet, std::max(minimumScale, kReadableScale));
         // A sheet readable as it is may still run onto pages across: its names go with it.
         if (PagesAcross(sheet) > 1)
             RepeatNamingColumns(sheet, PrintScale(sheet));
@@ -191,20 +315,34 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     const int first = titled ? page.titleLastCol + 1 : range->left;
     const double titleWidth = titled ? WidthOf(sheet, page.titleFirstCol, page.titleLastCol) : 0;
     const double widest = PrintableWidth(page) / minimumScale - titleWidth;
-    // A break may fall before a column unless a merged area that fits a page runs across it.
-    std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
-    std::vector<CellRange> blocks = sheet.merges();
-    blocks.insert(blocks.end(), spread.together.begin(), spread.together.end());
-    for (const CellRange& m : blocks) {
-        if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
-            WidthOf(sheet, std::max(m.left, first), m.right) > widest)
-            continue;
-        for (int col = std::max(first, m.left + 1); col <= std::min(range->right, m.right); ++col)
-            allowed[static_cast<std::size_t>(col - first)] = false;
-    }
+    // A break may fall before a column unless a block kept together, a signature block or a
+    // merged area that fits a page runs across it; where these leave a page no break, a merged
+    // area gives way to the blocks.
+    std::vector<CellRange> blocks = spread.together;
+    // A signature block stays on one page across too, its names beside their captions (the
+    // table's last row kept with it above is no part of it here).
+    for (const RowBlock& b : KeptRowBlocks(sheet))
+        if (b.what == QLatin1String("signature block"))
+            if (const auto signatures = PrintedRange(sheet, b.top + 1, b.bottom))
+                blocks.push_back(*signatures);
+    const auto allowedBetween = [&](const std::vector<CellRange>& kept) {
+        std::vector<bool> allowed(static_cast<std::size_t>(range->right - first + 1), true);
+        for (const CellRange& m : kept) {
+            if (m.bottom < range->top || m.top > range->bottom || m.right <= first ||
+                WidthOf(sheet, std::max(m.left, first), m.right) > widest)
+                continue;
+            for (int col = std::max(first, m.left + 1); col <= std::min(range->right, m.right);
+                 ++col)
+                allowed[static_cast<std::size_t>(col - first)] = false;
+        }
+        return allowed;
+    };
+    const std::vector<bool> fallback = allowedBetween(blocks);
+    blocks.insert(blocks.end(), sheet.merges().begin(), sheet.merges().end());
+    const std::vector<bool> allowed = allowedBetween(blocks);
     const auto breaksAt = [&](double scale) {
         return BreaksAt(sheet, first, range->right, PrintableWidth(page) / scale - titleWidth,
-                        allowed);
+                        allowed, fallback);
     };
     const std::size_t pages = breaksAt(minimumScale).columns.size();
     double scale = minimumScale;

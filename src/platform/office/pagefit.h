@@ -10,7 +10,8 @@ namespace office {
 // The width and height in points of the paper's printable part (less the margins).
 double PrintableWidth(const PageSetup& page);
 double PrintableHeight(const PageSetup& page);
-// The cells that print: the print area, else every cell holding a value, a merge or a frame.
+// The cells that print: the print area, else the sheet from its first cell to the last that
+// holds a value, a merge or a frame.
 std::optional<CellRange> PrintedRange(const Sheet& sheet);
 // The same within rows top to bottom (a form's header), whatever the print area.
 std::optional<CellRange> PrintedRange(const Sheet& sheet, int top, int bottom);
@@ -20,6 +21,8 @@ double PrintScale(const Sheet& sheet);
 
 // The smallest scale at which a printed page is still read without effort.
 constexpr double kMinimumPrintScale = 0.6;
+// The scale a sheet is not shrunk below to save a page across: an 8-point cell prints at 6.
+constexpr double kReadableScale = 0.75;
 
 // How a sheet too wide for one readable page goes on pages across.
 struct PageSpread {
@@ -31,9 +34,17 @@ struct PageSpread {
 // A sheet that would print below the minimum scale is printed at a fixed scale no smaller,
 // on pages across: landscape when that avoids a break, otherwise as few pages as that scale
 // allows, at the largest scale giving the same count. The breaks fall between columns, never
-// inside a merged area or a block kept together that fits a page, and the sheet's title
+// inside a merged area, a signature block or a block kept together that fits a page, and the
+// sheet's title
 // columns (titleFirstCol to titleLastCol) repeat on every page. A sheet that prints at the
 // minimum or above is left as it is.
 void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread = {});
+
+// Pages across repeat the title columns over every row they print. When the pages past the
+// first fill fewer rows than the sheet (a header above the table, signature lines below it),
+// they print as parts of the print area of their own, over the rows their columns fill, so
+// that the repeated columns there name the rows of the table and carry no piece of the header
+// or of a signature line. Run it last, on the finished sheet.
+void PrintContinuationOverItsRows(Sheet& sheet);
 
 } // namespace office

@@ -230,8 +230,12 @@ std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
             while (top > range->top && kind(top - 1) != RowKind::Framed &&
                    !(kind(top - 1) == RowKind::Empty && kind(top - 2) == RowKind::Empty))
                 --top;
-            if (kind(top - 1) == RowKind::Framed)
-                --top;
+            // The table it ends, also past a few empty rows.
+            int gap = top;
+            while (gap > range->top && top - gap < 3 && kind(gap - 1) == RowKind::Empty)
+                --gap;
+            if (kind(gap - 1) == RowKind::Framed)
+                top = gap - 1;
             int bottom = row;
             while (bottom < range->bottom && kind(bottom + 1) == RowKind::Loose)
                 ++bottom;
@@ -293,16 +297,101 @@ std::vector<RowBlock> SplitBlocks(const Sheet& sheet) {
     return split;
 }
 
-void BreakPagesDown(Sheet& sheet) {
+namespace {
+
+// The rows of each framed table of the sheet, first to last.
+std::vector<std::pair<int, int>> FramedRuns(const Sheet& sheet, const CellRange& range) {
+    const std::map<int, RowKind> kinds = RowKinds(sheet, range);
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& [row, kind] : kinds) {
+        if (kind != RowKind::Framed)
+            continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    return runs;
+}
+
+// The rows that print a number.
+std::map<int, bool> NumberRows(const Sheet& sheet) {
+    std::map<int, bool> numbers;
+    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
+        if (std::holds_alternative<double>(sheet.value(row, c.col)) || c.formula)
+            numbers[row] = true;
+    });
+    return numbers;
+}
+
+// The head of a table: its rows above the first that holds a number, up to four, none when
+// its first row holds one or the whole table would be head.
+std::optional<int> HeadEnd(const std::pair<int, int>& run, std::map<int, bool>& numbers) {
+    const auto [first, last] = run;
+    if (numbers[first] || last == first)
+        return std::nullopt;
+    int end = first;
+    while (end - first < 3 && end + 1 < last && !numbers[end + 1])
+        ++end;
+    return end;
+}
+
+// A table a page start cuts, other than the one whose heads the title rows repeat, carries a
+// copy of its head rows to the top of the continuing page; answers whether one was copied.
+bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range || starts.size() < 2)
+        return false;
+    PageSetup& page = sheet.pageSetup();
+    std::map<int, bool> numbers = NumberRows(sheet);
+    for (const auto& run : FramedRuns(sheet, *range)) {
+        if (page.titleFirstRow >= run.first && page.titleFirstRow <= run.second)
+            continue;
+        const std::optional<int> head = HeadEnd(run, numbers);
+        if (!head)
+            continue;
+        // A page that begins with a copy of the head is headed already.
+        const auto headed = [&](int start) {
+            for (int col = range->left; col <= range->right; ++col)
+                if (sheet.value(start, col) != sheet.value(run.first, col))
+                    return false;
+            return true;
+        };
+        for (int start : starts)
+            if (start > *head + 1 && start <= run.second && !headed(start)) {
+                const int rows = *head - run.first + 1;
+                sheet.insertRows(start, rows);
+                sheet.copyRows(run.first, *head, sheet, start);
+                page.rowBreaks.insert(start);
+                return true;
+            }
+    }
+    return false;
+}
+
+// A sheet seldom runs to more pages than this; the copies of heads stop there.
+constexpr int kMostHeadCopies = 200;
+
+} // namespace
+
+void BreakPagesDown(Sheet& sheet, bool carryHeads) {
     PageSetup& page = sheet.pageSetup();
     if (!FlowsDown(page))
         return;
-    RepeatHeadingRows(sheet);
-    const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
-    const std::vector<int> starts = Flow(sheet, kRoomToSpare, [&](int row) {
-        return std::none_of(blocks.begin(), blocks.end(),
-                            [row](const RowBlock& b) { return b.top < row && row <= b.bottom; });
-    });
+    // Title rows would head every page with one table's heads: the tables carry their own.
+    if (!carryHeads)
+        RepeatHeadingRows(sheet);
+    std::vector<int> starts;
+    for (int copies = 0; copies <= kMostHeadCopies; ++copies) {
+        const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
+        starts = Flow(sheet, kRoomToSpare, [&](int row) {
+            return std::none_of(blocks.begin(), blocks.end(), [row](const RowBlock& b) {
+                return b.top < row && row <= b.bottom;
+            });
+        });
+        if (!carryHeads || !CarryHeadOver(sheet, starts))
+            break;
+    }
     if (starts.size() < 2)
         return;
     // Breaks of our own hold only at a scale of our own.
@@ -362,37 +451,43 @@ void RepeatHeadingRows(Sheet& sheet) {
     const std::optional<CellRange> range = PrintedRange(sheet);
     if (!range)
         return;
-    const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
-    std::map<int, bool> numbers;
-    ForEachPrintedCell(sheet, [&](int row, const Sheet::Cell& c) {
-        if (std::holds_alternative<double>(sheet.value(row, c.col)) || c.formula)
-            numbers[row] = true;
-    });
+    std::map<int, bool> numbers = NumberRows(sheet);
     // The longest framed run is the table the pages continue.
-    int first = 0, length = 0;
-    for (auto k = kinds.begin(); k != kinds.end(); ++k) {
-        if (k->second != RowKind::Framed ||
-            (kinds.count(k->first - 1) && kinds.at(k->first - 1) == RowKind::Framed))
-            continue;
-        int n = 0;
-        while (kinds.count(k->first + n) && kinds.at(k->first + n) == RowKind::Framed)
-            ++n;
-        if (n > length) {
-            first = k->first;
-            length = n;
-        }
-    }
+    std::pair<int, int> longest{0, -1};
+    for (const auto& run : FramedRuns(sheet, *range))
+        if (run.second - run.first > longest.second - longest.first)
+            longest = run;
     // Only a table that runs on over a page has heads to repeat.
     const std::vector<int> starts = PageStarts(sheet);
-    if (length < 2 || numbers[first] || std::none_of(starts.begin(), starts.end(), [&](int start) {
-            return start > first && start < first + length;
+    const std::optional<int> head = HeadEnd(longest, numbers);
+    if (!head || std::none_of(starts.begin(), starts.end(), [&](int start) {
+            return start > longest.first && start <= longest.second;
         }))
         return;
-    int last = first;
-    while (last - first < 3 && last + 1 < first + length - 1 && !numbers[last + 1])
-        ++last;
-    page.titleFirstRow = first;
-    page.titleLastRow = last;
+    page.titleFirstRow = longest.first;
+    page.titleLastRow = *head;
+}
+
+std::vector<int> PageStartsAcross(const Sheet& sheet, const CellRange& area) {
+    const PageSetup& page = sheet.pageSetup();
+    const double full = PrintableWidth(page) / PrintScale(sheet);
+    double titles = 0;
+    if (page.titleFirstCol > 0)
+        for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
+            titles += ColumnWidthPoints(sheet, col);
+    std::vector<int> starts{area.left};
+    double used = 0;
+    for (int col = area.left; col <= area.right; ++col) {
+        const double width = ColumnWidthPoints(sheet, col);
+        const bool titled = starts.back() > page.titleLastCol && page.titleFirstCol > 0;
+        if (col > starts.back() &&
+            (page.columnBreaks.count(col) || used + width > full - (titled ? titles : 0))) {
+            starts.push_back(col);
+            used = 0;
+        }
+        used += width;
+    }
+    return starts;
 }
 
 int PagesAcross(const Sheet& sheet) {
@@ -402,26 +497,83 @@ int PagesAcross(const Sheet& sheet) {
     const PageSetup& page = sheet.pageSetup();
     if (page.fitToPage && page.fitToWidth > 0)
         return page.fitToWidth;
-    const double full = PrintableWidth(page) / PrintScale(sheet);
-    double titles = 0;
-    if (page.titleFirstCol > 0)
-        for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
-            titles += ColumnWidthPoints(sheet, col);
-    int pages = 1;
-    int start = range->left;
-    double used = 0;
-    for (int col = range->left; col <= range->right; ++col) {
-        const double width = ColumnWidthPoints(sheet, col);
-        const bool titled = start > page.titleLastCol && page.titleFirstCol > 0;
-        if (col > start &&
-            (page.columnBreaks.count(col) || used + width > full - (titled ? titles : 0))) {
-            ++pages;
-            start = col;
-            used = 0;
-        }
-        used += width;
-    }
+    if (!page.printArea || page.morePrintAreas.empty())
+        return static_cast<int>(PageStartsAcross(sheet, *range).size());
+    int pages = static_cast<int>(PageStartsAcross(sheet, *page.printArea).size());
+    for (const CellRange& area : page.morePrintAreas)
+        pages += static_cast<int>(PageStartsAcross(sheet, area).size());
     return pages;
+}
+
+namespace {
+
+// Whether a cell prints something a reader sees on its line: a value, a frame or a fill.
+bool Marks(const Sheet& sheet, int row, const Sheet::Cell& c) {
+    const CellStyle& s = sheet.styles().at(c.style);
+    return PrintsValue(sheet, row, c) || s.left != BorderLine::None ||
+           s.right != BorderLine::None || s.top != BorderLine::None ||
+           s.bottom != BorderLine::None || s.fillColor != 0xFFFFFFFF;
+}
+
+} // namespace
+
+bool TableRunsAcross(const Sheet& sheet) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range)
+        return false;
+    const std::vector<int> starts = PageStartsAcross(sheet, *range);
+    if (starts.size() < 2)
+        return false;
+    // A framed box of a header above the table's title rows is no table.
+    const int top = std::max(range->top, sheet.pageSetup().titleFirstRow);
+    bool framedFirst = false, framedPast = false;
+    for (const Sheet::Row& r : sheet.rows()) {
+        if (r.row < top || r.row > range->bottom)
+            continue;
+        for (const Sheet::Cell& c : r.cells) {
+            const CellStyle& s = sheet.styles().at(c.style);
+            if (c.col < range->left || c.col > range->right ||
+                (s.left == BorderLine::None && s.right == BorderLine::None))
+                continue;
+            (c.col >= starts[1] ? framedPast : framedFirst) = true;
+        }
+    }
+    return framedPast || !framedFirst;
+}
+
+std::vector<StrayRepeat> StrayRepeats(const Sheet& sheet) {
+    std::vector<StrayRepeat> stray;
+    const PageSetup& page = sheet.pageSetup();
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (page.titleFirstCol == 0 || !range)
+        return stray;
+    std::vector<CellRange> areas{page.printArea.value_or(*range)};
+    areas.insert(areas.end(), page.morePrintAreas.begin(), page.morePrintAreas.end());
+    for (const CellRange& area : areas) {
+        const std::vector<int> starts = PageStartsAcross(sheet, area);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (starts[i] <= page.titleLastCol)
+                continue; // the title columns print in their own place
+            const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : area.right;
+            for (int row = area.top; row <= area.bottom; ++row) {
+                if (sheet.isRowHidden(row))
+                    continue;
+                bool titled = false, own = false;
+                for (const Sheet::Cell& c : sheet.rowCells(row)) {
+                    if (c.col >= page.titleFirstCol && c.col <= page.titleLastCol)
+                        titled = titled || PrintsValue(sheet, row, c);
+                    else if (c.col >= starts[i] && c.col <= last)
+                        own = own || Marks(sheet, row, c);
+                }
+                for (const CellRange& m : sheet.merges())
+                    own = own || (m.top <= row && row <= m.bottom && m.left <= last &&
+                                  m.left >= starts[i]);
+                if (titled && !own)
+                    stray.push_back({row, starts[i], last});
+            }
+        }
+    }
+    return stray;
 }
 
 } // namespace office

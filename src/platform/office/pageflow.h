@@ -52,7 +52,10 @@ double PageRoom(const Sheet& sheet);
 // Breaks a sheet longer than its pages between rows so that no block that fits a page is cut,
 // with a little room to spare for the spreadsheet's own measures. A sheet fitted to one page
 // down is left alone; one fitted to its width keeps that scale, fixed, so that the breaks hold.
-void BreakPagesDown(Sheet& sheet);
+// With carryHeads, a sheet of several tables (cards one after another) gives every table a
+// break cuts, other than one the title rows head, a copy of its head rows at the top of the
+// continuing page, instead of repeating one table's heads as title rows on every page.
+void BreakPagesDown(Sheet& sheet, bool carryHeads = false);
 
 // The columns that name the rows of the sheet's table, to repeat on pages across: from its
 // first printed column to the one of the first four holding the most texts, in most rows of
@@ -65,8 +68,27 @@ std::optional<std::pair<int, int>> NamingColumns(const Sheet& sheet, double widt
 // four.
 void RepeatHeadingRows(Sheet& sheet);
 
-// The number of pages across the sheet prints on: its column breaks, and a new page wherever
-// the columns overflow one.
+// The first column of every page across the columns of an area: at the sheet's column breaks,
+// and wherever the columns overflow a page (less the title columns repeated on it).
+std::vector<int> PageStartsAcross(const Sheet& sheet, const CellRange& area);
+// The number of pages across the sheet prints on, over all parts of its print area.
 int PagesAcross(const Sheet& sheet);
+
+// Whether the sheet's table runs on over pages across: a page past the first holds a framed
+// cell (from the title rows down), or the sheet, printed across, frames none (a list without
+// lines). A table whole on the
+// first page leaves the pages across to the header's or the signatures' overflow, which need
+// no names of rows.
+bool TableRunsAcross(const Sheet& sheet);
+
+// A row of a page across that repeats the title columns: they print a value in it while the
+// page's own columns hold nothing there, no value and no frame (a piece of a header or a
+// signature line without its name).
+struct StrayRepeat {
+    int row = 0;
+    int firstCol = 0; // the page's own columns
+    int lastCol = 0;
+};
+std::vector<StrayRepeat> StrayRepeats(const Sheet& sheet);
 
 } // namespace office

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace office {
 
@@ -34,6 +35,9 @@ struct PageSetup {
     int titleFirstCol = 0; // columns repeated on every page across; 0 when none
     int titleLastCol = 0;
     std::optional<CellRange> printArea;
+    // Parts printed after the print area, each from a new page of its own (the columns past a
+    // form's first page, over the rows of its table only).
+    std::vector<CellRange> morePrintAreas;
     std::set<int> rowBreaks;    // each is the first row of a new page
     std::set<int> columnBreaks; // each is the first column of a new page
     bool printGridLines = false;

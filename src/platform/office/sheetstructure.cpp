@@ -48,6 +48,8 @@ void Sheet::shiftPageRows(int at, int count, bool insert) {
         page_.titleFirstRow = page_.titleLastRow = 0;
     if (page_.printArea && !moveRange(*page_.printArea, true, at, count, insert))
         page_.printArea.reset();
+    std::erase_if(page_.morePrintAreas,
+                  [&](CellRange& r) { return !moveRange(r, true, at, count, insert); });
 }
 
 void Sheet::moveAnnotations(bool rows, int at, int count, bool insert) {
@@ -75,6 +77,8 @@ void Sheet::moveAnnotations(bool rows, int at, int count, bool insert) {
             page_.titleFirstCol = page_.titleLastCol = 0;
         if (page_.printArea && !moveRange(*page_.printArea, false, at, count, insert))
             page_.printArea.reset();
+        std::erase_if(page_.morePrintAreas,
+                      [&](CellRange& r) { return !moveRange(r, false, at, count, insert); });
     }
     std::vector<CellRange> merges;
     for (CellRange m : merges_.all()) {

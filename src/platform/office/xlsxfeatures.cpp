@@ -5,6 +5,7 @@
 #include "office/xlsxwriting.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace office::xlsx {
 
@@ -60,7 +61,7 @@ void writePage(const Sheet& sheet, lxw_worksheet* ws) {
         check(worksheet_repeat_columns(ws, static_cast<lxw_col_t>(p.titleFirstCol - 1),
                                        static_cast<lxw_col_t>(p.titleLastCol - 1)),
               print);
-    if (p.printArea)
+    if (p.printArea && p.morePrintAreas.empty())
         check(worksheet_print_area(ws, static_cast<lxw_row_t>(p.printArea->top - 1),
                                    static_cast<lxw_col_t>(p.printArea->left - 1),
                                    static_cast<lxw_row_t>(p.printArea->bottom - 1),
@@ -356,6 +357,33 @@ void writeDefinedNames(const Workbook& book, lxw_workbook* wb) {
         const QByteArray formula = xmlText(u'=' + n.refersTo.toA1(&book));
         check(workbook_define_name(wb, text.constData(), formula.constData()),
               QStringLiteral("имя \"%1\"").arg(n.name));
+    }
+    // A print area of several parts is a name of its sheet listing them.
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const Sheet& sheet = book.sheet(i);
+        const PageSetup& p = sheet.pageSetup();
+        if (!p.printArea || p.morePrintAreas.empty())
+            continue;
+        const QString quoted = u'\'' + QString(sheet.name()).replace(u'\'', QStringLiteral("''")) +
+                               QStringLiteral("'!");
+        QStringList parts;
+        const auto part = [&](const CellRange& r) {
+            return quoted + QStringLiteral("$%1$%2:$%3$%4")
+                                .arg(columnLetters(r.left))
+                                .arg(r.top)
+                                .arg(columnLetters(r.right))
+                                .arg(r.bottom);
+        };
+        parts << part(*p.printArea);
+        for (const CellRange& r : p.morePrintAreas)
+            parts << part(r);
+        const QByteArray text = xmlText(quoted + QStringLiteral("_xlnm.Print_Area"));
+        const QByteArray formula = xmlText(u'=' + parts.join(u','));
+        // A list too long for the file's name leaves the whole sheet to print.
+        if (formula.size() >= LXW_DEFINED_NAME_LENGTH)
+            continue;
+        check(workbook_define_name(wb, text.constData(), formula.constData()),
+              QStringLiteral("область печати листа \"%1\"").arg(sheet.name()));
     }
 }
 

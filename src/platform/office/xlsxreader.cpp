@@ -322,13 +322,20 @@ private:
                 return;
             }
             if (name == QLatin1String("_xlnm.Print_Area")) {
-                // "Лист1!$A$1:$H$20": the part after the last "!".
-                const QString ref = text.section(u',', 0, 0).section(u'!', -1).remove(u'$');
-                const QStringList ends = ref.split(u':');
-                int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                if (ends.size() == 2 && parseCellName(ends[0], r1, c1) &&
-                    parseCellName(ends[1], r2, c2))
-                    sheet->pageSetup().printArea = CellRange::of(r1, c1, r2, c2);
+                // "Лист1!$A$1:$H$20", perhaps more parts after a comma: the part after the
+                // last "!" of each.
+                PageSetup& page = sheet->pageSetup();
+                for (const QString& each : text.split(u',')) {
+                    const QStringList ends = each.section(u'!', -1).remove(u'$').split(u':');
+                    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                    if (ends.size() != 2 || !parseCellName(ends[0], r1, c1) ||
+                        !parseCellName(ends[1], r2, c2))
+                        continue;
+                    if (page.printArea)
+                        page.morePrintAreas.push_back(CellRange::of(r1, c1, r2, c2));
+                    else
+                        page.printArea = CellRange::of(r1, c1, r2, c2);
+                }
                 return;
             }
             if (name.startsWith(QLatin1String("_xlnm."))) {
