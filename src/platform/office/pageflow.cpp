@@ -217,6 +217,13 @@ std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
     for (const CellRange& m : sheet.merges())
         if (m.rows() > 1 && m.intersects(*range))
             blocks.push_back({m.top, m.bottom, QStringLiteral("merged ") + rangeName(m)});
+    // The heading rows every page repeats stay with the first row under them: a page ending
+    // with the table's head alone names nothing.
+    const PageSetup& page = sheet.pageSetup();
+    if (page.titleFirstRow > 0 && page.titleLastRow >= page.titleFirstRow &&
+        page.titleLastRow < range->bottom)
+        blocks.push_back(
+            {page.titleFirstRow, page.titleLastRow + 1, QStringLiteral("heading rows")});
     const std::map<int, RowKind> kinds = RowKinds(sheet, *range);
     const auto kind = [&](int row) {
         const auto k = kinds.find(row);

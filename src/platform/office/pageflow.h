@@ -31,7 +31,8 @@ bool FormatShowsText(const QString& code);
 std::vector<HiddenValue> TextsHiddenByFormat(const Sheet& sheet);
 
 // Rows top to bottom that stay on one page, and why ("merged A4:A6", "signature block",
-// "heading", "short table" of up to twelve rows).
+// "heading", "heading rows" repeated on every page with the row under them, "short table" of
+// up to twelve rows).
 struct RowBlock {
     int top = 0;
     int bottom = 0;

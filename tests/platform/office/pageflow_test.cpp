@@ -59,6 +59,33 @@ TEST(PageFlow, BreaksKeepMergedAreasSignatureBlocksAndHeadingsOnOnePage) {
     }
 }
 
+TEST(PageFlow, APageNeverEndsWithTheRepeatedHeadAlone) {
+    // A framed header fills most of the first page; the table's head follows, then a meal whose
+    // merged label keeps its rows together and cannot share the first page.
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    for (int row = 1; row <= 39; ++row) {
+        s.setValue(row, 1, QStringLiteral("Сведения %1").arg(row));
+        s.setValue(row, 2, 25.0);
+    }
+    s.setTableBorders(CellRange::of(1, 1, 39, 2));
+    s.setValue(41, 2, QStringLiteral("Наименование блюда"));
+    s.setValue(42, 2, QStringLiteral("Ед. изм."));
+    s.setTableBorders(CellRange::of(41, 1, 100, 3));
+    s.merge(CellRange::of(43, 1, 70, 1));
+    s.setValue(43, 1, QStringLiteral("Завтрак"));
+    for (int row = 43; row <= 100; ++row)
+        s.setValue(row, 3, 0.25);
+    s.pageSetup().titleFirstRow = 41;
+    s.pageSetup().titleLastRow = 42;
+    BreakPagesDown(s);
+    const std::vector<int> starts = PageStarts(s);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_FALSE(Cuts(starts, 41, 43));
+    EXPECT_FALSE(Cuts(starts, 43, 70));
+    EXPECT_TRUE(SplitBlocks(s).empty());
+}
+
 TEST(PageFlow, ABlockTallerThanAPageIsCutWhereItMust) {
     Workbook book;
     Sheet& s = book.sheet(0);
