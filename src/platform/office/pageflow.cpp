@@ -128,6 +128,18 @@ bool HasText(const Sheet& sheet, int row, const QString& part) {
     return false;
 }
 
+// Whether the row prints text in bold type only: a heading line.
+bool IsBoldLine(const Sheet& sheet, int row) {
+    bool any = false;
+    for (const Sheet::Cell& c : sheet.rowCells(row))
+        if (PrintsValue(sheet, row, c)) {
+            if (!sheet.style(row, c.col).bold)
+                return false;
+            any = true;
+        }
+    return any;
+}
+
 // What each printed row is: part of a framed table (a cell with a line at its side), loose
 // text (a value or a merged area, no side lines), or empty.
 std::map<int, RowKind> RowKinds(const Sheet& sheet, const CellRange& range) {
@@ -256,6 +268,11 @@ std::vector<RowBlock> KeptRowBlocks(const Sheet& sheet) {
             if (bottom - row < kShortTable)
                 blocks.push_back({row, bottom, QStringLiteral("short table")});
         }
+        // A heading line over loose text (a card's "Технология приготовления") stays with
+        // the first line of that text.
+        if (kind(row) == RowKind::Loose && kind(row + 1) == RowKind::Loose &&
+            IsBoldLine(sheet, row) && !IsBoldLine(sheet, row + 1))
+            blocks.push_back({row, row + 1, QStringLiteral("heading")});
         // A heading: the loose rows right above a table, with its first rows.
         if (kind(row) == RowKind::Framed && kind(row - 1) != RowKind::Framed) {
             int top = row;

@@ -86,6 +86,20 @@ TEST(PageFlow, APageNeverEndsWithTheRepeatedHeadAlone) {
     EXPECT_TRUE(SplitBlocks(s).empty());
 }
 
+TEST(PageFlow, ABoldHeadingLineStaysWithTheTextUnderIt) {
+    // Wherever the page's end falls, "Технология приготовления" goes with its first line.
+    for (int heading = 40; heading <= 70; ++heading) {
+        Workbook book;
+        Sheet& s = book.sheet(0);
+        for (int row = 1; row <= 80; ++row)
+            s.setValue(row, 1, QStringLiteral("Строка %1").arg(row));
+        s.setValue(heading, 1, QStringLiteral("Технология приготовления"));
+        s.setBold(CellRange::of(heading, 1, heading, 1), true);
+        BreakPagesDown(s);
+        EXPECT_FALSE(Cuts(PageStarts(s), heading, heading + 1)) << heading;
+    }
+}
+
 TEST(PageFlow, ABlockTallerThanAPageIsCutWhereItMust) {
     Workbook book;
     Sheet& s = book.sheet(0);
