@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// Which stock batches count at a day, for the batch list: a batch counts from its date (an
-// opening balance's own, 1 January 1990 without one, else its posted receipt's), in a store
-// and a unit the file holds.
+// Which stock batches count at a day, for the batch list and the stock balances: a batch counts
+// from its date (an opening balance's own, 1 January 1990 without one, else its posted receipt's),
+// in a store and a unit the file holds.
 namespace core::stockbatches {
 
 // The condition on a batch s and its receipt r (left joined); ?1 is the next day's start.

@@ -491,7 +491,7 @@ void frmHPos::ref() {
     bool keep = false;
     if (m_inProductClick && m_refreshMemo && m_refreshMemo->asked == in) {
         in = m_refreshMemo->answered;
-        keep = mayKeep && List1->isHidden() && *m_refreshMemo->drawnWidth == ExtraWidth;
+        keep = mayKeep && *m_refreshMemo->drawnWidth == ExtraWidth;
     } else {
         const BreakdownInputs asked = in;
         m_table = BuildBreakdown(Db(), in);

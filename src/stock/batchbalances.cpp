@@ -1,6 +1,7 @@
 #include "batchbalances.h"
 
 #include "calc/boundset.h"
+#include "core/stockbatchcounts.h"
 #include "vb/clock.h"
 
 #include <algorithm>
@@ -30,9 +31,7 @@ const QString PostedWriteOffLines = QStringLiteral(
 
 // A batch counts from its date (an opening balance's own, 1 January 1990 without one, else its
 // receipt's) when it stands by itself or its receipt is posted: ?1 the next day's start.
-const QString CountedBatch =
-    QStringLiteral("iif(s.status=-1,s.status,r.status)=-1 AND "
-                   "iif(s.status=-1,ifnull(nullif(s.rddate,''),'1990-01-01'),r.rdate)<?1");
+const QString CountedBatch = core::stockbatches::CountedCondition();
 
 // The batches that may hold something at the day (BatchFilter::liveOnly): ?1 the next day's
 // start, ?2 and ?3 the left-out lines, ?4 the left-out expense document.
@@ -127,13 +126,11 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
     }
     if (filter.liveOnly)
         narrowing += LiveBatches;
-    out.cte = QStringLiteral(
-                  "batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
-                  "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer, "
-                  "s.date_realization AS sell_by, iif(s.status=-1, "
-                  "ifnull(nullif(s.rddate,''),'1990-01-01'), r.rdate) AS dated FROM storage AS s "
-                  "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE %1%2), ")
-                  .arg(CountedBatch, narrowing) +
+    out.cte = QStringLiteral("batch_counted AS (SELECT s.id AS id, s.quantity AS quantity, "
+                             "s.id_product AS id_product, s.id_ed_izmer AS id_ed_izmer, "
+                             "s.date_realization AS sell_by, %3 AS dated FROM storage AS s "
+                             "LEFT JOIN receipt AS r ON r.id=s.id_receipt WHERE %1%2), ")
+                  .arg(CountedBatch, narrowing, core::stockbatches::BatchDate()) +
               QStringLiteral(
                   "batch_remainder AS MATERIALIZED (SELECT b.id AS id, b.id_product AS id_product, "
                   "b.id_ed_izmer AS id_ed_izmer, b.quantity AS quantity, ifnull(b.quantity,0)"
