@@ -2,9 +2,11 @@
 #include "db/jettypes.h"
 #include "db/overwriterows.h"
 #include "db/schemainfo.h"
+#include "db/sqlfunctions.h"
 #include "db/sqltokens.h"
 #include "db/transaction.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -473,6 +475,55 @@ TEST_F(DatabaseTest, CyrillicTextComparesWithoutRegardToCase) {
     EXPECT_EQ(order,
               (QStringList{QStringLiteral("арбуз"), QStringLiteral("борщ"), QStringLiteral("еда"),
                            QStringLiteral("ёж"), QStringLiteral("яблоко")}));
+}
+
+// The comparison keeps the keys of names it met; it must order every pair as the collator
+// itself does, in both of its ways in (text and the engine's UTF-8), also once its memory of
+// keys has been emptied for room.
+TEST(NoCaseComparison, OrdersAsTheCollatorAlsoWithKeysKept) {
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QStringList names = {QString(),
+                               QStringLiteral(" "),
+                               QStringLiteral("-"),
+                               QStringLiteral("Ёж"),
+                               QStringLiteral("еж"),
+                               QStringLiteral("Ежевика"),
+                               QStringLiteral("ЕЖ"),
+                               QStringLiteral("Молоко 3,2%"),
+                               QStringLiteral("молоко 2,5%"),
+                               QStringLiteral("Молоко"),
+                               QStringLiteral("Milk"),
+                               QStringLiteral("milk"),
+                               QStringLiteral("10 яиц"),
+                               QStringLiteral("2 яйца"),
+                               QStringLiteral("Яйцо С1"),
+                               QStringLiteral("яйцо с1"),
+                               QStringLiteral("Сыр \"Российский\""),
+                               QStringLiteral("Сыр")};
+    const auto sign = [](int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); };
+    const auto expected = [&](const QString& a, const QString& b) {
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() ? (b.isEmpty() ? 0 : -1) : 1;
+        return sign(collator.compare(a, b));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& a : names)
+            for (const QString& b : names) {
+                const QByteArray a8 = a.toUtf8();
+                const QByteArray b8 = b.toUtf8();
+                EXPECT_EQ(db::compareNoCase(a, b), expected(a, b))
+                    << a.toStdString() << " / " << b.toStdString();
+                EXPECT_EQ(db::compareUtf8NoCase(a8.toStdString(), b8.toStdString()),
+                          expected(a, b));
+            }
+        // Enough other names that the kept keys are let go and made anew.
+        for (int k = 0; k < 25000; ++k) {
+            const QString other = QStringLiteral("Продукт %1").arg(k);
+            db::compareNoCase(other, names.last());
+            db::compareUtf8NoCase(other.toStdString(), "Сыр");
+        }
+    }
 }
 
 TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace db {
 
@@ -56,8 +60,8 @@ int collateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
     // The same bytes are the same text: a grouping or a sort by name meets it often.
     if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, static_cast<std::size_t>(n1)) == 0))
         return 0;
-    return compareNoCase(QString::fromUtf8(static_cast<const char*>(s1), n1),
-                         QString::fromUtf8(static_cast<const char*>(s2), n2));
+    return compareUtf8NoCase(std::string_view(static_cast<const char*>(s1), n1),
+                             std::string_view(static_cast<const char*>(s2), n2));
 }
 
 // "%" any run, "_" any one character, the escape character makes the next one literal.
@@ -238,14 +242,76 @@ QString quoteKeywordFunctions(const QString& sql) {
     return out;
 }
 
-int compareNoCase(const QString& a, const QString& b) {
-    thread_local QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int r = collator.compare(a, b);
+namespace {
+
+QCollator NoCaseCollator() {
+    QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
+// Empty text sorts first, as the collator sorts it, whatever a key of it would say.
+std::optional<int> CompareEmpty(bool aEmpty, bool bEmpty) {
+    if (!aEmpty && !bEmpty)
+        return std::nullopt;
+    return aEmpty ? (bEmpty ? 0 : -1) : 1;
+}
+
+int Sign(int r) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+struct Utf8Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The collation keys of the texts compared lately. A sort or a grouping by name compares each
+// name many times; its key, made once, compares as the collator would at the cost of comparing
+// bytes. The cache is emptied when it grows large, before a comparison takes keys from it.
+template <class Text, class Hash, class Equal> class SortKeys {
+public:
+    // The key of the text, made by the collator from toString(text) when not known.
+    template <class Lookup, class ToString>
+    const QCollatorSortKey& of(const Lookup& text, ToString toString) {
+        const auto known = m_keys.find(text);
+        if (known != m_keys.end())
+            return known->second;
+        return m_keys.emplace(Text(text), m_collator.sortKey(toString(text))).first->second;
+    }
+    void makeRoom() {
+        if (m_keys.size() > kMostKeys)
+            m_keys.clear();
+    }
+
+private:
+    static constexpr std::size_t kMostKeys = 20000;
+    QCollator m_collator = NoCaseCollator();
+    std::unordered_map<Text, QCollatorSortKey, Hash, Equal> m_keys;
+};
+
+} // namespace
+
+int compareUtf8NoCase(std::string_view a, std::string_view b) {
+    if (const auto empty = CompareEmpty(a.empty(), b.empty()))
+        return *empty;
+    thread_local SortKeys<std::string, Utf8Hash, std::equal_to<>> keys;
+    keys.makeRoom();
+    const auto toString = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const QCollatorSortKey& first = keys.of(a, toString);
+    return Sign(first.compare(keys.of(b, toString)));
+}
+
+int compareNoCase(const QString& a, const QString& b) {
+    if (const auto empty = CompareEmpty(a.isEmpty(), b.isEmpty()))
+        return *empty;
+    thread_local SortKeys<QString, std::hash<QString>, std::equal_to<QString>> keys;
+    keys.makeRoom();
+    const auto same = [](const QString& text) -> const QString& { return text; };
+    const QCollatorSortKey& first = keys.of(a, same);
+    return Sign(first.compare(keys.of(b, same)));
 }
 
 void registerSqlFunctions(sqlite3* handle) {

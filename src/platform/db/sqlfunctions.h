@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 struct sqlite3;
 
 namespace db {
@@ -18,5 +20,7 @@ QString quoteKeywordFunctions(const QString& sql);
 
 // The comparison behind NOCASE: Russian order, case ignored ("Ёж" stands with "Е").
 int compareNoCase(const QString& a, const QString& b);
+// The same comparison of two UTF-8 texts.
+int compareUtf8NoCase(std::string_view a, std::string_view b);
 
 } // namespace db
