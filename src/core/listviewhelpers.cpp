@@ -301,6 +301,21 @@ QFont FontOf(const QModelIndex& index, const QWidget* view) {
     return view->font();
 }
 
+// Digits with a decimal comma or point, and a minus in front.
+bool IsPlainNumber(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',') && c != QLatin1Char('.') &&
+            !(k == 0 && c == QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
+
+constexpr int kOneLine = 100000; // a width no line of a cell reaches
+
 } // namespace
 
 void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
@@ -329,7 +344,8 @@ void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
     }
 }
 
-void GrowRowsToContent(QTableView* grid) {
+void GrowRowsToContent(QTableView* grid,
+                       const std::function<bool(int row, int column)>& holdsText) {
     QAbstractItemModel* model = grid ? grid->model() : nullptr;
     if (!model || !grid->wordWrap())
         return;
@@ -345,10 +361,19 @@ void GrowRowsToContent(QTableView* grid) {
             continue;
         int need = 0;
         for (const int column : shown) {
+            if (holdsText && !holdsText(row, column))
+                continue;
             const QModelIndex index = model->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty() || grid->rowSpan(row, column) > 1)
                 continue;
+            // A number holds no place to break: it takes one line of its font at any width.
+            if (IsPlainNumber(text)) {
+                need = std::max(
+                    need,
+                    measures.wrappedHeight(FontOf(index, grid), kOneLine, QStringLiteral("0")) + 2);
+                continue;
+            }
             int width = 0;
             for (int c = column; c < column + grid->columnSpan(row, column); ++c)
                 width += grid->columnWidth(c);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemView;
@@ -22,7 +23,10 @@ class ListView;
 void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header);
 // Heightens each shown row of a grid that wraps its texts to what its cells' wrapped texts need
 // in their columns' widths; a row lower than that would cut them.
-void GrowRowsToContent(QTableView* grid);
+// holdsText, when given, names the cells that may hold text; the others are passed over
+// unread, which spares a large grid of mostly empty cells a look at each.
+void GrowRowsToContent(QTableView* grid,
+                       const std::function<bool(int row, int column)>& holdsText = {});
 
 // Clears the list, hides it (the caller sizes the columns and shows it once filled) and
 // sets one column per caption, unsorted. Column 0 holds each row's own text; the columns a

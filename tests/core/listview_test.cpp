@@ -3,6 +3,9 @@
 #include "corefixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableWidget>
 
 namespace {
 
@@ -228,6 +231,42 @@ TEST(ListCellText, DatesAndNumbersAsAReaderSeesThem) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::ListCellText(c.value), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+// A row grows to its most wrapped text, as the font lays it out in the column; a number, which
+// holds no place to break, stays one line however narrow its column, and cells left out by the
+// caller are not read.
+TEST(GridRows, GrowToTheirWrappedTextsOnly) {
+    QTableWidget grid(3, 2);
+    grid.setWordWrap(true);
+    grid.verticalHeader()->setMinimumSectionSize(0);
+    grid.setColumnWidth(0, 60);
+    grid.setColumnWidth(1, 20);
+    for (int r = 0; r < 3; ++r)
+        grid.setRowHeight(r, 4);
+    QFont large = grid.font();
+    large.setPointSize(large.pointSize() * 2);
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Молоко коровье пастеризованное")));
+    auto* number = new QTableWidgetItem(QStringLiteral("-12345,678"));
+    number->setFont(large);
+    grid.setItem(1, 1, number);
+    grid.setItem(2, 0, new QTableWidgetItem(QStringLiteral("Сыр твердый российский")));
+    core::GrowRowsToContent(&grid, [](int row, int) { return row != 2; });
+
+    const int margin =
+        2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const QFontMetrics plain(grid.font());
+    EXPECT_EQ(grid.rowHeight(0), plain.boundingRect(QRect(0, 0, 60 - margin, 100000),
+                                                    Qt::TextWordWrap, grid.item(0, 0)->text())
+                                         .height() +
+                                     2);
+    EXPECT_GT(grid.rowHeight(0), 2 * plain.height());
+    EXPECT_EQ(grid.rowHeight(1), QFontMetrics(large)
+                                         .boundingRect(QRect(0, 0, 20 - margin, 100000),
+                                                       Qt::TextWordWrap, number->text())
+                                         .height() +
+                                     2);
+    EXPECT_EQ(grid.rowHeight(2), 4);
 }
 
 } // namespace
