@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -513,7 +514,11 @@ void frmHPos::ref() {
         if (m_inProductClick && m_refreshMemo)
             m_refreshMemo->drawnWidth = ExtraWidth;
         ArrangeColumns();
-        core::GrowRowsToContent(HF1);
+        // Only the cells the table filled hold text: most of a large grid is empty.
+        core::GrowRowsToContent(HF1, [this](int row, int column) {
+            return row < m_table.rows && column < m_table.cols &&
+                   !m_table.text(row, column).isEmpty();
+        });
     }
     Form_Resize();
     HF1->show();
@@ -535,6 +540,29 @@ void frmHPos::refreshTotal() {
 
 void frmHPos::showTable() {
     const BreakdownTable& t = m_table;
+    // The rows share a height or two: each converted once.
+    std::map<int, int> heights;
+    const auto pixels = [this, &heights](int twips) {
+        const auto known = heights.find(twips);
+        return known != heights.end() ? known->second
+                                      : heights.emplace(twips, Twips(this, twips)).first->second;
+    };
+    // The height most rows take is made the rows' own before they are made, so that a long
+    // grid is not resized row by row; the rows that keep the grid's own height are set back.
+    QHeaderView* rowHeader = HF1->verticalHeader();
+    if (m_ownRowHeight == 0)
+        m_ownRowHeight = rowHeader->defaultSectionSize();
+    std::map<int, int> rowsOfHeight;
+    for (const int twips : t.rowHeights)
+        if (twips > 0)
+            ++rowsOfHeight[twips];
+    const int usual =
+        rowsOfHeight.empty()
+            ? -1
+            : std::max_element(rowsOfHeight.begin(), rowsOfHeight.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; })
+                  ->first;
+    rowHeader->setDefaultSectionSize(usual > 0 ? pixels(usual) : m_ownRowHeight);
     HF1->setRowCount(t.rows);
     HF1->setColumnCount(t.cols);
     // The four fonts a cell can have, made once rather than per cell.
@@ -546,13 +574,6 @@ void frmHPos::showTable() {
             if (large)
                 font.setPointSize(12);
         }
-    // The rows share a height or two: each converted once.
-    std::map<int, int> heights;
-    const auto pixels = [this, &heights](int twips) {
-        const auto known = heights.find(twips);
-        return known != heights.end() ? known->second
-                                      : heights.emplace(twips, Twips(this, twips)).first->second;
-    };
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
             const GridCell& cell = t.cells[r][c];
@@ -568,8 +589,10 @@ void frmHPos::showTable() {
         }
         if (t.rowHeights[r] == 0)
             HF1->setRowHidden(r, true);
-        else if (t.rowHeights[r] > 0)
+        else if (t.rowHeights[r] > 0 && t.rowHeights[r] != usual)
             HF1->setRowHeight(r, pixels(t.rowHeights[r]));
+        else if (t.rowHeights[r] < 0 && usual > 0)
+            HF1->setRowHeight(r, m_ownRowHeight);
     }
     // Free merging: runs of equal text along the merged rows, then down the merged columns.
     std::vector<std::vector<bool>> covered(t.rows, std::vector<bool>(t.cols, false));

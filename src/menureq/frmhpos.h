@@ -142,6 +142,7 @@ private:
     };
     bool m_inProductClick = false;
     std::optional<RefreshMemo> m_refreshMemo;
+    int m_ownRowHeight = 0; // the grid's own row height, before a table made another its default
     // A Yes of this window's own commands lets it close without questions, until a new
     // change marks its caption again.
     bool m_quietClose = false;

@@ -312,6 +312,9 @@ private:
             for (std::size_t k = 0; k < m_perPortion.size(); ++k)
                 totalled.insert(totalled.end(), {m_perPortion[k], m_allPortions[k]});
         totalled.insert(totalled.end(), {P, A});
+        std::vector<bool> allPortions(static_cast<std::size_t>(t.rows), false);
+        for (int r : m_allPortions)
+            allPortions[static_cast<std::size_t>(r)] = true;
         for (int r : totalled) {
             Sum sum;
             for (int c = 1; c < last; ++c)
@@ -319,8 +322,7 @@ private:
             GridCell& cell = t.at(r, last);
             cell.text = sum.text(m_in.quantity);
             cell.bold = true;
-            cell.large = r == A || std::find(m_allPortions.begin(), m_allPortions.end(), r) !=
-                                       m_allPortions.end();
+            cell.large = r == A || allPortions[static_cast<std::size_t>(r)];
         }
         t.mergedRows.erase(P);
         t.mergedRows.erase(A);
