@@ -50,11 +50,15 @@ const QString kBatchesOfDays =
                    "SELECT w.pid AS pid, s.cost/e.koef AS price FROM w CROSS JOIN %1"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
                    " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid%2%3");
-// The batches of the posted receipts of a span of days (first and last day bound), each
-// with its receipt's day and price: the receipts of the span are found first, then their
-// batches by receipt, so that the products' earlier batches are not read.
+// The batches of the posted receipts of a span of days (first and last day bound, after the
+// span's first date and the date after it), each with its receipt's day and price: the
+// receipts of the span are found first, through the index by status and date, then their
+// batches by receipt, so that neither the file's older receipts nor the products' earlier
+// batches are read.
 const QString kRecentReceiptBatches =
-    kPostedReceipts +
+    QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
+                   " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
+                   " FROM receipt WHERE status=-1 AND rdate>=? AND rdate<?) ") +
     QStringLiteral("SELECT s.id_product AS pid, rd.rday AS bday, s.cost/e.koef AS price"
                    " FROM rd CROSS JOIN storage AS s LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
                    " WHERE rd.rday BETWEEN ? AND ? AND s.id_receipt=rd.id AND s.status<>-1%1%2");
@@ -174,6 +178,8 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
     if (idSet) {
         db::Params recent;
         const QDate from = date.addDays(-kRecentReceiptDays);
+        recent.push_back(db::Value(from.toString(Qt::ISODate)));
+        recent.push_back(db::Value(date.addDays(1).toString(Qt::ISODate)));
         recent.push_back(db::Value(from.year() * 10000 + from.month() * 100 + from.day()));
         recent.push_back(day);
         const QString recentFilter = IdFilter(QStringLiteral("+s.id_product"), idSet, recent);

@@ -75,6 +75,29 @@ TEST_F(PricesTest, LastDeliveryOverTheYearsAndByStore) {
     EXPECT_EQ(prices.size(), 1u);
 }
 
+// The receipts of the last year are found by their dates: one on the span's first day and
+// one with a time on the day itself count there, one the day before the span is found further
+// back, and one of the next day does not count.
+TEST_F(PricesTest, TheLastYearsReceiptsCountToItsEdgesAndWithTheirTimes) {
+    const QDate day(2026, 3, 15);
+    const QDate first = day.addDays(-366);
+    const auto bean = product(QStringLiteral("Фасоль"), litre, 0);
+    const auto corn = product(QStringLiteral("Кукуруза"), litre, 0);
+    const auto pea = product(QStringLiteral("Горох"), litre, 0);
+    batch(bean, receipt(first, true), 10, litre);
+    batch(bean, receipt(first.addDays(-1), true), 20, litre);
+    batch(corn, receipt(first.addDays(-1), true), 30, litre);
+    const auto timed = receipt(day, true);
+    database().execute(QStringLiteral("UPDATE receipt SET rdate=? WHERE id=?"),
+                       {db::Value(QStringLiteral("2026-03-15 10:30:00")), db::Value(timed)});
+    batch(pea, timed, 40, litre);
+    batch(pea, receipt(day.addDays(1), true), 50, litre);
+    const auto prices = LastDeliveryPricesPerGram(database(), day, {bean, corn, pea});
+    EXPECT_DOUBLE_EQ(prices.at(bean), 0.01);
+    EXPECT_DOUBLE_EQ(prices.at(corn), 0.03);
+    EXPECT_DOUBLE_EQ(prices.at(pea), 0.04);
+}
+
 TEST_F(PricesTest, PriceByLastDeliveryWithMarkups) {
     const auto porridge = card(QStringLiteral("Каша"), 0, 10);
     line(porridge, milk, 200, 190); // 500 g in a 250 g portion: 30 at 0.06
