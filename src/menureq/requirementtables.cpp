@@ -1,12 +1,16 @@
 #include "requirementtables.h"
 #include "requirementids.h"
 
+#include "draftlinesums.h"
+
 #include "vb/vb.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace menureq {
 
@@ -194,13 +198,16 @@ private:
                     dishes.push_back(d);
             });
         t.resize(t.rows, t.cols + 2 * static_cast<int>(dishes.size()));
+        if (m_in.view == BreakdownView::AllEaters)
+            allEatersFigures(dishes);
         int i = 1;
         for (const Dish& d : dishes) {
             t.at(1, i).text = d.group;
             t.at(1, i + 1).text = d.group;
             t.at(2, i + 1).text = d.heading;
             t.dishColumnIds[static_cast<std::size_t>(i + 1)] = d.card;
-            figures(d, i + 1);
+            if (m_in.view != BreakdownView::AllEaters)
+                figures(d, i + 1);
             t.mergedRows.insert(0);
             t.mergedRows.insert(1);
             t.at(1, i).centred = true;
@@ -219,34 +226,53 @@ private:
         return QStringLiteral(" WHERE m.id_card=? AND +m.IDM1=? AND +m.id_eating=?");
     }
 
-    void figures(const Dish& d, int col) {
-        if (m_in.view == BreakdownView::AllEaters) {
-            db::Params params;
-            const QString where = lineCondition(d, params);
-            // Summed before the products are joined: a product is looked up once, not per line.
-            m_db.forEachRow(
-                QStringLiteral("SELECT p.pname AS pname, p.rule_okr AS rule_okr, g.k AS k, g.kv AS "
-                               "kv, g.n AS n, g.nv AS nv FROM (SELECT m.id_product AS id_product, "
-                               "sum(m.kol) AS k, sum(m.kolv) AS kv, sum(m.kolN) AS n, "
-                               "sum(m.kolNv) AS nv FROM MENUTR_POINT1 AS m") +
-                    where +
-                    QStringLiteral(" GROUP BY m.id_eating, m.id_card, m.id_product, m.ost) AS g "
-                                   "JOIN products AS p ON p.id=g.id_product ORDER BY p.pname"),
-                params, [&](const db::Row& row) {
-                    const auto found = m_productRows.constFind(row.at(0).toString());
-                    if (found == m_productRows.cend())
-                        return;
-                    const int r = *found;
-                    const bool whole = row.at(1).toInt() == 1;
-                    const auto v = [&](int c) {
-                        return whole ? RaisedToWhole(row.at(c)) : row.at(c);
-                    };
-                    t.at(r, col).text = Figure(m_in.quantity, v(2), v(4));
-                    t.at(r + 1, col).text = Figure(m_in.quantity, v(3), v(5));
-                    t.at(r + 1, col).large = true;
-                });
-            return;
+    // The figures of every dish for all eaters, from the copy's lines summed per meal, dish,
+    // product and balance in one read: a dish's figure of a product is a portion's and all
+    // portions' sums on the product's row. Of two groups of a dish under one name, the later
+    // by meal, product and balance shows.
+    void allEatersFigures(const std::vector<Dish>& dishes) {
+        const bool byCategory = m_in.menuTypeKind == 1;
+        std::map<std::pair<std::int64_t, std::int64_t>, int> columnOf;
+        for (std::size_t k = 0; k < dishes.size(); ++k)
+            columnOf[{dishes[k].card, byCategory ? 0 : dishes[k].groupId}] =
+                static_cast<int>(k) * 2 + 2;
+        struct Named {
+            QString name;
+            bool whole = false;
+        };
+        std::unordered_map<std::int64_t, Named> products;
+        m_db.forEachRow(
+            QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS "
+                           "rule_okr FROM products AS p WHERE p.id IN (SELECT "
+                           "m.id_product FROM MENUTR_POINT1 AS m WHERE m.IDM1=?)"),
+            {Id(m_in.draftId)}, [&products](const db::Row& row) {
+                products[row.at(0).toInt64()] = {row.at(1).toString(), row.at(2).toInt() == 1};
+            });
+        const auto value = [](const std::optional<double>& sum, bool whole) {
+            const db::Value v = sum ? db::Value(*sum) : db::Value();
+            return whole ? RaisedToWhole(v) : v;
+        };
+        for (const DraftLineGroup& g : SumDraftLinesByDish(m_db, m_in.draftId)) {
+            if (!byCategory && !g.meal)
+                continue;
+            const auto column = columnOf.find({g.card, byCategory ? 0 : *g.meal});
+            const auto product = products.find(g.product);
+            if (column == columnOf.end() || product == products.end())
+                continue;
+            const auto found = m_productRows.constFind(product->second.name);
+            if (found == m_productRows.cend())
+                continue;
+            const int r = *found;
+            const int col = column->second;
+            const bool whole = product->second.whole;
+            t.at(r, col).text = Figure(m_in.quantity, value(g.gross, whole), value(g.net, whole));
+            t.at(r + 1, col).text =
+                Figure(m_in.quantity, value(g.grossAll, whole), value(g.netAll, whole));
+            t.at(r + 1, col).large = true;
         }
+    }
+
+    void figures(const Dish& d, int col) {
         if (m_in.view == BreakdownView::SingleEaterType) {
             for (const db::Row& line : typeLines(d, m_in.eaterTypeId)) {
                 t.at(3, col).text = Figure(m_in.quantity, line.at(1), line.at(2));

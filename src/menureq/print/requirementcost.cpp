@@ -9,7 +9,11 @@
 #include "vb/clock.h"
 #include "vb/vb.h"
 
+#include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace menureq::print {
@@ -50,6 +54,90 @@ double roundMoney(double value) {
     return vb::Round(value, core::globals().RoundDigits);
 }
 
+// One row of a cost query: a product at one unit factor and markup, with its quantity.
+struct CostLine {
+    std::int64_t productId;
+    double koef, markup, quantity;
+};
+
+bool ValuedPerUnit(CostQuery member) {
+    return member == CostQuery::UnitsWithMarkup || member == CostQuery::Units;
+}
+
+// "stoimv" of the rows in their order, each at its product's price; a product without a price
+// adds nothing.
+double ValueOfLines(const std::vector<CostLine>& lines,
+                    const std::unordered_map<std::int64_t, double>& prices, bool perUnit) {
+    double total = 0;
+    for (const CostLine& line : lines) {
+        const auto price = prices.find(line.productId);
+        if (price == prices.end())
+            continue;
+        const double unitPrice = perUnit ? price->second * line.koef : price->second;
+        total += (unitPrice * line.markup / 100 + unitPrice) * line.quantity;
+    }
+    return total;
+}
+
+// The working copy's rows of the unit members for every type of eaters, from one read of its
+// lines: per type, the lines summed per product, unit factor and markup, in that order, each
+// sum adding its lines in the order they were written, as the member's statement groups and
+// sums them. A line whose product has no unit (or, with the markup, whose card is gone) drops
+// out. The products of all the lines are put in products.
+std::unordered_map<std::int64_t, std::vector<CostLine>>
+DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
+                     const std::optional<double>& markup, std::vector<std::int64_t>& products) {
+    std::unordered_map<std::int64_t, std::optional<double>> factors;
+    database.forEachNumberRow(
+        QStringLiteral("SELECT p.id AS id, e.koef AS koef FROM products AS p JOIN ed_izmer AS e "
+                       "ON e.id=p.id_ed_izmer WHERE p.id IN (SELECT id_product FROM "
+                       "menutr_point1 WHERE idm1=?)"),
+        {db::Value(draftId)}, [&factors](const db::NumberRow& row) {
+            factors[row.integer(0)] = row.isNull(1) ? std::nullopt : std::optional(row.real(1));
+        });
+    // A card's markup, or the general one where the card has none or 0.
+    std::unordered_map<std::int64_t, double> markups;
+    if (markup)
+        database.forEachNumberRow(
+            QStringLiteral("SELECT c.id AS id, CASE WHEN c.nacenka IS NULL OR c.nacenka=0 THEN ? "
+                           "ELSE c.nacenka END AS n FROM card_recipes AS c WHERE c.id IN (SELECT "
+                           "id_card FROM menutr_point1 WHERE idm1=?)"),
+            {db::Value(*markup), db::Value(draftId)},
+            [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
+    using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
+    std::map<Key, std::optional<double>> sums;
+    std::unordered_set<std::int64_t> seen;
+    database.forEachNumberRow(
+        QStringLiteral("SELECT id_type_eating AS tid, id_product AS pid, id_card AS card, kolv AS "
+                       "kolv FROM menutr_point1 WHERE idm1=? ORDER BY IDMP1"),
+        {db::Value(draftId)}, [&](const db::NumberRow& row) {
+            if (row.isNull(1))
+                return;
+            const std::int64_t product = row.integer(1);
+            if (seen.insert(product).second)
+                products.push_back(product);
+            const auto factor = factors.find(product);
+            if (row.isNull(0) || factor == factors.end())
+                return;
+            double n = 0;
+            if (markup) {
+                const auto card = row.isNull(2) ? markups.end() : markups.find(row.integer(2));
+                if (card == markups.end())
+                    return;
+                n = card->second;
+            }
+            std::optional<double>& sum = sums[{row.integer(0), product, factor->second, n}];
+            if (!row.isNull(3))
+                sum = sum.value_or(0.0) + row.real(3);
+        });
+    std::unordered_map<std::int64_t, std::vector<CostLine>> out;
+    for (const auto& [key, sum] : sums) {
+        const auto& [type, product, factor, n] = key;
+        out[type].push_back({product, factor.value_or(0.0), n, sum.value_or(0.0)});
+    }
+    return out;
+}
+
 } // namespace
 
 const std::unordered_map<std::int64_t, double>&
@@ -84,11 +172,7 @@ double RequirementCostQuery(db::Database& database, CostQuery member, const Cost
         params.push_back(db::Value(args.markupPercent));
     params.push_back(db::Value(args.requirementId));
     params.push_back(db::Value(args.eaterTypeId));
-    struct Line {
-        std::int64_t productId;
-        double koef, markup, quantity;
-    };
-    std::vector<Line> lines;
+    std::vector<CostLine> lines;
     std::vector<std::int64_t> products;
     for (const db::Row& row : database.query(linesSql(member, args.workingCopy), params)) {
         lines.push_back({row.at(0).toInt64(), row.at(1).toDouble(), row.at(2).toDouble(),
@@ -99,16 +183,7 @@ double RequirementCostQuery(db::Database& database, CostQuery member, const Cost
         return 0;
     LastDeliveryPriceMemo own;
     const auto& prices = (memo ? *memo : own).prices(database, args.date, args.storeId, products);
-    const bool perUnit = member == CostQuery::UnitsWithMarkup || member == CostQuery::Units;
-    double total = 0;
-    for (const Line& line : lines) {
-        const auto price = prices.find(line.productId);
-        if (price == prices.end())
-            continue;
-        const double unitPrice = perUnit ? price->second * line.koef : price->second;
-        total += (unitPrice * line.markup / 100 + unitPrice) * line.quantity;
-    }
-    return total;
+    return ValueOfLines(lines, prices, ValuedPerUnit(member));
 }
 
 std::optional<double> GeneralMarkup(db::Database& database) {
@@ -122,17 +197,14 @@ double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, s
                                std::int64_t storeId, LastDeliveryPriceMemo* memo) {
     const db::Value day = database.scalar(
         QStringLiteral("SELECT ddate AS ddate FROM day_menu WHERE id=?"), {db::Value(dayMenuId)});
-    // Every type of eaters reads its prices from one pass over the batches.
+    // Every type of eaters reads its prices from one pass over the batches, and its lines from
+    // one read of the copy.
     LastDeliveryPriceMemo own;
     LastDeliveryPriceMemo& priced = memo ? *memo : own;
-    std::vector<std::int64_t> products;
-    database.forEachRow(QStringLiteral("SELECT DISTINCT id_product AS id_product FROM "
-                                       "menutr_point1 WHERE idm1=?"),
-                        {db::Value(draftId)}, [&products](const db::Row& row) {
-                            products.push_back(row.at(0).toInt64());
-                        });
-    priced.prices(database, day.toDate(), storeId, products);
     const std::optional<double> markup = GeneralMarkup(database);
+    std::vector<std::int64_t> products;
+    const auto rowsOfType = DraftUnitRowsPerType(database, draftId, markup, products);
+    const auto& prices = priced.prices(database, day.toDate(), storeId, products);
     double sum = 0;
     const db::RowSet types = database.query(
         QStringLiteral("SELECT t.id AS id, t.shname AS shname, max(q.quantity) AS q "
@@ -141,12 +213,9 @@ double DraftCostAtLastDelivery(db::Database& database, std::int64_t dayMenuId, s
                        "JOIN day_menu_point AS d ON d.id=q.id_day_menu_point "
                        "WHERE d.id_day_menu=? GROUP BY t.id, t.shname ORDER BY t.id"),
         {db::Value(dayMenuId)});
-    for (const db::Row& type : types) {
-        CostQueryArgs args{type.at(0).toInt64(), day.toDate(), draftId,
-                           markup.value_or(0),   true,         storeId};
-        sum += RequirementCostQuery(
-            database, markup ? CostQuery::UnitsWithMarkup : CostQuery::Units, args, &priced);
-    }
+    for (const db::Row& type : types)
+        if (const auto rows = rowsOfType.find(type.at(0).toInt64()); rows != rowsOfType.end())
+            sum += ValueOfLines(rows->second, prices, true);
     return roundMoney(sum);
 }
 
