@@ -1,8 +1,15 @@
 #include "draftlinesums.h"
 #include "requirementids.h"
 
+#include "calc/boundset.h"
+#include "db/sqlfunctions.h"
+#include "vb/vb.h"
+
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <tuple>
+#include <unordered_set>
 
 namespace menureq {
 
@@ -15,37 +22,153 @@ void Add(std::optional<double>& sum, const db::NumberRow& row, int column) {
     sum = sum.value_or(0.0) + row.real(column);
 }
 
+// Names as the engine orders them, each turned into text once: a missing one first.
+class NameOrder {
+public:
+    explicit NameOrder(const std::vector<const db::Value*>& names) {
+        m_texts.reserve(names.size());
+        for (const db::Value* name : names)
+            m_texts.push_back(name->isNull() ? std::nullopt : std::optional(name->toString()));
+    }
+    int compare(std::size_t a, std::size_t b) const {
+        const auto& x = m_texts[a];
+        const auto& y = m_texts[b];
+        if (!x || !y)
+            return !x ? (!y ? 0 : -1) : 1;
+        return db::compareNoCase(*x, *y);
+    }
+
+private:
+    std::vector<std::optional<QString>> m_texts;
+};
+
 } // namespace
 
-std::vector<DraftLineGroup> SumDraftLinesByDish(db::Database& database, std::int64_t draftId) {
+NamedProductMap NamedProducts(db::Database& database, const std::vector<std::int64_t>& products) {
+    NamedProductMap out;
+    if (products.empty())
+        return out;
+    database.forEachRow(QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS "
+                                       "rule_okr FROM json_each(?) AS j JOIN products AS p ON "
+                                       "p.id=j.value"),
+                        {calc::IdSet(products)}, [&out](const db::Row& row) {
+                            out[row.at(0).toInt64()] = {row.at(1), row.at(2)};
+                        });
+    return out;
+}
+
+std::vector<db::Value> DistinctNames(const NamedProductMap& products) {
+    std::vector<std::int64_t> ids;
+    std::vector<const db::Value*> names;
+    for (const auto& [id, product] : products) {
+        ids.push_back(id);
+        names.push_back(&product.name);
+    }
+    const NameOrder order(names);
+    std::vector<std::size_t> at(ids.size());
+    std::iota(at.begin(), at.end(), std::size_t{0});
+    std::sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
+        if (const int c = order.compare(a, b); c != 0)
+            return c < 0;
+        return ids[a] < ids[b];
+    });
+    std::vector<db::Value> out;
+    for (std::size_t k = 0; k < at.size(); ++k)
+        if (k == 0 || order.compare(at[k - 1], at[k]) != 0)
+            out.push_back(*names[at[k]]);
+    return out;
+}
+
+std::optional<double> DraftProductDraw::left() const {
+    if (!balance || !drawn)
+        return std::nullopt;
+    const double difference = *balance - *drawn;
+    if (named.rule.isNull() || named.rule.toDouble() <= 0)
+        return difference;
+    return vb::Round(difference, static_cast<int>(named.rule.toDouble() - 1));
+}
+
+std::vector<DraftProductDraw> DraftProductDraws(db::Database& database, std::int64_t draftId) {
+    std::map<std::pair<std::int64_t, std::optional<double>>, DraftProductDraw> draws;
+    std::vector<std::int64_t> products;
+    database.forEachNumberRow(
+        QStringLiteral("SELECT m.id_product AS id_product, m.ost AS ost, m.kolv AS kolv FROM "
+                       "MENUTR_POINT1 AS m WHERE m.IDM1=? ORDER BY m.IDMP1"),
+        {Id(draftId)}, [&](const db::NumberRow& row) {
+            if (row.isNull(0))
+                return;
+            const std::optional<double> balance =
+                row.isNull(1) ? std::nullopt : std::optional(row.real(1));
+            const auto [at, added] = draws.try_emplace({row.integer(0), balance});
+            DraftProductDraw& draw = at->second;
+            if (added) {
+                draw.product = row.integer(0);
+                draw.balance = balance;
+                products.push_back(draw.product);
+            }
+            Add(draw.drawn, row, 2);
+        });
+    const NamedProductMap named = NamedProducts(database, products);
+    std::vector<DraftProductDraw> out;
+    out.reserve(draws.size());
+    for (auto& [key, draw] : draws)
+        if (const auto product = named.find(draw.product); product != named.end()) {
+            draw.named = product->second;
+            out.push_back(std::move(draw));
+        }
+    std::vector<const db::Value*> names;
+    for (const DraftProductDraw& draw : out)
+        names.push_back(&draw.named.name);
+    const NameOrder order(names);
+    std::vector<std::size_t> at(out.size());
+    std::iota(at.begin(), at.end(), std::size_t{0});
+    std::stable_sort(at.begin(), at.end(),
+                     [&](std::size_t a, std::size_t b) { return order.compare(a, b) < 0; });
+    std::vector<DraftProductDraw> sorted;
+    sorted.reserve(out.size());
+    for (const std::size_t k : at)
+        sorted.push_back(std::move(out[k]));
+    return sorted;
+}
+
+DraftLineSums SumDraftLinesByDish(db::Database& database, std::int64_t draftId) {
     using Key =
         std::tuple<std::optional<std::int64_t>, std::int64_t, std::int64_t, std::optional<double>>;
     std::map<Key, DraftLineGroup> groups;
+    DraftLineSums out;
+    std::unordered_set<std::int64_t> seen;
     database.forEachNumberRow(
         QStringLiteral("SELECT m.id_eating AS id_eating, m.id_card AS id_card, m.id_product AS "
                        "id_product, m.ost AS ost, m.kol AS kol, m.kolv AS kolv, m.kolN AS kolN, "
                        "m.kolNv AS kolNv FROM MENUTR_POINT1 AS m WHERE m.IDM1=? ORDER BY m.IDMP1"),
-        {Id(draftId)}, [&groups](const db::NumberRow& row) {
-            if (row.isNull(1) || row.isNull(2))
+        {Id(draftId)}, [&](const db::NumberRow& row) {
+            if (row.isNull(2))
+                return;
+            if (seen.insert(row.integer(2)).second)
+                out.products.push_back(row.integer(2));
+            if (row.isNull(1))
                 return;
             const std::optional<std::int64_t> meal =
                 row.isNull(0) ? std::nullopt : std::optional(row.integer(0));
             const std::optional<double> balance =
                 row.isNull(3) ? std::nullopt : std::optional(row.real(3));
-            DraftLineGroup& g = groups[{meal, row.integer(1), row.integer(2), balance}];
-            g.meal = meal;
-            g.card = row.integer(1);
-            g.product = row.integer(2);
-            g.balance = balance;
+            const auto [at, added] =
+                groups.try_emplace({meal, row.integer(1), row.integer(2), balance});
+            DraftLineGroup& g = at->second;
+            if (added) {
+                g.meal = meal;
+                g.card = row.integer(1);
+                g.product = row.integer(2);
+                g.balance = balance;
+            }
             Add(g.gross, row, 4);
             Add(g.grossAll, row, 5);
             Add(g.net, row, 6);
             Add(g.netAll, row, 7);
         });
-    std::vector<DraftLineGroup> out;
-    out.reserve(groups.size());
+    out.groups.reserve(groups.size());
     for (auto& [key, group] : groups)
-        out.push_back(std::move(group));
+        out.groups.push_back(std::move(group));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "frmhpos.h"
 #include "requirementids.h"
 
+#include "draftlinesums.h"
 #include "requirementbalances.h"
 #include "requirementcost.h"
 
@@ -358,31 +359,20 @@ void frmHPos::FillProductList() {
     model->setColumns({{QString(), 0}, {QString(), 0}});
     m_longestName = 0;
     const bool stock = stockKeeping();
-    // The lines summed per product and balance first, the product's name and rounding joined
-    // after: each product is looked up once, and the names are compared only to be sorted.
-    db::RowSet rows = Db().query(
-        QStringLiteral("SELECT iif(p.rule_okr>0,round(g.ost-g.kv,p.rule_okr-1),g.ost-g.kv) AS "
-                       "raz, g.id_product AS id_product, p.pname AS pname, p.rule_okr AS "
-                       "rule_okr FROM (SELECT m.id_product AS id_product, m.ost AS ost, "
-                       "sum(m.kolv) AS kv FROM MENUTR_POINT1 AS m WHERE m.IDM1=? GROUP BY "
-                       "m.id_product, m.ost) AS g JOIN products AS p ON p.id=g.id_product "
-                       "ORDER BY p.pname"),
-        {Id(DraftId)});
-    for (const db::Row& row : rows) {
-        const bool known = !row.at(0).isNull();
-        const double raz = row.at(0).toDouble();
-        const bool listed = ProductFilter == 0 || (known && ProductFilter == 1 && raz < 0) ||
-                            (known && ProductFilter == 2 && raz >= 0);
+    for (const DraftProductDraw& draw : DraftProductDraws(Db(), DraftId)) {
+        const std::optional<double> left = draw.left();
+        const bool listed = ProductFilter == 0 || (left && ProductFilter == 1 && *left < 0) ||
+                            (left && ProductFilter == 2 && *left >= 0);
         if (!listed)
             continue;
-        QString name = row.at(2).toString();
+        QString name = draw.named.name.toString();
         name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        const int at = model->appendRow(row.at(1).toString(), {QString(), name});
-        if (!known)
+        const int at = model->appendRow(QString::number(draw.product), {QString(), name});
+        if (!left)
             continue;
-        if (raz < 0 && stock && ProductFilter != 2)
+        if (*left < 0 && stock && ProductFilter != 2)
             model->setColour(at, 1, QColor(255, 0, 0));
-        else if (raz == 0 && (stock || ProductFilter == 2))
+        else if (*left == 0 && (stock || ProductFilter == 2))
             model->setColour(at, 1, QColor(255, 0, 255));
     }
     m_namesMeasured = false;

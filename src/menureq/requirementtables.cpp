@@ -96,14 +96,11 @@ private:
     void layOutRows() {
         if (m_in.view == BreakdownView::AllEaters) {
             setRows(5);
-            // The products named once each before they are sorted: a copy holds many lines
-            // of each.
-            m_db.forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p "
-                                           "WHERE p.id IN (SELECT m.id_product FROM "
-                                           "MENUTR_POINT1 AS m WHERE m.IDM1=?) ORDER BY p.pname"),
-                            {Id(m_in.draftId)}, [this](const db::Row& row) {
-                                m_products.push_back(row.at(0).toString());
-                            });
+            // The lines are summed once here, for the names now and the figures after.
+            m_sums = SumDraftLinesByDish(m_db, m_in.draftId);
+            m_named = NamedProducts(m_db, m_sums.products);
+            for (const db::Value& name : DistinctNames(m_named))
+                m_products.push_back(name.toString());
             setRows(static_cast<int>(m_products.size()) * 2 + 5);
             for (std::size_t k = 0; k < m_products.size(); ++k) {
                 const int r = static_cast<int>(k) * 2 + 3;
@@ -236,35 +233,23 @@ private:
         for (std::size_t k = 0; k < dishes.size(); ++k)
             columnOf[{dishes[k].card, byCategory ? 0 : dishes[k].groupId}] =
                 static_cast<int>(k) * 2 + 2;
-        struct Named {
-            QString name;
-            bool whole = false;
-        };
-        std::unordered_map<std::int64_t, Named> products;
-        m_db.forEachRow(
-            QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS "
-                           "rule_okr FROM products AS p WHERE p.id IN (SELECT "
-                           "m.id_product FROM MENUTR_POINT1 AS m WHERE m.IDM1=?)"),
-            {Id(m_in.draftId)}, [&products](const db::Row& row) {
-                products[row.at(0).toInt64()] = {row.at(1).toString(), row.at(2).toInt() == 1};
-            });
         const auto value = [](const std::optional<double>& sum, bool whole) {
             const db::Value v = sum ? db::Value(*sum) : db::Value();
             return whole ? RaisedToWhole(v) : v;
         };
-        for (const DraftLineGroup& g : SumDraftLinesByDish(m_db, m_in.draftId)) {
+        for (const DraftLineGroup& g : m_sums.groups) {
             if (!byCategory && !g.meal)
                 continue;
             const auto column = columnOf.find({g.card, byCategory ? 0 : *g.meal});
-            const auto product = products.find(g.product);
-            if (column == columnOf.end() || product == products.end())
+            const auto product = m_named.find(g.product);
+            if (column == columnOf.end() || product == m_named.end())
                 continue;
-            const auto found = m_productRows.constFind(product->second.name);
+            const auto found = m_productRows.constFind(product->second.name.toString());
             if (found == m_productRows.cend())
                 continue;
             const int r = *found;
             const int col = column->second;
-            const bool whole = product->second.whole;
+            const bool whole = product->second.rule.toInt() == 1;
             t.at(r, col).text = Figure(m_in.quantity, value(g.gross, whole), value(g.net, whole));
             t.at(r + 1, col).text =
                 Figure(m_in.quantity, value(g.grossAll, whole), value(g.netAll, whole));
@@ -362,6 +347,8 @@ private:
     BreakdownInputs& m_in;
     BreakdownTable t;
     std::vector<QString> m_products;
+    DraftLineSums m_sums;              // all eaters: the copy's lines summed
+    NamedProductMap m_named;           // and their products
     QHash<QString, int> m_productRows; // the first row of each product's name
     std::vector<std::pair<std::int64_t, QString>> m_types;
     std::vector<int> m_perPortion;

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BreakdownSumsTest, SumsAreTheEnginesToTheLastBit) {
     const std::int64_t draft = trickyCopy();
-    const std::vector<DraftLineGroup> groups = SumDraftLinesByDish(db(), draft);
+    const std::vector<DraftLineGroup> groups = SumDraftLinesByDish(db(), draft).groups;
     const db::RowSet expected = db().query(
         QStringLiteral("SELECT id_eating AS e, id_card AS c, id_product AS p, ost AS o, "
                        "sum(kol) AS k, sum(kolv) AS kv, sum(kolN) AS n, sum(kolNv) AS nv FROM "
@@ -198,6 +198,54 @@ TEST_F(BreakdownSumsTest, TheCopysCostIsWhatEachTypesStatementGives) {
         EXPECT_GT(total, 0);
         EXPECT_EQ(total, vb::Round(expected, 10)) << "markup " << markup;
     }
+}
+
+// The product names of the grid and the product list with its balances come out as the
+// statements that grouped and sorted them gave them: names alike but for case once (the first
+// product's), names alike in the order of products and balances, the balance left rounded by
+// each product's rule.
+TEST_F(BreakdownSumsTest, NamesAndBalancesLeftAreWhatTheStatementsGave) {
+    const std::int64_t draft = trickyCopy();
+    db().execute(QStringLiteral("UPDATE products SET rule_okr=NULL WHERE pname=?"),
+                 {db::Value(QStringLiteral("свекла"))});
+    db().execute(QStringLiteral("UPDATE MENUTR_POINT1 SET kolv=NULL WHERE IDMP1 % 19=0"));
+    db().execute(QStringLiteral("UPDATE MENUTR_POINT1 SET ost=NULL WHERE IDMP1 % 23=0"));
+    QStringList names;
+    for (const db::Value& name :
+         DistinctNames(NamedProducts(db(), SumDraftLinesByDish(db(), draft).products)))
+        names << name.toString();
+    QStringList expectedNames;
+    db().forEachRow(QStringLiteral("SELECT DISTINCT p.pname AS pname FROM products AS p WHERE "
+                                   "p.id IN (SELECT m.id_product FROM MENUTR_POINT1 AS m WHERE "
+                                   "m.IDM1=?) ORDER BY p.pname"),
+                    {Id(draft)},
+                    [&](const db::Row& row) { expectedNames << row.at(0).toString(); });
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(names.count(QStringLiteral("Картофель")), 1);
+
+    const std::vector<DraftProductDraw> draws = DraftProductDraws(db(), draft);
+    const db::RowSet expected = db().query(
+        QStringLiteral("SELECT iif(p.rule_okr>0,round(g.ost-g.kv,p.rule_okr-1),g.ost-g.kv) AS "
+                       "raz, g.id_product AS id_product, p.pname AS pname FROM (SELECT "
+                       "m.id_product AS id_product, m.ost AS ost, sum(m.kolv) AS kv FROM "
+                       "MENUTR_POINT1 AS m WHERE m.IDM1=? GROUP BY m.id_product, m.ost) AS g JOIN "
+                       "products AS p ON p.id=g.id_product ORDER BY p.pname"),
+        {Id(draft)});
+    ASSERT_EQ(draws.size(), static_cast<std::size_t>(expected.size()));
+    int unknown = 0;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        const db::Row& row = expected.at(static_cast<int>(k));
+        const std::optional<double> left = draws[k].left();
+        EXPECT_EQ(draws[k].product, row.at(1).toInt64()) << k;
+        EXPECT_EQ(draws[k].named.name.toString(), row.at(2).toString()) << k;
+        ASSERT_EQ(left.has_value(), !row.at(0).isNull()) << k;
+        unknown += !left;
+        if (left) {
+            const double engine = row.at(0).toDouble();
+            EXPECT_EQ(std::memcmp(&*left, &engine, sizeof engine), 0) << k;
+        }
+    }
+    EXPECT_GT(unknown, 0);
 }
 
 } // namespace

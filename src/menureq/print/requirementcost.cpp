@@ -87,49 +87,68 @@ double ValueOfLines(const std::vector<CostLine>& lines,
 std::unordered_map<std::int64_t, std::vector<CostLine>>
 DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
                      const std::optional<double>& markup, std::vector<std::int64_t>& products) {
-    std::unordered_map<std::int64_t, std::optional<double>> factors;
-    database.forEachNumberRow(
-        QStringLiteral("SELECT p.id AS id, e.koef AS koef FROM products AS p JOIN ed_izmer AS e "
-                       "ON e.id=p.id_ed_izmer WHERE p.id IN (SELECT id_product FROM "
-                       "menutr_point1 WHERE idm1=?)"),
-        {db::Value(draftId)}, [&factors](const db::NumberRow& row) {
-            factors[row.integer(0)] = row.isNull(1) ? std::nullopt : std::optional(row.real(1));
-        });
-    // A card's markup, or the general one where the card has none or 0.
-    std::unordered_map<std::int64_t, double> markups;
-    if (markup)
-        database.forEachNumberRow(
-            QStringLiteral("SELECT c.id AS id, CASE WHEN c.nacenka IS NULL OR c.nacenka=0 THEN ? "
-                           "ELSE c.nacenka END AS n FROM card_recipes AS c WHERE c.id IN (SELECT "
-                           "id_card FROM menutr_point1 WHERE idm1=?)"),
-            {db::Value(*markup), db::Value(draftId)},
-            [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
-    using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
-    std::map<Key, std::optional<double>> sums;
-    std::unordered_set<std::int64_t> seen;
+    // The lines first, so that their products and cards are looked up by key after.
+    struct Line {
+        std::optional<std::int64_t> type;
+        std::int64_t product;
+        std::optional<std::int64_t> card;
+        std::optional<double> quantity;
+    };
+    std::vector<Line> lines;
+    std::vector<std::int64_t> cards;
+    std::unordered_set<std::int64_t> seenProducts;
+    std::unordered_set<std::int64_t> seenCards;
     database.forEachNumberRow(
         QStringLiteral("SELECT id_type_eating AS tid, id_product AS pid, id_card AS card, kolv AS "
                        "kolv FROM menutr_point1 WHERE idm1=? ORDER BY IDMP1"),
         {db::Value(draftId)}, [&](const db::NumberRow& row) {
             if (row.isNull(1))
                 return;
-            const std::int64_t product = row.integer(1);
-            if (seen.insert(product).second)
-                products.push_back(product);
-            const auto factor = factors.find(product);
-            if (row.isNull(0) || factor == factors.end())
-                return;
-            double n = 0;
-            if (markup) {
-                const auto card = row.isNull(2) ? markups.end() : markups.find(row.integer(2));
-                if (card == markups.end())
-                    return;
-                n = card->second;
-            }
-            std::optional<double>& sum = sums[{row.integer(0), product, factor->second, n}];
-            if (!row.isNull(3))
-                sum = sum.value_or(0.0) + row.real(3);
+            const auto optionalKey = [&row](int column) {
+                return row.isNull(column) ? std::nullopt : std::optional(row.integer(column));
+            };
+            lines.push_back({optionalKey(0), row.integer(1), optionalKey(2),
+                             row.isNull(3) ? std::nullopt : std::optional(row.real(3))});
+            if (seenProducts.insert(row.integer(1)).second)
+                products.push_back(row.integer(1));
+            if (!row.isNull(2) && seenCards.insert(row.integer(2)).second)
+                cards.push_back(row.integer(2));
         });
+    std::unordered_map<std::int64_t, std::optional<double>> factors;
+    if (!products.empty())
+        database.forEachNumberRow(
+            QStringLiteral(
+                "SELECT p.id AS id, e.koef AS koef FROM json_each(?) AS j JOIN "
+                "products AS p ON p.id=j.value JOIN ed_izmer AS e ON e.id=p.id_ed_izmer"),
+            {calc::IdSet(products)}, [&factors](const db::NumberRow& row) {
+                factors[row.integer(0)] = row.isNull(1) ? std::nullopt : std::optional(row.real(1));
+            });
+    // A card's markup, or the general one where the card has none or 0.
+    std::unordered_map<std::int64_t, double> markups;
+    if (markup && !cards.empty())
+        database.forEachNumberRow(
+            QStringLiteral("SELECT c.id AS id, CASE WHEN c.nacenka IS NULL OR c.nacenka=0 THEN ? "
+                           "ELSE c.nacenka END AS n FROM json_each(?) AS j JOIN card_recipes AS c "
+                           "ON c.id=j.value"),
+            {db::Value(*markup), calc::IdSet(cards)},
+            [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
+    using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
+    std::map<Key, std::optional<double>> sums;
+    for (const Line& line : lines) {
+        const auto factor = factors.find(line.product);
+        if (!line.type || factor == factors.end())
+            continue;
+        double n = 0;
+        if (markup) {
+            const auto card = line.card ? markups.find(*line.card) : markups.end();
+            if (card == markups.end())
+                continue;
+            n = card->second;
+        }
+        std::optional<double>& sum = sums[{*line.type, line.product, factor->second, n}];
+        if (line.quantity)
+            sum = sum.value_or(0.0) + *line.quantity;
+    }
     std::unordered_map<std::int64_t, std::vector<CostLine>> out;
     for (const auto& [key, sum] : sums) {
         const auto& [type, product, factor, n] = key;
