@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace menureq {
@@ -47,18 +48,36 @@ db::Value RaisedToWhole(const db::Value& v) {
 }
 
 // The cell texts of the figure rows added up: the parts before and after "/" apart.
+// A figure's text read back as numbers: the parts before and after "/".
+struct FigureParts {
+    bool empty = true;
+    double first = 0;
+    std::optional<double> second;
+};
+
+FigureParts ReadFigure(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const int slash = text.indexOf(QLatin1Char('/'));
+    FigureParts out;
+    out.empty = false;
+    out.first = vb::CDbl(slash < 0 ? text : text.left(slash)).value_or(0);
+    if (slash >= 0)
+        out.second = vb::CDbl(text.mid(slash + 1)).value_or(0);
+    return out;
+}
+
 struct Sum {
     double first = 0;
     double second = 0;
-    void add(const QString& text) {
-        if (text.isEmpty())
+    void add(const FigureParts& parts) {
+        if (parts.empty)
             return;
-        const int slash = text.indexOf(QLatin1Char('/'));
-        const QString a = slash < 0 ? text : text.left(slash);
-        first += vb::CDbl(a).value_or(0);
-        if (slash >= 0)
-            second += vb::CDbl(text.mid(slash + 1)).value_or(0);
+        first += parts.first;
+        if (parts.second)
+            second += *parts.second;
     }
+    void add(const QString& text) { add(ReadFigure(text)); }
     QString text(QuantityKind kind) const {
         return kind == QuantityKind::Both ? Number(first) + QLatin1Char('/') + Number(second)
                                           : Number(first);
@@ -306,12 +325,24 @@ private:
         t.at(2, 0).text = QStringLiteral(" ");
         t.mergedRows.insert(1);
         t.mergedRows.insert(2);
+        // Each figure is read once, for its column's total and its row's.
+        std::vector<Sum> rowSums(static_cast<std::size_t>(t.rows));
+        std::vector<bool> summed(static_cast<std::size_t>(t.rows), false);
+        for (const std::vector<int>* rows : {&m_perPortion, &m_allPortions})
+            for (int r : *rows)
+                summed[static_cast<std::size_t>(r)] = true;
         for (int c = 1; c <= last; ++c) {
             Sum portion, all;
+            const auto take = [&](Sum& column, int r) {
+                const FigureParts parts = ReadFigure(t.text(r, c));
+                column.add(parts);
+                if (c < last)
+                    rowSums[static_cast<std::size_t>(r)].add(parts);
+            };
             for (int r : m_perPortion)
-                portion.add(t.text(r, c));
+                take(portion, r);
             for (int r : m_allPortions)
-                all.add(t.text(r, c));
+                take(all, r);
             t.at(P, c) = {portion.text(m_in.quantity), true, false, false};
             t.at(A, c) = {all.text(m_in.quantity), true, true, false};
             t.mergedCols.erase(c);
@@ -327,9 +358,10 @@ private:
         for (int r : m_allPortions)
             allPortions[static_cast<std::size_t>(r)] = true;
         for (int r : totalled) {
-            Sum sum;
-            for (int c = 1; c < last; ++c)
-                sum.add(t.text(r, c));
+            Sum sum = rowSums[static_cast<std::size_t>(r)];
+            if (!summed[static_cast<std::size_t>(r)])
+                for (int c = 1; c < last; ++c)
+                    sum.add(t.text(r, c));
             GridCell& cell = t.at(r, last);
             cell.text = sum.text(m_in.quantity);
             cell.bold = true;
