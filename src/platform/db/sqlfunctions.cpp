@@ -266,18 +266,18 @@ struct Utf8Hash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// The collation keys of the texts compared lately. A sort or a grouping by name compares each
-// name many times; its key, made once, compares as the collator would at the cost of comparing
-// bytes. The cache is emptied when it grows large, before a comparison takes keys from it.
-template <class Text, class Hash, class Equal> class SortKeys {
+// The collation keys of the texts the engine compared lately. A sort or a grouping by name
+// compares each name many times; its key, made once, compares as the collator would at the
+// cost of comparing bytes, and the engine's UTF-8 need not be turned into text each time. The
+// cache is emptied when it grows large, before a comparison takes keys from it.
+class SortKeys {
 public:
-    // The key of the text, made by the collator from toString(text) when not known.
-    template <class Lookup, class ToString>
-    const QCollatorSortKey& of(const Lookup& text, ToString toString) {
+    const QCollatorSortKey& of(std::string_view text) {
         const auto known = m_keys.find(text);
         if (known != m_keys.end())
             return known->second;
-        return m_keys.emplace(Text(text), m_collator.sortKey(toString(text))).first->second;
+        const QString asText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        return m_keys.emplace(std::string(text), m_collator.sortKey(asText)).first->second;
     }
     void makeRoom() {
         if (m_keys.size() > kMostKeys)
@@ -287,7 +287,7 @@ public:
 private:
     static constexpr std::size_t kMostKeys = 20000;
     QCollator m_collator = NoCaseCollator();
-    std::unordered_map<Text, QCollatorSortKey, Hash, Equal> m_keys;
+    std::unordered_map<std::string, QCollatorSortKey, Utf8Hash, std::equal_to<>> m_keys;
 };
 
 } // namespace
@@ -295,23 +295,17 @@ private:
 int compareUtf8NoCase(std::string_view a, std::string_view b) {
     if (const auto empty = CompareEmpty(a.empty(), b.empty()))
         return *empty;
-    thread_local SortKeys<std::string, Utf8Hash, std::equal_to<>> keys;
+    thread_local SortKeys keys;
     keys.makeRoom();
-    const auto toString = [](std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    };
-    const QCollatorSortKey& first = keys.of(a, toString);
-    return Sign(first.compare(keys.of(b, toString)));
+    const QCollatorSortKey& first = keys.of(a);
+    return Sign(first.compare(keys.of(b)));
 }
 
 int compareNoCase(const QString& a, const QString& b) {
-    if (const auto empty = CompareEmpty(a.isEmpty(), b.isEmpty()))
-        return *empty;
-    thread_local SortKeys<QString, std::hash<QString>, std::equal_to<QString>> keys;
-    keys.makeRoom();
-    const auto same = [](const QString& text) -> const QString& { return text; };
-    const QCollatorSortKey& first = keys.of(a, same);
-    return Sign(first.compare(keys.of(b, same)));
+    // Texts in hand compare faster through the collator itself than through kept keys: it
+    // passes over a common beginning at once, and a key must first be found by the whole text.
+    thread_local QCollator collator = NoCaseCollator();
+    return Sign(collator.compare(a, b));
 }
 
 void registerSqlFunctions(sqlite3* handle) {
