@@ -50,11 +50,11 @@ const QString kBatchesOfDays =
                    "SELECT w.pid AS pid, s.cost/e.koef AS price FROM w CROSS JOIN %1"
                    " LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
                    " WHERE rd.rday=w.day AND s.id_receipt=rd.id AND s.id_product=w.pid%2%3");
-// The batches of the posted receipts of a span of days (first and last day bound, after the
-// span's first date and the date after it), each with its receipt's day and price: the
-// receipts of the span are found first, through the index by status and date, then their
-// batches by receipt, so that neither the file's older receipts nor the products' earlier
-// batches are read.
+// The batches of the posted receipts of a span of days, each with its receipt's day and price
+// (bound: the span's first date and the date after its last, then its first and last day as
+// numbers): the receipts of the span are found first, through the index by status and date,
+// then their batches by receipt, so that neither the file's older receipts nor the products'
+// earlier batches are read.
 const QString kRecentReceiptBatches =
     QStringLiteral("WITH rd AS MATERIALIZED (SELECT id AS id,"
                    " CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"

@@ -47,7 +47,6 @@ db::Value RaisedToWhole(const db::Value& v) {
     return db::Value(x == std::trunc(x) ? x : std::trunc(x) + 1);
 }
 
-// The cell texts of the figure rows added up: the parts before and after "/" apart.
 // A figure's text read back as numbers: the parts before and after "/".
 struct FigureParts {
     bool empty = true;
@@ -67,6 +66,7 @@ FigureParts ReadFigure(const QString& text) {
     return out;
 }
 
+// The cell texts of the figure rows added up: the parts before and after "/" apart.
 struct Sum {
     double first = 0;
     double second = 0;
