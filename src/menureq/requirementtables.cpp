@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 namespace menureq {
 
