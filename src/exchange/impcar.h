@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -72,5 +73,10 @@ private:
 // each row the XML's types of eaters with their outputs (xmlEaterOutputs()), the one of
 // the tab's short name chosen. Sets ChangedFlag to 0 and clears the parameter set.
 void PrepareCardImportDialog(ImpCar& dialog, db::Database& database, const pugi::xml_node& recipe);
+
+// Shows the dialog, prepared for the recipe, modally over the parent: the header confirmed
+// with OK, or nothing when it was closed otherwise.
+std::optional<CardImportParameters> AskCardHeader(QWidget* parent, db::Database& database,
+                                                  const pugi::xml_node& recipe);
 
 } // namespace exchange

@@ -4,6 +4,7 @@
 #include "fieldvalues.h"
 
 #include "core/globals.h"
+#include "core/heapdialog.h"
 #include "vb/vb.h"
 
 #include <QComboBox>
@@ -87,6 +88,15 @@ void PrepareCardImportDialog(ImpCar& dialog, db::Database& database, const pugi:
     }
     dialog.TabStrip1->setCurrentIndex(0);
     dialog.TabStrip1_Click();
+}
+
+std::optional<CardImportParameters> AskCardHeader(QWidget* parent, db::Database& database,
+                                                  const pugi::xml_node& recipe) {
+    core::HeapDialog<ImpCar> dialog(parent);
+    PrepareCardImportDialog(*dialog.get(), database, recipe);
+    if (dialog.exec() != QDialog::Accepted || core::globals().ChangedFlag != -1)
+        return std::nullopt;
+    return cardImportParameters();
 }
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
 
     std::vector<RecipeEntry> RecipeList;
     bool CardImportAborted = false;
+    // The cards made with a confirmed header, by their recipe's own name.
+    QHash<QString, std::int64_t> ConfirmedCards;
 
     // The key of the first row of a query (its first column), 0 when there is none.
     std::int64_t firstId(const QString& sql, const db::Params& params);

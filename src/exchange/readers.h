@@ -1,11 +1,13 @@
 #pragma once
 
+#include "cardimportparameters.h"
 #include "importrun.h"
 #include "xmlaccess.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // The section readers of the three package files. Each takes the loaded document, adds
 // rows and shows nothing unless its description says so; a value that does not convert
@@ -36,10 +38,21 @@ void ImportVitaminsXml(ImportRun& run, const XmlDocument& document);
 // collection (cards in two passes), the plan-menus.
 void ImportEaterTypesXml(ImportRun& run, const XmlDocument& document);
 void ImportRecipeCollection(ImportRun& run, const XmlDocument& document);
+// Fills the run's recipe list from the children of a collection's root and answers the
+// recipe elements by their positions (a null node where no recipe stands).
+std::vector<pugi::xml_node> ScanRecipes(ImportRun& run, const pugi::xml_node& root);
+// The positions of the recipes to import: first those with a name and no nested card, then
+// every one with a nested card, each pass in document order.
+struct RecipeOrder {
+    std::vector<size_t> firstPass;
+    std::vector<size_t> secondPass;
+};
+RecipeOrder OrderOfImport(const std::vector<RecipeEntry>& recipes);
 // One recipe element as one new card; its id goes to cardId and to the recipe list entry
-// at the position.
+// at the position. A confirmed header (the card-import dialog's) stands in for the
+// recipe's own name, numbers, collection, category, kind of processing and outputs.
 void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int position,
-                        std::int64_t& cardId);
+                        std::int64_t& cardId, const CardImportParameters* confirmed = nullptr);
 // The ingredients of a recipe as the lines of the card just made.
 void ImportCardIngredients(ImportRun& run, const pugi::xml_node& recipe, std::int64_t cardId);
 void ImportPlanMenusXml(ImportRun& run, const XmlDocument& document);

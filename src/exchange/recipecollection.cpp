@@ -1,23 +1,21 @@
 // The recipes of a collection file as technological cards, in two passes so that a card
 // used inside another is normally there before the card that uses it.
 #include "readers.h"
+#include "referenceimport.h"
 
 #include "core/statustext.h"
 #include "prompt/prompt.h"
 
 namespace exchange {
 
-void ImportRecipeCollection(ImportRun& run, const XmlDocument& document) {
+std::vector<pugi::xml_node> ScanRecipes(ImportRun& run, const pugi::xml_node& root) {
     run.RecipeList.clear();
-    const pugi::xml_node root = document.root();
+    std::vector<pugi::xml_node> nodes;
     // The first child is the collection's title, never a recipe.
     int position = 1;
-    bool anyRecipe = false;
-    std::vector<pugi::xml_node> nodes;
     for (pugi::xml_node child = ChildAt(root, 1); child; child = child.next_sibling(), ++position) {
         if (!IsElement(child) || NodeName(child) != QLatin1String("recipe"))
             continue;
-        anyRecipe = true;
         run.RecipeList.resize(static_cast<size_t>(position) + 1);
         nodes.resize(run.RecipeList.size());
         nodes.back() = child;
@@ -36,29 +34,40 @@ void ImportRecipeCollection(ImportRun& run, const XmlDocument& document) {
             }
         }
     }
-    if (!anyRecipe) {
-        prompt::information(QStringLiteral("В файле нет данных о технологических картах. "
-                                           "Заполнение технологических карт невозможно."));
+    return nodes;
+}
+
+RecipeOrder OrderOfImport(const std::vector<RecipeEntry>& recipes) {
+    RecipeOrder order;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        if (recipes[i].HasNestedCard)
+            order.secondPass.push_back(i);
+        else if (recipes[i].Named)
+            order.firstPass.push_back(i);
+    }
+    return order;
+}
+
+void ImportRecipeCollection(ImportRun& run, const XmlDocument& document) {
+    const std::vector<pugi::xml_node> nodes = ScanRecipes(run, document.root());
+    if (run.RecipeList.empty()) {
+        prompt::information(importmessages::NoRecipes);
         core::ShowStatusText(
             QStringLiteral("База данных будет создана без справочника технологических карт."));
         return;
     }
     run.CardImportAborted = false;
-    for (size_t i = 0; i < run.RecipeList.size(); ++i) {
-        const RecipeEntry entry = run.RecipeList[i];
-        if (!entry.Named || entry.HasNestedCard)
-            continue;
+    const RecipeOrder order = OrderOfImport(run.RecipeList);
+    for (const size_t i : order.firstPass) {
         run.progress().setLabelText(FirstPassLabel);
         std::int64_t cardId = 0;
         ImportTechCardsXml(run, nodes[i], static_cast<int>(i), cardId);
         if (run.CardImportAborted)
             return;
     }
-    for (size_t i = 0; i < run.RecipeList.size(); ++i) {
+    for (const size_t i : order.secondPass) {
         if (run.CardImportAborted)
             return;
-        if (!run.RecipeList[i].HasNestedCard)
-            continue;
         run.progress().setLabelText(SecondPassLabel);
         std::int64_t cardId = 0;
         ImportTechCardsXml(run, nodes[i], static_cast<int>(i), cardId);

@@ -36,20 +36,11 @@ std::unique_ptr<XmlDocument> checked(std::unique_ptr<XmlDocument> document,
     return document;
 }
 
-std::unique_ptr<XmlDocument> loadFile(const QString& path, const QString& wrongRootText) {
-    auto document = std::make_unique<XmlDocument>();
-    if (const auto error = LoadXmlFile(path, *document)) {
-        prompt::warning(FormatErrorText(*error));
-        return nullptr;
-    }
-    return checked(std::move(document), wrongRootText);
-}
-
 LoadedFiles loadPackageFiles(const QString& normsName, int regime) {
     LoadedFiles files;
     const PackageFile products = FindPackageFile(ProductsFilePart, QString(), QString());
     if (!products.path.isEmpty())
-        files.products = loadFile(products.path, NoBooks);
+        files.products = LoadEntitiesFile(products.path, NoBooks);
     else
         prompt::warning(QStringLiteral("В пакете справочных данных нет файла продуктов (имя "
                                        "файла должно содержать \"Продукты\"). Справочники "
@@ -67,15 +58,23 @@ LoadedFiles loadPackageFiles(const QString& normsName, int regime) {
 
     const PackageFile collection = FindPackageFile(CollectionFilePart, QString(), QString());
     if (!collection.path.isEmpty())
-        files.collection = loadFile(collection.path, NoCardBooks);
+        files.collection = LoadEntitiesFile(collection.path, NoCardBooks);
     else
-        prompt::warning(QStringLiteral("В пакете справочных данных нет файла сборника рецептур "
-                                       "(имя файла должно содержать \"Сборник\"). "
-                                       "Технологические карты и план-меню не будут заполнены."));
+        prompt::warning(NoCollectionFile +
+                        QStringLiteral(" Технологические карты и план-меню не будут заполнены."));
     return files;
 }
 
 } // namespace
+
+std::unique_ptr<XmlDocument> LoadEntitiesFile(const QString& path, const QString& wrongRootText) {
+    auto document = std::make_unique<XmlDocument>();
+    if (const auto error = LoadXmlFile(path, *document)) {
+        prompt::warning(FormatErrorText(*error));
+        return nullptr;
+    }
+    return checked(std::move(document), wrongRootText);
+}
 
 void ImportProductsFile(ImportRun& run, const XmlDocument& document) {
     run.progress().refresh();

@@ -2,8 +2,11 @@
 
 #include "fillprogress.h"
 #include "importparameters.h"
+#include "xmlaccess.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace exchange {
 
@@ -22,11 +25,20 @@ enum class PackageImportOutcome {
 PackageImportOutcome ImportReferenceXml(const QString& archivePath, const QString& normsName,
                                         const ImportParameters& parameters, FillProgress& progress);
 
+// A package file loaded and checked: a file that does not parse gets its error text, one
+// whose root is not "entities" the text given; either answers nothing.
+std::unique_ptr<XmlDocument> LoadEntitiesFile(const QString& path, const QString& wrongRootText);
+
 // The texts of the import.
 namespace importmessages {
 inline const QString NoCardBooks = QStringLiteral("Не заполнены справочники технологических карт.");
 inline const QString NoBooks = QStringLiteral("Не заполнены справочники.");
 inline const QString FileNotFound = QStringLiteral("Файл не был найден.");
+inline const QString NoRecipes = QStringLiteral(
+    "В файле нет данных о технологических картах. Заполнение технологических карт невозможно.");
+inline const QString NoCollectionFile =
+    QStringLiteral("В пакете справочных данных нет файла сборника рецептур (имя файла должно "
+                   "содержать \"Сборник\").");
 } // namespace importmessages
 
 } // namespace exchange

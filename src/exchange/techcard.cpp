@@ -19,6 +19,7 @@ struct Header {
     QString culinaryName;
     std::int64_t culinaryId = -1;
     std::vector<CardOutput> outputs;
+    bool confirmed = false; // taken from the card-import dialog
 };
 
 // -1 when no row has the name.
@@ -73,7 +74,28 @@ Header readHeader(ImportRun& run, const pugi::xml_node& recipe) {
     return h;
 }
 
+// The header the user confirmed in place of the recipe's own. A row named anew that an
+// earlier card of the same import has made meanwhile is taken, not made twice.
+void takeConfirmed(ImportRun& run, const CardImportParameters& p, Header& h) {
+    h.cardName = p.CardName;
+    h.cardNumber = p.CardNumber;
+    h.recipeNumber = p.RecipeNumber;
+    const auto chosen = [&run](std::int64_t id, const QString& name, const char* table,
+                               const char* column) {
+        return id != -1 || name.isEmpty() ? id : idOrNone(run.idByName(table, column, name));
+    };
+    h.collectionShort = p.CollectionName;
+    h.collectionId = chosen(p.CollectionId, p.CollectionName, "RECEPTUR", "namesh");
+    h.categoryName = p.CategoryName;
+    h.categoryId = chosen(p.CategoryId, p.CategoryName, "type_meal", "tname");
+    h.culinaryName = p.CulinaryKindName;
+    h.culinaryId = chosen(p.CulinaryKindId, p.CulinaryKindName, "type_culinary", "cname");
+    h.outputs = p.Outputs;
+    h.confirmed = true;
+}
+
 // The collection, category and kind of processing the card names but the database lacks.
+// The collection's full name is the recipe's when the short name is the recipe's too.
 void makeMissingReferences(ImportRun& run, const pugi::xml_node& recipe, Header& h) {
     if (!h.collectionShort.isEmpty() && h.collectionId == -1) {
         QString full, shortName;
@@ -85,6 +107,8 @@ void makeMissingReferences(ImportRun& run, const pugi::xml_node& recipe, Header&
             else if (LocalName(child) == QLatin1String("namesh"))
                 shortName = NodeText(child);
         }
+        if (h.confirmed && shortName != h.collectionShort)
+            full = shortName = h.collectionShort;
         NewRow row(run, QStringLiteral("RECEPTUR"));
         row.set(QStringLiteral("namev"), full);
         row.set(QStringLiteral("namesh"), shortName);
@@ -120,7 +144,7 @@ std::int64_t VitaminByShortName(ImportRun& run, const QString& shname, bool show
 }
 
 void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int position,
-                        std::int64_t& cardId) {
+                        std::int64_t& cardId, const CardImportParameters* confirmed) {
     run.progress().refresh();
     if (!run.exists(QStringLiteral("SELECT 1 FROM type_eating"), {})) {
         prompt::warning(
@@ -129,6 +153,9 @@ void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int positi
         return;
     }
     Header h = readHeader(run, recipe);
+    const QString recipeName = h.cardName;
+    if (confirmed)
+        takeConfirmed(run, *confirmed, h);
     makeMissingReferences(run, recipe, h);
 
     NewRow card(run, QStringLiteral("card_recipes"));
@@ -170,6 +197,9 @@ void ImportTechCardsXml(ImportRun& run, const pugi::xml_node& recipe, int positi
     if (!newCard)
         return;
     cardId = *newCard;
+    // A card renamed in the dialog is still the one the collection's other recipes name.
+    if (confirmed)
+        run.ConfirmedCards.insert(recipeName, cardId);
 
     for (const CardVitamin& v : vitamins) {
         NewRow row(run, QStringLiteral("card_vitamin"));

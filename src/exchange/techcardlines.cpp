@@ -193,6 +193,9 @@ std::optional<std::int64_t> variantMainLine(ImportRun& run, const pugi::xml_node
 
 std::int64_t nestedCard(ImportRun& run, const pugi::xml_node& ingredient) {
     const QString name = partText(ingredient, QStringLiteral("name"));
+    if (const auto confirmed = run.ConfirmedCards.constFind(name);
+        confirmed != run.ConfirmedCards.constEnd())
+        return *confirmed;
     const QString number = partText(ingredient, QStringLiteral("Vloj_Number"));
     const QString numrec = partText(ingredient, QStringLiteral("Vloj_Numrec"));
     QString sql = QStringLiteral("SELECT id AS id FROM card_recipes WHERE cname = ?");

@@ -1,21 +1,29 @@
 // The dish picker's lists and its OK, the ingredient tip, and the analysis commands' checks.
 #include "planfixture.h"
 
+#include "core/commandregistry.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "exchange/impcar.h"
+#include "exchange/windows.h"
 #include "planmenu/analyses.h"
 #include "planmenu/dishpicker.h"
 #include "planmenu/frmsd1map.h"
 #include "planmenu/ingredienttip.h"
+#include "refbooks/namedcommands.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -174,6 +182,40 @@ TEST_F(DishPickerTest, TheRightButtonChoosesTheRowAndItsMenuPicksTheDish) {
     EXPECT_EQ(g.PlanCardId, found->text(2, 7).toLongLong());
     EXPECT_EQ(picker.chosenRow(), 3);
     EXPECT_EQ(picker.chosen()->rowCount(), 1);
+}
+
+TEST_F(DishPickerTest, ItsImportButtonImportsACardAndFindsIt) {
+    exchange::RegisterWindows();
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("компот.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?><entities><title>Сборник</title>
+        <recipe><name>Компот</name><number>31</number><type>Блюда</type><sub-type>Варка</sub-type>
+        <weight><type>7-11</type><output1>200</output1></weight></recipe></entities>)");
+    file.close();
+    exchange::SetCardFileChooser(
+        [&file](QWidget*, const QString&) { return std::optional<QString>(file.fileName()); });
+    addingForEaters();
+    planmenu::frmSD1Map picker{core::OpenRequest(core::WindowMode::PlanMenu)};
+    picker.show();
+    ASSERT_EQ(picker.found()->rowCount(), 3);
+    // The card-import dialog needs a collection: the one the database has is chosen.
+    add(QStringLiteral("RECEPTUR"), {{QStringLiteral("namesh"), QStringLiteral("Сборник 1")}});
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = dynamic_cast<exchange::ImpCar*>(QApplication::activeModalWidget())) {
+            dialog->Combo1->setCurrentIndex(1);
+            dialog->Ok_Click();
+        }
+    });
+    picker.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    exchange::SetCardFileChooser({});
+    core::RegisterCommand(refbooks::commands::ImportTechCardsXml(), {});
+    core::RegisterCommand(refbooks::commands::ImportReferenceRows(), {});
+    EXPECT_EQ(m_prompts->texts().last(), QStringLiteral("Импортировано технологических карт: 1."));
+    // The found list shows the card with its output for the picker's type of eaters.
+    ASSERT_EQ(picker.found()->rowCount(), 4);
+    EXPECT_EQ(picker.found()->text(1, 1), QStringLiteral("Компот - 31"));
+    EXPECT_EQ(picker.found()->text(1, 6), QStringLiteral("200"));
 }
 
 // The picker by keyboard: typing goes into the search box, Tab leads into the found list,

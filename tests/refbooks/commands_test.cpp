@@ -7,12 +7,18 @@
 #include "core/listview.h"
 #include "core/printregistry.h"
 #include "core/windowregistry.h"
+#include "exchange/impcar.h"
+#include "exchange/windows.h"
 #include "refbooks/filledrows.h"
 #include "refbooks/namedcommands.h"
 #include "settings/appsettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -411,6 +417,48 @@ TEST_F(CommandTest, PrintsAndImportsAreStartedByName) {
     EXPECT_EQ(ran.last().section(QLatin1Char(' '), 2), QString::number(store));
     core::RegisterCommand(importRows, {});
     core::RegisterPrint(core::prints::DayMenu, {});
+}
+
+TEST_F(CommandTest, TheDishesImportCardsFromXmlThroughTheCardImportDialog) {
+    exchange::RegisterWindows();
+    eaterType(QStringLiteral("Учащиеся"), menuType(QStringLiteral("Основное")));
+    const auto soups = category(QStringLiteral("Супы"));
+    card(QStringLiteral("Борщ"), soups);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("сборник.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?><entities><title>Сборник</title>
+        <recipe><name>Щи</name><number>4</number><type>Супы</type><sub-type>Варка</sub-type>
+        <author><namev>Сборник</namev><city/><namesh>Школьный</namesh></author>
+        <weight><type>Учащиеся</type><output1>250</output1></weight></recipe></entities>)");
+    file.close();
+    QString shownFolder;
+    exchange::SetCardFileChooser([&](QWidget*, const QString& start) {
+        shownFolder = start;
+        return std::optional<QString>(file.fileName());
+    });
+    auto& dishes = open(2);
+    // The card-import dialog, prepared from the recipe, is confirmed as it stands.
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (auto* dialog = dynamic_cast<exchange::ImpCar*>(QApplication::activeModalWidget())) {
+            caption = dialog->Text3->text();
+            dialog->Ok_Click();
+        }
+    });
+    click(dishes, QStringLiteral("keyImp"));
+    exchange::SetCardFileChooser({});
+    core::RegisterCommand(refbooks::commands::ImportTechCardsXml(), {});
+    core::RegisterCommand(refbooks::commands::ImportReferenceRows(), {});
+    EXPECT_EQ(caption, QStringLiteral("Щи"));
+    EXPECT_TRUE(shownFolder.endsWith(QStringLiteral("Импорт")));
+    EXPECT_EQ(m_prompts->texts().last(), QStringLiteral("Импортировано технологических карт: 1."));
+    EXPECT_FALSE(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("не подключена")));
+    // The list shows the new dish at once.
+    const db::Value made = db().scalar(
+        QStringLiteral("SELECT id AS id FROM card_recipes WHERE cname = 'Щи' AND number = '4'"));
+    ASSERT_FALSE(made.isNull());
+    EXPECT_GE(rowOfKey(dishes, dishes.masterList(), made.toInt64()), 0);
 }
 
 TEST_F(CommandTest, ARecipeLineLeadsToItsProductOrNestedDish) {
