@@ -92,9 +92,15 @@ void PrepareCardImportDialog(ImpCar& dialog, db::Database& database, const pugi:
 
 std::optional<CardImportParameters> AskCardHeader(QWidget* parent, db::Database& database,
                                                   const pugi::xml_node& recipe) {
+    // The dialog's flag is its own answer; the window that started the import (the dish
+    // picker) keeps its flag for its own opener.
+    int& flag = core::globals().ChangedFlag;
+    const int callersFlag = flag;
     core::HeapDialog<ImpCar> dialog(parent);
     PrepareCardImportDialog(*dialog.get(), database, recipe);
-    if (dialog.exec() != QDialog::Accepted || core::globals().ChangedFlag != -1)
+    const bool confirmed = dialog.exec() == QDialog::Accepted && flag == -1;
+    flag = callersFlag;
+    if (!confirmed)
         return std::nullopt;
     return cardImportParameters();
 }

@@ -212,6 +212,8 @@ TEST_F(DishPickerTest, ItsImportButtonImportsACardAndFindsIt) {
     core::RegisterCommand(refbooks::commands::ImportTechCardsXml(), {});
     core::RegisterCommand(refbooks::commands::ImportReferenceRows(), {});
     EXPECT_EQ(m_prompts->texts().last(), QStringLiteral("Импортировано технологических карт: 1."));
+    // No dish has been chosen for the plan-menu by the import.
+    EXPECT_EQ(core::globals().ChangedFlag, 0);
     // The found list shows the card with its output for the picker's type of eaters.
     ASSERT_EQ(picker.found()->rowCount(), 4);
     EXPECT_EQ(picker.found()->text(1, 1), QStringLiteral("Компот - 31"));
