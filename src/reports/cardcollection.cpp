@@ -117,6 +117,9 @@ void PrintTechCardCollection(const std::vector<std::int64_t>& cardIds) {
     // rows of a card taller than a page).
     std::vector<office::KeptRows> kept;
     for (std::size_t i = 0; i < cards.size(); ++i) {
+        // The row between two cards ends the card before, so that a page opens with a card.
+        if (!kept.empty())
+            kept[kept.size() - (kept.back().names.empty() ? 3 : 1)].bottom = r + 1;
         int heading = 0;
         if (i == 0 || cards.at(i).head.categoryName != category) {
             category = cards.at(i).head.categoryName;

@@ -193,7 +193,9 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         const int lastCol = 2 + 2 * static_cast<int>(weights.size());
         widest = std::max(widest, lastCol);
         if (r > 0) {
+            // The rows between two cards end the card before, so that a page opens with a card.
             r += 2;
+            cards.back().bottom = r;
             if (options.onePerPage)
                 sheet.addPageBreakBefore(r);
         }

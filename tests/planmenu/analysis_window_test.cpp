@@ -252,8 +252,8 @@ TEST(AnalysisPrint, EveryPageSaysWhatItsRowsAre) {
         list.rows.push_back(row);
     };
     add(RowKind::Title, QStringLiteral("Итог"));
-    for (const QString eater : {QStringLiteral("Учащиеся"), QStringLiteral("Сотрудники")}) {
-        add(RowKind::EaterHeading, eater);
+    for (const char* eater : {"Учащиеся", "Сотрудники"}) {
+        add(RowKind::EaterHeading, QString::fromUtf8(eater));
         for (int group = 1; group <= 12; ++group) {
             add(RowKind::NormGroup, QStringLiteral("Группа %1").arg(group));
             for (int product = 1; product <= 7; ++product)

@@ -132,7 +132,8 @@ TEST(PagesAcross, APrintAreaTooLongForTheFileStillKeepsToItsParts) {
             page.morePrintAreas.push_back(
                 CellRange::of(sameRows ? 5 : left / 8, left, 38, left + 7));
         book.save(path);
-        const PageSetup& again = Workbook::open(path).sheet(0).pageSetup();
+        const Workbook read = Workbook::open(path);
+        const PageSetup& again = read.sheet(0).pageSetup();
         ASSERT_TRUE(again.printArea) << sameRows;
         if (sameRows) {
             // The parts over the same rows, side by side, print as one part.
