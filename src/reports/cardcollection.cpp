@@ -113,19 +113,33 @@ void PrintTechCardCollection(const std::vector<std::int64_t>& cardIds) {
     calc.prepareCards(ids);
     int r = 1; // the template's title
     QString category;
+    // Every card stays on one page, a category's heading with its first card (with the first
+    // rows of a card taller than a page).
+    std::vector<office::KeptRows> kept;
     for (std::size_t i = 0; i < cards.size(); ++i) {
+        // The row between two cards ends the card before, so that a page opens with a card.
+        if (!kept.empty())
+            kept[kept.size() - (kept.back().names.empty() ? 3 : 1)].bottom = r + 1;
+        int heading = 0;
         if (i == 0 || cards.at(i).head.categoryName != category) {
             category = cards.at(i).head.categoryName;
             r += 2;
             Title(sheet, r, kLastCol,
                   category.isEmpty() ? QStringLiteral("Без категории") : category.toUpper(), 12);
+            heading = r;
         }
+        const int top = r + 2;
         r = WriteCard(sheet, r, calc, *database, cards.at(i));
+        kept.push_back({top, r, {top}});
+        if (heading > 0) {
+            kept.push_back({heading, r, {}});
+            kept.push_back({heading, std::min(r, top + 4), {}});
+        }
     }
     const QString stem = cards.size() == 1 ? QStringLiteral("Сборник технологических карт ") +
                                                  cards.front().head.name
                                            : QStringLiteral("Сборник технологических карт");
-    LayOutCards(sheet);
+    LayOutCards(sheet, std::move(kept));
     FinishPrint(book, stem, EndTextsOf(QStringLiteral("технологических карт")));
 }
 

@@ -83,12 +83,12 @@ void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol) {
     sheet.setRowHeight(row, std::max(15.0, 15.0 * (static_cast<int>(text.size()) / 80 + 1)));
 }
 
-void LayOutCards(office::Sheet& sheet) {
+void LayOutCards(office::Sheet& sheet, std::vector<office::KeptRows> cards) {
     // As the saving lays every sheet out, with the heads carried over breaks on top.
     office::MakeRoomForValues(sheet);
     office::MakeRoomForTexts(sheet);
     office::SpreadAcrossPages(sheet);
-    office::BreakPagesDown(sheet, true);
+    office::BreakPagesDown(sheet, true, std::move(cards));
 }
 
 } // namespace reports

@@ -2,6 +2,7 @@
 
 #include "calc/calculation.h"
 #include "db/database.h"
+#include "office/pageflow.h"
 #include "office/workbook.h"
 
 #include <QList>
@@ -45,8 +46,9 @@ QList<CardWeight> OutputWeights(db::Database& database, std::int64_t cardId);
 void Section(office::Sheet& sheet, int row, const QString& text, int lastCol);
 // A text over the columns 1 to lastCol, wrapped, its row as high as the text needs.
 void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol);
-// Lays the cards out on paper before they are saved: a card's heading stays with its first
-// rows, and a card's table a page cuts repeats its head at the top of the next page.
-void LayOutCards(office::Sheet& sheet);
+// Lays the cards out on paper before they are saved: every card (a category's heading with its
+// first card) stays on one page; a card taller than a page opens each page it continues on
+// with its name, and its table's head where a page cuts it.
+void LayOutCards(office::Sheet& sheet, std::vector<office::KeptRows> cards);
 
 } // namespace reports

@@ -113,8 +113,12 @@ void WriteProducts(office::Sheet& sheet, bool allGroups, const ReferencePrintInp
             int col = lastField;
             for (const calc::CardVitamin& v : vitamins) {
                 ++col;
-                if (printRow == 1)
+                if (printRow == 1) {
+                    // Headed as the template heads its own columns: bold, centred, wrapped.
+                    const office::CellStyle head = sheet.style(3, lastField);
+                    sheet.setStyle(CellRange::cell(3, col), head);
                     sheet.setValue(3, col, v.shortName + QStringLiteral(", мг"));
+                }
                 const auto it = contents.constFind({p.at(0).toInt64(), v.id});
                 if (it == contents.constEnd())
                     sheet.setValue(r, col, 0.0);

@@ -177,6 +177,7 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
     const std::vector<calc::CardVitamin> vitamins = calc::ReadCardVitamins(*database);
     const QStringList requisites = options.requisites ? Requisites(*database) : QStringList();
     int r = 0;
+    std::vector<office::KeptRows> cards;
     int widest = 4;
     QString stemName;
     for (std::int64_t cardId : cardIds) {
@@ -192,15 +193,19 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         const int lastCol = 2 + 2 * static_cast<int>(weights.size());
         widest = std::max(widest, lastCol);
         if (r > 0) {
+            // The rows between two cards end the card before, so that a page opens with a card.
             r += 2;
+            cards.back().bottom = r;
             if (options.onePerPage)
                 sheet.addPageBreakBefore(r);
         }
+        const int cardTop = r + 1;
         for (const QString& line : requisites)
             sheet.setValue(++r, 1, line);
         ++r;
         Title(sheet, r, lastCol, QStringLiteral("Технологическая карта № ") + card->number, 12);
         Section(sheet, ++r, QStringLiteral("Наименование блюда: ") + card->name, lastCol);
+        cards.push_back({cardTop, 0, {r - 1, r}});
         sheet.setValue(++r, 1,
                        QStringLiteral("Номер рецептуры: ") + card->recipeNumber +
                            QStringLiteral(", сборник рецептур: ") + card->collection);
@@ -253,6 +258,7 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         Section(sheet, r, QStringLiteral("Технология приготовления"), lastCol);
         ++r;
         TextRow(sheet, r, card->technology, lastCol);
+        cards.back().bottom = r;
     }
     if (r == 0) {
         prompt::warning(kNoCard);
@@ -262,7 +268,7 @@ void PrintTechCards(const std::vector<std::int64_t>& cardIds, const TechCardOpti
         sheet.setColumnWidth(c, 14);
     const QString stem = cardIds.size() == 1 ? QStringLiteral("Технологическая карта ") + stemName
                                              : QStringLiteral("Технологические карты");
-    LayOutCards(sheet);
+    LayOutCards(sheet, std::move(cards));
     FinishPrint(book, stem, EndTextsOf(QStringLiteral("технологической карты")));
 }
 

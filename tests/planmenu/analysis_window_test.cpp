@@ -8,6 +8,7 @@
 #include "core/statustext.h"
 #include "core/windowmodes.h"
 #include "office/cellstyle.h"
+#include "office/pageflow.h"
 #include "office/sheet.h"
 #include "office/workbook.h"
 #include "planmenu/analysis/analysisprint.h"
@@ -136,8 +137,16 @@ TEST_F(WindowTest, FactorChoiceRecomputesAndPrintIsReadBack) {
     const office::Sheet& sheet = book.sheet(0);
     EXPECT_EQ(sheet.text(1, 1), norms.windowTitle());
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("План-меню проанализирован по всем дням"));
-    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Продукт"));
-    EXPECT_EQ(sheet.text(5, 1), norms.upperRows().front().text(1));
+    // Each list under a caption saying what it holds, then its heads.
+    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("Итог за анализируемый период"));
+    EXPECT_EQ(sheet.text(5, 1), QStringLiteral("Продукт"));
+    EXPECT_EQ(sheet.text(6, 1), norms.upperRows().front().text(1));
+    int lower = 0;
+    for (int row = 6; row <= sheet.rowCount() && lower == 0; ++row)
+        if (sheet.text(row, 1).startsWith(QStringLiteral("По дням: ")))
+            lower = row;
+    ASSERT_GT(lower, 0);
+    EXPECT_EQ(sheet.text(lower + 1, 1), QStringLiteral("Продукт"));
 }
 
 // The lists go to the print as named arguments and come back with their looks.
@@ -225,6 +234,48 @@ TEST_F(WindowTest, PlannedDaysShowTheSummaryOnATabClick) {
     // Any other mode has no panel.
     refbooks::frmSprav meals(core::OpenRequest(*core::ModeFromNumber(7)));
     EXPECT_EQ(meals.summaryPanel(), nullptr);
+}
+
+// A list longer than its pages: every page opens with the list's caption and heads and, inside
+// an eater type's part, with its section and eater type; a norm group never breaks.
+TEST(AnalysisPrint, EveryPageSaysWhatItsRowsAre) {
+    PrintedList list;
+    list.caption = QStringLiteral("Итог за анализируемый период");
+    for (const char* caption : {"", "Продукт", "План, г", "Норма, г"})
+        list.columns.push_back({QString::fromUtf8(caption), 0, 0, 0, {}, 0});
+    const auto add = [&list](RowKind kind, const QString& text) {
+        AnalysisRow row;
+        row.kind = kind;
+        row.set(1, text, kind != RowKind::Product);
+        if (kind != RowKind::Product)
+            row.set(3, kind == RowKind::NormGroup ? QStringLiteral("100") : QString());
+        list.rows.push_back(row);
+    };
+    add(RowKind::Title, QStringLiteral("Итог"));
+    for (const char* eater : {"Учащиеся", "Сотрудники"}) {
+        add(RowKind::EaterHeading, QString::fromUtf8(eater));
+        for (int group = 1; group <= 12; ++group) {
+            add(RowKind::NormGroup, QStringLiteral("Группа %1").arg(group));
+            for (int product = 1; product <= 7; ++product)
+                add(RowKind::Product, QStringLiteral("Продукт %1").arg(product));
+        }
+    }
+    add(RowKind::Closing, QString());
+    office::Workbook book =
+        AnalysisWorkbook(QStringLiteral("Анализ"), QStringLiteral("Все дни"), {list});
+    const office::Sheet& sheet = book.sheet(0);
+    const std::vector<int> starts = office::PageStarts(sheet);
+    ASSERT_GE(starts.size(), 3u);
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const int start = starts[i];
+        EXPECT_EQ(sheet.text(start, 1), list.caption) << start;
+        EXPECT_EQ(sheet.text(start + 1, 1), QStringLiteral("Продукт")) << start;
+        EXPECT_EQ(sheet.text(start + 2, 1), QStringLiteral("Итог")) << start;
+        const QString eater = sheet.text(start + 3, 1);
+        EXPECT_TRUE(eater == QStringLiteral("Учащиеся") || eater == QStringLiteral("Сотрудники"))
+            << start << " " << eater.toStdString();
+        EXPECT_TRUE(sheet.text(start + 4, 1).startsWith(QStringLiteral("Группа"))) << start;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "reports/kitchenprints.h"
 #include "reports/planmenuprints.h"
 
+#include "office/pageflow.h"
+
 #include <functional>
 
 namespace {
@@ -303,4 +305,43 @@ TEST_F(KitchenPrintTest, DayMenuVitaminJournalAndDishComposition) {
                     << cell.row << "," << cell.col;
         }
     }
+}
+
+// Cards of many lines one after another: the pages break between whole cards, each page opening
+// with a card's title (a category's heading in the collection), the type as it is.
+TEST_F(KitchenPrintTest, CardsBreakBetweenWholeCardsOnly) {
+    const auto soups = category(QStringLiteral("Супы"));
+    const auto mains = category(QStringLiteral("Вторые блюда"));
+    std::vector<std::int64_t> cards;
+    for (int i = 1; i <= 9; ++i) {
+        const auto c =
+            card(QStringLiteral("Блюдо %1").arg(i), i <= 5 ? soups : mains, QString::number(i));
+        for (int k = 0; k < 6 + i % 3; ++k)
+            line(c, k % 2 ? potato : carrot, 10 + k, 8 + k);
+        cards.push_back(c);
+    }
+    const auto pageOpenings = [](const office::Sheet& sheet) {
+        QStringList openings;
+        const std::vector<int> starts = office::PageStarts(sheet);
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            openings << sheet.text(starts[i], 1);
+        return openings;
+    };
+    reports::PrintTechCards(cards, reports::TechCardOptions{});
+    {
+        office::Workbook book = printed(QStringLiteral("Технологические карты.xlsx"));
+        const QStringList openings = pageOpenings(book.sheet(0));
+        ASSERT_GE(openings.size(), 3);
+        for (const QString& opening : openings)
+            EXPECT_TRUE(opening.startsWith(QStringLiteral("Технологическая карта № ")))
+                << opening.toStdString();
+    }
+    reports::PrintTechCardCollection(cards);
+    office::Workbook book = printed(QStringLiteral("Сборник технологических карт.xlsx"));
+    const QStringList openings = pageOpenings(book.sheet(0));
+    ASSERT_GE(openings.size(), 1);
+    for (const QString& opening : openings)
+        EXPECT_TRUE(opening.startsWith(QStringLiteral("Рецептура № ")) ||
+                    opening == QStringLiteral("ВТОРЫЕ БЛЮДА") || opening == QStringLiteral("СУПЫ"))
+            << opening.toStdString();
 }

@@ -6,6 +6,9 @@
 
 #include "core/excelborders.h"
 #include "core/globals.h"
+#include "office/cellfit.h"
+#include "office/pagefit.h"
+#include "office/pageflow.h"
 #include "vb/vb.h"
 
 #include <algorithm>
@@ -273,12 +276,28 @@ void ParentsMenuBody(PrintContext& c, office::Workbook& book) {
                         });
     c.progress(15);
     int row = kHeadRow + 1;
+    // Pages break between dishes: a dish stays on one page with its products (one taller than
+    // a page repeats its name), a meal's name with its first dish.
+    std::vector<office::KeptRows> kept;
+    int meal = 0;
     for (std::size_t i = 0; i < dishes.size(); ++i) {
         const MenuDish& d = dishes[i];
         if (i == 0 || dishes[i - 1].meal != d.meal) {
             MergeCells(s, row, 2, row, last);
+            meal = row;
             Cell(s, row++, 2, d.mealName.toUpper(), true);
         }
+        const int dish = row;
+        const auto keep = [&](int bottom) {
+            kept.push_back({dish, bottom, {meal, dish}});
+            if (dish == meal + 1) {
+                kept.push_back({meal, bottom, {}});
+                kept.push_back({meal, std::min(bottom, dish + 2), {}});
+            }
+            // The meal names every page its dishes run on.
+            if (i + 1 == dishes.size() || dishes[i + 1].meal != d.meal)
+                kept.push_back({meal, bottom, {meal}});
+        };
         Cell(s, row, 2, d.dishName, true);
         for (const auto& [type, grams] : d.outputs) {
             const auto column = typeColumn.find(type);
@@ -289,8 +308,10 @@ void ParentsMenuBody(PrintContext& c, office::Workbook& book) {
                 Cell(s, row, column->second + 1, vb::Round(d.costPer100g * grams / 100.0, 2));
         }
         ++row;
-        if (!withCalculation)
+        if (!withCalculation) {
+            keep(row - 1);
             continue;
+        }
         // The calculation: the gross grams of each product in a portion of each type.
         std::map<std::int64_t, std::map<std::int64_t, double>> grams; // product, type
         for (const PostedLine& l : lines)
@@ -309,8 +330,15 @@ void ParentsMenuBody(PrintContext& c, office::Workbook& book) {
                     Cell(s, row, column->second, g);
             ++row;
         }
+        keep(row - 1);
     }
     core::SetExcelBorders(s, CellRange::of(kHeadRow, 2, std::max(row - 1, kHeadRow), last), false);
+    // The table fills its landscape page.
+    office::WidenToPage(s, 2, last);
+    office::MakeRoomForValues(s);
+    office::MakeRoomForTexts(s);
+    office::SpreadAcrossPages(s);
+    office::BreakPagesDown(s, false, std::move(kept));
 }
 
 RequirementPrintResult RunDayMenuPrint(const RequirementPrintKind& kind,

@@ -1,12 +1,79 @@
 #include "analysisprint.h"
 
+#include "office/cellfit.h"
 #include "office/cellrange.h"
 #include "office/cellstyle.h"
+#include "office/pageflow.h"
 #include "office/sheet.h"
 
 #include <algorithm>
 
 namespace planmenu::analysis {
+
+namespace {
+
+bool IsHeadingRow(RowKind kind) {
+    return kind == RowKind::Title || kind == RowKind::DayHeading || kind == RowKind::EaterHeading;
+}
+
+// The rows of a printed list kept on one page: a norm group with its products, a heading with
+// the first rows under it, and each eater type's part, which, taller than a page, repeats on
+// every page it continues on the list's caption and heads, its section, its day and its eater
+// type. The list's first row is at `first`; `named` are the caption and head rows.
+std::vector<office::KeptRows> ListGroups(const AnalysisRows& rows, int first,
+                                         const std::vector<int>& named) {
+    std::vector<office::KeptRows> groups;
+    const int count = static_cast<int>(rows.size());
+    const auto kind = [&rows](int i) { return rows[static_cast<std::size_t>(i)].kind; };
+    int title = -1, day = -1;
+    for (int i = 0; i < count; ++i) {
+        const RowKind k = kind(i);
+        if (k == RowKind::Title) {
+            title = i;
+            day = -1;
+        } else if (k == RowKind::DayHeading) {
+            day = i;
+        }
+        // A heading (or a run of them) with the two rows under it.
+        if (IsHeadingRow(k) && (i == 0 || !IsHeadingRow(kind(i - 1)))) {
+            int last = i;
+            while (last + 1 < count && IsHeadingRow(kind(last + 1)))
+                ++last;
+            groups.push_back({first + i, first + std::min(count - 1, last + 2), {}});
+        }
+        if (k == RowKind::NormGroup) {
+            int last = i;
+            while (last + 1 < count && kind(last + 1) == RowKind::Product)
+                ++last;
+            groups.push_back({first + i, first + last, {}});
+        }
+        // A section, a day or an eater type's part: up to the next heading of its level or
+        // above, named by the headings it is under.
+        if (IsHeadingRow(k)) {
+            const auto level = [](RowKind r) {
+                return r == RowKind::Title ? 0 : r == RowKind::DayHeading ? 1 : 2;
+            };
+            int last = i;
+            while (last + 1 < count && kind(last + 1) != RowKind::Closing &&
+                   !(IsHeadingRow(kind(last + 1)) && level(kind(last + 1)) <= level(k)))
+                ++last;
+            std::vector<int> names = named;
+            for (int n : {title, day})
+                if (n >= 0 && n < i && level(kind(n)) < level(k))
+                    names.push_back(first + n);
+            names.push_back(first + i);
+            groups.push_back({first + i, first + last, names});
+        }
+    }
+    // The caption and heads with the first rows; the whole list names each page it runs on.
+    if (!named.empty() && count > 0) {
+        groups.push_back({named.front(), first + std::min(count - 1, 2), {}});
+        groups.push_back({named.front(), first + count - 1, named});
+    }
+    return groups;
+}
+
+} // namespace
 
 office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentence,
                                   const std::vector<PrintedList>& lists) {
@@ -16,17 +83,34 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
     sheet.setBold(office::CellRange::cell(1, 1), true);
     sheet.setFontSize(office::CellRange::cell(1, 1), 12);
     sheet.setValue(2, 1, sentence);
+    int widest = 1;
+    for (const PrintedList& list : lists)
+        widest = std::max(widest, static_cast<int>(list.columns.size()) - 1);
+    std::vector<office::KeptRows> groups;
     int row = 4;
     for (const PrintedList& list : lists) {
         const int columns = static_cast<int>(list.columns.size()) - 1;
         if (columns <= 0)
             continue;
+        // Each list under its caption, which says what it holds.
+        std::vector<int> named;
+        if (!list.caption.isEmpty()) {
+            sheet.setValue(row, 1, list.caption);
+            const office::CellRange line = office::CellRange::of(row, 1, row, widest);
+            if (!line.isSingleCell())
+                sheet.merge(line);
+            sheet.setBold(line, true);
+            sheet.setFontSize(line, 11);
+            named.push_back(row++);
+        }
         for (int c = 1; c <= columns; ++c) {
             sheet.setValue(row, c, list.columns[static_cast<std::size_t>(c)].caption);
             sheet.setColumnWidth(c, std::max(sheet.columnWidth(c), c == 1 ? 40.0 : 16.0));
         }
         sheet.setBold(office::CellRange::of(row, 1, row, columns), true);
-        ++row;
+        named.push_back(row++);
+        const std::vector<office::KeptRows> kept = ListGroups(list.rows, row, named);
+        groups.insert(groups.end(), kept.begin(), kept.end());
         for (const AnalysisRow& r : list.rows) {
             for (int c = 1; c <= columns && c < static_cast<int>(r.cells.size()); ++c) {
                 const AnalysisCell& cell = r.cells[static_cast<std::size_t>(c)];
@@ -46,9 +130,6 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
     }
     // The caption and the period stand over the widest list, in lines when they are long; the
     // lists go on A4 fitted to its width.
-    int widest = 1;
-    for (const PrintedList& list : lists)
-        widest = std::max(widest, static_cast<int>(list.columns.size()) - 1);
     for (int r : {1, 2}) {
         const office::CellRange line = office::CellRange::of(r, 1, r, widest);
         if (!line.isSingleCell())
@@ -60,19 +141,16 @@ office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentenc
     page.fitToPage = true;
     page.fitToWidth = 1;
     page.fitToHeight = 0;
-    // Pages down repeat the heads of the columns, when every list has the same.
-    const auto sameHeads = [&lists](const PrintedList& list) {
-        return list.columns.size() == lists.front().columns.size() &&
-               std::equal(list.columns.begin(), list.columns.end(), lists.front().columns.begin(),
-                          [](const AnalysisColumn& a, const AnalysisColumn& b) {
-                              return a.caption == b.caption;
-                          });
-    };
-    if (!lists.empty() && lists.front().columns.size() > 1 &&
-        std::all_of(lists.begin(), lists.end(), sameHeads)) {
-        page.titleFirstRow = 4;
-        page.titleLastRow = 4;
-    }
+    // Pages break between eater types and norm groups; each page a list runs on opens with its
+    // caption and heads, and one that continues an eater type's part with its section, day
+    // and eater type. The innermost group names a page first.
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const office::KeptRows& a, const office::KeptRows& b) {
+                         return a.bottom - a.top < b.bottom - b.top;
+                     });
+    office::MakeRoomForValues(sheet);
+    office::MakeRoomForTexts(sheet);
+    office::BreakPagesDown(sheet, false, std::move(groups));
     return book;
 }
 
@@ -88,6 +166,7 @@ const QString kTexts = QStringLiteral("Texts");
 const QString kBold = QStringLiteral("Bold");
 const QString kColours = QStringLiteral("Colours");
 const QString kKind = QStringLiteral("Kind");
+const QString kListCaption = QStringLiteral("ListCaption");
 
 } // namespace
 
@@ -112,7 +191,7 @@ core::PrintArgs AnalysisPrintArgs(const QString& caption, const QString& sentenc
                                 {kColours, colours},
                                 {kKind, static_cast<int>(r.kind)}};
         }
-        printed << QVariantMap{{kCaptions, captions}, {kRows, rows}};
+        printed << QVariantMap{{kCaptions, captions}, {kRows, rows}, {kListCaption, list.caption}};
     }
     return {{kCaption, caption}, {kSentence, sentence}, {kStem, stem}, {kLists, printed}};
 }
@@ -122,6 +201,7 @@ std::vector<PrintedList> PrintedListsOf(const core::PrintArgs& args) {
     for (const QVariant& item : args.value(kLists).toList()) {
         const QVariantMap list = item.toMap();
         PrintedList printed;
+        printed.caption = list.value(kListCaption).toString();
         for (const QString& caption : list.value(kCaptions).toStringList())
             printed.columns.push_back({caption, 0, 0, 0, {}, 0});
         for (const QVariant& rowItem : list.value(kRows).toList()) {

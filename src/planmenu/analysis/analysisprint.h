@@ -6,14 +6,15 @@
 #include "office/workbook.h"
 
 // The printed form of an analysis window: a workbook without template that holds the
-// window's caption, the sentence on the analysed period and both lists as shown, their red
-// and bold cells too. The window runs it by name (core::prints::MenuAnalysis) with the lists
-// as named arguments.
+// window's caption, the sentence on the analysed period and both lists as shown, each under
+// its caption, their red and bold cells too. The window runs it by name
+// (core::prints::MenuAnalysis) with the lists as named arguments.
 namespace planmenu::analysis {
 
 struct PrintedList {
     std::vector<AnalysisColumn> columns; // column 0, the row's own text, is not printed
     AnalysisRows rows;
+    QString caption; // what the list holds, printed above its heads
 };
 
 office::Workbook AnalysisWorkbook(const QString& caption, const QString& sentence,

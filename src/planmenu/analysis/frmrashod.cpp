@@ -469,11 +469,20 @@ void frmRashod::bPrint_Click() {
     } else if (m_mode != kSharesMode) {
         return;
     }
-    core::RunPrint(core::prints::MenuAnalysis,
-                   AnalysisPrintArgs(windowTitle(), Label1->text(),
-                                     m_mode == kNormsMode ? QStringLiteral("Анализ плана-меню")
-                                                          : QStringLiteral("Анализ распределения"),
-                                     {{m_upper, m_upperRows}, {m_lower, m_lowerRows}}));
+    // Each list is printed under what it holds: the whole period above, the days below (in the
+    // analysis against the norms, the day or days chosen in the list of days).
+    const bool norms = m_mode == kNormsMode;
+    const QString upper = norms ? QStringLiteral("Итог за анализируемый период")
+                                : QStringLiteral("За анализируемый период");
+    QString lower = QStringLiteral("По дням");
+    if (norms && Cm1->currentIndex() >= 0)
+        lower += QStringLiteral(": ") + Cm1->currentText();
+    core::RunPrint(
+        core::prints::MenuAnalysis,
+        AnalysisPrintArgs(windowTitle(), Label1->text(),
+                          norms ? QStringLiteral("Анализ плана-меню")
+                                : QStringLiteral("Анализ распределения"),
+                          {{m_upper, m_upperRows, upper}, {m_lower, m_lowerRows, lower}}));
 }
 
 void frmRashod::Ok_Click() {

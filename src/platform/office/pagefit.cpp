@@ -208,6 +208,24 @@ void PrintContinuationOverItsRows(Sheet& sheet) {
     page.morePrintAreas = std::move(parts);
 }
 
+void WidenToPage(Sheet& sheet, int first, int last) {
+    // The spreadsheet may measure a column a little wider than we do: the table keeps clear of
+    // the page's edge by that much, so that no column runs onto a page across.
+    constexpr double kWidthToSpare = 0.95;
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range || first > last)
+        return;
+    const double room = PrintableWidth(sheet.pageSetup()) / PrintScale(sheet) * kWidthToSpare;
+    const double table = WidthOf(sheet, range->left, range->right);
+    const double widened = WidthOf(sheet, first, last);
+    if (table >= room || widened <= 0)
+        return;
+    const double share = (widened + room - table) / widened;
+    for (int col = first; col <= last; ++col)
+        if (!sheet.isColumnHidden(col))
+            sheet.setColumnWidth(col, std::floor(sheet.columnWidth(col) * share * 4) / 4);
+}
+
 double PrintableWidth(const PageSetup& page) {
     return PaperOf(page).width - Margin(page.marginLeft, 0.7) - Margin(page.marginRight, 0.7);
 }

@@ -40,6 +40,11 @@ struct PageSpread {
 // minimum or above is left as it is.
 void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread = {});
 
+// Widens the columns first to last, each by the same share, so that the printed columns fill
+// the width of the page at the sheet's scale, less room for the spreadsheet's own measure of
+// a column. A table as wide as its page or wider is left as it is.
+void WidenToPage(Sheet& sheet, int first, int last);
+
 // Pages across repeat the title columns over every row they print. When the pages past the
 // first fill fewer rows than the sheet (a header above the table, signature lines below it),
 // they print as parts of the print area of their own, over the rows their columns fill, so

@@ -295,11 +295,15 @@ std::vector<int> PageStarts(const Sheet& sheet) {
 
 namespace {
 
-// The blocks that fit on a page of the sheet.
-std::vector<RowBlock> FittingBlocks(const Sheet& sheet, double share) {
+// The blocks that fit on a page of the sheet, with the groups a print keeps whole.
+std::vector<RowBlock> FittingBlocks(const Sheet& sheet, double share,
+                                    const std::vector<KeptRows>& groups = {}) {
     const PageSetup& page = sheet.pageSetup();
     const double room = PrintableHeight(page) / PrintScale(sheet) * share - TitleHeight(sheet);
     std::vector<RowBlock> blocks = KeptRowBlocks(sheet);
+    for (const KeptRows& g : groups)
+        if (g.bottom > g.top)
+            blocks.push_back({g.top, g.bottom, QStringLiteral("group")});
     std::erase_if(blocks, [&](const RowBlock& b) {
         double height = 0;
         for (int row = b.top; row <= b.bottom; ++row)
@@ -360,6 +364,14 @@ std::optional<int> HeadEnd(const std::pair<int, int>& run, std::map<int, bool>& 
     return end;
 }
 
+// Whether the row holds the values of the row `like` (a copy of it).
+bool SameRow(const Sheet& sheet, int row, int like, const CellRange& range) {
+    for (int col = range.left; col <= range.right; ++col)
+        if (sheet.value(row, col) != sheet.value(like, col))
+            return false;
+    return true;
+}
+
 // A table a page start cuts, other than the one whose heads the title rows repeat, carries a
 // copy of its head rows to the top of the continuing page; answers whether one was copied.
 bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
@@ -375,12 +387,7 @@ bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
         if (!head)
             continue;
         // A page that begins with a copy of the head is headed already.
-        const auto headed = [&](int start) {
-            for (int col = range->left; col <= range->right; ++col)
-                if (sheet.value(start, col) != sheet.value(run.first, col))
-                    return false;
-            return true;
-        };
+        const auto headed = [&](int start) { return SameRow(sheet, start, run.first, *range); };
         for (int start : starts)
             if (start > *head + 1 && start <= run.second && !headed(start)) {
                 const int rows = *head - run.first + 1;
@@ -393,12 +400,53 @@ bool CarryHeadOver(Sheet& sheet, const std::vector<int>& starts) {
     return false;
 }
 
+// A page start inside a group taller than a page, past its naming rows, gets a copy of them
+// (and, with heads, of the head rows of the framed table the start cuts) unless the page
+// opens with one; answers whether one was copied.
+bool CarryNamesOver(Sheet& sheet, const std::vector<int>& starts, bool heads,
+                    std::vector<KeptRows>& groups) {
+    const std::optional<CellRange> range = PrintedRange(sheet);
+    if (!range || starts.size() < 2)
+        return false;
+    std::map<int, bool> numbers = NumberRows(sheet);
+    for (auto start = starts.begin() + 1; start != starts.end(); ++start)
+        for (const KeptRows& group : groups) {
+            if (group.names.empty() || *start <= group.top || *start > group.bottom ||
+                *start <= *std::max_element(group.names.begin(), group.names.end()) ||
+                SameRow(sheet, *start, group.names.front(), *range))
+                continue;
+            std::vector<int> rows = group.names;
+            if (heads)
+                for (const auto& run : FramedRuns(sheet, *range)) {
+                    const std::optional<int> head = HeadEnd(run, numbers);
+                    if (head && *start > *head + 1 && *start <= run.second)
+                        for (int row = run.first; row <= *head; ++row)
+                            rows.push_back(row);
+                }
+            const int at = *start;
+            const int count = static_cast<int>(rows.size());
+            sheet.insertRows(at, count);
+            for (int i = 0; i < count; ++i)
+                sheet.copyRows(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(i)],
+                               sheet, at + i);
+            sheet.pageSetup().rowBreaks.insert(at);
+            // The groups move with the rows, as the sheet's own breaks do.
+            for (KeptRows& g : groups) {
+                moveSpan(g.top, g.bottom, at, count, true);
+                for (int& row : g.names)
+                    row += row >= at ? count : 0;
+            }
+            return true;
+        }
+    return false;
+}
+
 // A sheet seldom runs to more pages than this; the copies of heads stop there.
 constexpr int kMostHeadCopies = 200;
 
 } // namespace
 
-void BreakPagesDown(Sheet& sheet, bool carryHeads) {
+void BreakPagesDown(Sheet& sheet, bool carryHeads, std::vector<KeptRows> groups) {
     PageSetup& page = sheet.pageSetup();
     if (!FlowsDown(page))
         return;
@@ -407,13 +455,14 @@ void BreakPagesDown(Sheet& sheet, bool carryHeads) {
         RepeatHeadingRows(sheet);
     std::vector<int> starts;
     for (int copies = 0; copies <= kMostHeadCopies; ++copies) {
-        const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare);
+        const std::vector<RowBlock> blocks = FittingBlocks(sheet, kRoomToSpare, groups);
         starts = Flow(sheet, kRoomToSpare, [&](int row) {
             return std::none_of(blocks.begin(), blocks.end(), [row](const RowBlock& b) {
                 return b.top < row && row <= b.bottom;
             });
         });
-        if (!carryHeads || !CarryHeadOver(sheet, starts))
+        if (!CarryNamesOver(sheet, starts, carryHeads, groups) &&
+            (!carryHeads || !CarryHeadOver(sheet, starts)))
             break;
     }
     if (starts.size() < 2)

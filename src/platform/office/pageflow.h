@@ -50,13 +50,23 @@ std::vector<RowBlock> SplitBlocks(const Sheet& sheet);
 // room BreakPagesDown leaves to spare; a print placing its own breaks fills no more.
 double PageRoom(const Sheet& sheet);
 
+// Rows a print keeps on one page (a card, a dish with its products, a section with its
+// heading). A group taller than a page breaks where it must, and every page it continues on
+// opens with a copy of its naming rows (the card's name, the eater type), in their order.
+struct KeptRows {
+    int top = 0;
+    int bottom = 0;
+    std::vector<int> names;
+};
+
 // Breaks a sheet longer than its pages between rows so that no block that fits a page is cut,
-// with a little room to spare for the spreadsheet's own measures. A sheet fitted to one page
-// down is left alone; one fitted to its width keeps that scale, fixed, so that the breaks hold.
-// With carryHeads, a sheet of several tables (cards one after another) gives every table a
-// break cuts, other than one the title rows head, a copy of its head rows at the top of the
-// continuing page, instead of repeating one table's heads as title rows on every page.
-void BreakPagesDown(Sheet& sheet, bool carryHeads = false);
+// nor a group of groups that fits one, with room to spare for the spreadsheet's own measures.
+// A sheet fitted to one page down is left alone; one fitted to its width keeps that scale,
+// fixed, so that the breaks hold. With carryHeads, a sheet of several tables (cards one after
+// another) gives every table a break cuts, other than one the title rows head, a copy of its
+// head rows at the top of the continuing page, instead of repeating one table's heads as
+// title rows on every page.
+void BreakPagesDown(Sheet& sheet, bool carryHeads = false, std::vector<KeptRows> groups = {});
 
 // The columns that name the rows of the sheet's table, to repeat on pages across: from its
 // first printed column to the one of the first four holding the most texts, in most rows of

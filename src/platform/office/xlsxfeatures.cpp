@@ -15,6 +15,48 @@ lxw_color_t colour(std::uint32_t rgb) {
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
 }
 
+// The print area's definition as the file's name holds it: its parts, sheet-qualified.
+QByteArray PrintAreaFormula(const Sheet& sheet, const std::vector<CellRange>& parts) {
+    const QString quoted =
+        u'\'' + QString(sheet.name()).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'!");
+    QStringList texts;
+    for (const CellRange& r : parts)
+        texts << quoted + QStringLiteral("$%1$%2:$%3$%4")
+                              .arg(columnLetters(r.left))
+                              .arg(r.top)
+                              .arg(columnLetters(r.right))
+                              .arg(r.bottom);
+    return xmlText(u'=' + texts.join(u','));
+}
+
+// The parts the sheet prints, in a form the writer's name takes: parts over the same rows that
+// follow one another across become one (its column breaks still part its pages); a list still
+// too long gives way to the one area enclosing them all, which prints every part, if with the
+// rows around them, rather than leaving the whole sheet to print.
+std::vector<CellRange> PrintAreaParts(const Sheet& sheet) {
+    const PageSetup& p = sheet.pageSetup();
+    if (!p.printArea)
+        return {};
+    std::vector<CellRange> parts{*p.printArea};
+    parts.insert(parts.end(), p.morePrintAreas.begin(), p.morePrintAreas.end());
+    if (PrintAreaFormula(sheet, parts).size() < LXW_DEFINED_NAME_LENGTH)
+        return parts;
+    std::vector<CellRange> joined;
+    for (const CellRange& r : parts)
+        if (!joined.empty() && joined.back().top == r.top && joined.back().bottom == r.bottom &&
+            joined.back().right + 1 == r.left)
+            joined.back().right = r.right;
+        else
+            joined.push_back(r);
+    if (joined.size() > 1 && PrintAreaFormula(sheet, joined).size() < LXW_DEFINED_NAME_LENGTH)
+        return joined;
+    CellRange all = parts.front();
+    for (const CellRange& r : parts)
+        all = CellRange::of(std::min(all.top, r.top), std::min(all.left, r.left),
+                            std::max(all.bottom, r.bottom), std::max(all.right, r.right));
+    return {all};
+}
+
 void writePage(const Sheet& sheet, lxw_worksheet* ws) {
     const PageSetup& p = sheet.pageSetup();
     if (p.orientation == PageSetup::Orientation::Landscape)
@@ -61,11 +103,12 @@ void writePage(const Sheet& sheet, lxw_worksheet* ws) {
         check(worksheet_repeat_columns(ws, static_cast<lxw_col_t>(p.titleFirstCol - 1),
                                        static_cast<lxw_col_t>(p.titleLastCol - 1)),
               print);
-    if (p.printArea && p.morePrintAreas.empty())
-        check(worksheet_print_area(ws, static_cast<lxw_row_t>(p.printArea->top - 1),
-                                   static_cast<lxw_col_t>(p.printArea->left - 1),
-                                   static_cast<lxw_row_t>(p.printArea->bottom - 1),
-                                   static_cast<lxw_col_t>(p.printArea->right - 1)),
+    // A print area of several parts is a name of the workbook (writeDefinedNames).
+    if (const std::vector<CellRange> parts = PrintAreaParts(sheet); parts.size() == 1)
+        check(worksheet_print_area(ws, static_cast<lxw_row_t>(parts.front().top - 1),
+                                   static_cast<lxw_col_t>(parts.front().left - 1),
+                                   static_cast<lxw_row_t>(parts.front().bottom - 1),
+                                   static_cast<lxw_col_t>(parts.front().right - 1)),
               print);
     // Each break is the first line of a new page; the file counts the line before it.
     std::vector<lxw_row_t> rows;
@@ -361,27 +404,13 @@ void writeDefinedNames(const Workbook& book, lxw_workbook* wb) {
     // A print area of several parts is a name of its sheet listing them.
     for (int i = 0; i < book.sheetCount(); ++i) {
         const Sheet& sheet = book.sheet(i);
-        const PageSetup& p = sheet.pageSetup();
-        if (!p.printArea || p.morePrintAreas.empty())
+        const std::vector<CellRange> parts = PrintAreaParts(sheet);
+        if (parts.size() < 2)
             continue;
         const QString quoted = u'\'' + QString(sheet.name()).replace(u'\'', QStringLiteral("''")) +
                                QStringLiteral("'!");
-        QStringList parts;
-        const auto part = [&](const CellRange& r) {
-            return quoted + QStringLiteral("$%1$%2:$%3$%4")
-                                .arg(columnLetters(r.left))
-                                .arg(r.top)
-                                .arg(columnLetters(r.right))
-                                .arg(r.bottom);
-        };
-        parts << part(*p.printArea);
-        for (const CellRange& r : p.morePrintAreas)
-            parts << part(r);
         const QByteArray text = xmlText(quoted + QStringLiteral("_xlnm.Print_Area"));
-        const QByteArray formula = xmlText(u'=' + parts.join(u','));
-        // A list too long for the file's name leaves the whole sheet to print.
-        if (formula.size() >= LXW_DEFINED_NAME_LENGTH)
-            continue;
+        const QByteArray formula = PrintAreaFormula(sheet, parts);
         check(workbook_define_name(wb, text.constData(), formula.constData()),
               QStringLiteral("область печати листа \"%1\"").arg(sheet.name()));
     }

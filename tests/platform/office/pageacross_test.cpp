@@ -115,4 +115,37 @@ TEST(PagesDown, ATableAPageCutsCarriesItsHeadOverWhenAsked) {
     EXPECT_TRUE(SplitBlocks(s).empty());
 }
 
+TEST(PagesAcross, APrintAreaTooLongForTheFileStillKeepsToItsParts) {
+    // A long sheet name and parts over rows of their own each: the list of parts is longer
+    // than the file's name of a print area holds.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+    for (const bool sameRows : {true, false}) {
+        Workbook book;
+        Sheet& s = book.sheet(0);
+        s.setName(QStringLiteral("Меню-требование на выдачу"));
+        for (int col = 1; col <= 40; ++col)
+            s.setValue(40, col, 1.0);
+        PageSetup& page = s.pageSetup();
+        page.printArea = CellRange::of(1, 1, 40, 8);
+        for (int left = 9; left <= 33; left += 8)
+            page.morePrintAreas.push_back(
+                CellRange::of(sameRows ? 5 : left / 8, left, 38, left + 7));
+        book.save(path);
+        const Workbook read = Workbook::open(path);
+        const PageSetup& again = read.sheet(0).pageSetup();
+        ASSERT_TRUE(again.printArea) << sameRows;
+        if (sameRows) {
+            // The parts over the same rows, side by side, print as one part.
+            EXPECT_EQ(again.printArea, page.printArea);
+            ASSERT_EQ(again.morePrintAreas.size(), 1u);
+            EXPECT_EQ(again.morePrintAreas.front(), CellRange::of(5, 9, 38, 40));
+        } else {
+            // Else one area holds them all, never the whole sheet.
+            EXPECT_EQ(again.printArea, CellRange::of(1, 1, 40, 40));
+            EXPECT_TRUE(again.morePrintAreas.empty());
+        }
+    }
+}
+
 } // namespace

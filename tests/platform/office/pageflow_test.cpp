@@ -152,4 +152,85 @@ TEST(PageFlow, TheSmallestTypeSetsTheSmallestScaleOfPagesAcross) {
     EXPECT_EQ(s.pageSetup().titleLastCol, 1);
 }
 
+// Cards one after another, each a name row over rows of text: the cards a print keeps whole.
+std::vector<KeptRows> Cards(Sheet& s, const std::vector<int>& sizes) {
+    std::vector<KeptRows> cards;
+    int row = 1;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        s.setValue(row, 1, QStringLiteral("Карта %1").arg(i + 1));
+        s.setBold(CellRange::cell(row, 1), true);
+        for (int k = 1; k <= sizes[i]; ++k)
+            s.setValue(row + k, 1, QStringLiteral("Строка %1").arg(k));
+        cards.push_back({row, row + sizes[i], {row}});
+        row += sizes[i] + 2;
+    }
+    return cards;
+}
+
+TEST(PageFlow, PagesBreakOnlyBetweenTheGroupsAPrintKeeps) {
+    // Cards of 20 rows and more: about two to a page; breaks fall between them.
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    const std::vector<KeptRows> cards = Cards(s, {20, 25, 18, 22, 30, 19, 21});
+    BreakPagesDown(s, false, cards);
+    const std::vector<int> starts = PageStarts(s);
+    ASSERT_GE(starts.size(), 3u);
+    for (const KeptRows& card : cards)
+        EXPECT_FALSE(Cuts(starts, card.top, card.bottom)) << card.top;
+    // The breaks leave room for the spreadsheet's own measure: no page is filled to its foot.
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        double used = 0;
+        for (int row = starts[i]; row < starts[i + 1]; ++row)
+            used += RowHeightPoints(s, row);
+        EXPECT_LE(used, PageRoom(s)) << starts[i];
+    }
+}
+
+TEST(PageFlow, AGroupTallerThanAPageNamesEveryPageItContinuesOn) {
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    std::vector<KeptRows> cards = Cards(s, {10, 130});
+    BreakPagesDown(s, false, cards);
+    const std::vector<int> starts = PageStarts(s);
+    ASSERT_GE(starts.size(), 3u);
+    // The short card stays whole; the long one opens every page it continues on.
+    EXPECT_FALSE(Cuts(starts, 1, 11));
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_EQ(s.text(starts[i], 1), QStringLiteral("Карта 2")) << starts[i];
+    // Every row of the card is still there once, after the copies of its name.
+    int rows = 0;
+    for (int row = 13; row <= s.rowCount(); ++row)
+        rows += s.text(row, 1).startsWith(QStringLiteral("Строка"));
+    EXPECT_EQ(rows, 130);
+    // Laid out again (the saving does), the pages stay as they are.
+    BreakPagesDown(s);
+    EXPECT_EQ(PageStarts(s), starts);
+}
+
+TEST(PageFlow, ATableWidensToItsPageAndNoFurther) {
+    Workbook book;
+    Sheet& s = book.sheet(0);
+    s.pageSetup().orientation = PageSetup::Orientation::Landscape;
+    s.setColumnWidth(1, 2);
+    s.setColumnWidth(2, 40);
+    s.setColumnWidth(3, 11);
+    s.setValue(1, 2, QStringLiteral("Наименование блюда"));
+    s.setValue(1, 3, 100.0);
+    const double before =
+        ColumnWidthPoints(s, 1) + ColumnWidthPoints(s, 2) + ColumnWidthPoints(s, 3);
+    WidenToPage(s, 2, 3);
+    const double after =
+        ColumnWidthPoints(s, 1) + ColumnWidthPoints(s, 2) + ColumnWidthPoints(s, 3);
+    const double room = PrintableWidth(s.pageSetup());
+    EXPECT_LT(before, room * 0.6);
+    EXPECT_GT(after, room * 0.9);
+    EXPECT_LE(after, room * 0.96);
+    EXPECT_EQ(PagesAcross(s), 1);
+    EXPECT_GT(s.columnWidth(3), 11);
+    // A table as wide as its page grows no wider.
+    WidenToPage(s, 2, 3);
+    EXPECT_LE(ColumnWidthPoints(s, 1) + ColumnWidthPoints(s, 2) + ColumnWidthPoints(s, 3),
+              room * 0.96);
+}
+
 } // namespace
