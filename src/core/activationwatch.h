@@ -22,6 +22,8 @@ public:
     // The window's own word that it is (no longer) active, e.g. when its deactivation was run
     // from elsewhere; nothing is told.
     void setActive(bool active) { m_active = active; }
+    // The frame's child that holds the window; nullptr until it is shown there.
+    QMdiSubWindow* subWindow() const { return m_sub; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

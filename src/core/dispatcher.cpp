@@ -193,15 +193,20 @@ void ShowDishesWindow() {
     }
 }
 
+void RefreshWindowsOfMode(WindowMode mode) {
+    for (QWidget* window : LoadedWindows())
+        if (TaggedMode(window) == ModeNumber(mode))
+            if (auto* commands = dynamic_cast<ChildWindowCommands*>(window))
+                commands->ref();
+}
+
 void RefreshReferenceWindows() {
-    for (QWidget* window : LoadedWindows()) {
-        if (WindowClassName(window) != QLatin1String("frmSprav"))
-            continue;
-        GiveFocus(window);
-        window->repaint();
-        activate(window);
-        return;
-    }
+    // The lists show what the work changed where they stand: the window the person works in
+    // stays in front.
+    for (QWidget* window : LoadedWindows())
+        if (WindowClassName(window) == QLatin1String("frmSprav"))
+            if (auto* commands = dynamic_cast<ChildWindowCommands*>(window))
+                commands->ref();
 }
 
 } // namespace core

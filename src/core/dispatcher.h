@@ -35,7 +35,10 @@ void PublishOpenRequest(const OpenRequest& request);
 void CloseDocumentWindows();
 // Brings the first open list of dishes forward and refreshes it.
 void ShowDishesWindow();
-// Refreshes the first open reference-book window.
+// Refreshes the open windows of a mode where they stand (a journal after its document was made
+// elsewhere).
+void RefreshWindowsOfMode(WindowMode mode);
+// Refreshes the lists of the open reference-book windows, none brought forward.
 void RefreshReferenceWindows();
 
 } // namespace core

@@ -87,8 +87,8 @@ private:
 };
 
 CardForm::CardForm(const core::OpenRequest& request, CardFormRules rules, QWidget* parent)
-    : QDialog(parent), core::OpenedWindow(request), m_rules(std::move(rules)),
-      m_inputs(std::make_unique<Inputs>(*this)) {
+    : QDialog(parent), core::OpenedWindow(request), FieldEvents(QStringLiteral("CardForm")),
+      m_rules(std::move(rules)), m_inputs(std::make_unique<Inputs>(*this)) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The grid in twips is measured for the small dialog font of the old forms.
     QFont small = font();

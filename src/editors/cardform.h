@@ -2,6 +2,7 @@
 
 #include "cardgeometry.h"
 #include "cardinputs.h"
+#include "fieldevents.h"
 #include "fieldlayout.h"
 #include "numberentry.h"
 
@@ -68,7 +69,10 @@ struct BoxPages {
 // general fields in columns of rows, the composition boxes page by page, the change mark in
 // the title, Enter through the fields, completion in the lists and the checks of a box when
 // it is left. The two windows add their own frames, commands and rules.
-class CardForm : public QDialog, public core::OpenedWindow, public core::ChildWindowCommands {
+class CardForm : public QDialog,
+                 public core::OpenedWindow,
+                 public core::ChildWindowCommands,
+                 protected FieldEvents {
     Q_OBJECT
 public:
     ~CardForm() override;
@@ -146,8 +150,6 @@ protected:
     // The next composition box (list 1) or loss box (list 2) after index.
     virtual void focusNextAmount(int next) = 0;
     virtual void focusNextLoss(int next) { (void)next; }
-    // Events of the boxes a window adds itself (the card's losses and weight).
-    virtual bool ownBoxEvent(QEvent* event, const QString& array, int index);
 
     // The change rule: a box whose text now differs from its tag marks the record changed.
     void changeRule(QWidget* control);
@@ -164,6 +166,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fieldKeyDown(const QString& array, int index, int keyCode, int shift) override;
+    void fieldGotFocus(QWidget* control, const QString& array, int index) override;
+    void fieldLostFocus(const QString& array, int index) override;
+    bool fieldsClosing() const override { return m_closing; }
 
     // The boxes as the checks and saves read them.
     CardInputs& inputs();

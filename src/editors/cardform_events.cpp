@@ -23,19 +23,6 @@
 
 namespace editors {
 
-namespace {
-
-// A step of a handler that fails is passed over (and noted); the next one runs.
-template <class Step> void Guarded(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        core::LogSwallowedError(QStringLiteral("CardForm"), e);
-    }
-}
-
-} // namespace
-
 void CardForm::watch(QWidget* control, const QString& array, int index) {
     control->setProperty("array", array);
     control->setProperty("field", index);
@@ -208,70 +195,48 @@ void CardForm::Cm1_LostFocus(int index) {
         core::ComboSelectTyped(box);
 }
 
-bool CardForm::ownBoxEvent(QEvent*, const QString&, int) {
-    return false;
-}
-
 DialogRunner& CardDialogRunner() {
     static DialogRunner runner = [](QDialog& dialog) { dialog.exec(); };
     return runner;
 }
 
 bool CardForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* control = qobject_cast<QWidget*>(watched);
-    const QString array = control ? control->property("array").toString() : QString();
-    if (array.isEmpty())
-        return QDialog::eventFilter(watched, event);
-    const int index = control->property("field").toInt();
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        const int key = KeyCodeOf(e);
-        const int shift = ShiftOf(e);
-        bool used = false;
-        // The window sees the keys before its fields do.
-        Guarded([&] { used = formKeyDown(key, shift, array, index); });
-        if (used)
+    return fieldEvent(watched, event) || QDialog::eventFilter(watched, event);
+}
+
+bool CardForm::fieldKeyDown(const QString& array, int index, int key, int shift) {
+    if (formKeyDown(key, shift, array, index))
+        return true;
+    if (key == KeyEnter && shift == 0) {
+        if (array == Text1Array || array == Text2Array || array == Cm1Array) {
+            FocusNextField(index, 0);
             return true;
-        if (key == KeyEnter && shift == 0) {
-            if (array == Text1Array || array == Text2Array || array == Cm1Array) {
-                Guarded([&] { FocusNextField(index, 0); });
-                return true;
-            }
-            if (array == QLatin1String("TextH")) {
-                Guarded([&] { TextH_Enter(index); });
-                return true;
-            }
         }
-        if (array == Cm1Array && key == KeyBackspace && shift == 0)
-            if (FieldCombo* box = Cm1(index))
-                core::ComboBackspace(box);
-        break;
+        if (array == QLatin1String("TextH")) {
+            TextH_Enter(index);
+            return true;
+        }
     }
-    case QEvent::FocusIn:
-        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)))
-            break;
-        if (array == Text1Array)
-            Guarded([&] { Text1_GotFocus(index); });
-        else if (array == Text2Array || array == QLatin1String("TextH"))
-            SelectAllSoon(control);
-        break;
-    case QEvent::FocusOut:
-        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)) || m_closing)
-            break;
-        if (array == Text1Array)
-            Guarded([&] { Text1_LostFocus(index); });
-        else if (array == QLatin1String("TextH"))
-            Guarded([&] { TextH_LostFocus(index); });
-        else if (array == Cm1Array)
-            Guarded([&] { Cm1_LostFocus(index); });
-        break;
-    default:
-        break;
-    }
-    bool used = false;
-    Guarded([&] { used = ownBoxEvent(event, array, index); });
-    return used || QDialog::eventFilter(watched, event);
+    if (array == Cm1Array && key == KeyBackspace && shift == 0)
+        if (FieldCombo* box = Cm1(index))
+            core::ComboBackspace(box);
+    return false;
+}
+
+void CardForm::fieldGotFocus(QWidget* control, const QString& array, int index) {
+    if (array == Text1Array)
+        Text1_GotFocus(index);
+    else if (array == Text2Array || array == QLatin1String("TextH"))
+        SelectAllSoon(control);
+}
+
+void CardForm::fieldLostFocus(const QString& array, int index) {
+    if (array == Text1Array)
+        Text1_LostFocus(index);
+    else if (array == QLatin1String("TextH"))
+        TextH_LostFocus(index);
+    else if (array == Cm1Array)
+        Cm1_LostFocus(index);
 }
 
 } // namespace editors

@@ -21,7 +21,7 @@ namespace editors {
 using namespace detail;
 
 frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
-    : QDialog(parent), core::OpenedWindow(request) {
+    : QDialog(parent), core::OpenedWindow(request), FieldEvents(QStringLiteral("frmSD1")) {
     setObjectName(QStringLiteral("frmSD1"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The grid in twips is measured for the small dialog font of the old forms.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorstate.h"
+#include "fieldevents.h"
 #include "fieldgeometry.h"
 #include "saverun.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -39,7 +41,10 @@ class FieldCombo;
 // A caller fills the request and shows the window modally (the find dialog modeless); a
 // row that vanished meanwhile is reported while loading and the window is never shown.
 // After the window closed the caller refreshes its lists when ChangedFlag is -1.
-class frmSD1 : public QDialog, public core::OpenedWindow, public RecordEditorState {
+class frmSD1 : public QDialog,
+               public core::OpenedWindow,
+               public RecordEditorState,
+               private FieldEvents {
     Q_OBJECT
 public:
     explicit frmSD1(const core::OpenRequest& request, QWidget* parent = nullptr);
@@ -115,6 +120,10 @@ protected:
     virtual OkResult SaveRecord();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fieldKeyDown(const QString& array, int index, int keyCode, int shift) override;
+    void fieldGotFocus(QWidget* control, const QString& array, int index) override;
+    void fieldLostFocus(const QString& array, int index) override;
+    bool fieldsClosing() const override { return m_unloading; }
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -204,6 +213,9 @@ private:
     void ShowBatchUnit();
     void ShowBatchStore();
     void selectTypedText(int index);
+    // The entry and text a list field was loaded or last left with.
+    void settleChoice(int index);
+    bool choiceSettled(int index) const;
     void mainLineNumbering();
 
     // Numbers, sums and menu-requirement quantities (frmsd1_numbers.cpp).
@@ -241,6 +253,11 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_help = nullptr;
     EditorGeometry m_geometry;
+    struct SettledChoice {
+        int position = -1;
+        QString text;
+    };
+    std::map<int, SettledChoice> m_settledChoices;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;

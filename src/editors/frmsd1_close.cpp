@@ -222,66 +222,53 @@ void frmSD1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
-    auto* control = qobject_cast<QWidget*>(watched);
-    const QString array = control ? control->property("array").toString() : QString();
-    if (array.isEmpty())
-        return QDialog::eventFilter(watched, event);
-    const int index = control->property("field").toInt();
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        const int key = KeyCodeOf(e);
-        const int shift = ShiftOf(e);
-        // The window sees the keys before its fields do.
-        if (key == KeyEnter && shift == 0) {
-            if (array == Text2Array)
-                break;
-            if (array != Option1Array)
-                Guarded([&] { FocusNextField(index); });
-            return true;
-        }
-        if (key == KeyEnter && shift == ShiftCtrl) {
-            if (array == Cm1Array)
-                Guarded([&] { Cm1_LostFocus(index); });
-            Guarded([this] { Ok_Click(); });
-            return true;
-        }
-        if (key == KeyEscape && shift == 0) {
-            Guarded([this] { Cancel_Click(); });
-            return true;
-        }
-        if (array == Cm1Array)
-            Guarded([&] { Cm1_KeyDown(index, key, shift); });
-        else if (array == Text1Array)
-            Guarded([&] { Text1_KeyDown(index, key, shift); });
-        else if (array == Text2Array)
-            Guarded([&] { Text2_KeyDown(index, key, shift); });
-        break;
+    return fieldEvent(watched, event) || QDialog::eventFilter(watched, event);
+}
+
+bool frmSD1::fieldKeyDown(const QString& array, int index, int key, int shift) {
+    if (key == KeyEnter && shift == 0) {
+        // A memo takes its Enter as a new line.
+        if (array == Text2Array)
+            return false;
+        if (array != Option1Array)
+            FocusNextField(index);
+        return true;
     }
-    case QEvent::FocusIn:
-        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)))
-            break;
-        if (array == Text1Array)
-            Guarded([&] { Text1_GotFocus(index); });
-        else if (array == Text2Array)
-            Guarded([&] { Text2_GotFocus(index); });
-        else if (array == Text3Array)
-            Guarded([&] { Text3_GotFocus(index); });
-        break;
-    case QEvent::FocusOut:
-        if (!FieldFocusChange(static_cast<QFocusEvent*>(event)) || m_unloading)
-            break;
+    if (key == KeyEnter && shift == ShiftCtrl) {
         if (array == Cm1Array)
             Guarded([&] { Cm1_LostFocus(index); });
-        else if (array == Text1Array)
-            Guarded([&] { Text1_LostFocus(index); });
-        else if (array == DT1Array)
-            Guarded([&] { DT1_LostFocus(index); });
-        break;
-    default:
-        break;
+        Ok_Click();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (key == KeyEscape && shift == 0) {
+        Cancel_Click();
+        return true;
+    }
+    if (array == Cm1Array)
+        Cm1_KeyDown(index, key, shift);
+    else if (array == Text1Array)
+        Text1_KeyDown(index, key, shift);
+    else if (array == Text2Array)
+        Text2_KeyDown(index, key, shift);
+    return false;
+}
+
+void frmSD1::fieldGotFocus(QWidget*, const QString& array, int index) {
+    if (array == Text1Array)
+        Text1_GotFocus(index);
+    else if (array == Text2Array)
+        Text2_GotFocus(index);
+    else if (array == Text3Array)
+        Text3_GotFocus(index);
+}
+
+void frmSD1::fieldLostFocus(const QString& array, int index) {
+    if (array == Cm1Array)
+        Cm1_LostFocus(index);
+    else if (array == Text1Array)
+        Text1_LostFocus(index);
+    else if (array == DT1Array)
+        DT1_LostFocus(index);
 }
 
 } // namespace editors

@@ -102,6 +102,8 @@ void frmSD1::Form_Load() {
     for (int i = 0; i < count(); ++i)
         buildField(i, m_geometry.fields[static_cast<std::size_t>(i)]);
     finishLoading();
+    for (int i = 0; i < count(); ++i)
+        settleChoice(i);
     Loading = false;
     m_loaded = true;
 }

@@ -154,8 +154,27 @@ void frmSD1::Cm1_LostFocus(int index) {
     using R = Reaction;
     if (EditorMode == 40)
         return;
-    react(index, {R::Brand, R::TypedText, R::Grouping, R::RebuildPlanLists, R::PlanDishes,
-                  R::LastBatchUnit, R::Expiry, R::BatchUnit, R::Eaters, R::Norm});
+    react(index, {R::TypedText});
+    // A stored line's field left with the entry it was loaded or last left with changes
+    // nothing: its followers (price, unit, dates, counts) keep what the line holds.
+    if (request().RecordId > 0 && hasRow() && choiceSettled(index))
+        return;
+    react(index, {R::Brand, R::Grouping, R::RebuildPlanLists, R::PlanDishes, R::LastBatchUnit,
+                  R::Expiry, R::BatchUnit, R::Eaters, R::Norm});
+    settleChoice(index);
+}
+
+void frmSD1::settleChoice(int index) {
+    if (const FieldCombo* box = Cm1(index))
+        m_settledChoices[index] = {box->currentIndex(), box->currentText()};
+}
+
+bool frmSD1::choiceSettled(int index) const {
+    const FieldCombo* box = Cm1(index);
+    const auto settled = m_settledChoices.find(index);
+    return box && settled != m_settledChoices.end() &&
+           settled->second.position == box->currentIndex() &&
+           settled->second.text == box->currentText();
 }
 
 void frmSD1::equipmentBrand() {
@@ -395,10 +414,8 @@ void frmSD1::selectTypedText(int index) {
     // A new product-group name of a food norm stays as typed.
     if (EditorMode == 8 && index == 1 && box->currentIndex() < 0 && !box->currentText().isEmpty())
         return;
-    const int before = box->currentIndex();
+    // The entry the typed text names is chosen; the entry chosen already is no new choice.
     core::ComboSelectTyped(box, 0);
-    if (box->currentIndex() == before && before >= 0)
-        Cm1_Click(index);
 }
 
 } // namespace editors

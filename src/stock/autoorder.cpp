@@ -51,9 +51,8 @@ std::int64_t MenuTypeStorage(db::Database& database, std::int64_t menuTypeId) {
         .toInt64();
 }
 
-} // namespace
-
-AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs) {
+// The set-ups run and the order written, under the progress bar, which ends with this work.
+AutoOrderOutcome WriteAutoOrder(db::Database& database, AutoOrderDialogs& dialogs) {
     AutoOrderOutcome outcome;
     const QDate today = vb::Clock::today();
     const core::ProgressShown progress;
@@ -95,6 +94,15 @@ AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs)
     core::ShowStatusText(QStringLiteral("Автозаказ: запись заказа..."));
     outcome.orderId = WriteSupplierOrder(database, ordered, today);
     core::ShowStatusText(QStringLiteral("Готово"));
+    return outcome;
+}
+
+} // namespace
+
+AutoOrderOutcome RunAutoOrder(db::Database& database, AutoOrderDialogs& dialogs) {
+    const AutoOrderOutcome outcome = WriteAutoOrder(database, dialogs);
+    if (outcome.cancelled)
+        return outcome;
     if (outcome.orderId == 0) {
         prompt::information(QStringLiteral("На указанные дни продуктов на складе достаточное "
                                            "количество. Автозаказ не выполнен."));

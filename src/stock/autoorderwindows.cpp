@@ -29,6 +29,8 @@ void ShowDocument(core::WindowMode mode, std::int64_t documentId, bool generated
         core::ForgetLoadedWindow(editor);
         editor->deleteLater();
     }
+    // An open journal of such documents lists the one just made without the user's F5.
+    core::RefreshWindowsOfMode(mode);
 }
 
 } // namespace

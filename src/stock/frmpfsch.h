@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class Fields;
@@ -124,6 +127,9 @@ private:
     bool m_vanished = false;
     bool m_closing = false;
     bool m_hintAsked = false;
+    // Whether the main window showed its "Действия" menu before this window came up: the
+    // window shows it while it is open and leaves it as it found it.
+    std::optional<bool> m_actionsMenuBefore;
     QString m_commentTag;
 
     QGroupBox* m_frame1 = nullptr;

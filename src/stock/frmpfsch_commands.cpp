@@ -17,6 +17,7 @@
 #include "core/listdialogstate.h"
 #include "core/listview.h"
 #include "core/listviewhelpers.h"
+#include "core/mainmenuitems.h"
 #include "core/printregistry.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
@@ -235,7 +236,16 @@ void frmPFSch::resizeEvent(QResizeEvent* event) {
 void frmPFSch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Resize();
+    if (!m_actionsMenuBefore)
+        m_actionsMenuBefore = core::IsMainItemVisible(QStringLiteral("mnuDeySpr"));
     Form_Activate();
+}
+
+void frmPFSch::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (m_actionsMenuBefore)
+        core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), *m_actionsMenuBefore);
+    m_actionsMenuBefore.reset();
 }
 
 bool frmPFSch::saveGate() {

@@ -4,6 +4,7 @@
 #include "core/comboautocomplete.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/mainmenuitems.h"
 #include "core/unexpectederror.h"
 #include "core/windowregistry.h"
 #include "prompt/prompt.h"
@@ -240,6 +241,7 @@ void frmPFSch::initialFocus() {
 }
 
 void frmPFSch::Form_Activate() {
+    core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), true);
     core::EnableFindCommands();
     if (m_session.kind == kind::DayMenu && !m_hintAsked) {
         const QString shown = settings::GetSetting(settings::SectionUser, QStringLiteral("vopr"));

@@ -27,7 +27,9 @@ public:
                 .Modes.PluralCaptions[static_cast<std::size_t>(core::ModeNumber(request.mode))]);
     }
     void Form_Activate() override { ++activations; }
+    void ref() override { ++refreshes; }
     int activations = 0;
+    int refreshes = 0;
 };
 
 class DispatcherTest : public ::testing::Test {
@@ -41,6 +43,7 @@ protected:
                                       [](const core::OpenRequest& r) { return new TestWindow(r); });
         core::WindowHost host;
         host.enableFindCommands = [this] { ++findEnabled; };
+        host.giveFocus = [this](QWidget* w) { focused.push_back(w); };
         core::SetWindowHost(host);
     }
     void TearDown() override {
@@ -91,6 +94,7 @@ protected:
     std::int64_t card = 0;
     int refresh = 0;
     int findEnabled = 0;
+    QList<QWidget*> focused;
     bool modalSeen = false;
     QString modalClass;
 };
@@ -293,12 +297,23 @@ TEST_F(DispatcherTest, HelpersWalkTheOpenWindows) {
     EXPECT_FALSE(core::IsLoaded(document));
     EXPECT_TRUE(core::IsLoaded(list1));
 
+    // Every reference list shows what changed where it stands; none comes to the front.
     core::RefreshReferenceWindows();
-    EXPECT_EQ(static_cast<TestWindow*>(list1)->activations, 1);
-    EXPECT_EQ(static_cast<TestWindow*>(list2)->activations, 0);
+    for (QWidget* list : {list1, list2}) {
+        EXPECT_EQ(static_cast<TestWindow*>(list)->refreshes, 1);
+        EXPECT_EQ(static_cast<TestWindow*>(list)->activations, 0);
+    }
+    EXPECT_TRUE(focused.isEmpty());
 
     core::ShowDishesWindow();
     EXPECT_EQ(static_cast<TestWindow*>(list2)->activations, 1);
+
+    // A journal lists a document made elsewhere; the other windows are left alone.
+    QWidget* orders = open(28);
+    ASSERT_NE(orders, nullptr);
+    core::RefreshWindowsOfMode(core::WindowMode::Orders);
+    EXPECT_EQ(static_cast<TestWindow*>(orders)->refreshes, 1);
+    EXPECT_EQ(static_cast<TestWindow*>(list1)->refreshes, 1);
 }
 
 } // namespace

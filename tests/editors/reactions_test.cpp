@@ -6,9 +6,16 @@
 #include "core/globals.h"
 #include "core/listdialogstate.h"
 
+#include <QApplication>
+#include <QTest>
+
 using editors::frmSD1;
 
 namespace {
+
+const QString ExpiryQuestionText =
+    QStringLiteral("Пересчитать дату реализации с учетом даты выработки и сроком хранения? "
+                   "\"Да\" - пересчитать, \"Нет\" - оставить прежней.");
 
 // Chooses an entry as a user does.
 void choose(QComboBox* box, const QString& text) {
@@ -379,4 +386,78 @@ TEST_F(EditorTest, MenuTypeOfTheOtherGroupingRebuildsThePlanLists) {
     choose(editor->Cm1(0), QStringLiteral("Осеннее"));
     EXPECT_EQ(itemTexts(editor->Cm1(1)), QStringList{QStringLiteral("День А")});
     EXPECT_EQ(editor->Label1(2)->text(), QStringLiteral("Прием пищи"));
+}
+
+// A saved receipt line left as it was stays as it was: leaving its product by Tab re-chooses
+// nothing, so no price, unit or sell-by date follows and nothing is asked. Another product
+// chosen still brings its unit, its planned price and the question.
+TEST_F(EditorTest, ASavedLineLeftUnchangedStaysAsItWas) {
+    const std::int64_t kg = unit(QStringLiteral("кг"), 1000);
+    const std::int64_t pack = unit(QStringLiteral("уп"), 1);
+    const std::int64_t kefir =
+        product(QStringLiteral("Кефир"), kg,
+                {{QStringLiteral("time_storage"), 5}, {QStringLiteral("time_period"), 2}});
+    product(QStringLiteral("Ряженка"), pack,
+            {{QStringLiteral("plpris"), 42},
+             {QStringLiteral("time_storage"), 3},
+             {QStringLiteral("time_period"), 2}});
+    const std::int64_t store =
+        insert(QStringLiteral("storages"), {{QStringLiteral("name"), QStringLiteral("Склад №1")}});
+    const std::int64_t receipt = insert(
+        QStringLiteral("receipt"),
+        {{QStringLiteral("status"), -1}, {QStringLiteral("rdate"), QStringLiteral("2026-03-10")}});
+    const std::int64_t line =
+        insert(QStringLiteral("storage"),
+               {{QStringLiteral("id_product"), Id(kefir)},
+                {QStringLiteral("id_receipt"), Id(receipt)},
+                {QStringLiteral("IDSS"), Id(store)},
+                {QStringLiteral("id_ed_izmer"), Id(kg)},
+                {QStringLiteral("quantity"), 1},
+                {QStringLiteral("cost"), 10},
+                {QStringLiteral("date_izg"), QStringLiteral("2026-03-10")},
+                {QStringLiteral("date_realization"), QStringLiteral("2026-03-20")}});
+    // A later batch of the product in another unit: the line keeps its own.
+    insert(QStringLiteral("storage"),
+           {{QStringLiteral("id_product"), Id(kefir)}, {QStringLiteral("id_ed_izmer"), Id(pack)}});
+
+    auto editor = open(request(24, line));
+    showActive(editor.get());
+    ASSERT_EQ(QApplication::focusWidget(), editor->Cm1(0));
+    const QString caption = editor->windowTitle();
+    for (int pass = 0; pass < 2; ++pass) {
+        editor->Cm1(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), editor->Cm1(0));
+    }
+    EXPECT_EQ(editor->windowTitle(), caption);
+    EXPECT_FALSE(caption.contains(QLatin1Char('*')));
+    EXPECT_FALSE(editor->Modified);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(editor->Cm1(0)->currentText(), QStringLiteral("Кефир"));
+    EXPECT_EQ(editor->Cm1(1)->currentText(), QStringLiteral("кг"));
+    EXPECT_EQ(editor->Text1(3)->text(), QStringLiteral("10"));
+    EXPECT_EQ(editor->Text1(4)->text(), QStringLiteral("10"));
+    EXPECT_EQ(editor->DT1(8)->date(), QDate(2026, 3, 20));
+    // OK writes the line as it stood.
+    editor->Modified = true;
+    EXPECT_EQ(editor->Ok_Click(), editors::OkResult::Saved);
+    EXPECT_EQ(field(QStringLiteral("storage"), QStringLiteral("id"), line, QStringLiteral("cost"))
+                  .toDouble(),
+              10);
+    EXPECT_EQ(
+        field(QStringLiteral("storage"), QStringLiteral("id"), line, QStringLiteral("id_ed_izmer"))
+            .toInt64(),
+        kg);
+
+    // Another product chosen in the same line follows as a choice does.
+    auto changed = open(request(24, line));
+    showActive(changed.get());
+    prompts->queueAnswer(prompt::Answer::Yes);
+    choose(changed->Cm1(0), QStringLiteral("Ряженка"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(changed->windowTitle().endsWith(QStringLiteral(" *")));
+    EXPECT_EQ(changed->Cm1(1)->currentText(), QStringLiteral("уп"));
+    EXPECT_EQ(changed->Text1(3)->text(), QStringLiteral("42"));
+    EXPECT_EQ(texts(), QStringList{ExpiryQuestionText});
+    EXPECT_EQ(changed->DT1(8)->date(), QDate(2026, 3, 13));
 }

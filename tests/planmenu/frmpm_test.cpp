@@ -599,4 +599,38 @@ TEST(ActivationWatchTest, TellsEachChangeOfTheActiveChildOnce) {
     EXPECT_EQ(told, (QStringList{"+", "-", "+"}));
 }
 
+// Two windows that show one menu while they are in front and hide it when they leave it: the
+// menu stays shown whichever of them comes to the front, however it is brought there, for the
+// one that leaves the front is told before the one that takes it.
+TEST(ActivationWatchTest, TheWindowLeavingTheFrontIsToldFirst) {
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    area.activateWindow();
+    QApplication::processEvents();
+    bool menuShown = false;
+    QStringList told;
+    std::vector<QMdiSubWindow*> frames;
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        auto* window = new QWidget;
+        new core::ActivationWatch(window, [&, name](bool active) {
+            menuShown = active;
+            told << (active ? QStringLiteral("+") : QStringLiteral("-")) + name;
+        });
+        frames.push_back(area.addSubWindow(window));
+        frames.back()->show();
+        area.setActiveSubWindow(frames.back());
+        QApplication::processEvents();
+    }
+    for (const int to : {0, 2, 1, 0, 1, 2}) {
+        told.clear();
+        area.setActiveSubWindow(frames[static_cast<std::size_t>(to)]);
+        QApplication::processEvents();
+        EXPECT_TRUE(menuShown) << to;
+        ASSERT_EQ(told.size(), 2) << to;
+        EXPECT_TRUE(told.first().startsWith(QLatin1Char('-'))) << to;
+        EXPECT_EQ(told.last(), QStringLiteral("+") + QChar(u'A' + to));
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/actionlog.h"
 #include "core/globals.h"
+#include "core/progressbar.h"
 #include "stock/autoorderdemand.h"
 
 #include <QFile>
@@ -44,14 +45,29 @@ protected:
     std::int64_t potato = 0, milk = 0, salt = 0, puree = 0, soup = 0;
 };
 
-// Records the flag the editor sees while it shows the order.
+// Records the flag the editor sees while it shows the order, and whether the progress bar is
+// still shown then.
 class FlagWatchingDialogs : public ScriptedAutoOrderDialogs {
 public:
+    FlagWatchingDialogs() {
+        previous = core::SetProgressBarSink(
+            {[this](int, int) { barShown = true; }, [](int) {}, [this] { barShown = false; }});
+    }
+    ~FlagWatchingDialogs() override { core::SetProgressBarSink(std::move(previous)); }
+    std::optional<std::int64_t> ChoosePlanDay(const stock::PlanDayChoice& choice) override {
+        barShownWhileChoosing = barShown;
+        return ScriptedAutoOrderDialogs::ChoosePlanDay(choice);
+    }
     void ShowOrder(std::int64_t orderId) override {
         flagWhileShown = core::globals().GeneratedDocumentFlag;
+        barShownWhileReviewed = barShown;
         ScriptedAutoOrderDialogs::ShowOrder(orderId);
     }
     int flagWhileShown = 0;
+    bool barShown = false;
+    bool barShownWhileChoosing = false;
+    bool barShownWhileReviewed = true;
+    core::ProgressBarSink previous;
 };
 
 TEST_F(AutoOrderRunTest, OneSetUpIsOrderedAsCalculatedByHand) {
@@ -92,6 +108,10 @@ TEST_F(AutoOrderRunTest, OneSetUpIsOrderedAsCalculatedByHand) {
                                                 {salt, 3.25, pupils, 25, 1}}));
     EXPECT_EQ(shown.shownOrders, std::vector<std::int64_t>{outcome.orderId});
     EXPECT_EQ(shown.flagWhileShown, -1);
+    // The bar shows the run and is gone by the time the order is reviewed.
+    EXPECT_TRUE(shown.barShownWhileChoosing);
+    EXPECT_FALSE(shown.barShownWhileReviewed);
+    EXPECT_FALSE(shown.barShown);
     EXPECT_EQ(core::globals().GeneratedDocumentFlag, 0);
     EXPECT_TRUE(log().contains(
         QStringLiteral("Выполняется автозаказ с условием  pm.id_day = %1 or pm.id_day = %2")

@@ -1,12 +1,16 @@
 // The stock document window: opening per kind, caption, header, lines, totals, closing.
 #include "bookfixture.h"
 
+#include "core/childwindowcommands.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/windowregistry.h"
 #include "editors/fieldwidgets.h"
 #include "editors/frmsd1.h"
 #include "editors/windows.h"
+#include "stock/autoorderwindows.h"
 #include "stock/frmpfsch.h"
+#include "stock/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -356,6 +360,37 @@ TEST_F(WindowTest, AnExpenseLineEditedAndSavedUntouchedKeepsItsBatchQuantityAndP
     EXPECT_DOUBLE_EQ(saved->at(2).toDouble(), 80);
     EXPECT_TRUE(m_prompts->texts().isEmpty())
         << m_prompts->texts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A journal of orders as the frame holds it, counting its refreshes.
+class OrdersJournal : public QWidget, public core::ChildWindowCommands {
+public:
+    void ref() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(WindowTest, AnOpenJournalListsTheOrderReviewedAfterTheAutomaticOrder) {
+    stock::RegisterWindows();
+    OrdersJournal journal;
+    core::AddLoadedWindow(&journal);
+    core::TagWindow(&journal, core::ModeNumber(core::WindowMode::Orders));
+    const auto order =
+        add(QStringLiteral("orders"),
+            {{QStringLiteral("№docum"), QStringLiteral("2")}, {QStringLiteral("status"), -1}});
+    bool reviewed = false;
+    whenModal([&](QWidget* modal) {
+        reviewed = modal->objectName() == QLatin1String("frmPFSch");
+        EXPECT_EQ(journal.refreshes, 0);
+        modal->close();
+    });
+    stock::AutoOrderWindows().ShowOrder(order);
+    EXPECT_TRUE(reviewed);
+    EXPECT_EQ(journal.refreshes, 1);
+    core::ForgetLoadedWindow(&journal);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/filllist.h"
 #include "core/frminput.h"
 #include "core/globals.h"
+#include "core/mainmenuitems.h"
 #include "core/windowmodes.h"
 #include "core/windowregistry.h"
 #include "db/database.h"
@@ -320,6 +321,69 @@ TEST_F(ProgramWalk, EveryWindowOpensMaximisedOverAMaximisedChild) {
         core::UnloadWindow(base->widget());
     QApplication::processEvents();
     FailOnFaults(QStringLiteral("maximised frame"));
+}
+
+namespace {
+
+// Brings a window to the front through the "Окно" menu, as a person chooses it there.
+void ChooseInWindowMenu(const QString& caption) {
+    auto* menu = Main().findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(QLatin1Char(' ') + caption)) {
+            action->trigger();
+            QApplication::processEvents();
+            return;
+        }
+    FAIL() << "no window " << caption.toStdString() << " in the window menu";
+}
+
+} // namespace
+
+// The window a person works in stays in front: "Действия" stays in the menu bar whichever
+// reference book the "Окно" menu brings forward, and a receipt approved from its journal, the
+// batch questions answered "Да", leaves that journal in front, though another reference book
+// was opened before it.
+TEST_F(ProgramWalk, TheWindowWorkedInStaysInFront) {
+    WalkPrompt& prompt = *program->prompt;
+    for (const char* words : {"Выполнить приход?", "партионный учет", "будут заполнены заново"})
+        prompt.answer(QString::fromUtf8(words), prompt::Answer::Yes);
+    program->walker->setDialogHandler([](QWidget* dialog) {
+        auto* ok = dialog->objectName() == QLatin1String("frmPFSch")
+                       ? dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))
+                       : nullptr;
+        if (ok)
+            ok->click();
+        return ok != nullptr;
+    });
+    program->walker->run(QStringLiteral("the window worked in stays in front"), [] {
+        const QString eaters = QStringLiteral("Типы довольствующихся");
+        const QString receipts = QStringLiteral("Приход");
+        core::OpenWindowByMode(core::OpenRequest(core::WindowMode::EaterTypes));
+        core::OpenWindowByMode(core::OpenRequest(core::WindowMode::Receipts));
+        QApplication::processEvents();
+        QWidget* journal = NewestChild();
+        ASSERT_NE(journal, nullptr);
+        ASSERT_EQ(journal->windowTitle(), receipts);
+        for (const QString& caption : {eaters, receipts, eaters, receipts}) {
+            ChooseInWindowMenu(caption);
+            EXPECT_EQ(NewestChild()->windowTitle(), caption);
+            EXPECT_TRUE(core::IsMainItemVisible(QStringLiteral("mnuDeySpr")))
+                << caption.toStdString();
+        }
+        auto* rows = journal->findChild<QTreeView*>(QStringLiteral("Спр"));
+        QAction* edit = journal->findChild<QAction*>(QStringLiteral("keyEdit"));
+        ASSERT_TRUE(rows && rows->model() && rows->model()->rowCount() > 0 && edit);
+        rows->setCurrentIndex(rows->model()->index(0, 1));
+        edit->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(NewestChild(), journal);
+        EXPECT_TRUE(core::IsMainItemVisible(QStringLiteral("mnuDeySpr")));
+    });
+    program->walker->setDialogHandler(nullptr);
+    prompt.clearRules();
+    FailOnFaults(QStringLiteral("the window worked in"));
 }
 
 // The analyses' own OK closes the window, sub-window and all.
