@@ -4,12 +4,12 @@
 // the composition and cost of every card under 1 s; the quantities of a menu-requirement
 // of 40 dishes for 6 types of eaters under 100 ms. Each is timed interleaved with the bare
 // statements that do the same through the nested cards by hand.
-#include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/cardcost.h"
 #include "calc/menucost.h"
 #include "calc/nutrition.h"
 #include "calc/quantities.h"
+#include "core/boundset.h"
 #include "core/dbhelpers.h"
 #include "db/transaction.h"
 #include "kitchen/interleaved.h"
@@ -317,7 +317,7 @@ void BM_RequirementQuantities(benchmark::State& state) {
         "o.id_type_eating IN (SELECT value FROM json_each(?2)) AND ifnull(r.isComment,0)<>-1 AND "
         "ifnull(r.isVariant,0)<>-1 GROUP BY o.id_card_recipe, o.id_type_eating, r.id_product "
         "ORDER BY o.id_card_recipe, o.id_type_eating, p.pname COLLATE NOCASE");
-    const db::Params params = {calc::IdSet(dishes), calc::IdSet(kitchen.eaterTypes), 25};
+    const db::Params params = {core::IdSet(dishes), core::IdSet(kitchen.eaterTypes), 25};
     const auto work = [&] {
         long long rows = 0;
         calc::Calculation calc(database);

@@ -95,7 +95,7 @@ RequirementPrintArgs MakeRequirement() {
         QDir(settings::dataFolder()).mkpath(QStringLiteral("Документы"));
         templates::WriteTemplates(settings::dataPath(QStringLiteral("Шаблоны")));
         settings::SaveSetting(settings::SectionUser, QStringLiteral("Dub"), QStringLiteral("1"));
-        office::setDocumentOpener([](const QString&) {});
+        office::setDocumentOpener([](const QString&) { return true; });
         SetPrintSettingsDialog([] { return true; });
         RequirementPrintArgs a;
         a.dayMenuId = day;

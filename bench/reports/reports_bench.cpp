@@ -32,7 +32,7 @@ struct PrintFolder {
         settings::setDataFolder(dir.path());
         settings::useSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
         QDir().mkpath(settings::dataPath(QStringLiteral("Документы")));
-        office::setDocumentOpener([](const QString&) {});
+        office::setDocumentOpener([](const QString&) { return true; });
         core::globals().Modes = core::BuildWindowModeTables(core::DefaultDishVolumeCaption());
     }
     QTemporaryDir dir;

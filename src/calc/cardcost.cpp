@@ -1,7 +1,7 @@
 #include "cardcost.h"
 #include "calc/quoting.h"
 
-#include "boundset.h"
+#include "core/boundset.h"
 #include "core/dbhelpers.h"
 #include "core/statustext.h"
 #include "db/transaction.h"
@@ -85,7 +85,7 @@ int CardCostCalculator::store(const std::vector<std::int64_t>& cardIds,
     m_calc.prepareCards(cardIds);
     if (m_calc.settings().markupOn)
         m_calc.loadMarkups(cardIds);
-    JsonRows costs;
+    core::JsonRows costs;
     int written = 0;
     int done = 0;
     for (const auto cardId : cardIds) {

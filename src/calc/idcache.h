@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boundset.h"
+#include "core/boundset.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +33,7 @@ public:
         for (const auto id : ids)
             if (!m_asked.contains(id))
                 missing.push_back(id);
-        missing = Distinct(std::move(missing));
+        missing = core::Distinct(std::move(missing));
         if (missing.size() >= wholeTableFrom) {
             loadAll();
             return;
@@ -41,7 +41,7 @@ public:
         if (missing.empty())
             return;
         std::unordered_map<std::int64_t, T> rows;
-        m_loader(IdSet(missing), rows);
+        m_loader(core::IdSet(missing), rows);
         m_rows.merge(rows);
         m_asked.insert(missing.begin(), missing.end());
     }

@@ -212,8 +212,8 @@ NutritionCalculator::CardComposition NutritionCalculator::prepare(std::int64_t c
 }
 
 void NutritionCalculator::write(const std::vector<CardComposition>& cards) {
-    JsonRows values;
-    JsonRows vitaminRows;
+    core::JsonRows values;
+    core::JsonRows vitaminRows;
     std::vector<std::int64_t> written;
     for (const auto& c : cards) {
         if (!c.cardExists || !c.complete)
@@ -243,7 +243,7 @@ void NutritionCalculator::write(const std::vector<CardComposition>& cards) {
     // Through the index on the vitamin row's card.
     database.execute(QStringLiteral("DELETE FROM card_vitamin WHERE id_card_recipes IN "
                                     "(SELECT value FROM json_each(?))"),
-                     {IdSet(written)});
+                     {core::IdSet(written)});
     database.execute(QStringLiteral("INSERT INTO card_vitamin (id_card_recipes, id_vitamin, kol, "
                                     "kol_vih, vih, kolpr) SELECT value->>0, value->>1, "
                                     "value->>2, value->>3, value->>4, value->>5 "

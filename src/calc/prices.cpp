@@ -206,7 +206,7 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
                                                          "count(*) AS n FROM json_each(?) WHERE "
                                                          "value NOT IN (SELECT value FROM "
                                                          "json_each(?))"),
-                                          {*idSet, IdSet(found)})) {
+                                          {*idSet, core::IdSet(found)})) {
             olderSet = older->at(0);
             few = older->at(1).toInt64() <= kFewProducts;
         }
@@ -257,9 +257,9 @@ std::unordered_map<std::int64_t, double>
 LastDeliveryPricesPerGram(db::Database& database, const QDate& date,
                           const std::vector<std::int64_t>& productIds, std::int64_t storeId) {
     std::unordered_map<std::int64_t, double> prices;
-    ReadLastDeliveryPrices(database, date,
-                           productIds.empty() ? std::nullopt : std::optional(IdSet(productIds)),
-                           prices, storeId);
+    ReadLastDeliveryPrices(
+        database, date, productIds.empty() ? std::nullopt : std::optional(core::IdSet(productIds)),
+        prices, storeId);
     return prices;
 }
 

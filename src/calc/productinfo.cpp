@@ -24,12 +24,6 @@ void ReadProductInfoInto(db::Database& database, const std::optional<db::Value>&
     }
 }
 
-ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids) {
-    ProductInfoMap map;
-    ReadProductInfoInto(database, ids.empty() ? std::nullopt : std::optional(IdSet(ids)), map);
-    return map;
-}
-
 std::optional<double> PlannedPricePerGram(const ProductInfo& product, bool emptyPriceAsZero) {
     if (!product.unitFactor || *product.unitFactor == 0)
         return std::nullopt;

@@ -22,10 +22,8 @@ struct ProductInfo {
 
 using ProductInfoMap = std::unordered_map<std::int64_t, ProductInfo>;
 
-// The named products (every product when ids is empty) that exist; the ids travel as one
-// bound value, however many they are.
-ProductInfoMap ReadProductInfo(db::Database& database, const std::vector<std::int64_t>& ids = {});
-// The same for a set made by IdSet, or every product without one.
+// Reads into the map the products of a set made by IdSet that exist (every product without a
+// set); the ids travel as one bound value, however many they are.
 void ReadProductInfoInto(db::Database& database, const std::optional<db::Value>& idSet,
                          ProductInfoMap& into);
 

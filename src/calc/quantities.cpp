@@ -144,7 +144,7 @@ std::vector<PlanMenuProductRow> PlanMenuProducts(Calculation& calc,
                        "JOIN output AS o ON o.id_card_recipe=pm.id_card_recipes "
                        "AND o.id_type_eating=t.id "
                        "WHERE pm.id_day IN (SELECT value FROM json_each(?)) ORDER BY pm.id"),
-        {db::Value(eaterTypeId), IdSet(dayIds)});
+        {db::Value(eaterTypeId), core::IdSet(dayIds)});
     for (const auto& dish : dishes) {
         NestingPath path;
         walkPortion(calc, path, dish.cardId, dish.portion, dish.portion,

@@ -146,7 +146,7 @@ WindowResult OpenWindowByMode(const OpenRequest& request) {
         QPointer<QWidget> window = CreateWindowOfClass(d.windowClass, request);
         if (window) {
             result.NewWindowMade = true;
-            TagWindow(window, mode, d.onePerCard ? request.CurrentCardId : 0);
+            TagWindow(window, mode);
             if (d.mayLoadHidden && request.hidden) {
                 g.HiddenRequirementForm = window.data();
                 window->hide();

@@ -260,14 +260,6 @@ void FillList(QComboBox* box, int kind, bool keepItems, std::int64_t firstId, bo
     });
 }
 
-void FillListFromQuery(QComboBox* box, const ReferenceListQuery& query, bool keepItems) {
-    FillCombo(box, keepItems, [&](ChoiceList& list) {
-        if (!keepItems)
-            list.clear();
-        AddRows(list, query);
-    });
-}
-
 void FillList(QListWidget* box, int kind, bool keepItems, std::int64_t firstId, bool useExtra,
               std::int64_t secondId, const ListCondition& extraCondition) {
     if (!box)

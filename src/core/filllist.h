@@ -29,10 +29,6 @@ void FillList(QListWidget* box, int kind, bool keepItems = false, std::int64_t f
               bool useExtra = false, std::int64_t secondId = 0,
               const ListCondition& extraCondition = {});
 
-// Fills a choice box from a reference-list query its caller completed, for instance with
-// the bound values of an extra condition, as FillList fills a reference list.
-void FillListFromQuery(QComboBox* box, const ReferenceListQuery& query, bool keepItems = false);
-
 // Item data of the entry at a position, 0 when it has none.
 std::int64_t ItemData(const QComboBox* box, int position);
 // The position of the first entry whose item data equals the value, -1 for none.

@@ -1,7 +1,6 @@
 #include "loginmulti.h"
 
 #include "comboautocomplete.h"
-#include "commandregistry.h"
 #include "dbhelpers.h"
 #include "globals.h"
 #include "loginwindow.h"
@@ -38,21 +37,12 @@ frmLoginMulti::frmLoginMulti(QWidget* parent) : QDialog(parent) {
     grid->addWidget(txtLogin, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Пароль:"), frame), 1, 0);
     grid->addWidget(txtPassword, 1, 1);
-    cmdOK = NamedButton(QStringLiteral("OK"), "cmdOK", this);
-    cmdOK->setDefault(true);
-    cmdCancel = NamedButton(QStringLiteral("Отмена"), "cmdCancel", this);
-    cmdApply = NamedButton(QStringLiteral("Помощь"), "cmdApply", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(LoginButtonRow(this, QStringLiteral("OK"), cmdOK, cmdCancel, cmdApply));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdOK, &QPushButton::clicked, this, &frmLoginMulti::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoginMulti::cmdCancel_Click);
-    connect(cmdApply, &QPushButton::clicked, this, [] { RunCommand(OpenUserManualCommand); });
     Form_Load();
     InstallComboAutoComplete(txtLogin);
 }

@@ -32,6 +32,21 @@ QPushButton* NamedButton(const QString& caption, const char* name, QWidget* pare
     return b;
 }
 
+QHBoxLayout* LoginButtonRow(QWidget* parent, const QString& okCaption, QPushButton*& ok,
+                            QPushButton*& cancel, QPushButton*& help) {
+    ok = NamedButton(okCaption, "cmdOK", parent);
+    ok->setDefault(true);
+    cancel = NamedButton(QStringLiteral("Отмена"), "cmdCancel", parent);
+    help = NamedButton(QStringLiteral("Помощь"), "cmdApply", parent);
+    QObject::connect(help, &QPushButton::clicked, parent,
+                     [] { RunCommand(OpenUserManualCommand); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addWidget(help);
+    return row;
+}
+
 bool OpenManualOnF1(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1)
         return false;
@@ -49,20 +64,11 @@ PasswordDialog::PasswordDialog(const QString& caption, const QString& okCaption,
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    cmdOK = NamedButton(okCaption, "cmdOK", this);
-    cmdOK->setDefault(true);
-    cmdCancel = NamedButton(QStringLiteral("Отмена"), "cmdCancel", this);
-    cmdApply = NamedButton(QStringLiteral("Помощь"), "cmdApply", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(txtPassword);
-    layout->addLayout(buttons);
+    layout->addLayout(LoginButtonRow(this, okCaption, cmdOK, cmdCancel, cmdApply));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(cmdApply, &QPushButton::clicked, this, [] { RunCommand(OpenUserManualCommand); });
 }
 
 void PasswordDialog::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -67,5 +68,9 @@ inline const QString OpenUserManualCommand = QStringLiteral("OpenUserManual");
 // manual and goes no further (true when the key was F1).
 QPushButton* NamedButton(const QString& caption, const char* name, QWidget* parent);
 bool OpenManualOnF1(QKeyEvent* event);
+// The row of OK (the default button), "Отмена" and "Помощь", which opens the user manual,
+// of the password and login windows.
+QHBoxLayout* LoginButtonRow(QWidget* parent, const QString& okCaption, QPushButton*& ok,
+                            QPushButton*& cancel, QPushButton*& help);
 
 } // namespace core

@@ -34,11 +34,6 @@ void SetMainItemEnabled(const QString& name, bool enabled) {
         a->setEnabled(enabled);
 }
 
-bool IsMainItemVisible(const QString& name) {
-    const auto items = itemsNamed(name);
-    return !items.isEmpty() && items.first()->isVisible();
-}
-
 void PopupMainMenu(const QString& name, const QPoint& globalPosition) {
     QMainWindow* main = mainWindow();
     if (QMenu* menu = main ? main->findChild<QMenu*>(name) : nullptr)

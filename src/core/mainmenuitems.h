@@ -10,7 +10,6 @@ namespace core {
 
 void SetMainItemVisible(const QString& name, bool visible);
 void SetMainItemEnabled(const QString& name, bool enabled);
-bool IsMainItemVisible(const QString& name);
 // Pops the main window's menu of that name up at a point of the screen.
 void PopupMainMenu(const QString& name, const QPoint& globalPosition);
 

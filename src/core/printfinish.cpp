@@ -6,6 +6,7 @@
 #include "office/officeerror.h"
 #include "office/pagefit.h"
 #include "office/pageflow.h"
+#include "prompt/prompt.h"
 #include "settings/datafolder.h"
 
 #include <QDir>
@@ -95,6 +96,12 @@ QString ErrorText(const std::exception_ptr& error) {
 
 } // namespace
 
+QString DocumentNotShownText(const QString& path) {
+    return QStringLiteral("Документ не удалось открыть: на компьютере не найдена программа для "
+                          "просмотра таких файлов. Документ находится в файле: ") +
+           QDir::toNativeSeparators(path);
+}
+
 PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
                             const QString& stem, const QString& suffix) {
     PrintedDocument result;
@@ -120,7 +127,9 @@ PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save
             return result;
         }
     }
-    office::openForUser(result.path);
+    result.shown = office::openForUser(result.path);
+    if (!result.shown)
+        prompt::warning(DocumentNotShownText(result.path));
     return result;
 }
 

@@ -32,15 +32,20 @@ office::Workbook OpenTemplateWorkbook(const QString& templatePath,
 
 struct PrintedDocument {
     bool saved = false;
-    QString path;     // the file shown: the saved document, or its unsaved temporary copy
-    QString fileName; // the saved file's name without its folder; empty when not saved
-    QString error;    // why saving failed
+    QString path;       // the file shown: the saved document, or its unsaved temporary copy
+    QString fileName;   // the saved file's name without its folder; empty when not saved
+    QString error;      // why saving failed
+    bool shown = false; // a program of the desktop took the file to show it
 };
 
+// The warning when no program of the desktop takes a finished document: where its file is.
+QString DocumentNotShownText(const QString& path);
+
 // Saves the document under the first free name of stem and suffix in DocumentsFolder() and
-// shows it. When saving there fails, the document is written to a temporary copy that is shown
-// instead, as an unsaved document left open; saved is then false. The copies go to a folder
-// of the user's own in the temporary location, closed to other users. Nothing throws.
+// shows it; when no program takes it, a warning says where the file is. When saving there fails,
+// the document is written to a temporary copy that is shown instead, as an unsaved document left
+// open; saved is then false. The copies go to a folder of the user's own in the temporary location,
+// closed to other users. Nothing throws.
 PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save,
                             const QString& stem, const QString& suffix);
 // Before saving, a column too narrow for a number or date of the document is widened

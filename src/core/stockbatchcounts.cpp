@@ -1,5 +1,7 @@
 #include "stockbatchcounts.h"
 
+#include "boundset.h"
+
 #include <algorithm>
 
 namespace core::stockbatches {
@@ -63,16 +65,6 @@ db::Value DayEnd(const QDate& day) {
     return db::Value(day.addDays(1).toString(Qt::ISODate));
 }
 
-QString KeyArray(const std::vector<std::int64_t>& keys) {
-    QString text = QStringLiteral("[");
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char(',');
-        text += QString::number(keys[i]);
-    }
-    return text + QLatin1Char(']');
-}
-
 QHash<std::int64_t, int> CountedPerProduct(db::Database& database, const QDate& day,
                                            const std::vector<std::int64_t>& stores,
                                            const std::vector<std::int64_t>& units) {
@@ -106,7 +98,7 @@ QHash<std::int64_t, int> CountedPerProduct(db::Database& database, const QDate& 
         AddUncounted(database,
                      QStringLiteral("s.id_receipt IN (SELECT value FROM json_each(?1))") +
                          ofAReceipt,
-                     {db::Value(KeyArray(notCounted))}, uncounted);
+                     {IdSet(notCounted)}, uncounted);
     AddOutsideKeys(database, QStringLiteral("id_receipt"), receipts, ofAReceipt, false, uncounted);
     // An opening balance without a date counts from 1 January 1990.
     AddUncounted(database, QStringLiteral("s.rddate>=?1 AND s.status=-1"), {DayEnd(day)},

@@ -30,7 +30,4 @@ QHash<std::int64_t, int> CountedPerProduct(db::Database& database, const QDate& 
                                            const std::vector<std::int64_t>& stores,
                                            const std::vector<std::int64_t>& units);
 
-// The keys as a JSON array, for json_each.
-QString KeyArray(const std::vector<std::int64_t>& keys);
-
 } // namespace core::stockbatches

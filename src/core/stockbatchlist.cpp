@@ -1,5 +1,6 @@
 #include "stockbatchlist.h"
 
+#include "boundset.h"
 #include "dbhelpers.h"
 #include "stockbatchcounts.h"
 
@@ -213,14 +214,12 @@ const StockBatchList::Entry& StockBatchList::entryWithBalance(int row) const {
             entryOf.insert(ids.back(), i);
         }
         try {
-            database->forEachRow(BalancesSql,
-                                 {DayEnd(m_day), db::Value(stockbatches::KeyArray(ids))},
-                                 [&](const db::Row& r) {
-                                     const int i = entryOf.value(r.at(0).toInt64(), -1);
-                                     if (i >= 0 && !r.at(1).isNull())
-                                         run.entries[static_cast<std::size_t>(i)].balance =
-                                             vb::Round(r.at(1).toDouble(), 3);
-                                 });
+            database->forEachRow(BalancesSql, {DayEnd(m_day), IdSet(ids)}, [&](const db::Row& r) {
+                const int i = entryOf.value(r.at(0).toInt64(), -1);
+                if (i >= 0 && !r.at(1).isNull())
+                    run.entries[static_cast<std::size_t>(i)].balance =
+                        vb::Round(r.at(1).toDouble(), 3);
+            });
         } catch (const std::exception& e) {
             LogSwallowedError(QStringLiteral("StockBatchList"), e);
         }

@@ -43,12 +43,6 @@ std::pair<int, QString> numberAndDescription(const std::exception& error) {
 
 } // namespace
 
-QString UnexpectedErrorText(const std::exception& error) {
-    const auto [number, description] = numberAndDescription(error);
-    return QStringLiteral("Произошла непредвиденная ошибка. ") + QString::number(number) +
-           QLatin1Char(' ') + description;
-}
-
 void ReportUnexpectedError(const QString& what, const std::exception& error) {
     const auto [number, description] = numberAndDescription(error);
     report(what, number, description);

@@ -10,11 +10,8 @@
 // log and shown in the program's words, and the program goes on.
 namespace core {
 
-// "Произошла непредвиденная ошибка. " followed by the error's number, a blank and its
-// description.
-QString UnexpectedErrorText(const std::exception& error);
-
-// Logs the error with what was running and shows its text through the prompt interface.
+// Logs the error with what was running and shows "Произошла непредвиденная ошибка. " with
+// its number and description through the prompt interface.
 void ReportUnexpectedError(const QString& what, const std::exception& error);
 // The same for something thrown that is no std::exception.
 void ReportUnknownError(const QString& what);

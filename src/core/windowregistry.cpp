@@ -14,7 +14,6 @@ namespace core {
 namespace {
 
 const char* const kModeProperty = "snedaraWindowMode";
-const char* const kKeyProperty = "snedaraWindowKey";
 
 QHash<QString, WindowFactory>& factories() {
     static QHash<QString, WindowFactory> map;
@@ -124,21 +123,14 @@ QString WindowCaption(const QWidget* window) {
     return window ? window->windowTitle() : QString();
 }
 
-void TagWindow(QWidget* window, int mode, std::int64_t key) {
-    if (!window)
-        return;
-    window->setProperty(kModeProperty, mode);
-    window->setProperty(kKeyProperty, static_cast<qlonglong>(key));
+void TagWindow(QWidget* window, int mode) {
+    if (window)
+        window->setProperty(kModeProperty, mode);
 }
 
 int TaggedMode(const QWidget* window) {
     const QVariant v = window ? window->property(kModeProperty) : QVariant();
     return v.isValid() ? v.toInt() : -1;
-}
-
-std::int64_t TaggedKey(const QWidget* window) {
-    const QVariant v = window ? window->property(kKeyProperty) : QVariant();
-    return v.isValid() ? v.toLongLong() : 0;
 }
 
 bool UnloadWindow(QWidget* window) {

@@ -39,11 +39,9 @@ QString WindowClassName(const QWidget* window);
 // The text of the window's title bar.
 QString WindowCaption(const QWidget* window);
 
-// The window mode a window was opened for, and the record it shows where one record
-// identifies it (the card of a card editor); -1 and 0 when it was not opened for a mode.
-void TagWindow(QWidget* window, int mode, std::int64_t key = 0);
+// The window mode a window was opened for; -1 when it was not opened for a mode.
+void TagWindow(QWidget* window, int mode);
 int TaggedMode(const QWidget* window);
-std::int64_t TaggedKey(const QWidget* window);
 
 // Closes and releases a window; false when the window refused to close.
 bool UnloadWindow(QWidget* window);

@@ -4,7 +4,6 @@
 #include "fieldgeometry.h"
 
 #include "core/actionlog.h"
-#include "core/heapdialog.h"
 #include "core/listdialogstate.h"
 #include "core/twips.h"
 #include "core/unexpectederror.h"
@@ -69,12 +68,6 @@ frmEditTech::frmEditTech(const QString& text, QWidget* parent) : QDialog(parent)
                          });
     // Closing without a change keeps the field's own text.
     m_kept = text;
-}
-
-std::optional<QString> frmEditTech::EditText(const QString& text, QWidget* parent) {
-    core::HeapDialog<frmEditTech> editor(text, parent);
-    editor.exec();
-    return editor ? editor->keptText() : std::nullopt;
 }
 
 void frmEditTech::keep() {

@@ -19,9 +19,6 @@ class frmEditTech : public QDialog {
 public:
     explicit frmEditTech(const QString& text, QWidget* parent = nullptr);
 
-    // Shows the editor modally and answers the text to put back into the field.
-    static std::optional<QString> EditText(const QString& text, QWidget* parent = nullptr);
-
     // The text to put back, once the editor has closed; nothing when it was discarded.
     const std::optional<QString>& keptText() const { return m_kept; }
 

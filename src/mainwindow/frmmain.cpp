@@ -209,8 +209,10 @@ void frmMain::buildToolbars() {
                                          [this, itemKey, onMenu] { (this->*onMenu)(itemKey); });
                 }
                 a->setMenu(m);
+                // A button with no command of its own opens its menu when pressed.
                 if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-                    tb->setPopupMode(QToolButton::MenuButtonPopup);
+                    tb->setPopupMode(b.command ? QToolButton::MenuButtonPopup
+                                               : QToolButton::InstantPopup);
             }
             m_items.insert(key, a);
         }

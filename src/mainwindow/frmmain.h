@@ -100,6 +100,8 @@ private:
     void mnuToolsOptions_Click();
     void mnuProverka_Click();
     void siblingJournal(const QString& logLine);
+    // A command this version does not have: one line in the status bar says so.
+    void commandUnavailable();
 
     QMdiArea* m_mdi;
     QToolBar* m_mainToolbar = nullptr;
@@ -119,6 +121,10 @@ private:
     QPointer<QWidget> m_findDialog;
     bool m_unloaded = false;
 };
+
+// The status line of a menu command or toolbar button whose work this version does not do.
+inline const QString UnavailableCommandText =
+    QStringLiteral("Команда недоступна в этой версии программы.");
 
 // Registers a stand-in for each window of a later step that the menus open and that
 // nothing has registered yet, so that its command shows at least the window's caption.

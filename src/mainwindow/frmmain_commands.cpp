@@ -92,8 +92,9 @@ void frmMain::refreshWindowList() {
 // ---- toolbars and forwarding ----
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
-    // The buttons carry no caption, so the line ends after the words.
-    core::WriteLog(kToolbarLog);
+    // The buttons carry no caption: the line names the button by its tooltip.
+    QAction* button = m_items.value(key);
+    core::WriteLog(kToolbarLog + (button ? button->toolTip() : QString()));
     const QString command = m_mainButtonCommands.value(key);
     if (!command.isEmpty())
         Click(command);

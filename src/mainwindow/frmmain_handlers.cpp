@@ -152,9 +152,26 @@ void frmMain::registerHandlers() {
 
     // The turnover statements count their requests for the report dialog.
     for (const char* item : {"mnuObr", "mnuObr1", "mnuObr2"})
-        on(item, [] { ++core::globals().StatementRequestCount; });
+        on(item, [this] {
+            ++core::globals().StatementRequestCount;
+            commandUnavailable();
+        });
     on("mnuObrOkud", [this] { Click(QStringLiteral("mnuObr2")); });
     on("mnuObrPos", [this] { Click(QStringLiteral("mnuVedPos")); });
+
+    // The reports and database services this version does not have stay in the menus, as
+    // users know them, and say so when chosen rather than doing nothing.
+    const auto& tree = MenuTree();
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const MenuEntry& e = tree[i];
+        const bool submenu = i + 1 < tree.size() && tree[i + 1].level > e.level;
+        if (!submenu && text(e.caption) != QLatin1String("-") && !m_handlers.contains(text(e.name)))
+            on(e.name, [this] { commandUnavailable(); });
+    }
+}
+
+void frmMain::commandUnavailable() {
+    setStatusText(UnavailableCommandText);
 }
 
 bool frmMain::Click(const QString& name) {

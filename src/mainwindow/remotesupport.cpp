@@ -10,11 +10,13 @@
 #include "support/supportsettings.h"
 #include "vb/vb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace mainwindow {
@@ -78,6 +80,10 @@ RemoteSupportSettings ReadRemoteSupportSettings() {
     s.toolAddress =
         get("remoteToolAddress", QStringLiteral("https://github.com/rustdesk/rustdesk/releases/"
                                                 "download/1.2.3/rustdesk-1.2.3-x86_64.AppImage"));
+    // The digest of the file the address serves. Empty by default: no digest of that file is
+    // known to us, so the command starts nothing until support has set the address and its
+    // digest together.
+    s.toolSha256 = get("remoteToolSha256", QString());
     s.toolPage = get("remoteToolPage", QStringLiteral("https://rustdesk.com/"));
     s.instructionPage =
         get("remoteInstructionPage", support::SiteAddress() + QStringLiteral("/remote-access"));
@@ -93,26 +99,55 @@ QString RemoteToolPath() {
 }
 
 void mnuAnyDesk_Click() {
-    StartRemoteTool(RemoteToolPath(), ReadRemoteSupportSettings().toolAddress);
+    const RemoteSupportSettings s = ReadRemoteSupportSettings();
+    StartRemoteTool(RemoteToolPath(), s.toolAddress, s.toolSha256);
 }
 
-void StartRemoteTool(const QString& toolPath, const QString& downloadAddress) {
-    if (QFileInfo(toolPath).isFile()) {
-        RunRemoteTool(toolPath);
+bool FileHasSha256(const QString& file, const QString& sha256) {
+    const QByteArray wanted = sha256.trimmed().toLower().toLatin1();
+    if (wanted.size() != 64)
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&f) && hash.result().toHex() == wanted;
+}
+
+void StartRemoteTool(const QString& toolPath, const QString& downloadAddress,
+                     const QString& sha256) {
+    const QString support = contacts(ReadRemoteSupportSettings()) + QLatin1Char('.');
+    // Without the digest no file can be told from a forged one: nothing is fetched or run.
+    if (!QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{64}$"))
+             .match(sha256.trimmed())
+             .hasMatch()) {
+        prompt::warning(remotetexts::NoDigest + support);
         return;
+    }
+    if (QFileInfo(toolPath).isFile()) {
+        if (FileHasSha256(toolPath, sha256)) {
+            RunRemoteTool(toolPath);
+            return;
+        }
+        // A file changed since it was checked, or one of another version: never started.
+        QFile::remove(toolPath);
+        prompt::warning(remotetexts::FileRefused + support);
     }
     if (prompt::question(remotetexts::AskDownload) != prompt::Answer::Yes)
         return;
     QDir().mkpath(QFileInfo(toolPath).absolutePath());
-    if (DownloadSupportTool(downloadAddress, toolPath))
+    if (DownloadSupportTool(downloadAddress, toolPath, sha256))
         RunRemoteTool(toolPath);
 }
 
-bool DownloadSupportTool(const QString& address, const QString& file) {
+bool DownloadSupportTool(const QString& address, const QString& file, const QString& sha256) {
     core::ShowStatusText(remotetexts::Downloading);
+    // The file comes under a name of its own and takes the program's name only once checked,
+    // so that no unchecked file ever stands where the program is started from.
+    const QString arriving = file + QStringLiteral(".download");
     net::DownloadResult result;
     QThread* worker = QThread::create(
-        [&] { result = net::downloadToFile(address, file, DownloadTimeoutSeconds); });
+        [&] { result = net::downloadToFile(address, arriving, DownloadTimeoutSeconds); });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
@@ -120,9 +155,23 @@ bool DownloadSupportTool(const QString& address, const QString& file) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait();
     delete worker;
-    if (result.ok)
-        QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser |
-                                        QFile::ReadOwner);
+    if (!result.ok) {
+        QFile::remove(arriving);
+        return QFileInfo(file).isFile();
+    }
+    if (!FileHasSha256(arriving, sha256)) {
+        QFile::remove(arriving);
+        prompt::warning(remotetexts::DownloadRefused + contacts(ReadRemoteSupportSettings()) +
+                        QLatin1Char('.'));
+        return false;
+    }
+    QFile::remove(file);
+    if (!QFile::rename(arriving, file)) {
+        QFile::remove(arriving);
+        return false;
+    }
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser |
+                                    QFile::ReadOwner);
     return QFileInfo(file).isFile();
 }
 

@@ -43,6 +43,12 @@ QString startMenuHint() {
                           "самостоятельно с помощью Проводника.");
 }
 
+// The data folder and the manual's file name, followed by where else to look.
+QString manualPlace() {
+    return QDir::toNativeSeparators(settings::dataFolder()) + QStringLiteral(" в файле: \"") +
+           ManualFileName + QStringLiteral("\". ") + startMenuHint();
+}
+
 } // namespace
 
 VersionRequest SetVersionRequest(VersionRequest request) {
@@ -65,24 +71,27 @@ void OpenUserManual() {
     } catch (const std::exception&) {
         answer.clear(); // no service: the local manual opens
     }
+    // Without a browser to show the online pages the local manual opens instead.
     if (answerOpensOnline(answer)) {
         const QString folder =
             address("documentationAddress", support::SiteAddress() + QStringLiteral("/docs/"));
-        core::OpenUrlInDesktop(QUrl(folder + QStringLiteral("index.html")));
-        return;
+        if (core::OpenUrlInDesktop(QUrl(folder + QStringLiteral("index.html"))))
+            return;
     }
-    core::WriteLog(QStringLiteral("Открытие руководства"));
     const QString manual = settings::dataPath(ManualFileName);
     try {
         if (QFileInfo(manual).isFile()) {
-            office::openForUser(manual);
+            if (office::openForUser(manual))
+                return;
+            // No program takes the file: the user is told where it is, to open it another way.
+            prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. Оно "
+                                         "находится в папке программы: ") +
+                          manualPlace());
             return;
         }
         prompt::warning(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться "
                                        "в папке программы: ") +
-                        QDir::toNativeSeparators(settings::dataFolder()) +
-                        QStringLiteral(" в файле: \"") + ManualFileName + QStringLiteral("\". ") +
-                        startMenuHint());
+                        manualPlace());
     } catch (const std::exception&) {
         prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. ") +
                       startMenuHint());

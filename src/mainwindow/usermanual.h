@@ -8,7 +8,7 @@ namespace mainwindow {
 
 // Opens the user manual: the online documentation when our update service answers the
 // version request, otherwise the file "Руководство пользователя.pdf" of the data folder
-// in the desktop's viewer, or a warning that names where the file should be.
+// in the desktop's viewer, or a message that names where the file is or should be.
 void OpenUserManual();
 
 // The version request made before the manual opens: the service address, the parameter

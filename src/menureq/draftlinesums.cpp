@@ -1,7 +1,7 @@
 #include "draftlinesums.h"
 #include "requirementids.h"
 
-#include "calc/boundset.h"
+#include "core/boundset.h"
 #include "db/sqlfunctions.h"
 #include "vb/vb.h"
 
@@ -51,7 +51,7 @@ NamedProductMap NamedProducts(db::Database& database, const std::vector<std::int
     database.forEachRow(QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS "
                                        "rule_okr FROM json_each(?) AS j JOIN products AS p ON "
                                        "p.id=j.value"),
-                        {calc::IdSet(products)}, [&out](const db::Row& row) {
+                        {core::IdSet(products)}, [&out](const db::Row& row) {
                             out[row.at(0).toInt64()] = {row.at(1), row.at(2)};
                         });
     return out;

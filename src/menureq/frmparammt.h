@@ -41,7 +41,8 @@ inline const std::array<QString, 3> kPrintFontKeys{
 class PrintSettings {
 public:
     const PrintSettingsState& state() const { return m_state; }
-    // -1 after OK, 0 otherwise (the Part's PrintSettingsConfirmed).
+    // -1 once the user confirmed the settings with OK (the print may go on with them), 0
+    // while they are unconfirmed or were cancelled.
     int confirmed() const { return m_confirmed; }
 
     void Form_Load(db::Database& database);

@@ -1,7 +1,7 @@
 #include "requirementbalances.h"
 #include "requirementids.h"
 
-#include "calc/boundset.h"
+#include "core/boundset.h"
 #include "stock/batchbalances.h"
 #include "vb/vb.h"
 
@@ -45,9 +45,9 @@ std::vector<std::int64_t> LastDrawnBatches(db::Database& database, const QDate& 
                        "json_each(?2) AS j")
             .arg(storeId > 0 ? QStringLiteral(" AND +s.IDSS=?3") : QString(),
                  stock::CountedBatchCondition()),
-        storeId > 0 ? db::Params{db::Value::fromDate(day.addDays(1)), calc::IdSet(products),
+        storeId > 0 ? db::Params{db::Value::fromDate(day.addDays(1)), core::IdSet(products),
                                  db::Value(storeId)}
-                    : db::Params{db::Value::fromDate(day.addDays(1)), calc::IdSet(products)},
+                    : db::Params{db::Value::fromDate(day.addDays(1)), core::IdSet(products)},
         [&out](const db::NumberRow& row) {
             if (!row.isNull(0))
                 out.push_back(row.integer(0));

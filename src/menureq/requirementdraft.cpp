@@ -3,9 +3,9 @@
 
 #include "requirementbalances.h"
 
-#include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/quantities.h"
+#include "core/boundset.h"
 #include "core/globals.h"
 #include "core/rounding.h"
 #include "core/statustext.h"
@@ -135,7 +135,7 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
         for (const calc::ProductQuantity& p : source.products)
             products.push_back(p.productId);
     const auto balances = ProductBalances(database, day, 0, g.RequirementExpenseId,
-                                          calc::Distinct(products), GramRounding::None);
+                                          core::Distinct(products), GramRounding::None);
     BuildStatus(false);
     bool waiting = true;
     std::vector<db::Params> lines;
@@ -204,7 +204,7 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
     for (const db::Row& line : lines)
         products.push_back(line.at(0).toInt64());
     const auto balances = ProductBalances(database, date.toDate(), store, g.RequirementExpenseId,
-                                          calc::Distinct(products), GramRounding::WholeGrams);
+                                          core::Distinct(products), GramRounding::WholeGrams);
     std::vector<db::Params> copied;
     for (const db::Row& line : lines) {
         const auto balance = balances.find(line.at(0).toInt64());

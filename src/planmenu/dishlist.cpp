@@ -81,13 +81,6 @@ bool DishListShowsOutputs(db::Database& database) {
     }
 }
 
-QString DishDisplayName(const QString& name, const QString& number, const QString& recipeNumber) {
-    QString text = name + QStringLiteral(" - ") + number;
-    if (!recipeNumber.isEmpty())
-        text += QStringLiteral(" (") + recipeNumber + QStringLiteral(")");
-    return text;
-}
-
 PlanList DayDishes(db::Database& database, std::int64_t menuTypeId, std::int64_t dayId) {
     const int grouping = menuTypeId != 0 ? MenuGrouping(database, menuTypeId) : GroupedByMeals;
     const bool byCategories = grouping == 1;

@@ -45,8 +45,4 @@ PlanList DayDishes(db::Database& database, std::int64_t menuTypeId, std::int64_t
 // short name with "." as "_"; a dish without an output for a type shows a blank there.
 PlanList DayDishesByOutputs(db::Database& database, std::int64_t menuTypeId, std::int64_t dayId);
 
-// The dish name as the lists show it: name, " - ", number and the recipe number in
-// parentheses when there is one.
-QString DishDisplayName(const QString& name, const QString& number, const QString& recipeNumber);
-
 } // namespace planmenu

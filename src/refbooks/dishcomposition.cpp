@@ -3,10 +3,10 @@
 #include "compositionlines.h"
 #include "sqltexts.h"
 
-#include "calc/boundset.h"
 #include "calc/kitchensettings.h"
 #include "calc/nutrition.h"
 #include "calc/prices.h"
+#include "core/boundset.h"
 #include "core/globals.h"
 #include "vb/vb.h"
 
@@ -117,7 +117,7 @@ private:
                            "FROM vitamin_quantity AS vq JOIN vitamin AS v ON v.id=vq.id_vitamin "
                            "WHERE vq.id_product IN (SELECT value FROM json_each(?)) "
                            "ORDER BY vq.id"),
-            {calc::IdSet(products)}, [this](const db::Row& r) {
+            {core::IdSet(products)}, [this](const db::Row& r) {
                 const QPair<std::int64_t, QString> key{r.at(0).toInt64(), r.at(1).toString()};
                 if (!m_vitamins.contains(key))
                     m_vitamins.insert(key, r.at(2));

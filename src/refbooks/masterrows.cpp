@@ -2,7 +2,7 @@
 
 #include "sqltexts.h"
 
-#include "calc/boundset.h"
+#include "core/boundset.h"
 
 #include <QHash>
 
@@ -78,7 +78,7 @@ VitaminCells ReadVitaminCells(db::Database& database, int mode, const db::RowSet
     default:
         return cells;
     }
-    database.forEachRow(sqlText, {calc::IdSet(owners)}, [&cells](const db::Row& r) {
+    database.forEachRow(sqlText, {core::IdSet(owners)}, [&cells](const db::Row& r) {
         const QPair<std::int64_t, QString> key{r.at(0).toInt64(), r.at(1).toString()};
         if (!cells.byOwner.contains(key))
             cells.byOwner.insert(key, {r.at(2), r.at(3)});

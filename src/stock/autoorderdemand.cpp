@@ -2,8 +2,8 @@
 
 #include "autoorderrules.h"
 
-#include "calc/boundset.h"
 #include "calc/quantities.h"
+#include "core/boundset.h"
 #include "db/transaction.h"
 #include "vb/vb.h"
 
@@ -102,7 +102,7 @@ std::map<std::int64_t, DemandProduct> DemandProducts(db::Database& database,
                        "p.rule_okr AS rule_okr FROM products AS p "
                        "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer "
                        "WHERE p.id IN (SELECT value FROM json_each(?))"),
-        {calc::IdSet(ids)}, [&products](const db::Row& row) {
+        {core::IdSet(ids)}, [&products](const db::Row& row) {
             const db::Value& factor = row.at(2);
             products[row.at(0).toInt64()] = {
                 row.at(1).toString(),

@@ -1,6 +1,6 @@
 #include "batchbalances.h"
 
-#include "calc/boundset.h"
+#include "core/boundset.h"
 #include "core/stockbatchcounts.h"
 #include "vb/clock.h"
 
@@ -110,7 +110,7 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
         // Past a few products the batches are read in the order they are stored: seeking
         // each product's batches through its index reads the pages of the table at random,
         // several times slower on a file of years.
-        out.params.push_back(calc::IdSet(*filter.productIds));
+        out.params.push_back(core::IdSet(*filter.productIds));
         narrowing += QStringLiteral(" AND %1s.id_product IN (SELECT value FROM json_each(?%2))")
                          .arg(ReadsEveryBatch(filter) ? QStringLiteral("+") : QString())
                          .arg(out.params.size());
@@ -120,7 +120,7 @@ BatchRemaindersSql BatchRemaindersCte(std::int64_t storageId, const QDate& day,
     if (filter.batchId)
         narrow(QStringLiteral("s.id="), *filter.batchId);
     if (filter.batchIds) {
-        out.params.push_back(calc::IdSet(*filter.batchIds));
+        out.params.push_back(core::IdSet(*filter.batchIds));
         narrowing += QStringLiteral(" AND s.id IN (SELECT value FROM json_each(?%1))")
                          .arg(out.params.size());
     }

@@ -2,8 +2,8 @@
 
 #include "batchbalances.h"
 
-#include "calc/boundset.h"
 #include "calc/documentsum.h"
+#include "core/boundset.h"
 #include "core/dbhelpers.h"
 #include "core/docnumbering.h"
 #include "db/sqlfunctions.h"
@@ -56,7 +56,7 @@ void SortByProductName(db::Database& database, std::vector<ExpiredLine>& lines) 
     database.forEachRow(QStringLiteral("SELECT p.id AS id, p.pname AS pname FROM products AS p "
                                        "WHERE p.id IN (SELECT value FROM json_each(?)) AND "
                                        "p.pname IS NOT NULL"),
-                        {calc::IdSet(products)}, [&named](const db::Row& row) {
+                        {core::IdSet(products)}, [&named](const db::Row& row) {
                             named.emplace_back(row.at(1).toString(), row.at(0).toInt64());
                         });
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {

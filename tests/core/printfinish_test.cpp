@@ -4,6 +4,7 @@
 #include "core/printfinish.h"
 #include "core/printregistry.h"
 #include "office/documentopener.h"
+#include "prompt/scriptedprompt.h"
 #include "settings/datafolder.h"
 #include "support/tempdatafolder.h"
 
@@ -24,7 +25,12 @@ namespace {
 class PrintFinishTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = office::setDocumentOpener([this](const QString& path) { m_shown << path; });
+        m_previous = office::setDocumentOpener([this](const QString& path) {
+            if (!m_viewer)
+                return false;
+            m_shown << path;
+            return true;
+        });
     }
     void TearDown() override { office::setDocumentOpener(m_previous); }
 
@@ -36,7 +42,9 @@ protected:
 
     TempDataFolder m_folder;
     QStringList m_shown;
+    bool m_viewer = true; // whether the desktop has a program for the document
     office::DocumentOpener m_previous;
+    prompt::ScopedScriptedPrompt m_prompts;
 };
 
 TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
@@ -60,7 +68,27 @@ TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
     EXPECT_TRUE(printed.saved);
     EXPECT_EQ(printed.fileName, stem + QStringLiteral(" (2).xlsx"));
     EXPECT_EQ(m_shown, QStringList{printed.path});
+    EXPECT_TRUE(printed.shown);
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
     EXPECT_EQ(office::Workbook::open(printed.path).sheet(0).text(1, 1), QStringLiteral("Итого"));
+}
+
+// A document no program of the desktop takes stays saved, and the user learns where it is.
+TEST_F(PrintFinishTest, ADocumentNoProgramShowsIsToldWithItsPlace) {
+    m_viewer = false;
+    office::Workbook book;
+    book.sheet(0).setValue(1, 1, QStringLiteral("Итого"));
+    const core::PrintedDocument printed =
+        core::SaveAndShowWorkbook(book, QStringLiteral("Документ Расход №3"));
+    EXPECT_TRUE(printed.saved);
+    EXPECT_FALSE(printed.shown);
+    EXPECT_TRUE(QFileInfo(printed.path).isFile());
+    ASSERT_EQ(m_prompts->texts().size(), 1);
+    EXPECT_EQ(m_prompts->texts()[0],
+              QStringLiteral("Документ не удалось открыть: на компьютере не найдена программа для "
+                             "просмотра таких файлов. Документ находится в файле: ") +
+                  QDir::toNativeSeparators(printed.path));
+    EXPECT_EQ(m_prompts->messages()[0].icon, prompt::Icon::Warning);
 }
 
 TEST_F(PrintFinishTest, AFailedSaveShowsAnUnsavedCopy) {

@@ -7,13 +7,14 @@
 
 #include "core/assistantwindow.h"
 #include "core/desktopopener.h"
-#include "support/qstringprint.h"
 #include "loopbackservers.h"
 #include "office/documentopener.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/qstringprint.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -27,14 +28,21 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         core::SetDesktopOpener([this](const QUrl& url) {
+            if (!browser)
+                return false;
             opened << url.toString();
             return true;
         });
-        office::setDocumentOpener([this](const QString& path) { opened << path; });
+        previousOpener = office::setDocumentOpener([this](const QString& path) {
+            if (!viewer)
+                return false;
+            opened << path;
+            return true;
+        });
     }
     void TearDown() override {
         core::SetDesktopOpener({});
-        office::setDocumentOpener({});
+        office::setDocumentOpener(previousOpener);
         mainwindow::SetVersionRequest({});
         MainWindowTest::TearDown();
     }
@@ -54,6 +62,11 @@ protected:
                 return b;
         return nullptr;
     }
+    // Whether the desktop has a browser and a viewer for documents.
+    bool browser = true;
+    bool viewer = true;
+    office::DocumentOpener previousOpener;
+
     QString help() {
         return settings::GetSetting(settings::SectionUser, QStringLiteral("IsOurHelp"));
     }
@@ -103,24 +116,34 @@ TEST_F(HelpTest, MissingAssistantPageHidesItsCommandsAndIsToldOnlyWhenAsked) {
                                  "Руководство пользователя).")});
 }
 
-// The version service's answer decides between the online pages and the local manual.
+// The version service's answer decides between the online pages and the local manual; one
+// press is one line of the log, and a manual no program can show is told with its place.
 TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
     struct Case {
         const char* what;
         std::optional<QString> answer; // nothing: the request fails
         bool manualFile;
-        QString opened; // "" when a warning is shown instead
-        int logLines;
+        QString opened; // "" when a message is shown instead
+        bool browser = true;
+        bool viewer = true;
     };
     const QString manual = settings::dataPath(mainwindow::ManualFileName);
+    const QString hint = QStringLiteral(
+        "Для открытия Руководства пользователя выполните: Пуск - Программы - Снедара - "
+        "Руководство пользователя, либо найдите файл руководства самостоятельно с помощью "
+        "Проводника.");
+    const QString place = QDir::toNativeSeparators(settings::dataFolder()) +
+                          QStringLiteral(" в файле: \"Руководство пользователя.pdf\". ");
     const Case cases[] = {
         {"a version", QStringLiteral("12.1.0|Снедара"), true,
-         QStringLiteral("https://snedara.ru/docs/index.html"), 1},
-        {"no news with a bar", QStringLiteral("N|"), true, manual, 2},
-        {"no news with a blank", QStringLiteral("N 12.0.4"), true, manual, 2},
-        {"empty", QString(), true, manual, 2},
-        {"no service", std::nullopt, true, manual, 2},
-        {"no manual", QString(), false, QString(), 2},
+         QStringLiteral("https://snedara.ru/docs/index.html")},
+        {"a version without a browser", QStringLiteral("12.1.0|Снедара"), true, manual, false},
+        {"no news with a bar", QStringLiteral("N|"), true, manual},
+        {"no news with a blank", QStringLiteral("N 12.0.4"), true, manual},
+        {"empty", QString(), true, manual},
+        {"no service", std::nullopt, true, manual},
+        {"no manual", QString(), false, QString()},
+        {"no viewer", QString(), true, QString(), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +151,8 @@ TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
         QFile::remove(core::ActionLogPath());
         if (c.manualFile)
             writeFile(manual, "%PDF-1.4");
+        browser = c.browser;
+        viewer = c.viewer;
         QStringList request;
         mainwindow::SetVersionRequest(
             [&](const QString& address, const QString& names, const QString& values) {
@@ -141,21 +166,22 @@ TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
         mainwindow::OpenUserManual();
         EXPECT_EQ(request.value(1), QStringLiteral("mode=\rprog="));
         EXPECT_EQ(request.value(2), QStringLiteral("getVersion\rСнедара"));
-        EXPECT_EQ(logLines(), QStringList(c.logLines, QStringLiteral("Открытие руководства")));
-        if (c.opened.isEmpty()) {
+        EXPECT_EQ(logLines(), QStringList{QStringLiteral("Открытие руководства")});
+        if (!c.manualFile) {
             EXPECT_TRUE(opened.isEmpty());
             ASSERT_EQ(prompts->texts().size(), 1);
-            EXPECT_EQ(
-                prompts->texts()[0],
-                QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке "
-                               "программы: ") +
-                    QDir::toNativeSeparators(settings::dataFolder()) +
-                    QStringLiteral(
-                        " в файле: \"Руководство пользователя.pdf\". Для открытия "
-                        "Руководства пользователя выполните: Пуск - Программы - Снедара - "
-                        "Руководство пользователя, либо найдите файл руководства "
-                        "самостоятельно с помощью Проводника."));
+            EXPECT_EQ(prompts->texts()[0],
+                      QStringLiteral("Руководство пользователя не найдено. Оно должно находиться "
+                                     "в папке программы: ") +
+                          place + hint);
             EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Warning);
+        } else if (!c.viewer) {
+            EXPECT_TRUE(opened.isEmpty());
+            ASSERT_EQ(prompts->texts().size(), 1);
+            EXPECT_EQ(prompts->texts()[0],
+                      QStringLiteral("Не удается открыть Руководство пользователя. Оно находится "
+                                     "в папке программы: ") +
+                          place + hint);
         } else {
             EXPECT_EQ(opened, QStringList{c.opened});
             EXPECT_TRUE(prompts->texts().isEmpty());
@@ -218,6 +244,18 @@ protected:
         settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolAddress"),
                               server.url(path));
     }
+    void digest(const QString& sha256) {
+        settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolSha256"),
+                              sha256);
+    }
+    QString programDigest() const {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
+    }
+    QStringList filesBesideTheTool() const {
+        return QDir(QFileInfo(mainwindow::RemoteToolPath()).path()).entryList(QDir::Files);
+    }
+    const QString contacts = QStringLiteral("8-800-000-00-00 или e-mail: support@snedara.ru.");
     bool started() {
         return QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
     }
@@ -242,6 +280,7 @@ TEST_F(RemoteSupportTest, DownloadedOnlyWhenWholeAndStartedAfterTheHint) {
         {"not found", QStringLiteral("/missing"), prompt::Answer::Yes, false},
         {"connection broken", QStringLiteral("/broken"), prompt::Answer::Yes, false},
     };
+    digest(programDigest());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         address(c.path);
@@ -256,6 +295,8 @@ TEST_F(RemoteSupportTest, DownloadedOnlyWhenWholeAndStartedAfterTheHint) {
         }
     }
     address(QStringLiteral("/tool"));
+    // The settings' digest in capitals and with blanks around is the same digest.
+    digest(QStringLiteral(" ") + programDigest().toUpper() + QStringLiteral(" "));
     prompts->clear();
     prompts->queueAnswer(prompt::Answer::Yes);
     prompts->queueAnswer(prompt::Answer::No); // the hint: not again
@@ -280,6 +321,50 @@ TEST_F(RemoteSupportTest, DownloadedOnlyWhenWholeAndStartedAfterTheHint) {
     main->Click(QStringLiteral("mnuAnyDesk"));
     EXPECT_TRUE(prompts->texts().isEmpty());
     EXPECT_TRUE(started());
+}
+
+// Only a file with the digest of the settings is started: without a digest nothing is
+// fetched, a download that differs is removed, and so is a saved file changed since.
+TEST_F(RemoteSupportTest, OnlyAFileWithTheDigestOfTheSettingsIsStarted) {
+    load();
+    const QString tool = mainwindow::RemoteToolPath();
+    address(QStringLiteral("/tool"));
+
+    // No digest (the default): said, nothing asked or fetched.
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    EXPECT_EQ(prompts->texts(), QStringList{mainwindow::remotetexts::NoDigest + contacts});
+    EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Warning);
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_FALSE(QFile::exists(tool));
+
+    // Another file's digest: the download is refused and removed, nothing starts.
+    digest(QString(64, QLatin1Char('0')));
+    prompts->clear();
+    prompts->queueAnswer(prompt::Answer::Yes);
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(prompts->texts(), (QStringList{mainwindow::remotetexts::AskDownload,
+                                             mainwindow::remotetexts::DownloadRefused + contacts}));
+    EXPECT_FALSE(QFile::exists(tool));
+    EXPECT_EQ(filesBesideTheTool(), QStringList{});
+    EXPECT_FALSE(QFile::exists(marker));
+
+    // A saved file that no longer has the digest is removed before the download is offered.
+    digest(programDigest());
+    QDir().mkpath(QFileInfo(tool).path());
+    QFile changed(tool);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(program + "echo changed\n");
+    changed.close();
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    prompts->clear();
+    prompts->queueAnswer(prompt::Answer::Ok);
+    prompts->queueAnswer(prompt::Answer::No);
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    EXPECT_EQ(prompts->texts(), (QStringList{mainwindow::remotetexts::FileRefused + contacts,
+                                             mainwindow::remotetexts::AskDownload}));
+    EXPECT_FALSE(QFile::exists(tool));
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST_F(RemoteSupportTest, PagesOpenInThePageWindow) {

@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -254,7 +255,8 @@ TEST_F(MainWindowTest, ToolbarsRunTheirMenuCommandsAndOnlyTheMainOneLogs) {
     main->tbToolBar()->findChild<QAction*>(QStringLiteral("keyTip"))->trigger();
     EXPECT_EQ(core::TaggedMode(activeChild()), 3);
     const QStringList afterTip = logLines();
-    EXPECT_EQ(afterTip.at(afterTip.size() - 2), QStringLiteral("Кнопка тулбара "));
+    EXPECT_EQ(afterTip.at(afterTip.size() - 2),
+              QStringLiteral("Кнопка тулбара Типы довольствующихся"));
 
     main->findChild<QAction*>(QStringLiteral("keyTex"))->trigger();
     EXPECT_EQ(core::TaggedMode(activeChild()), 32);
@@ -271,6 +273,76 @@ TEST_F(MainWindowTest, ToolbarsRunTheirMenuCommandsAndOnlyTheMainOneLogs) {
     main->Toolbar11()->findChild<QAction*>(QStringLiteral("keyPrih"))->trigger();
     EXPECT_EQ(core::TaggedMode(activeChild()), 24);
     EXPECT_EQ(logLines().last(), QStringLiteral("Открытие окна Приход (24)"));
+}
+
+// The reports and services this version lacks stay in the menus; choosing one says so in the
+// status bar and changes nothing else: no window, no message, no line in the log.
+TEST_F(MainWindowTest, CommandsThisVersionLacksSaySoAndChangeNothingElse) {
+    load();
+    const char* const lacking[] = {
+        "mnuFileCr",        "mnuFileOpen",     "mnu1C",
+        "mnuFileSaveAs",    "mnuFileSaveTo",   "mnuFileOpenFrom",
+        "mnuExportXML",     "mnuImpSbor",      "mnuViewOptions",
+        "mnuOtBr",          "mnuOtN1",         "mnuOtN2",
+        "mnuVedROKUD1",     "mnuOtN3",         "mnuOtN4",
+        "mnuVedNacopOKUD",  "mnuOtJ",          "MnuBookUsch",
+        "mnuOtV",           "mnuObrOkud",      "mnuObr",
+        "mnuStr1",          "mnuSSS",          "mnuSlVedSkl",
+        "mnuCardPost",      "mnuVedPos",       "mnuBrakeragGP",
+        "mnuBrakerajProd",  "mnuVed",          "mnuVed1",
+        "mnuVedROKUD",      "mnuVed2",         "mnuVed3",
+        "mnuVedPOKUD",      "mnuAnDD",         "mnuVedKon",
+        "mnuVedKon1",       "mnuSostav",       "mnuSostav1",
+        "mnuJur",           "MnuBookUschOtch", "mnuOtchDetodni",
+        "mnuObr2",          "mnuObr1",         "mnuObrPos",
+        "mnuVedost",        "mnuStr",          "mnuNaklSkl",
+        "mnuSlVed",         "mnuInVed",        "mnuKeyBrSkorProd",
+        "mnuKeyBrGotHassp", "mnuToolsAcc",     "mnuToolsArh",
+        "mnuToolsMail",     "mnuNevDB",        "mnuNewSanPiN",
+    };
+    const QStringList log = logLines();
+    for (const char* name : lacking) {
+        SCOPED_TRACE(name);
+        main->setStatusText(QString());
+        ASSERT_TRUE(main->Click(QString::fromLatin1(name)));
+        EXPECT_EQ(main->statusText(), mainwindow::UnavailableCommandText);
+    }
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_TRUE(prompts->texts().isEmpty());
+    EXPECT_EQ(logLines(), log);
+
+    // Their toolbar buttons say the same, and the log names the button pressed.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"keyNew", "Создать базу данных"},
+        {"Open", "Открыть базу данных"},
+        {"Save", "Сохранить базу данных как"},
+        {"keyBrakeraj", "Бракераж готовой продукции"},
+    };
+    for (const auto& [key, tooltip] : buttons) {
+        SCOPED_TRACE(key);
+        main->setStatusText(QString());
+        main->tbToolBar()->findChild<QAction*>(QString::fromLatin1(key))->trigger();
+        EXPECT_EQ(main->statusText(), mainwindow::UnavailableCommandText);
+        EXPECT_EQ(logLines().last(),
+                  QStringLiteral("Кнопка тулбара ") + QString::fromUtf8(tooltip));
+    }
+    main->setStatusText(QString());
+    main->Toolbar11()->findChild<QAction*>(QStringLiteral("keyJur"))->trigger();
+    EXPECT_EQ(main->statusText(), mainwindow::UnavailableCommandText);
+    EXPECT_TRUE(children().isEmpty());
+
+    // A drop-down button with no command of its own opens its menu when pressed.
+    for (const auto& [bar, key, popup] :
+         {std::tuple{main->tbToolBar(), "keyVed", QToolButton::InstantPopup},
+          std::tuple{main->Toolbar11(), "keyNak", QToolButton::InstantPopup},
+          std::tuple{main->tbToolBar(), "keyVedKontr", QToolButton::MenuButtonPopup}}) {
+        SCOPED_TRACE(key);
+        auto* button = qobject_cast<QToolButton*>(
+            bar->widgetForAction(bar->findChild<QAction*>(QString::fromLatin1(key))));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->popupMode(), popup);
+        EXPECT_NE(button->defaultAction()->menu<QMenu*>(), nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, FindOpensTheDialogForTheActiveBookAndFindsRows) {

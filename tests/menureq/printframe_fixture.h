@@ -24,8 +24,10 @@ protected:
         BookTest::SetUp();
         QDir(m_folder.path()).mkpath(QStringLiteral("Документы"));
         QDir(m_folder.path()).mkpath(QStringLiteral("Шаблоны"));
-        m_previousOpener =
-            office::setDocumentOpener([this](const QString& path) { shown << path; });
+        m_previousOpener = office::setDocumentOpener([this](const QString& path) {
+            shown << path;
+            return true;
+        });
         m_previousSink = core::SetStatusTextSink([this](const QString& text) { status << text; });
         // The prints as the program runs them: with the cost per eater and the signatures.
         menureq::RegisterRequirementPrints();

@@ -15,7 +15,10 @@ void PrintTest::SetUp() {
     QDir().mkpath(settings::dataPath(QStringLiteral("Документы")));
     reports::RegisterPrints();
     core::SetStatusTextSink([this](const QString& text) { m_status << text; });
-    office::setDocumentOpener([this](const QString& path) { m_shown << path; });
+    m_previousOpener = office::setDocumentOpener([this](const QString& path) {
+        m_shown << path;
+        return true;
+    });
 }
 
 void PrintTest::TearDown() {
@@ -29,7 +32,7 @@ void PrintTest::TearDown() {
             QFile::copy(folder.filePath(name), QDir(keep).filePath(name));
     }
     core::SetStatusTextSink({});
-    office::setDocumentOpener(nullptr);
+    office::setDocumentOpener(m_previousOpener);
     BookTest::TearDown();
 }
 

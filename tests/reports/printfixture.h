@@ -2,6 +2,7 @@
 
 #include "bookfixture.h"
 
+#include "office/documentopener.h"
 #include "office/docxtemplate.h"
 #include "office/workbook.h"
 #include "reports/referenceinput.h"
@@ -30,4 +31,5 @@ protected:
 
     QStringList m_status;
     QStringList m_shown;
+    office::DocumentOpener m_previousOpener;
 };

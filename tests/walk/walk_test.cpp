@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
@@ -118,11 +120,58 @@ QStringList CommandNames() {
 // Ends the program: its own exit is the last step of the walk.
 const QStringList LeftForTheEnd = {QStringLiteral("mnuFileExit")};
 
+// The commands that act on what is open (the active window, its focused field, the bars,
+// the arrangement of the windows), which may find nothing to act on. Every other command
+// answers: it shows a window or a message, hands a file or page to the desktop, or writes
+// the status line.
+const QStringList ActOnWhatIsOpen = {
+    QStringLiteral("mnuFileClose"),
+    QStringLiteral("mnuFilePrint"),
+    QStringLiteral("Print"),
+    QStringLiteral("mnuViewRefresh"),
+    QStringLiteral("mnuViewToolbar"),
+    QStringLiteral("mnuOper"),
+    QStringLiteral("mnuViewStatusBar"),
+    QStringLiteral("mnuWindowCascade"),
+    QStringLiteral("mnuWindowTileHorizontal"),
+    QStringLiteral("mnuWindowTileVertical"),
+    QStringLiteral("mnuPoisk"),
+    QStringLiteral("mnuPoiskd"),
+    QStringLiteral("mnuEditCut"),
+    QStringLiteral("mnuEditCopy"),
+    QStringLiteral("mnuEditPaste"),
+    QStringLiteral("mnuDS0"),
+    QStringLiteral("mnuDS1"),
+    QStringLiteral("mnuDS2"),
+    QStringLiteral("mnuDS3"),
+    QStringLiteral("mnuDS4"),
+    QStringLiteral("mnuOpenPM"),
+    QStringLiteral("keyAddPM"),
+    QStringLiteral("mnuEditPM"),
+    QStringLiteral("mnuDelPM"),
+    QStringLiteral("mnuCopyPM"),
+    QStringLiteral("mnuCutPM"),
+    QStringLiteral("mnuPastePM"),
+};
+
+// How many files and pages the program handed to the desktop.
+int handedToTheDesktop = 0;
+
 mainwindow::frmMain& Main() {
     return *program->started.mainWindow;
 }
 
+// A toolbar button that opens its drop-down menu when pressed, having no command of its own.
+bool OpensItsMenu(QAction* action) {
+    for (QToolBar* bar : {Main().tbToolBar(), Main().Toolbar11()})
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button->defaultAction()->menu<QMenu*>() &&
+                   button->popupMode() == QToolButton::InstantPopup;
+    return false;
+}
+
 void WalkCommands(const QString& pass) {
+    const QString untouched = QStringLiteral("\u2026walk\u2026");
     for (const QString& name : CommandNames()) {
         if (LeftForTheEnd.contains(name))
             continue;
@@ -133,8 +182,18 @@ void WalkCommands(const QString& pass) {
         }
         if (!Reachable(action))
             continue;
-        program->walker->run(pass + QLatin1Char(' ') + name, [action] { action->trigger(); });
+        Main().setStatusText(untouched);
+        program->prompt->takeTexts();
+        const int checked = program->walker->windowsChecked();
+        const int handed = handedToTheDesktop;
+        const QString label = pass + QLatin1Char(' ') + name;
+        program->walker->run(label, [action] { action->trigger(); });
         ASSERT_TRUE(program->started.mainWindow) << name.toStdString();
+        const bool answered = program->walker->windowsChecked() > checked ||
+                              !program->prompt->takeTexts().isEmpty() ||
+                              handedToTheDesktop > handed || Main().statusText() != untouched;
+        EXPECT_TRUE(answered || ActOnWhatIsOpen.contains(name) || OpensItsMenu(action))
+            << label.toStdString() << ": nothing shown, opened or written in the status line";
     }
 }
 
@@ -217,8 +276,14 @@ public:
              {"remoteToolAddress", "remoteToolPage", "remoteInstructionPage", "siteAddress"})
             settings::SaveSetting(settings::SectionSettings, QString::fromLatin1(key),
                                   QStringLiteral("https://127.0.0.1:9/walk"));
-        office::setDocumentOpener([](const QString&) {});
-        core::SetDesktopOpener([](const QUrl&) { return true; });
+        office::setDocumentOpener([](const QString&) {
+            ++handedToTheDesktop;
+            return true;
+        });
+        core::SetDesktopOpener([](const QUrl&) {
+            ++handedToTheDesktop;
+            return true;
+        });
         auto prompt = std::make_unique<WalkPrompt>();
         program->prompt = prompt.get();
         prompt::install(std::move(prompt));

@@ -200,7 +200,10 @@ int main(int argc, char** argv) {
     checks.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QTextStream checked(&checks);
     QStringList shown;
-    office::setDocumentOpener([&shown](const QString& path) { shown << path; });
+    office::setDocumentOpener([&shown](const QString& path) {
+        shown << path;
+        return true;
+    });
     QTextStream out(stdout);
     std::set<QString> run;
     const auto record = [&](const QString& print, const QString& label) {

@@ -1,8 +1,8 @@
 #include "requirementcost.h"
 
-#include "calc/boundset.h"
 #include "calc/calculation.h"
 #include "calc/prices.h"
+#include "core/boundset.h"
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "core/settingsrow.h"
@@ -120,7 +120,7 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
             QStringLiteral(
                 "SELECT p.id AS id, e.koef AS koef FROM json_each(?) AS j JOIN "
                 "products AS p ON p.id=j.value JOIN ed_izmer AS e ON e.id=p.id_ed_izmer"),
-            {calc::IdSet(products)}, [&factors](const db::NumberRow& row) {
+            {core::IdSet(products)}, [&factors](const db::NumberRow& row) {
                 factors[row.integer(0)] = row.isNull(1) ? std::nullopt : std::optional(row.real(1));
             });
     // A card's markup, or the general one where the card has none or 0.
@@ -130,7 +130,7 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
             QStringLiteral("SELECT c.id AS id, CASE WHEN c.nacenka IS NULL OR c.nacenka=0 THEN ? "
                            "ELSE c.nacenka END AS n FROM json_each(?) AS j JOIN card_recipes AS c "
                            "ON c.id=j.value"),
-            {db::Value(*markup), calc::IdSet(cards)},
+            {db::Value(*markup), core::IdSet(cards)},
             [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
     using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
     std::map<Key, std::optional<double>> sums;
@@ -174,7 +174,7 @@ LastDeliveryPriceMemo::prices(db::Database& database, const QDate& day, std::int
     if (unasked.empty())
         return m_prices;
     // Marked as asked only once read: a failed read is tried again.
-    calc::ReadLastDeliveryPrices(database, day, calc::IdSet(unasked), m_prices, storeId);
+    calc::ReadLastDeliveryPrices(database, day, core::IdSet(unasked), m_prices, storeId);
     m_asked.insert(unasked.begin(), unasked.end());
     return m_prices;
 }

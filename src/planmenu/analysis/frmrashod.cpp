@@ -525,20 +525,6 @@ void frmRashod::Ok_Click() {
     close();
 }
 
-void OpenDayMenuExpense(std::int64_t dayMenuId) {
-    const auto row = database().queryFirst(
-        QStringLiteral("SELECT ddate AS ddate, id_type_menu AS tm FROM day_menu WHERE id=?"),
-        {IdValue(dayMenuId)});
-    core::OpenRequest request(core::WindowMode::DayMenuExpense);
-    request.DocumentId = dayMenuId;
-    request.DayMenuId = dayMenuId;
-    if (row) {
-        request.SelectedDate = row->at(0).toDate();
-        request.ChosenTypeId = row->at(1).toInt64();
-    }
-    core::OpenWindowByMode(request);
-}
-
 void RegisterAnalysisWindows() {
     RegisterAnalysisPrints();
     core::RegisterWindowClass(QStringLiteral("frmRashod"),

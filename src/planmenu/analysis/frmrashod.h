@@ -97,9 +97,6 @@ private:
 // The caption's title of a plan-menu type: its name with the season, without "*".
 QString AnalysedMenuTitle(db::Database& database, std::int64_t menuTypeId);
 
-// Opens the need of a day menu against the stock (mode 33) on the day menu.
-void OpenDayMenuExpense(std::int64_t dayMenuId);
-
 void RegisterAnalysisWindows();
 
 } // namespace planmenu::analysis

@@ -1,8 +1,8 @@
 #include "planproducts.h"
 
 #include "analysisrows.h"
-#include "calc/boundset.h"
 #include "calc/kitchensettings.h"
+#include "core/boundset.h"
 #include "core/progressbar.h"
 
 #include <map>
@@ -63,13 +63,13 @@ public:
     void preload(std::vector<std::int64_t> cardIds) {
         while (!cardIds.empty()) {
             std::vector<std::int64_t> wanted;
-            for (const std::int64_t id : calc::Distinct(std::move(cardIds)))
+            for (const std::int64_t id : core::Distinct(std::move(cardIds)))
                 if (m_lines.try_emplace(id).second)
                     wanted.push_back(id);
             cardIds.clear();
             if (wanted.empty())
                 return;
-            m_db.forEachRow(kCardLines, {calc::IdSet(wanted)}, [&](const db::Row& row) {
+            m_db.forEachRow(kCardLines, {core::IdSet(wanted)}, [&](const db::Row& row) {
                 const CardLine line = cardLine(row);
                 if (line.nested || line.nestedAsDishLine)
                     cardIds.push_back(line.itemId);
@@ -151,12 +151,6 @@ void expandUses(CardLines& cards, std::int64_t cardId, std::int64_t dayId, std::
 }
 
 } // namespace
-
-std::vector<PlanProductLine> PlanProducts(db::Database& database, std::int64_t menuTypeId,
-                                          std::int64_t eaterTypeId,
-                                          const std::vector<std::int64_t>& dayIds) {
-    return PlanProductsOfEaters(database, menuTypeId, dayIds, eaterTypeId);
-}
 
 std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
                                                   const std::vector<std::int64_t>& dayIds,

@@ -26,14 +26,9 @@ struct PlanProductLine {
     std::int64_t dayId = 0;
 };
 
-// The lines of the active type of eater's dishes on the days (all days of the type when
-// none are given).
-std::vector<PlanProductLine> PlanProducts(db::Database& database, std::int64_t menuTypeId,
-                                          std::int64_t eaterTypeId,
-                                          const std::vector<std::int64_t>& dayIds);
-
-// The same for every active type of eater of the menu type (or only onlyEaterTypeId),
-// each dish's recipe read once.
+// The lines of the dishes planned on the days (all days of the menu type when none are
+// given) for every active type of eater of the menu type (or only onlyEaterTypeId), each
+// dish's recipe read once.
 std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
                                                   const std::vector<std::int64_t>& dayIds,
                                                   std::int64_t onlyEaterTypeId = 0);

@@ -14,11 +14,10 @@ DocumentOpener& currentOpener() {
 
 } // namespace
 
-void openForUser(const QString& path) {
+bool openForUser(const QString& path) {
     if (currentOpener())
-        currentOpener()(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return currentOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 DocumentOpener setDocumentOpener(DocumentOpener opener) {

@@ -265,7 +265,10 @@ TEST_F(XlsxTest, UserWorkbookForImport) {
 
 TEST_F(XlsxTest, OpeningForTheUserGoesThroughOneReplaceableCall) {
     QStringList opened;
-    auto old = setDocumentOpener([&](const QString& p) { opened << p; });
+    auto old = setDocumentOpener([&](const QString& p) {
+        opened << p;
+        return true;
+    });
     openForUser(path("книга.xlsx"));
     setDocumentOpener(old);
     EXPECT_EQ(opened, QStringList{path("книга.xlsx")});

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace calc {
+namespace core {
 
 // Sets and tables handed to a statement as one bound value: a JSON array that the
 // statement unpacks with json_each. A statement so never binds one value per id or row,
@@ -30,4 +30,4 @@ private:
 // The distinct ids of a list, in ascending order.
 std::vector<std::int64_t> Distinct(std::vector<std::int64_t> ids);
 
-} // namespace calc
+} // namespace core

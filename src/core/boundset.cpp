@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-namespace calc {
+namespace core {
 
 namespace {
 
-void appendNumber(QByteArray& out, const db::Value& value) {
+void appendJsonNumber(QByteArray& out, const db::Value& value) {
     if (value.isNull()) {
         out += "null";
     } else if (value.type() == db::Value::Type::Integer) {
@@ -49,7 +49,7 @@ void JsonRows::add(std::initializer_list<db::Value> row) {
         if (!first)
             m_json += ',';
         first = false;
-        appendNumber(m_json, value);
+        appendJsonNumber(m_json, value);
     }
     m_json += ']';
 }
@@ -58,4 +58,4 @@ db::Value JsonRows::value() const {
     return db::Value(QString::fromLatin1(m_count == 0 ? QByteArray("[]") : m_json + ']'));
 }
 
-} // namespace calc
+} // namespace core
