@@ -1,13 +1,15 @@
 // The dish calculation engine on the 10-year kitchen, against the targets it must meet:
-// the menu cost of one plain dish within twice the bare statement that reads the dish's
-// lines with their last-delivery prices; the plan-menu summary's 120 costings under 1 s;
-// the composition and cost of every card under 1 s; the quantities of a menu-requirement
-// of 40 dishes for 6 types of eaters under 100 ms. Each is timed interleaved with the bare
-// statements that do the same through the nested cards by hand.
+// the menu cost of one plain dish, the price of one plain card and the prices per gram of 60
+// products at the last delivery, each within twice the bare statement that reads the lines
+// with their last-delivery prices, also on the 40-year kitchen; the plan-menu summary's 120
+// costings under 1 s; the composition and cost of every card under 1 s; the quantities of a
+// menu-requirement of 40 dishes for 6 types of eaters under 100 ms. Each is timed interleaved with
+// the bare statements that do the same through the nested cards by hand.
 #include "calc/calculation.h"
 #include "calc/cardcost.h"
 #include "calc/menucost.h"
 #include "calc/nutrition.h"
+#include "calc/prices.h"
 #include "calc/quantities.h"
 #include "core/boundset.h"
 #include "core/dbhelpers.h"
@@ -40,27 +42,48 @@ PlacedDish plainDish(const benchkitchen::Kitchen& kitchen) {
     return {row->at(0).toInt64(), row->at(1).toInt64(), row->at(2).toInt64()};
 }
 
-// The menu cost of one plain dish against the one statement that reads the dish's product
-// lines with their last-delivery prices.
-void BM_MenuCostOfOnePlainDishAgainstTheBareStatement(benchmark::State& state) {
-    const auto& kitchen = benchkitchen::Open();
-    const PlacedDish dish = plainDish(kitchen);
-    const auto eater = kitchen.eaterTypes.front();
-    const QString sql = QStringLiteral(
-        "WITH line AS (SELECT r.id_product AS pid, r.brutto AS brutto FROM recipes AS r "
-        " WHERE r.id_card_recipes=? AND ifnull(r.isCard,0)<>-1 AND ifnull(r.isComment,0)<>-1"
-        " AND ifnull(r.isVariant,0)<>-1),"
+// The last-delivery price per gram of each product of the table line (pid), written out by
+// hand as the common tables batch, latest and price (pid, price): every batch of the products
+// with its date, the latest date up to ?2 of each, the highest price of that date.
+QString BareLastDeliveryPricesCte() {
+    return QStringLiteral(
         " batch AS (SELECT s.id_product AS pid, s.cost/e.koef AS price,"
         "  CASE WHEN s.status=-1 THEN substr(ifnull(nullif(s.rddate,''),'1990-01-01'),1,10)"
         "  ELSE substr(r.rdate,1,10) END AS bdate"
         "  FROM storage AS s LEFT JOIN receipt AS r ON r.id=s.id_receipt"
         "  LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
         "  WHERE s.id_product IN (SELECT pid FROM line) AND (s.status=-1 OR r.status=-1)),"
-        " latest AS (SELECT pid AS pid, max(bdate) AS dd FROM batch WHERE bdate<=? GROUP BY pid),"
+        " latest AS (SELECT pid AS pid, max(bdate) AS dd FROM batch WHERE bdate<=?2 GROUP BY pid),"
         " price AS (SELECT b.pid AS pid, max(b.price) AS price FROM batch AS b"
-        "  JOIN latest AS l ON l.pid=b.pid AND b.bdate=l.dd GROUP BY b.pid) "
-        "SELECT l.pid AS pid, l.brutto AS brutto, p.price AS price FROM line AS l "
-        "LEFT JOIN price AS p ON p.pid=l.pid");
+        "  JOIN latest AS l ON l.pid=b.pid AND b.bdate=l.dd GROUP BY b.pid) ");
+}
+
+// The product lines of one plain card (?1) with their last-delivery prices up to ?2.
+const QString BareCardLinesWithPrices =
+    QStringLiteral(
+        "WITH line AS (SELECT r.id_product AS pid, r.brutto AS brutto FROM recipes AS r "
+        " WHERE r.id_card_recipes=?1 AND ifnull(r.isCard,0)<>-1 AND ifnull(r.isComment,0)<>-1"
+        " AND ifnull(r.isVariant,0)<>-1),") +
+    BareLastDeliveryPricesCte() +
+    QStringLiteral("SELECT l.pid AS pid, l.brutto AS brutto, p.price AS price FROM line AS l "
+                   "LEFT JOIN price AS p ON p.pid=l.pid");
+
+// On the kitchens of 10 and 40 years (the argument "years").
+void OnTheYoungestAndOldestKitchens(benchmark::internal::Benchmark* b) {
+    b->ArgName("years")->Arg(10)->Arg(40);
+}
+
+const benchkitchen::Kitchen& KitchenOfYears(const benchmark::State& state) {
+    return benchkitchen::Open(
+        benchkitchen::KitchenSize::overYears(static_cast<int>(state.range(0))));
+}
+
+// The menu cost of one plain dish against the one statement that reads the dish's product
+// lines with their last-delivery prices.
+void BM_MenuCostOfOnePlainDishAgainstTheBareStatement(benchmark::State& state) {
+    const auto& kitchen = KitchenOfYears(state);
+    const PlacedDish dish = plainDish(kitchen);
+    const auto eater = kitchen.eaterTypes.front();
     auto& database = *core::CurrentDatabase();
     benchkitchen::TimeAgainstBare(
         state,
@@ -70,10 +93,61 @@ void BM_MenuCostOfOnePlainDishAgainstTheBareStatement(benchmark::State& state) {
         },
         [&] {
             benchmark::DoNotOptimize(
-                database.query(sql, {db::Value(dish.card), db::Value::fromDate(kitchen.today)}));
+                database.query(BareCardLinesWithPrices,
+                               {db::Value(dish.card), db::Value::fromDate(kitchen.today)}));
         });
 }
 BENCHMARK(BM_MenuCostOfOnePlainDishAgainstTheBareStatement)
+    ->Apply(OnTheYoungestAndOldestKitchens)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The price of a portion of one plain card at the last delivery, against the same statement.
+void BM_PriceOfOnePlainCardByLastDelivery(benchmark::State& state) {
+    const auto& kitchen = KitchenOfYears(state);
+    const std::int64_t card = plainDish(kitchen).card;
+    auto& database = *core::CurrentDatabase();
+    benchkitchen::TimeAgainstBare(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(
+                calc::PriceByLastDelivery(card, 250, kitchen.today, /*withoutMarkup=*/false));
+        },
+        [&] {
+            benchmark::DoNotOptimize(database.query(
+                BareCardLinesWithPrices, {db::Value(card), db::Value::fromDate(kitchen.today)}));
+        });
+}
+BENCHMARK(BM_PriceOfOnePlainCardByLastDelivery)
+    ->Apply(OnTheYoungestAndOldestKitchens)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The price per gram at the last delivery of 60 products, as a print asks for those of its
+// lines, against the statement that reads them by hand.
+void BM_PricesPerGramOfSixtyProducts(benchmark::State& state) {
+    const auto& kitchen = KitchenOfYears(state);
+    auto& database = *core::CurrentDatabase();
+    std::vector<std::int64_t> products;
+    database.forEachRow(
+        QStringLiteral(
+            "SELECT DISTINCT id_product AS id FROM storage ORDER BY id_product LIMIT 60"),
+        {}, [&products](const db::Row& row) { products.push_back(row.at(0).toInt64()); });
+    const QString sql = QStringLiteral("WITH line AS (SELECT value AS pid FROM json_each(?1)),") +
+                        BareLastDeliveryPricesCte() +
+                        QStringLiteral("SELECT pid AS pid, price AS price FROM price WHERE price "
+                                       "IS NOT NULL");
+    const db::Params params = {benchkitchen::IdList(products), db::Value::fromDate(kitchen.today)};
+    benchkitchen::TimeRowsAgainstBare(
+        state,
+        [&] {
+            return static_cast<long long>(
+                calc::LastDeliveryPricesPerGram(database, kitchen.today, products).size());
+        },
+        [&] { return benchkitchen::RowCount(database, sql, params); });
+}
+BENCHMARK(BM_PricesPerGramOfSixtyProducts)
+    ->Apply(OnTheYoungestAndOldestKitchens)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,5 @@
 // The Like operator on a long row against a find text full of runs, the same through SQL over
-// a table, and one statement text run many times.
+// a table, one statement text run many times, and stored dates formatted through SQL.
 #include "db/database.h"
 #include "db/transaction.h"
 #include "vb/vb.h"
@@ -74,6 +74,28 @@ void BM_RepeatedInsert(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepeatedInsert)->Unit(benchmark::kMillisecond);
+
+// Stored dates and times formatted through SQL, as the stock remainders' batches show them:
+// 10,000 rows of dates with and without a time.
+void BM_SqlFormatOfTenThousandDates(benchmark::State& state) {
+    Table t;
+    {
+        db::Transaction tr(*t.database);
+        const QDateTime start(QDate(2016, 1, 1), QTime(7, 30));
+        for (int i = 0; i < 10000; ++i) {
+            const QDateTime at = start.addSecs(static_cast<qint64>(i) * 31 * 3600);
+            t.database->execute(
+                QStringLiteral("INSERT INTO t (name) VALUES (?)"),
+                {db::Value(i % 2 == 0 ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                      : at.date().toString(Qt::ISODate))});
+        }
+        tr.commit();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.database->scalar(
+            QStringLiteral("SELECT count(DISTINCT format(name,'dd.mm.yyyy')) FROM t")));
+}
+BENCHMARK(BM_SqlFormatOfTenThousandDates)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr double TargetMs = 100;
+constexpr const char* TargetText = "target 100 ms";
 
 // Runs everything the event queue holds, and what that posts in turn, until it is empty.
 void Drain() {
@@ -198,10 +198,13 @@ Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
     return out;
 }
 
-void Report(benchmark::State& state, const Opening& last) {
-    state.counters["rows"] = last.rows;
-    state.counters["target_ms"] = TargetMs;
-    state.SetLabel("target 100 ms");
+// Every benchmark here reports the one counter rows, and the rest as words in its label: a
+// table of results (--benchmark_out_format=csv) takes its columns from the first benchmark
+// run and refuses a later one with a counter of its own.
+void Report(benchmark::State& state, int rows, const QString& more = {}) {
+    state.counters["rows"] = rows;
+    state.SetLabel(more.isEmpty() ? std::string(TargetText)
+                                  : std::string(TargetText) + ", " + more.toStdString());
 }
 
 // The window of a mode with a filter left, as a person leaves it, on the entry with the key
@@ -232,9 +235,8 @@ void BM_WindowOfMode(benchmark::State& state, int mode) {
         });
         state.SetIterationTime(last.seconds);
     }
-    Report(state, last);
-    state.counters["list_rows"] = last.listRows;
-    state.counters["rows_expected"] = expected;
+    Report(state, last.rows,
+           QStringLiteral("list rows %1 of %2 expected").arg(last.listRows).arg(expected));
     if (last.listRows < expected)
         state.SkipWithError("the window opened with fewer list rows than the kitchen holds");
 }
@@ -274,8 +276,7 @@ void BM_PlanMenuTablet(benchmark::State& state) {
     }
     if (tabletRows == 0)
         state.SkipWithError("the plan-menu window did not open on the tablet");
-    Report(state, last);
-    state.counters["rows"] = static_cast<double>(tabletRows);
+    Report(state, static_cast<int>(tabletRows));
 }
 
 core::OpenRequest EditorRequest(int mode) {
@@ -317,7 +318,7 @@ void BM_RecordEditor(benchmark::State& state, int mode) {
         last = TimeOpening([mode] { return OpenEditor(mode); });
         state.SetIterationTime(last.seconds);
     }
-    Report(state, last);
+    Report(state, last.rows);
 }
 
 // What opening and closing the menu-requirement editor could change: the requirements, their
@@ -362,8 +363,8 @@ void LeaveRequirementUnsaved() {
 // The menu-requirement editor as the day-menu journal opens it on the 40-dish day menu for
 // every type of eaters: new, on the working copy built from the day menu, or again on its
 // posted requirement. The working copy is made before the clock starts (its time is the
-// counter build_ms); the editor is timed from the dispatcher until its grid is filled, then
-// closed without saving, and the kitchen is checked to be as it was.
+// label's "working copy built in"); the editor is timed from the dispatcher until its grid is
+// filled, then closed without saving, and the kitchen is checked to be as it was.
 void BM_RequirementEditor(benchmark::State& state, bool posted) {
     StartOnKitchen();
     const std::int64_t dayMenu = benchkitchen::BigDayMenu(Kitchen());
@@ -395,9 +396,8 @@ void BM_RequirementEditor(benchmark::State& state, bool posted) {
             LeaveRequirementUnsaved);
         state.SetIterationTime(last.seconds);
     }
-    Report(state, last);
-    state.counters["build_ms"] = buildSeconds * 1000;
-    state.counters["grid_rows"] = gridRows;
+    Report(state, gridRows,
+           QStringLiteral("working copy built in %1 ms").arg(buildSeconds * 1000, 0, 'f', 1));
     if (RequirementFingerprint(database) != before)
         state.SkipWithError("the editor left the kitchen changed");
     else if (gridRows <= 5)
@@ -420,16 +420,20 @@ double ResidentMegabytes() {
 void BM_MemoryOfTheLargestList(benchmark::State& state) {
     StartOnKitchen();
     for (auto _ : state) {
-        TimeOpening([] { return OpenEditor(22); });
+        const int rows = TimeOpening([] { return OpenEditor(22); }).rows;
         malloc_trim(0);
         const double afterOne = ResidentMegabytes();
         for (int cycle = 2; cycle <= 50; ++cycle)
             TimeOpening([] { return OpenEditor(22); });
         malloc_trim(0);
         const double afterFifty = ResidentMegabytes();
-        state.counters["rss_after_1_MB"] = afterOne;
-        state.counters["rss_after_50_MB"] = afterFifty;
-        state.counters["ratio"] = afterOne > 0 ? afterFifty / afterOne : 0;
+        state.counters["rows"] = rows;
+        state.SetLabel(QStringLiteral("resident %1 MB after the first, %2 MB after the 50th, "
+                                      "ratio %3")
+                           .arg(afterOne, 0, 'f', 1)
+                           .arg(afterFifty, 0, 'f', 1)
+                           .arg(afterOne > 0 ? afterFifty / afterOne : 0, 0, 'f', 3)
+                           .toStdString());
     }
 }
 

@@ -39,6 +39,14 @@ const QString kLatestReceiptDays =
                    " FROM storage AS s JOIN rd ON rd.id=s.id_receipt"
                    " WHERE s.status<>-1 AND rd.rday<=?%1%2 GROUP BY s.id_product");
 
+// The same for one product (bound, then the day), by product first: its batches through the
+// index by product, each with its receipt looked up by key.
+const QString kLatestReceiptDayOfProduct =
+    QStringLiteral("SELECT s.id_product AS pid, max(rd.rday) AS bday, min(s.status) AS lo,"
+                   " max(s.status) AS hi FROM storage AS s CROSS JOIN rd"
+                   " WHERE s.id_product=? AND s.status<>-1 AND rd.id=s.id_receipt"
+                   " AND rd.rday<=?%1 GROUP BY s.id_product");
+
 // The prices of the batches of each product's receipts of the given day (product and day,
 // as one bound value), from the index of batches by product alone. Where all of a
 // product's batches share one status (the third of its values), the day's receipts are
@@ -62,6 +70,21 @@ const QString kRecentReceiptBatches =
     QStringLiteral("SELECT s.id_product AS pid, rd.rday AS bday, s.cost/e.koef AS price"
                    " FROM rd CROSS JOIN storage AS s LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer"
                    " WHERE rd.rday BETWEEN ? AND ? AND s.id_receipt=rd.id AND s.status<>-1%1%2");
+
+// The posted receipts of a span of days (bound: its first date and the date after its last),
+// each with its day as a number, through the index by status and date.
+const QString kSpanReceipts =
+    QStringLiteral("SELECT id AS id, CAST(replace(substr(rdate,1,10),'-','') AS INTEGER) AS rday"
+                   " FROM receipt WHERE status=-1 AND rdate>=? AND rdate<?");
+// The receipt and price per gram of one product's batches (bound: the product, then the first
+// receipt of a span), from the index by product, status and receipt alone: the batches of
+// receipts older than the span are passed over within the index, and neither a batch nor its
+// receipt is read. Batches of a status other than 0 or -1, which no command writes, all come.
+// One product at a time, so that the engine plans no filter over the whole table of batches.
+const QString kBatchesOfProductSince =
+    QStringLiteral("SELECT s.id_receipt AS rid, s.cost/(SELECT e.koef FROM ed_izmer AS e WHERE"
+                   " e.id=s.id_ed_izmer) AS price FROM storage AS s WHERE s.id_product=?"
+                   " AND s.status<>-1 AND (s.status<>0 OR s.id_receipt>=?)%1");
 
 // How far back the receipts are read batch by batch before a product's own past is walked:
 // most products of a kitchen are delivered within a year, whatever the file's age.
@@ -111,6 +134,21 @@ std::vector<std::int64_t> productsOf(const std::vector<CostLine>& lines) {
     ids.reserve(lines.size());
     for (const auto& line : lines)
         ids.push_back(line.productId);
+    return ids;
+}
+
+// How many ids a set made by IdSet holds.
+int SetSize(const db::Value& idSet) {
+    const QString text = idSet.toString();
+    return text.size() <= 2 ? 0 : static_cast<int>(text.count(QLatin1Char(','))) + 1;
+}
+
+// The ids of a set made by IdSet.
+std::vector<std::int64_t> IdsOf(const db::Value& idSet) {
+    std::vector<std::int64_t> ids;
+    const QString text = idSet.toString();
+    for (const QStringView id : QStringView(text).mid(1, text.size() - 2).split(QLatin1Char(',')))
+        ids.push_back(id.toLongLong());
     return ids;
 }
 
@@ -174,24 +212,51 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
     // Of the products asked for, those received in the recent span are priced from its
     // receipts; only the others are looked for further back.
     std::optional<db::Value> olderSet = idSet;
-    bool few = false;
+    // How many products are looked for further back; none with no set, every product.
+    std::optional<int> olderCount = idSet ? std::optional(SetSize(*idSet)) : std::optional<int>();
     if (idSet) {
-        db::Params recent;
         const QDate from = date.addDays(-kRecentReceiptDays);
-        recent.push_back(db::Value(from.toString(Qt::ISODate)));
-        recent.push_back(db::Value(date.addDays(1).toString(Qt::ISODate)));
-        recent.push_back(db::Value(from.year() * 10000 + from.month() * 100 + from.day()));
-        recent.push_back(day);
-        const QString recentFilter = IdFilter(QStringLiteral("+s.id_product"), idSet, recent);
-        if (storeId != 0)
-            recent.push_back(db::Value(static_cast<long long>(storeId)));
+        const db::Value fromDate(from.toString(Qt::ISODate));
+        const db::Value afterDate(date.addDays(1).toString(Qt::ISODate));
         std::unordered_map<std::int64_t, LatestBatch> received;
-        database.forEachRow(
-            kRecentReceiptBatches.arg(recentFilter,
-                                      storeId != 0 ? QStringLiteral(" AND +s.idss=?") : QString()),
-            recent, [&](const db::Row& row) {
-                KeepLatest(received, row.at(0).toInt64(), row.at(1).toInt64(), priceOf(row.at(2)));
-            });
+        const auto keep = [&](const db::Row& row) {
+            KeepLatest(received, row.at(0).toInt64(), row.at(1).toInt64(), priceOf(row.at(2)));
+        };
+        if (const int asked = SetSize(*idSet); asked <= kFewProducts) {
+            std::unordered_map<std::int64_t, std::int64_t> spanDays;
+            std::optional<std::int64_t> first;
+            database.forEachNumberRow(
+                kSpanReceipts, {fromDate, afterDate}, [&](const db::NumberRow& row) {
+                    spanDays.emplace(row.integer(0), row.integer(1));
+                    first = std::min(first.value_or(row.integer(0)), row.integer(0));
+                });
+            const std::vector<std::int64_t> products =
+                first && asked > 0 ? IdsOf(*idSet) : std::vector<std::int64_t>();
+            for (const std::int64_t product : products) {
+                db::Params batches{db::Value(static_cast<long long>(product)), db::Value(*first)};
+                if (storeId != 0)
+                    batches.push_back(db::Value(static_cast<long long>(storeId)));
+                database.forEachRow(kBatchesOfProductSince.arg(
+                                        storeId != 0 ? QStringLiteral(" AND s.IDSS=?") : QString()),
+                                    batches, [&](const db::Row& row) {
+                                        const auto receipt = spanDays.find(row.at(0).toInt64());
+                                        if (!row.at(0).isNull() && receipt != spanDays.end())
+                                            KeepLatest(received, product, receipt->second,
+                                                       priceOf(row.at(1)));
+                                    });
+            }
+        } else {
+            db::Params recent{fromDate, afterDate};
+            recent.push_back(db::Value(from.year() * 10000 + from.month() * 100 + from.day()));
+            recent.push_back(day);
+            const QString recentFilter = IdFilter(QStringLiteral("+s.id_product"), idSet, recent);
+            if (storeId != 0)
+                recent.push_back(db::Value(static_cast<long long>(storeId)));
+            database.forEachRow(
+                kRecentReceiptBatches.arg(
+                    recentFilter, storeId != 0 ? QStringLiteral(" AND +s.idss=?") : QString()),
+                recent, keep);
+        }
         std::vector<std::int64_t> found;
         found.reserve(received.size());
         for (const auto& [product, batch] : received) {
@@ -208,30 +273,52 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
                                                          "json_each(?))"),
                                           {*idSet, core::IdSet(found)})) {
             olderSet = older->at(0);
-            few = older->at(1).toInt64() <= kFewProducts;
+            olderCount = static_cast<int>(older->at(1).toInt64());
         }
     }
+    const auto handOver = [&] {
+        for (const auto& [product, batch] : latest)
+            if (batch.price)
+                into.insert_or_assign(product, *batch.price);
+    };
+    if (olderCount == 0) {
+        handOver();
+        return;
+    }
+    const bool few = olderCount && *olderCount <= kFewProducts;
     const QString& receipts = few ? kPostedReceiptsEach : kPostedReceipts;
-    db::Params days{day};
-    const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), olderSet, days);
-    storeParam(days);
     QStringList oneStatus;
     QStringList mixed;
-    database.forEachRow(
-        receipts + kLatestReceiptDays.arg(daysFilter, storeFilter), days, [&](const db::Row& row) {
-            const std::int64_t product = row.at(0).toInt64();
-            const std::int64_t receiptDay = row.at(1).toInt64();
-            if (!receivedOn(product, receiptDay))
-                return;
-            const db::Value& lo = row.at(2);
-            const db::Value& hi = row.at(3);
-            if (lo.type() == db::Value::Type::Integer && hi.type() == db::Value::Type::Integer &&
-                lo.toInt64() == hi.toInt64())
-                oneStatus
-                    << QStringLiteral("[%1,%2,%3]").arg(product).arg(receiptDay).arg(lo.toInt64());
-            else
-                mixed << QStringLiteral("[%1,%2]").arg(product).arg(receiptDay);
-        });
+    const auto dated = [&](const db::Row& row) {
+        const std::int64_t product = row.at(0).toInt64();
+        const std::int64_t receiptDay = row.at(1).toInt64();
+        if (!receivedOn(product, receiptDay))
+            return;
+        const db::Value& lo = row.at(2);
+        const db::Value& hi = row.at(3);
+        if (lo.type() == db::Value::Type::Integer && hi.type() == db::Value::Type::Integer &&
+            lo.toInt64() == hi.toInt64())
+            oneStatus
+                << QStringLiteral("[%1,%2,%3]").arg(product).arg(receiptDay).arg(lo.toInt64());
+        else
+            mixed << QStringLiteral("[%1,%2]").arg(product).arg(receiptDay);
+    };
+    if (few) {
+        // One product at a time: over a set of them the engine may plan a filter that reads
+        // every batch of the file first.
+        for (const std::int64_t product : IdsOf(*olderSet)) {
+            db::Params days{db::Value(static_cast<long long>(product)), day};
+            storeParam(days);
+            database.forEachRow(receipts + kLatestReceiptDayOfProduct.arg(storeFilter), days,
+                                dated);
+        }
+    } else {
+        db::Params days{day};
+        const QString daysFilter = IdFilter(QStringLiteral("s.id_product"), olderSet, days);
+        storeParam(days);
+        database.forEachRow(receipts + kLatestReceiptDays.arg(daysFilter, storeFilter), days,
+                            dated);
+    }
     const auto priceDays = [&](const QStringList& list, const QString& from,
                                const QString& statusFilter) {
         if (list.isEmpty())
@@ -248,9 +335,7 @@ void ReadLastDeliveryPrices(db::Database& database, const QDate& date,
     };
     priceDays(oneStatus, kOneStatus, kOneStatusFilter);
     priceDays(mixed, kMixedStatus, kMixedStatusFilter);
-    for (const auto& [product, batch] : latest)
-        if (batch.price)
-            into.insert_or_assign(product, *batch.price);
+    handOver();
 }
 
 std::unordered_map<std::int64_t, double>

@@ -98,6 +98,64 @@ TEST_F(PricesTest, TheLastYearsReceiptsCountToItsEdgesAndWithTheirTimes) {
     EXPECT_DOUBLE_EQ(prices.at(pea), 0.04);
 }
 
+// A few products are looked up product by product, many through the receipts of the year,
+// and all without a set: every way prices alike, also where a receipt entered later is dated
+// earlier and where a batch has a status of its own.
+TEST_F(PricesTest, FewManyAndAllProductsArePricedAlike) {
+    const QDate day(2026, 3, 15);
+    std::vector<std::int64_t> products;
+    for (int k = 0; k < 70; ++k)
+        products.push_back(product(QStringLiteral("Продукт %1").arg(k), litre, 0));
+    const auto lately = receipt(day.addDays(-10), true);
+    const auto older = receipt(day.addDays(-400), true);
+    const auto enteredLater = receipt(day.addDays(-300), true);
+    const auto enteredLaterBeforeTheYear = receipt(day.addDays(-500), true);
+    for (std::size_t k = 0; k < products.size(); ++k) {
+        const auto p = products[k];
+        const double base = 10 + static_cast<double>(k);
+        switch (k % 5) {
+        case 0: // the later date wins over the later entry
+            batch(p, enteredLater, base, litre);
+            batch(p, lately, base + 5, litre);
+            break;
+        case 1: // delivered only before the year
+            batch(p, older, base, litre);
+            batch(p, enteredLaterBeforeTheYear, base + 1, litre);
+            break;
+        case 2: // a status of its own
+            database().execute(QStringLiteral("UPDATE storage SET status=1 WHERE id=?"),
+                               {db::Value(batch(p, enteredLater, base, litre))});
+            break;
+        case 3:
+            batch(p, enteredLater, base, litre);
+            break;
+        default: // never delivered
+            break;
+        }
+    }
+    const auto all = LastDeliveryPricesPerGram(database(), day);
+    const auto many = LastDeliveryPricesPerGram(database(), day, products);
+    const std::vector<std::int64_t> some(products.begin(), products.begin() + 10);
+    const auto few = LastDeliveryPricesPerGram(database(), day, some);
+    for (std::size_t k = 0; k < products.size(); ++k) {
+        const auto p = products[k];
+        const double base = 10 + static_cast<double>(k);
+        const std::optional<double> expected = k % 5 == 0   ? std::optional((base + 5) / 1000)
+                                               : k % 5 == 1 ? std::optional(base / 1000)
+                                               : k % 5 == 4 ? std::nullopt
+                                                            : std::optional(base / 1000);
+        for (const auto* prices : {&all, &many, &few}) {
+            if (prices == &few && k >= some.size())
+                continue;
+            ASSERT_EQ(prices->contains(p), expected.has_value()) << k;
+            if (expected) {
+                EXPECT_DOUBLE_EQ(prices->at(p), *expected) << k;
+            }
+        }
+    }
+    EXPECT_EQ(few.size(), 8u);
+}
+
 TEST_F(PricesTest, PriceByLastDeliveryWithMarkups) {
     const auto porridge = card(QStringLiteral("Каша"), 0, 10);
     line(porridge, milk, 200, 190); // 500 g in a 250 g portion: 30 at 0.06

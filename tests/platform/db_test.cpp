@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <tuple>
 
 using db::Database;
@@ -556,6 +557,39 @@ TEST_F(DatabaseTest, SqlFunctionsBehaveAsTheOldEngine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(database->scalar(QString::fromUtf8(c.sql)), c.expected) << c.sql;
+}
+
+// A stored date and time is shown as written, whatever the time zone says of that moment: in
+// Moscow 02:30 on 28 March 2010 fell in the hour skipped for summer time.
+TEST_F(DatabaseTest, FormatShowsStoredDatesAsWritten) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Moscow");
+    tzset();
+    const struct Case {
+        const char* text;
+        const char* mask;
+        const char* expected;
+    } cases[] = {
+        {"2010-03-28 02:30:00", "dd.mm.yyyy hh:nn:ss", "28.03.2010 02:30:00"},
+        {"2024-03-05 07:05:09", "dd.mm.yyyy hh:nn:ss", "05.03.2024 07:05:09"},
+        {"2024-03-05", "dd.mm.yyyy hh:nn", "05.03.2024 00:00"},
+        {"2024-03-05T07:05:09", "dd.mm.yyyy hh:nn", "05.03.2024 00:00"},
+        {"2024-03-05 25:00:00", "dd.mm.yyyy hh:nn", "05.03.2024 00:00"},
+        {"2024-02-30 07:05:00", "dd.mm.yyyy", "2024-02-30 07:05:00"},
+        {"2024-3-5 7:05:00", "dd.mm.yyyy", "2024-3-5 7:05:00"},
+        {"Остаток", "dd.mm.yyyy", "Остаток"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            database->scalar(QStringLiteral("SELECT format(?, ?)"),
+                             {Value(QString::fromUtf8(c.text)), Value(QString::fromUtf8(c.mask))}),
+            Value(QString::fromUtf8(c.expected)))
+            << c.text;
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 TEST_F(DatabaseTest, LikeKeepsItsRulesAndFinishesOnManyRuns) {

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -171,6 +172,36 @@ void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv) {
         resultNumber(ctx, std::trunc(numberArg(argv[0])));
 }
 
+int Digits(const QString& t, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A stored date, "yyyy-MM-dd HH:mm:ss" or a text beginning "yyyy-MM-dd" (then at midnight), as
+// written: a stored date is no moment of a time zone, and asking the zone for every row of a
+// list cost more than the rest of the formatting.
+QDateTime PlainDateTime(const QString& t) {
+    if (t.size() == 19 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':' &&
+        t[16] == u':') {
+        const int year = Digits(t, 0, 4), month = Digits(t, 5, 2), day = Digits(t, 8, 2);
+        const int hour = Digits(t, 11, 2), minute = Digits(t, 14, 2), second = Digits(t, 17, 2);
+        if (std::min({year, month, day, hour, minute, second}) >= 0) {
+            const QDate date(year, month, day);
+            const QTime time(hour, minute, second);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
 // format(value, mask): dates (ISO text) by a date mask, numbers by a number mask.
 void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -180,12 +211,7 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString mask = textArg(argv[1]);
     if (!isNumber(argv[0])) {
         const QString t = textArg(argv[0]);
-        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-            if (d.isValid())
-                dt = d.startOfDay();
-        }
+        const QDateTime dt = PlainDateTime(t);
         if (dt.isValid()) {
             resultText(ctx, vb::FormatDate(dt, mask));
             return;
