@@ -138,7 +138,9 @@ void ShowTextFromStart(QComboBox* box) {
     if (!box || !box->lineEdit())
         return;
     QObject::connect(box, &QComboBox::editTextChanged, box, [box] {
-        if (QLineEdit* edit = box->lineEdit(); edit && !edit->hasFocus())
+        // A completed tail stays selected for the typing to go on.
+        if (QLineEdit* edit = box->lineEdit();
+            edit && !edit->hasFocus() && !edit->hasSelectedText())
             edit->setCursorPosition(0);
     });
 }
