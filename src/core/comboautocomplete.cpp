@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace core {
 
@@ -127,6 +131,34 @@ void InstallComboAutoComplete(QComboBox* box) {
     box->installEventFilter(filter);
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
                      [box](const QString&) { ComboAutoComplete(box); });
+    ShowTextFromStart(box);
+}
+
+void ShowTextFromStart(QComboBox* box) {
+    if (!box || !box->lineEdit())
+        return;
+    QObject::connect(box, &QComboBox::editTextChanged, box, [box] {
+        // A completed tail stays selected for the typing to go on.
+        if (QLineEdit* edit = box->lineEdit();
+            edit && !edit->hasFocus() && !edit->hasSelectedText())
+            edit->setCursorPosition(0);
+    });
+}
+
+int WidthForEntries(const QComboBox* box) {
+    if (!box)
+        return 0;
+    const QFontMetrics fm = box->fontMetrics();
+    int widest = fm.horizontalAdvance(box->currentText());
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    // The text margins of an edit line and the room Qt keeps beside a drawn text.
+    const QSize contents(widest + (box->isEditable() ? 8 : 4), fm.height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box).width();
 }
 
 } // namespace core

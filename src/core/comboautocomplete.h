@@ -21,4 +21,11 @@ void ComboSelectTyped(QComboBox* box, int keyCode = 0);
 // leaving the box keeps only an entry of the list. Qt's own completer is removed.
 void InstallComboAutoComplete(QComboBox* box);
 
+// Makes an editable box show a text put in by a choice or by code from its start, as it is
+// read, and not scrolled to its end; while a person types in it, it follows the cursor.
+void ShowTextFromStart(QComboBox* box);
+
+// The width a box needs to show its widest entry whole, with its frame and arrow.
+int WidthForEntries(const QComboBox* box);
+
 } // namespace core

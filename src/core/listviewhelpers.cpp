@@ -1,8 +1,10 @@
 #include "listviewhelpers.h"
+
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QTableView>
+#include <functional>
 
 #include "dbhelpers.h"
 #include "listview.h"
@@ -318,12 +320,15 @@ constexpr int kOneLine = 100000; // a width no line of a cell reaches
 
 } // namespace
 
-void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
+namespace {
+
+// Calls back with each shown column and the width its heading and its first values need,
+// measured as the view draws them, with its margins.
+void EachColumnNeed(QAbstractItemView* view, QHeaderView* header,
+                    const std::function<void(int column, int need)>& use) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model || !header)
         return;
-    // Values measured as the view draws them, with its margins, over the rows a person
-    // meets first.
     const int margin =
         2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
     const int rows = std::min(model->rowCount(), 200);
@@ -339,9 +344,23 @@ void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
                 continue;
             need = std::max(need, measures.advance(FontOf(index, view), text) + margin);
         }
+        use(column, need);
+    }
+}
+
+} // namespace
+
+void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header) {
+    EachColumnNeed(view, header, [header](int column, int need) {
         if (header->sectionSize(column) < need)
             header->resizeSection(column, need);
-    }
+    });
+}
+
+int ColumnsContentWidth(QAbstractItemView* view, QHeaderView* header) {
+    int width = 0;
+    EachColumnNeed(view, header, [&width](int, int need) { width += need; });
+    return width;
 }
 
 void GrowRowsToContent(QTableView* grid,

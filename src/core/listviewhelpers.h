@@ -21,6 +21,9 @@ class ListView;
 // first rows need, so that a person reads them whole (the list then scrolls sideways). Widths
 // measured for a narrower font stay where they are enough.
 void WidenColumnsToContent(QAbstractItemView* view, QHeaderView* header);
+// The width the shown columns need together to show their headings and those values whole:
+// what a list must have to show them without scrolling sideways.
+int ColumnsContentWidth(QAbstractItemView* view, QHeaderView* header);
 // Heightens each shown row of a grid that wraps its texts to what its cells' wrapped texts need
 // in their columns' widths; a row lower than that would cut them.
 // holdsText, when given, names the cells that may hold text; the others are passed over

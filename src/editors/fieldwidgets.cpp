@@ -1,5 +1,7 @@
 #include "fieldwidgets.h"
 
+#include "core/comboautocomplete.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -13,6 +15,7 @@ FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
+    core::ShowTextFromStart(this);
 }
 
 void FieldCombo::setLocked(bool locked) {

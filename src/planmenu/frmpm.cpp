@@ -93,7 +93,8 @@ frmPM::frmPM(const core::OpenRequest& request, QWidget* parent)
     m_loadActivationDue = true;
     Check4->setChecked(vb::Val(settings::GetSetting(settings::SectionUser, QStringLiteral("PMPB"),
                                                     QStringLiteral("1"))) != 0);
-    resize(900, TwipsToPixels(this, 8500));
+    // As wide as its toolbar with the choosers' names whole.
+    resize(sizeHint());
     // The one window whose grids the wheel scrolls by the desktop's lines.
     core::HookMouseWheel(this);
 }
@@ -364,9 +365,6 @@ void frmPM::Cm1_Click(int index) {
     }
     if (core::findState().FindSwitchingSection == 0)
         core::RestartFindRound(1);
-    // A name longer than the chooser shows from its beginning.
-    if (QLineEdit* typed = m_menuChooser->lineEdit(); typed && !typed->hasFocus())
-        typed->setCursorPosition(0);
 }
 
 void frmPM::EnsureMenuType() {

@@ -179,6 +179,8 @@ private:
     // The choosers keep their twips widths where the toolbar has the room, else share what
     // it leaves them.
     void fitChoosers();
+    // The width of the toolbar's buttons beside the choosers, with its handle and margins.
+    int toolbarButtonsWidth() const;
 
     // Controls.
     QToolBar* m_toolbar = nullptr;

@@ -178,7 +178,8 @@ void frmPM::FillPlanSummary() {
     o.menuTypeId = chosenMenu();
     o.listsEmpty = Спр->rowCount() == 0 || Спр2->rowCount() == 0;
     o.dayId = selectedDayId();
-    const int dish = Спр2->currentRow();
+    // Without a dish chosen the list's first dish stands for it, as a filled list offers it.
+    const int dish = Спр2->currentRow() >= 0 ? Спр2->currentRow() : Спр2->rowCount() > 0 ? 0 : -1;
     o.groupName = dish < 0 ? QString() : Спр2->text(dish, 1);
     o.scope = analysis::SummaryScopeOfTab(TS->currentIndex());
     o.withCosts = Check1->isChecked();
@@ -189,6 +190,9 @@ void frmPM::FillPlanSummary() {
     analysis::ShowPlanSummary(Справ, TS, Frame1, summary);
     m_summaryShape = summary;
     m_summaryShape.rows.clear();
+    // The summary's width follows its figures.
+    if (!m_tabletView)
+        Form_Resize();
 }
 
 void frmPM::selectGridCell(int row, int column) {

@@ -8,6 +8,7 @@
 #include "analysis/analysiswindows.h"
 
 #include "core/actionlog.h"
+#include "core/comboautocomplete.h"
 #include "core/commandicons.h"
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
@@ -206,7 +208,8 @@ void frmPM::BuildToolbar(bool first) {
         button(QStringLiteral("keyFind"))->setEnabled(false);
         core::SetMainItemEnabled(QStringLiteral("mnuDS0"), false);
         core::SetMainItemEnabled(QStringLiteral("mnuOpenPM"), false);
-        m_menuChooser->setFixedWidth(TwipsToPixels(this, 5000));
+        m_menuChooser->setFixedWidth(
+            std::max(TwipsToPixels(this, 5000), core::WidthForEntries(m_menuChooser)));
         show({"keyPrintPMP", "printSep1", "keyPlan", "keyPlanCalcS", "keyPlanCalc"}, true);
     }
     const bool byMeals = core::globals().MenuTypeStatus == 2;
@@ -228,7 +231,8 @@ void frmPM::BuildToolbar(bool first) {
         tip("keyDel", "Удалить");
         show({"keyCut", "keyPaste", "keyPC"}, true);
         m_eaterChooser->setVisible(true);
-        m_eaterChooser->setFixedWidth(TwipsToPixels(this, 2500));
+        m_eaterChooser->setFixedWidth(
+            std::max(TwipsToPixels(this, 2500), core::WidthForEntries(m_eaterChooser)));
         Check2->setChecked(Check1->isChecked());
         Check3->setChecked(Check5->isChecked());
     } else {
@@ -616,18 +620,26 @@ void frmPM::Form_Resize() {
             analysis::SizeAnalysisColumns(ListHF, m_cellColumns);
         return;
     }
-    Спр->setGeometry(px(50), px(top), px(W * 0.7 - 100), px(H * 0.4));
+    // The summary takes the width its figures need to be read whole, up to half the window;
+    // the lists on its left keep the rest.
+    const int summaryNeed = core::ColumnsContentWidth(Справ, Справ->header()) +
+                            Справ->verticalScrollBar()->sizeHint().width() +
+                            2 * Справ->frameWidth();
+    const int summaryWidth = std::min(std::max(px(W * 0.3 - 450), summaryNeed),
+                                      std::max(px(W * 0.5), px(W * 0.3 - 450)));
+    const int summaryLeft = px(W - 450) - summaryWidth;
+    const int listsWidth = summaryLeft - px(100);
+    Спр->setGeometry(px(50), px(top), listsWidth, px(H * 0.4));
     sizeListColumns(Спр, {{0, 0}, {2, 1000}, {0, 0}});
-    Спр2->setGeometry(px(50), px(top + H * 0.4 + 50), px(W * 0.7 - 100),
-                      px((H - 50) - (H * 0.4 + 450)));
+    Спр2->setGeometry(px(50), px(top + H * 0.4 + 50), listsWidth, px((H - 50) - (H * 0.4 + 450)));
     std::vector<std::pair<int, int>> dishRule;
     for (const PlanListColumn& column : m_dishColumns)
         dishRule.emplace_back(column.divisor, column.minWidth);
     sizeListColumns(Спр2, dishRule);
     // The tab strip is its tabs alone; the summary frame stands under them.
     const int tabs = TS->sizeHint().height();
-    TS->setGeometry(px(W * 0.7), px(top), px(W * 0.3 - 50), tabs);
-    Frame1->setGeometry(px(W * 0.7), px(top) + tabs, px(W * 0.3 - 450), px(H - 450) - tabs);
+    TS->setGeometry(summaryLeft, px(top), px(W - 50) - summaryLeft, tabs);
+    Frame1->setGeometry(summaryLeft, px(top) + tabs, summaryWidth, px(H - 450) - tabs);
     // The two check boxes stand side by side under the summary, one under the other where
     // the frame is too narrow for both.
     const QSize box1 = Check1->sizeHint();
@@ -652,28 +664,39 @@ void frmPM::Form_Resize() {
     }
 }
 
+int frmPM::toolbarButtonsWidth() const {
+    int width = 0;
+    for (QAction* action : m_toolbar->actions())
+        if (action->isVisible() && action != button(QStringLiteral("keySepAll")))
+            if (QWidget* w = m_toolbar->widgetForAction(action); w && w != Рамка4)
+                width += w->sizeHint().width() +
+                         m_toolbar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing);
+    // The toolbar's handle, margins and extension button.
+    return width + 40;
+}
+
 void frmPM::fitChoosers() {
     const int gap = TwipsToPixels(this, 50);
     const bool both = !m_eaterChooser->isHidden();
-    int others = 0;
-    for (QAction* action : m_toolbar->actions())
-        if (action->isVisible() && action != button(QStringLiteral("keySepAll")))
-            if (QWidget* w = m_toolbar->widgetForAction(action))
-                others += w->sizeHint().width() +
-                          m_toolbar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing);
-    // Room for the toolbar's handle, margins and extension button.
-    const int room = std::max(0, m_toolbar->width() - others - 40);
+    const int room = std::max(0, m_toolbar->width() - toolbarButtonsWidth());
     const int menuWidth = TwipsToPixels(this, 5000);
     const int eaterWidth = both ? TwipsToPixels(this, 2500) : 0;
     const double share =
         std::min(1.0, static_cast<double>(room) / (menuWidth + (both ? gap + eaterWidth : 0)));
-    m_menuChooser->setFixedWidth(std::max(120, static_cast<int>(menuWidth * share)));
+    // A chooser narrower than its names would cut the one chosen: it keeps their width.
+    m_menuChooser->setFixedWidth(
+        std::max(core::WidthForEntries(m_menuChooser), static_cast<int>(menuWidth * share)));
     if (both)
-        m_eaterChooser->setFixedWidth(std::max(80, static_cast<int>(eaterWidth * share)));
+        m_eaterChooser->setFixedWidth(
+            std::max(core::WidthForEntries(m_eaterChooser), static_cast<int>(eaterWidth * share)));
 }
 
+// Wide enough for the toolbar with both choosers showing their names whole.
 QSize frmPM::sizeHint() const {
-    return {900, TwipsToPixels(this, 8500)};
+    const int choosers = std::max(TwipsToPixels(this, 5000), core::WidthForEntries(m_menuChooser)) +
+                         TwipsToPixels(this, 50) +
+                         std::max(TwipsToPixels(this, 2500), core::WidthForEntries(m_eaterChooser));
+    return {std::max(900, toolbarButtonsWidth() + choosers + 8), TwipsToPixels(this, 8500)};
 }
 
 void frmPM::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "toolbarlayout.h"
 
 #include "core/activationwatch.h"
+#include "core/comboautocomplete.h"
 #include "core/commandicons.h"
 #include "core/globals.h"
 #include "core/listview.h"
@@ -230,7 +231,8 @@ void frmSprav::applyToolbar() {
     const int dpi = Dpi(this);
     m_frame->setVisible(bar.frameLeft.has_value());
     const int filterWidth = bar.filterWidth.value_or(DesignedFilterWidth);
-    m_filter->setGeometry(0, 0, TwipsToPixels(filterWidth, dpi), m_filter->sizeHint().height());
+    m_filterWidth = TwipsToPixels(filterWidth, dpi);
+    m_filter->setGeometry(0, 0, m_filterWidth, m_filter->sizeHint().height());
     const int pickerWidth = TwipsToPixels(1800, dpi);
     m_start->setGeometry(0, 0, pickerWidth, m_start->sizeHint().height());
     m_end->setGeometry(pickerWidth, 0, pickerWidth, m_end->sizeHint().height());
@@ -244,6 +246,10 @@ void frmSprav::placeFrame() {
     if (!bar.frameLeft)
         return;
     const int dpi = Dpi(this);
+    // The filter is as wide as designed, wider where one of its entries needs it.
+    if (m_mode != 11)
+        m_filter->resize(std::max(m_filterWidth, core::WidthForEntries(m_filter)),
+                         m_filter->height());
     if (m_toolbar->layout())
         m_toolbar->layout()->activate();
     int afterButtons = 0;
@@ -262,7 +268,7 @@ void frmSprav::placeFrame() {
         if (!child->isHidden())
             width = std::max(width, child->geometry().right() + 1);
     if (bar.frameWidth)
-        width = TwipsToPixels(*bar.frameWidth, dpi);
+        width = std::max(width, TwipsToPixels(*bar.frameWidth, dpi));
     const int height = std::max({m_filter->sizeHint().height(), m_start->sizeHint().height(),
                                  m_toolbar->sizeHint().height()});
     m_frame->setGeometry(left, std::max(0, (m_toolbar->sizeHint().height() - height) / 2),

@@ -260,6 +260,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QFrame* m_frame = nullptr;
     QComboBox* m_filter = nullptr;
+    int m_filterWidth = 0; // the designed width, in pixels
     QDateEdit* m_start = nullptr;
     QDateEdit* m_end = nullptr;
     core::ListView* m_master = nullptr;

@@ -121,6 +121,7 @@ void frmSprav::fillFilter() {
     if (m_filter->lineEdit() == nullptr)
         core::InstallComboAutoComplete(m_filter);
     m_filling = false;
+    placeFrame();
 }
 
 void frmSprav::chooseFilterEntry() {

@@ -137,6 +137,7 @@ void frmPFSch::buildWindow() {
     });
     m_summa = new QLabel(m_frame1);
     m_summa->setObjectName(QStringLiteral("Summa"));
+    m_summa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_frame4 = new QWidget(m_frame1);
     m_frame4->setObjectName(QStringLiteral("Frame4"));
     m_commentLabel = new QLabel(QStringLiteral("Комментарий:"), m_frame4);
@@ -213,9 +214,12 @@ void frmPFSch::Form_Resize() {
         core::WidenColumnsToContent(m_lines, m_lines->header());
     }
     const int f4h = 360, f2h = 400;
-    m_summa->adjustSize();
-    const int summaWidth = core::PixelsToTwips(m_summa->width(), this);
-    m_summa->move(px(f1w - summaWidth - 100), px(f1h - f2h - f4h - 340));
+    // The totals line takes the whole row beside the costing basis, its text to the right: a
+    // total set later, when a line is added or the basis changes, shows whole as well.
+    const int summaLeft = m_session.kind == kind::DayMenu ? 50 + 3500 + 100 : 50;
+    m_summa->setGeometry(px(summaLeft), px(f1h - f2h - f4h - 340),
+                         std::max(0, px(f1w - 100) - px(summaLeft)),
+                         std::max(px(240), m_summa->sizeHint().height()));
     m_frame4->setGeometry(px(50), px(f1h - f2h - f4h - 100), px(f1w - 100), px(f4h));
     m_commentLabel->setGeometry(0, 0, px(1300), px(300));
     m_comment->setGeometry(px(1340), 0, px(f1w - 100 - 1300 - 140), px(300));

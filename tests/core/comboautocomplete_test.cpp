@@ -129,3 +129,23 @@ TEST_F(ComboAutoCompleteTest, NothingChangesWhileSwitchedOff) {
 }
 
 } // namespace
+
+// A name longer than its box, put in by a choice or by code, shows from its first letter; the
+// width a box asks for its entries shows the widest of them whole.
+TEST(ComboTextStart, AChosenNameShowsItsStartAndTheBoxCanHoldItWhole) {
+    QComboBox box;
+    box.setEditable(true);
+    const QString longName = QStringLiteral("Запеканка из творога со сгущенным молоком");
+    box.addItems({QStringLiteral("Чай"), longName});
+    core::ShowTextFromStart(&box);
+    box.resize(90, box.sizeHint().height());
+    box.show();
+    box.setCurrentIndex(1);
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+    box.setEditText(longName + QStringLiteral(" 2"));
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+    const int needed = core::WidthForEntries(&box);
+    EXPECT_GT(needed, box.fontMetrics().horizontalAdvance(longName));
+    box.resize(needed, box.height());
+    EXPECT_GE(box.lineEdit()->width(), box.fontMetrics().horizontalAdvance(longName));
+}

@@ -5,6 +5,7 @@
 #include "core/frminput.h"
 #include "core/globals.h"
 #include "core/listview.h"
+#include "core/listviewhelpers.h"
 #include "core/printregistry.h"
 #include "core/statustext.h"
 #include "core/twips.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -328,9 +330,22 @@ TEST_F(FrmPMTest, BothViewsAreLaidOutInTwips) {
     EXPECT_PRED2(near, twips(side->geometry()), QRect(25, top + H - 2500, 11950, 2030));
     EXPECT_EQ(window.grid()->columnWidth(1), planmenu::TwipsToPixels(&window, 2450));
     window.RunKey(QStringLiteral("keyTable"));
-    EXPECT_PRED2(near, twips(window.dayList()->geometry()), QRect(50, top, 8300, qRound(H * 0.4)));
+    // The lists keep the room the summary on their right leaves: its designed 3150 twips, or
+    // what its figures need to be read whole, up to half the window.
+    const QRect summary = twips(window.findChild<QWidget*>("Frame1")->geometry());
+    const int lists = summary.x() - 100;
+    EXPECT_GE(summary.width(), 3150 - slack);
+    EXPECT_LE(summary.width(), 6000 + slack);
+    EXPECT_NEAR(summary.right() + 1, 12000 - 450, slack);
+    EXPECT_PRED2(near, twips(window.dayList()->geometry()), QRect(50, top, lists, qRound(H * 0.4)));
     EXPECT_PRED2(near, twips(window.dishList()->geometry()),
-                 QRect(50, top + qRound(H * 0.4) + 50, 8300, qRound((H - 50) - (H * 0.4 + 450))));
+                 QRect(50, top + qRound(H * 0.4) + 50, lists, qRound((H - 50) - (H * 0.4 + 450))));
+    auto* figures = window.findChild<core::ListView*>("Справ");
+    ASSERT_NE(figures, nullptr);
+    if (summary.width() < 6000 - slack) {
+        EXPECT_GE(figures->viewport()->width(),
+                  core::ColumnsContentWidth(figures, figures->header()) - 1);
+    }
     // The day name column: half the list, at least 1000 twips.
     EXPECT_EQ(window.dayList()->columnWidth(1), qRound(window.dayList()->width() / 2.0));
     EXPECT_FALSE(window.grid()->isVisible());

@@ -73,6 +73,23 @@ TEST_F(WindowTest, AnEditedReceiptShowsItsHeaderLinesAndTotal) {
     EXPECT_EQ(w->session().modifiedFlag, 0);
 }
 
+// A total that grows after the window opened, as lines are added, is read whole.
+TEST_F(WindowTest, ATotalSetAfterOpeningShowsWhole) {
+    const auto r = receipt(QDate(2026, 3, 1), false, QStringLiteral("16"));
+    batch(carrot, r, store, kg, 1, 2);
+    auto w = open(24, r);
+    w->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        batch(carrot, r, store, kg, 1000, 3189.375);
+    w->ref();
+    QApplication::processEvents();
+    const QLabel* total = w->totalLabel();
+    ASSERT_TRUE(total->text().startsWith(QStringLiteral("Итого: 12757502")));
+    EXPECT_GE(total->contentsRect().width(), total->fontMetrics().horizontalAdvance(total->text()));
+    EXPECT_TRUE(QRect(QPoint(0, 0), total->parentWidget()->size()).contains(total->geometry()));
+}
+
 TEST_F(WindowTest, ANewDocumentGetsTheNextNumberAndAVanishedOneDoesNotOpen) {
     receipt(QDate(2026, 3, 1), false, QStringLiteral("4"));
     auto w = open(24, 0);

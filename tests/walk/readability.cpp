@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTab>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -181,6 +186,105 @@ void CheckCells(QAbstractItemView* view, QStringList& faults) {
     }
 }
 
+// A text box wider text than its room shows the text's start, not its end, unless a person
+// types in it: its cursor stands at the start, where the box scrolls back to.
+void CheckLineStart(const QLineEdit* edit, const QString& name, QStringList& faults) {
+    const QString text = edit->displayText();
+    if (text.isEmpty() || edit->hasFocus())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const int room = contents.width() - margins.left() - margins.right() - 4;
+    const int needs = TextWidth(edit->fontMetrics(), text);
+    if (needs > room + 1 && edit->cursorPosition() > 0)
+        faults << name + QStringLiteral(" shows the end of \"") + Shorten(text) +
+                      QStringLiteral("\", not its start");
+}
+
+// The chosen entry of a choice box is read whole in its field. A list field of the record
+// editor is a text box with a list, as wide as its layout makes it: like a text box, it shows
+// at least the start of what it holds.
+void CheckCombo(const QComboBox* box, QStringList& faults) {
+    const QString text = box->currentText();
+    if (text.isEmpty())
+        return;
+    if (box->inherits("editors::FieldCombo")) {
+        if (box->lineEdit())
+            CheckLineStart(box->lineEdit(), NameOf(box), faults);
+        return;
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = text;
+    int room = box->style()
+                   ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                   .width();
+    if (const QLineEdit* edit = box->lineEdit()) {
+        CheckLineStart(edit, NameOf(box), faults);
+        const QMargins margins = edit->textMargins();
+        room = edit->width() - margins.left() - margins.right() - 4;
+    } else {
+        // The field draws its text inside a margin of the style's frame.
+        room -= 2 * box->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, box);
+    }
+    if (!box->itemIcon(box->currentIndex()).isNull())
+        room -= box->iconSize().width() + 4;
+    const int needs = TextWidth(box->fontMetrics(), text);
+    if (needs > room + 1)
+        faults << CutFault(NameOf(box), text, needs, room);
+}
+
+void CheckGroupTitle(const QGroupBox* box, QStringList& faults) {
+    const QString title = QString(box->title()).remove(QLatin1Char('&'));
+    if (title.isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    option.lineWidth = 1;
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // The title stands in from the left edge; it must end before the right one.
+    const int room = box->width() - std::max(0, label.left()) - 2;
+    const int needs = TextWidth(box->fontMetrics(), title);
+    if (needs > room + 1)
+        faults << CutFault(NameOf(box) + QStringLiteral(" title"), title, needs, room);
+}
+
+// Every tab of a strip names what it shows, whole and within the strip.
+void CheckTabs(const QTabBar* bar, QStringList& faults) {
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString text = QString(bar->tabText(i)).remove(QLatin1Char('&'));
+        const QRect tab = bar->tabRect(i);
+        const QString name = NameOf(bar) + QStringLiteral(" tab ") + QString::number(i + 1);
+        if (text.isEmpty()) {
+            if (bar->tabIcon(i).isNull())
+                faults << name + QStringLiteral(" without a caption");
+            continue;
+        }
+        int room = tab.width() - space;
+        if (!bar->tabIcon(i).isNull())
+            room -= bar->iconSize().width() + 4;
+        const int needs = TextWidth(bar->fontMetrics(), text);
+        if (needs > room + 1)
+            faults << CutFault(name, text, needs, room);
+        else if (tab.right() > bar->width() + 1 || tab.left() < -1)
+            faults << name + QStringLiteral(" \"") + Shorten(text) +
+                          QStringLiteral("\" beyond the strip's edge");
+    }
+}
+
 } // namespace
 
 QStringList CheckFirstFocus(QWidget* window) {
@@ -211,6 +315,16 @@ QStringList CheckTextsWhole(QWidget* window) {
             CheckLabel(label, faults);
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
             CheckButton(button, faults);
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            CheckCombo(box, faults);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w);
+                 edit && !qobject_cast<QComboBox*>(edit->parentWidget()) &&
+                 !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            CheckLineStart(edit, NameOf(edit), faults);
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            CheckGroupTitle(group, faults);
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            CheckTabs(tabs, faults);
         else if (auto* view = qobject_cast<QAbstractItemView*>(w);
                  view && !qobject_cast<QHeaderView*>(w)) {
             if (auto* tree = qobject_cast<QTreeView*>(view))

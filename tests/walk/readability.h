@@ -11,7 +11,9 @@ class QWidget;
 // (a text box, list or choice box), never on a button or nowhere. Other windows: no faults.
 QStringList CheckFirstFocus(QWidget* window);
 
-// No label, check box, option button, button or column heading is cut at the window's own
-// size, and no value of a list's first screen, measured in the widget's own font against
-// the room it has.
+// No label, check box, option button, button, column heading, frame title or tab caption is
+// cut at the window's own size, no chosen entry of a choice box, and no value of a list's
+// first screen, measured in the widget's own font against the room it has; no tab goes
+// without a caption, and a text box too narrow for its text shows the text's start. Run again
+// after a window changed its texts, it covers the texts set after opening as well.
 QStringList CheckTextsWhole(QWidget* window);

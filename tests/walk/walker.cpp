@@ -306,6 +306,8 @@ void Walker::handleDialog(QWidget* dialog) {
     check(dialog, m_label);
     if (guard)
         openLineEditor(guard);
+    if (guard)
+        recheckAfterChanges(guard);
     // A chooser is confirmed with its first entry, so that the walk reaches what it opens.
     if (auto* input = dynamic_cast<core::FrmInput*>(dialog))
         input->bPrint->click();

@@ -58,6 +58,9 @@ private:
     void closeByOwnCommand(QWidget* child);
     // A document dialog's line editor, on its first line, as "Редактировать" opens it.
     void openLineEditor(QWidget* dialog);
+    // A document dialog checked again once its texts were set anew: after its line editor
+    // closed (its lines and total read again), and on each costing basis of a day menu.
+    void recheckAfterChanges(QWidget* dialog);
     // What a command leaves behind: empty sub-windows, the progress bar, database errors in
     // the action log since the command began.
     void checkAfterCommand(const QString& label, qint64 logFrom);

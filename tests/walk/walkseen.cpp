@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +112,30 @@ void Walker::openLineEditor(QWidget* dialog) {
     lines->setCurrentIndex(lines->model()->index(0, 1));
     edit->trigger();
     Settle();
+}
+
+void Walker::recheckAfterChanges(QWidget* dialog) {
+    if (dialog->objectName() != QLatin1String("frmPFSch"))
+        return;
+    QPointer<QWidget> guard(dialog);
+    check(dialog, m_label + QStringLiteral(", its lines read again"));
+    auto* basis = dialog->findChild<QComboBox*>(QStringLiteral("CmS"));
+    if (!basis || !basis->isVisibleTo(dialog))
+        return;
+    const int chosen = basis->currentIndex();
+    for (int i = 0; i < basis->count() && guard; ++i) {
+        if (i == chosen)
+            continue;
+        basis->setCurrentIndex(i);
+        Settle();
+        if (guard)
+            check(dialog, m_label + QStringLiteral(", costing basis \"") + basis->itemText(i) +
+                              QLatin1Char('"'));
+    }
+    if (guard && chosen >= 0) {
+        basis->setCurrentIndex(chosen);
+        Settle();
+    }
 }
 
 void Walker::checkAfterCommand(const QString& label, qint64 logFrom) {

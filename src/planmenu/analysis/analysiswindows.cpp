@@ -53,6 +53,9 @@ void ShowPlanSummary(core::ListView* list, QTabBar* tabs, QWidget* frame,
         tabs->setTabText(1, summary.dayCaption);
         tabs->setTabText(2, summary.groupCaption);
     }
+    // A tab without a day or a meal to name has nothing to show: it waits hidden.
+    for (int tab : {1, 2})
+        tabs->setTabVisible(tab, !tabs->tabText(tab).isEmpty());
     ShowAnalysisRows(list, summary.columns, summary.rows);
     const double dpi = core::TwipDpi(list);
     const std::vector<int> widths =

@@ -21,6 +21,9 @@ FrmSummaryPanel::FrmSummaryPanel(bool withVitaminSwitch, QWidget* parent) : QFra
     TS->setTabToolTip(0, QStringLiteral("Показатели за весь период плана-меню"));
     TS->setTabToolTip(1, QStringLiteral("Показатели за выбранный день плана-меню"));
     TS->setTabToolTip(2, QStringLiteral("Показатели за выбранный прием пищи плана-меню"));
+    // The day and the meal tabs show once a summary has named them.
+    TS->setTabVisible(1, false);
+    TS->setTabVisible(2, false);
     Справ = new core::ListView(this);
     Справ->setObjectName(QStringLiteral("Справ"));
     Check1 = new QCheckBox(QStringLiteral("Рассчитать стоимость"), this);
