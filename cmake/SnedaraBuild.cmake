@@ -15,6 +15,14 @@ if(SNEDARA_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAU
         ${SNEDARA_CCACHE})
 endif()
 
+# mold links a test program in a third of the processor time of the system's linker, and
+# spreads it over the cores.
+find_program(SNEDARA_MOLD mold)
+if(SNEDARA_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12.1)
+    add_link_options(-fuse-ld=mold)
+endif()
+
 # Line tables are enough for readable stacks; full debug information doubles the size of the
 # precompiled headers and the time to load them. A developer who wants variables in a debugger
 # builds Debug or sets the flags.
@@ -160,7 +168,23 @@ function(_snedara_share_precompiled_header target)
     target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-option(SNEDARA_PRECOMPILED_HEADERS "Precompile the headers most files include" ON)
+# Off by default: on a unity batch of 16 files, loading a precompiled header of 190 MB costs
+# three seconds of system time and saves no user time, a file compiled alone breaks even, and
+# each of the nineteen headers takes 26 s of processor time to make. Without them every file
+# still reads the same headers first, so that it compiles the same either way.
+option(SNEDARA_PRECOMPILED_HEADERS "Precompile the headers most files include" OFF)
+
+function(_snedara_include_common_headers target)
+    _snedara_compile_usage(${target} key definitions options imported)
+    if(key STREQUAL "<unknown>")
+        return()
+    endif()
+    target_compile_options(${target} PRIVATE
+                           "SHELL:-include \"${CMAKE_SOURCE_DIR}/cmake/precompiled.h\"")
+    if(imported MATCHES "GTest::")
+        target_compile_options(${target} PRIVATE "SHELL:-include gtest/gtest.h")
+    endif()
+endfunction()
 
 # Every target defined in the folder and the folders below it.
 function(snedara_targets_below dir out)
@@ -175,16 +199,17 @@ endfunction()
 
 # Every library, program and test below the folder.
 function(snedara_precompile_headers_below dir)
-    if(NOT SNEDARA_PRECOMPILED_HEADERS)
-        return()
-    endif()
     snedara_targets_below(${dir} targets)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         get_target_property(own ${target} PRECOMPILE_HEADERS)
         if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" AND NOT own
            AND NOT target MATCHES "^snedara_pch_")
-            _snedara_share_precompiled_header(${target})
+            if(SNEDARA_PRECOMPILED_HEADERS)
+                _snedara_share_precompiled_header(${target})
+            else()
+                _snedara_include_common_headers(${target})
+            endif()
         endif()
     endforeach()
 endfunction()

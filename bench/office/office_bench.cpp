@@ -3,8 +3,11 @@
 // libxlsxwriter (the layer must stay within 1.5 times of that); read back; and the hostile
 // files that once took minutes or gigabytes, which must stay within 5 s and 256 MB.
 #include "handmade.h"
+#include "office/cellfit.h"
 #include "office/docxtemplate.h"
 #include "office/officeerror.h"
+#include "office/pagefit.h"
+#include "office/pageflow.h"
 #include "office/workbook.h"
 
 #include <QCoreApplication>
@@ -173,6 +176,55 @@ void BM_SumOverTheWholeSheet(benchmark::State& state) {
     openHostile(state, book, 1, 1);
 }
 
+// A template of a list filled to 16,384 rows in 15 columns of text, or 30 of numbers, read
+// and laid out for printing as every print is before it is saved: within 5 s of processor
+// time together.
+HandmadeBook filledTemplate(int columns, bool text) {
+    HandmadeBook book;
+    book.sheet = "<sheetData>";
+    for (int r = 1; r <= 16384; ++r) {
+        book.sheet += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < columns; ++c) {
+            const QByteArray ref = QByteArray(1, static_cast<char>('A' + c % 26)) +
+                                   (c >= 26 ? QByteArray(1, 'A') : QByteArray()) +
+                                   QByteArray::number(r);
+            if (text)
+                book.sheet += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>Плита " +
+                              QByteArray::number(r % 97) + "</t></is></c>";
+            else
+                book.sheet +=
+                    "<c r=\"" + ref + "\"><v>" + QByteArray::number(r * 31 + c) + "</v></c>";
+        }
+        book.sheet += "</row>";
+    }
+    book.sheet += "</sheetData>";
+    return book;
+}
+
+void prepareFilledTemplate(benchmark::State& state, int columns, bool text) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Перечень оборудования (шаблон).xlsx"));
+    filledTemplate(columns, text).write(path);
+    for (auto _ : state) {
+        office::Workbook book = office::Workbook::open(path);
+        office::Sheet& sheet = book.sheet(0);
+        office::MakeRoomForValues(sheet);
+        office::MakeRoomForTexts(sheet);
+        office::SpreadAcrossPages(sheet);
+        office::BreakPagesDown(sheet);
+        office::PrintContinuationOverItsRows(sheet);
+        benchmark::DoNotOptimize(sheet.columnWidth(1));
+    }
+}
+
+void BM_PrepareTemplateOfTexts(benchmark::State& state) {
+    prepareFilledTemplate(state, 15, true);
+}
+
+void BM_PrepareTemplateOfNumbers(benchmark::State& state) {
+    prepareFilledTemplate(state, 30, false);
+}
+
 void BM_RefuseManySharedStrings(benchmark::State& state) {
     HandmadeBook book;
     book.sheet = "<sheetData/>";
@@ -214,6 +266,8 @@ BENCHMARK(BM_InsertRowsNearTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenFarColumnOnEveryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWholeSheetMerge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumOverTheWholeSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareTemplateOfTexts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PrepareTemplateOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RefuseManySharedStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillManyMarkersInOneParagraph)->Unit(benchmark::kMillisecond);
 

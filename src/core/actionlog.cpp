@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace core {
 
 namespace {
@@ -28,18 +30,11 @@ bool needsRotation(qint64 bytes) {
     return vb::Round(static_cast<double>(bytes) / 1048576.0, 2) > 15.0;
 }
 
+// The journal is moved, never copied: it may have grown to any size. The move replaces the
+// previous backup in one step; when it fails (a folder in the backup's place) the journal
+// stays where it is and goes on growing.
 void rotate(const QString& path, const QString& backup) {
-    // The journal is removed only once its copy is safely in place, so nothing is lost.
-    const QString pending = backup + QStringLiteral(".new");
-    QFile::remove(pending);
-    if (!QFile::copy(path, pending))
-        return;
-    QFile::remove(backup);
-    if (!QFile::rename(pending, backup)) {
-        QFile::remove(pending);
-        return;
-    }
-    QFile::remove(path);
+    ::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData());
 }
 
 } // namespace

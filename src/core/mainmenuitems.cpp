@@ -29,6 +29,11 @@ void SetMainItemVisible(const QString& name, bool visible) {
         a->setVisible(visible);
 }
 
+bool IsMainItemVisible(const QString& name) {
+    const auto items = itemsNamed(name);
+    return !items.isEmpty() && items.first()->isVisible();
+}
+
 void SetMainItemEnabled(const QString& name, bool enabled) {
     for (QAction* a : itemsNamed(name))
         a->setEnabled(enabled);

@@ -9,6 +9,7 @@
 namespace core {
 
 void SetMainItemVisible(const QString& name, bool visible);
+bool IsMainItemVisible(const QString& name);
 void SetMainItemEnabled(const QString& name, bool enabled);
 // Pops the main window's menu of that name up at a point of the screen.
 void PopupMainMenu(const QString& name, const QPoint& globalPosition);

@@ -51,6 +51,12 @@ bool RefuseUnusableFile(const QString& path) {
                                         "файл") +
                          restart);
         return true;
+    case db::FileAccess::CompanionNotRegular:
+        prompt::critical(QStringLiteral("Файл ") + db::irregularCompanion(path) +
+                         QStringLiteral(" рядом с файлом базы данных не является обычным файлом. "
+                                        "Удалите или переименуйте его") +
+                         restart);
+        return true;
     case db::FileAccess::Missing:
     case db::FileAccess::Writable:
         break;

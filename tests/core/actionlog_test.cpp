@@ -82,13 +82,29 @@ TEST(ActionLog, TheJournalMovesToTheBackupPastFifteenMegabytes) {
               16 * 1048576 + QStringLiteral("15.03.2026 (10:30:00): вторая\n\r\n").toUtf8().size());
 }
 
+// However large the journal has grown (a sparse file of 20 GB), it is moved, not copied:
+// the backup is the same file.
+TEST(ActionLog, AHugeJournalIsMovedNotCopied) {
+    TempDataFolder data;
+    const QString log = core::ActionLogPath();
+    core::WriteLog(QStringLiteral("x"));
+    growTo(log, 20LL << 30);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &before), 0);
+    core::WriteLog(QStringLiteral("последняя"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(core::ActionLogBackupPath()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(QFile::exists(log));
+}
+
 TEST(ActionLog, TheJournalStaysWhenItsBackupCannotBeWritten) {
     TempDataFolder data;
     const QString log = core::ActionLogPath();
     core::WriteLog(QStringLiteral("x"));
     growTo(log, 16 * 1048576);
-    // A folder in the backup's place makes every copy fail.
-    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("logger_backup.new")));
+    // A folder in the backup's place makes every move fail.
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("logger_backup/старое")));
     core::WriteLog(QStringLiteral("не потеряна"));
     EXPECT_TRUE(QFile::exists(log));
     EXPECT_TRUE(readAll(log).endsWith(QStringLiteral("не потеряна\n\r\n").toUtf8()));

@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class StartFileTest : public DatabaseFileTest {
@@ -71,6 +73,20 @@ TEST_F(StartFileTest, FileOrFolderThatCannotBeWrittenIsRefusedWithItsName) {
         {"missing folder", data.file("Нет такой/base.mdb"), [] {}, [] {},
          "Папка базы данных " + QDir::toNativeSeparators(data.file("Нет такой")) +
              " не найдена. Проверьте путь к файлу базы данных" + restart},
+        // The engine would open a FIFO standing for its journal and wait on it for ever.
+        {"FIFO as the journal", path,
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path + "-journal").constData(), 0600), 0); },
+         [&] { QFile::remove(path + "-journal"); },
+         "Файл " + path +
+             "-journal рядом с файлом базы данных не является обычным файлом. "
+             "Удалите или переименуйте его" +
+             restart},
+        {"folder as the write-ahead log", path, [&] { QDir().mkdir(path + "-wal"); },
+         [&] { QDir().rmdir(path + "-wal"); },
+         "Файл " + path +
+             "-wal рядом с файлом базы данных не является обычным файлом. "
+             "Удалите или переименуйте его" +
+             restart},
     };
     makeCurrentFile();
     for (const Case& c : cases) {

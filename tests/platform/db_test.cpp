@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <tuple>
 
@@ -122,6 +124,11 @@ TEST(DatabaseFile, FilesThatCannotBeWrittenAreRefusedInRussian) {
          QDir(folder).filePath(QStringLiteral("нет/new.mdb")), db::OpenMode::CreateNew,
          QStringLiteral("Папка ") + QDir::toNativeSeparators(folder + QStringLiteral("/нет")) +
              QStringLiteral(" не найдена.")},
+        // Opened by the engine, a FIFO beside the file would hold the open for ever.
+        {"FIFO as the shared memory",
+         [&] { ::mkfifo(QFile::encodeName(file + QStringLiteral("-shm")).constData(), 0600); },
+         file, db::OpenMode::OpenExisting,
+         QStringLiteral("Файл ") + file + QStringLiteral("-shm не является обычным файлом.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +142,7 @@ TEST(DatabaseFile, FilesThatCannotBeWrittenAreRefusedInRussian) {
         }
     }
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("new.mdb"))));
+    QFile::remove(file + QStringLiteral("-shm"));
     EXPECT_NO_THROW(Database::open(file));
 }
 

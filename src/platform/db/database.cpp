@@ -166,6 +166,9 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     case FileAccess::FileReadOnly:
         refuse(SQLITE_READONLY,
                QStringLiteral("Файл ") + path + QStringLiteral(" доступен только для чтения."));
+    case FileAccess::CompanionNotRegular:
+        refuse(SQLITE_CANTOPEN, QStringLiteral("Файл ") + irregularCompanion(path) +
+                                    QStringLiteral(" не является обычным файлом."));
     case FileAccess::Missing:
         if (mode == OpenMode::OpenExisting)
             refuse(SQLITE_CANTOPEN, QStringLiteral("Файл не найден: ") + path);

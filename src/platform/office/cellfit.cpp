@@ -187,9 +187,10 @@ double RoomBeside(const Sheet& sheet, int row, const CellRange& area, HAlign ali
 
 // The pieces a line may break between: words, and the parts of a word after a hyphen.
 QStringList Words(const QString& text) {
+    // Made once: compiling the expression cost more than a sheet's every split.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QStringList pieces;
-    for (const QString& word :
-         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) {
         qsizetype start = 0;
         for (qsizetype at = word.indexOf(u'-', 1); at > 0 && at + 1 < word.size();
              at = word.indexOf(u'-', at + 1)) {

@@ -120,11 +120,16 @@ std::vector<int> Flow(const Sheet& sheet, double share,
 
 enum class RowKind { Empty, Loose, Framed };
 
+// Whether a text of the row holds part, a word: a number is not written out as text to be
+// searched, which on a sheet of many thousand numbers took seconds.
 bool HasText(const Sheet& sheet, int row, const QString& part) {
     for (const Sheet::Cell& c : sheet.rowCells(row))
-        if (PrintsValue(sheet, row, c) &&
-            sheet.text(row, c.col).contains(part, Qt::CaseInsensitive))
-            return true;
+        if (PrintsValue(sheet, row, c)) {
+            const CellValue value = sheet.value(row, c.col);
+            const QString* text = std::get_if<QString>(&value);
+            if (text && text->contains(part, Qt::CaseInsensitive))
+                return true;
+        }
     return false;
 }
 

@@ -4,11 +4,37 @@
 #include "office/xmlscan.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace office::xml {
+
+namespace {
+
+bool startsAsUtf16(const QByteArray& data) {
+    return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+}
+
+// A UTF-16 part as the UTF-8 text the parser and the writers here work in, its declaration
+// saying so, so that the part is written back in the encoding it names. Nothing when the
+// bytes are no UTF-16 or hold the character 0, which XML does not allow.
+std::optional<QByteArray> utf16AsUtf8(const QByteArray& data) {
+    QStringDecoder decode(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                      : QStringDecoder::Utf16BE,
+                          QStringDecoder::Flag::Stateless);
+    QString text = decode(QByteArrayView(data).sliced(2));
+    if (decode.hasError() || text.contains(QChar(0)))
+        return std::nullopt;
+    static const QRegularExpression declared(
+        QStringLiteral("^(\\s*<\\?xml[^>]*?encoding\\s*=\\s*[\"'])[^\"']*([\"'])"));
+    text.replace(declared, QStringLiteral("\\1UTF-8\\2"));
+    return text.toUtf8();
+}
+
+} // namespace
 
 void checkEncoding(const QByteArray& data, const QString& fileName, const QString& part) {
     auto refuse = [&] {
@@ -16,8 +42,8 @@ void checkEncoding(const QByteArray& data, const QString& fileName, const QStrin
                                          "кодировке UTF-8.")
                               .arg(fileName, part));
     };
-    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
-        return; // UTF-16 with its mark; the parser checks the rest
+    if (startsAsUtf16(data))
+        return; // UTF-16 with its mark; checked as it is read
     static const QRegularExpression declared(
         QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QString head = QString::fromLatin1(data.left(200));
@@ -42,6 +68,10 @@ bool Utf8Check::feed(const char* data, qint64 size) {
             --pending_;
             continue;
         }
+        if (b == 0) { // no XML character: UTF-16 without its mark, or no text at all
+            ok_ = false;
+            break;
+        }
         if (b < 0x80)
             continue;
         // The first byte fixes the length and the range of the second byte.
@@ -64,11 +94,22 @@ bool Utf8Check::feed(const char* data, qint64 size) {
 
 void load(pugi::xml_document& doc, const QByteArray& data, const QString& fileName,
           const QString& part, unsigned options) {
-    checkEncoding(data, fileName, part);
-    if (nullCharacterReference(data.constData(), data.size()) >= 0 ||
-        !doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), options))
-        throw OfficeError(
+    const auto damaged = [&] {
+        return OfficeError(
             QStringLiteral("Файл \"%1\" повреждён (часть \"%2\").").arg(fileName, part));
+    };
+    std::optional<QByteArray> converted;
+    if (startsAsUtf16(data)) {
+        converted = utf16AsUtf8(data);
+        if (!converted)
+            throw damaged();
+    }
+    const QByteArray& text = converted ? *converted : data;
+    checkEncoding(text, fileName, part);
+    if (nullCharacterReference(text.constData(), text.size()) >= 0 ||
+        !doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), options,
+                         pugi::encoding_utf8))
+        throw damaged();
 }
 
 const char* localName(const char* name) {

@@ -9,7 +9,8 @@
 
 // Inside the layer only: reading the XML parts of office packages safely. A part must be
 // UTF-8 (or UTF-16 with its byte-order mark): text in another encoding is refused with a
-// message instead of being read as "������". No DTD is loaded and no entity expanded.
+// message instead of being read as "������". No DTD is loaded and no entity expanded. A
+// part parsed whole is held as UTF-8 whatever it was written in, its declaration saying so.
 namespace office::xml {
 
 // Checks UTF-8 piece by piece, for parts read as a stream.

@@ -307,6 +307,56 @@ TEST_F(HostileTest, ACharacterReferenceToNothingIsDamage) {
     expectRefused(book, "null reference", "повреждён");
 }
 
+QByteArray asUtf16WithMark(const QString& text) {
+    QByteArray out("\xFF\xFE");
+    for (const QChar c : text) {
+        out.append(static_cast<char>(c.unicode() & 0xFF));
+        out.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return out;
+}
+
+// A part written in UTF-16 is read as such and written back as UTF-8 saying so; a character
+// reference to nothing in it is damage, as in UTF-8, never a text cut short there.
+TEST_F(HostileTest, Utf16PartsAreReadAsTheyAreAndWrittenAsTheySay) {
+    const auto workbookPart = [](const QString& sheetName) {
+        return asUtf16WithMark(
+            R"(<?xml version="1.0" encoding="UTF-16"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name=")" +
+            sheetName + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    };
+    HandmadeBook book;
+    book.sheet = "<sheetData/>";
+    book.parts = {{"xl/workbook.xml", workbookPart("Оборудование")}};
+    EXPECT_EQ(openHandmade(book).sheet(0).name(), "Оборудование");
+    book.parts = {{"xl/workbook.xml", workbookPart("Обо&#0;рудование")}};
+    expectRefused(book, "null reference in a sheet name", "повреждён");
+    book.parts = {{"xl/workbook.xml", workbookPart("Оборудование").chopped(1)}};
+    expectRefused(book, "odd byte", "повреждён");
+
+    const QString body =
+        R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>УТВЕРЖДАЮ &lt;ДОО&gt;</w:t></w:r></w:p></w:body></w:document>)";
+    ZipPackage docx;
+    docx.setEntry("word/document.xml", asUtf16WithMark(body));
+    docx.write(path("акт.docx"));
+    DocxTemplate doc = DocxTemplate::open(path("акт.docx"));
+    EXPECT_EQ(doc.fill({{QStringLiteral("<ДОО>"), QStringLiteral("Детский сад")}}), 1);
+    doc.save(path("акт готов.docx"));
+    const QByteArray saved = ZipPackage::read(path("акт готов.docx")).entry("word/document.xml");
+    EXPECT_TRUE(saved.startsWith(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"))
+        << saved.left(80).toStdString();
+    EXPECT_TRUE(saved.contains("УТВЕРЖДАЮ Детский сад"));
+    EXPECT_EQ(DocxTemplate::open(path("акт готов.docx")).text(), "УТВЕРЖДАЮ Детский сад");
+
+    docx.setEntry("word/document.xml", asUtf16WithMark(QString(body).replace("ВЕР", "&#0;ВЕР")));
+    docx.write(path("акт.docx"));
+    try {
+        DocxTemplate::open(path("акт.docx"));
+        ADD_FAILURE() << "a text cut at a null reference opened";
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.message(), "Документ \"акт.docx\" повреждён.");
+    }
+}
+
 // A FIFO, a device or a socket named as a book is refused at once, never waited on.
 TEST_F(HostileTest, OnlyRegularFilesAreOpened) {
     const QString fifo = path("шаблон.xlsx");
