@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/cellfit.h"
+#include "office/pagefaults.h"
 #include "office/pagefit.h"
 #include "office/pageflow.h"
 #include "office/workbook.h"
@@ -11,7 +12,10 @@
 // text cut or hidden by its format, no page shrunk below the scale that is still read without
 // effort nor type under 6 points as printed, no page break inside a merged area, a signature
 // block or a heading with its table's first rows, and the naming columns on every page across
-// beside the rows they name only (no piece of a header or a signature line repeated there).
+// beside the rows they name only (no piece of a header or a signature line repeated there); and,
+// on the pages as our measure lays them out, no page of a heading alone, of heads and totals
+// alone or of a single line, no merged name or dish cut by a page, no page across or down
+// without what names its rows and columns, no table without a caption (office::PageFaults).
 // Print tests call these on every workbook they read back.
 
 // Every number and date of the sheet fits its cell.
@@ -55,6 +59,10 @@ inline void ExpectReadablePrint(const office::Workbook& book) {
             ADD_FAILURE() << name << ": the page across of columns " << r.firstCol << " to "
                           << r.lastCol << " repeats the title columns of row " << r.row
                           << " beside nothing of its own";
+        const std::vector<office::PageFault> faults =
+            office::PageFaults(sheet, office::OwnPages(sheet));
+        EXPECT_TRUE(faults.empty()) << name << " pages badly:\n"
+                                    << office::Describe(faults).toStdString();
     }
 }
 

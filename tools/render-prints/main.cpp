@@ -5,6 +5,12 @@
 // The documents are copied into OUTPUT_FOLDER; standard output gets one line per document:
 // the print, the file name, and the font sizes its sheets use ("7 8 10"; none for a word
 // document), by which the script finds the scale of each printed page.
+//
+//   snedara-render-prints --faults DOCUMENT.xlsx PAGES.tsv
+// judges the pages the spreadsheet made of a document (PAGES.tsv: a line per part of a
+// sheet's print area, "sheet<TAB>top,left,bottom,right<TAB>first rows<TAB>first columns", the
+// area "-" for a sheet without one) and writes one line: the count of each kind of fault of
+// office::PageFaults, then each fault.
 #include "printsamples.h"
 
 #include "core/globals.h"
@@ -14,6 +20,7 @@
 #include "mainwindow/windows.h"
 #include "office/cellfit.h"
 #include "office/documentopener.h"
+#include "office/pagefaults.h"
 #include "office/pagefit.h"
 #include "office/workbook.h"
 #include "prompt/prompt.h"
@@ -152,6 +159,66 @@ QString FontSizes(const QString& path) {
     return out.join(u' ');
 }
 
+// The pages the spreadsheet made, as the script read them, judged.
+int JudgePages(const QString& document, const QString& pagesFile) {
+    const office::Workbook book = office::Workbook::open(document);
+    QFile file(pagesFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(pagesFile));
+        return 1;
+    }
+    const auto numbers = [](const QString& list) {
+        std::vector<int> found;
+        for (const QString& n : list.split(u',', Qt::SkipEmptyParts))
+            found.push_back(n.toInt());
+        return found;
+    };
+    std::map<int, std::vector<office::PagedArea>> parts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() < 4)
+            continue;
+        const int index = f.at(0).toInt();
+        if (index < 0 || index >= book.sheetCount())
+            continue;
+        const office::Sheet& sheet = book.sheet(index);
+        std::optional<office::CellRange> area;
+        if (f.at(1) == QLatin1String("-"))
+            area = office::PrintedRange(sheet);
+        else if (const std::vector<int> a = numbers(f.at(1)); a.size() == 4)
+            area = office::CellRange::of(a[0], a[1], a[2], a[3]);
+        if (!area)
+            continue;
+        office::PagedArea part{*area, {area->top}, {area->left}};
+        for (int row : numbers(f.at(2)))
+            if (row > area->top && row <= area->bottom)
+                part.rowStarts.push_back(row);
+        for (int col : numbers(f.at(3)))
+            if (col > area->left && col <= area->right)
+                part.colStarts.push_back(col);
+        parts[index].push_back(part);
+    }
+    std::vector<int> counts(office::kPageFaultKinds, 0);
+    int pages = 0;
+    for (const auto& [index, paged] : parts)
+        for (const office::PagedArea& part : paged)
+            pages += static_cast<int>(part.rowStarts.size() * part.colStarts.size());
+    QString described = QStringLiteral("%1 pages; ").arg(pages);
+    for (const auto& [index, paged] : parts) {
+        const std::vector<office::PageFault> faults = office::PageFaults(book.sheet(index), paged);
+        for (const office::PageFault& fault : faults)
+            ++counts[static_cast<std::size_t>(fault.kind)];
+        if (!faults.empty())
+            described += book.sheet(index).name() + QStringLiteral(": ") +
+                         office::Describe(faults).replace(u'\n', QStringLiteral("; "));
+    }
+    QTextStream out(stdout);
+    for (int count : counts)
+        out << count << '\t';
+    out << described << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +228,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("snedara"));
     prompt::installRussianTexts();
     const QStringList args = QApplication::arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--faults"))
+        return JudgePages(args.at(2), args.at(3));
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: snedara-render-prints OUTPUT_FOLDER\n");
         return 2;

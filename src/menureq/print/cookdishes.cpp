@@ -13,28 +13,24 @@ using office::HAlign;
 
 constexpr int kFirstColumn = 10;
 
-void Font(office::Sheet& s, int row, int col) {
-    ApplyFont(s, CellRange::cell(row, col));
-}
-
 void Centred(office::Sheet& s, int row, int col, bool bold) {
     s.setHAlign(CellRange::cell(row, col), HAlign::Center);
     if (bold)
         s.setBold(CellRange::cell(row, col), true);
 }
 
-// Row 23: the number of the column to the left plus one.
+// Row 23: the number of the column to the left plus one; the first dish column is column 3.
 void Number(office::Sheet& s, int col) {
-    Font(s, 23, col);
-    Centred(s, 23, col, true);
-    const double left = s.number(23, col - 1);
-    s.setValue(23, col, col == kFirstColumn && isEmpty(s.value(23, col - 1)) ? 3.0 : left + 1);
+    const bool first = col == kFirstColumn && isEmpty(s.value(23, col - 1));
+    NumberAfterLeft(s, 23, col);
+    if (first)
+        s.setValue(23, col, 3.0);
 }
 
 void RotatedHead(office::Sheet& s, int col, const QString& text) {
     MergeCells(s, 20, col, 22, col);
     const auto cell = CellRange::cell(20, col);
-    Font(s, 20, col);
+    CellFont(s, 20, col);
     s.setBold(cell, true);
     s.setRotation(cell, 90);
     s.setNumberFormat(cell, QStringLiteral("@"));
@@ -104,7 +100,7 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
             RotatedHead(s, x, QStringLiteral("Итого"));
             Centred(s, 20, x, true);
             Number(s, x);
-            Font(s, 24, x);
+            CellFont(s, 24, x);
             Centred(s, 24, x, true);
             if (const auto q = SumPortions(c.db, c.args.dayMenuId, d.card,
                                            byMeal ? std::optional(d.group) : std::nullopt))
@@ -112,10 +108,10 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
         } else {
             RotatedHead(s, x, d.typeName);
             Number(s, x);
-            Font(s, 25, x);
+            CellFont(s, 25, x);
             Centred(s, 25, x, true);
             s.setValue(25, x, d.output);
-            Font(s, 24, x);
+            CellFont(s, 24, x);
             Centred(s, 24, x, true);
             if (const auto q = MaxPortions(c.db, c.args.dayMenuId, d.type, d.card,
                                            byMeal ? std::optional(d.group) : std::nullopt))
@@ -125,7 +121,7 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
         const bool dishEnds = groupEnds || (next->card != d.card && !next->subtotal);
         if (dishEnds) {
             MergeCells(s, 17, dishStart, 19, x);
-            Font(s, 17, dishStart);
+            CellFont(s, 17, dishStart);
             s.setBold(CellRange::cell(17, dishStart), true);
             // A dish over few columns writes its name in lines.
             s.setWrap(CellRange::cell(17, dishStart), true);
@@ -135,7 +131,7 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
         }
         if (groupEnds) {
             MergeCells(s, 16, groupStart, 16, x);
-            Font(s, 16, groupStart);
+            CellFont(s, 16, groupStart);
             s.setWrap(CellRange::cell(16, groupStart), true);
             if (last)
                 s.setBold(CellRange::cell(16, groupStart), true);
@@ -149,7 +145,7 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
         MergeCells(s, 15, kFirstColumn, 15, code - 1);
     }
     MergeCells(s, 15, code, 22, code);
-    Font(s, 15, code);
+    CellFont(s, 15, code);
     Centred(s, 15, code, false);
     // Upward: the column is as narrow as the codes under it.
     s.setRotation(CellRange::cell(15, code), 90);
@@ -159,7 +155,7 @@ int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& 
     MergeCells(s, 24, code, 25, code);
     Number(s, code);
     if (subtotals) {
-        Font(s, 15, code + 1);
+        CellFont(s, 15, code + 1);
         Centred(s, 15, code + 1, false);
         s.setValue(15, code + 1, QStringLiteral("Итого"));
     }

@@ -1,6 +1,7 @@
 // The product rows of the cook's copy, their quantities in the dish columns, the totals per
 // type of eater and in all, and the finished table moved onto "Лист2" under its title.
 #include "cookparts.h"
+#include "printpages.h"
 
 #include "core/excelborders.h"
 #include "settings/appsettings.h"
@@ -28,13 +29,6 @@ void Right(office::Sheet& s, int row, int col) {
     AlignRight(s, row, col);
 }
 
-void NumberNextTo(office::Sheet& s, int col) {
-    Font(s, 23, col);
-    s.setHAlign(CellRange::cell(23, col), HAlign::Center);
-    s.setBold(CellRange::cell(23, col), true);
-    s.setValue(23, col, s.number(23, col - 1) + 1);
-}
-
 // The heads of the total columns per type of eater and in all; answers the last column.
 int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int code) {
     const int n = static_cast<int>(types.size());
@@ -48,7 +42,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         // Upward, as over the dishes' columns: the column is as narrow as its figures.
         s.setRotation(CellRange::cell(top, c), 90);
         s.setHAlign(CellRange::cell(top, c), HAlign::Center);
-        NumberNextTo(s, c);
+        NumberAfterLeft(s, 23, c);
         ++c;
     }
     if (n > 1) {
@@ -58,7 +52,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         s.setRotation(CellRange::cell(16, c), 90);
         Font(s, 16, c);
         s.setValue(16, c, QStringLiteral("Всего"));
-        NumberNextTo(s, c);
+        NumberAfterLeft(s, 23, c);
     } else {
         --c;
     }
@@ -243,6 +237,28 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
     WriteSignatureBlock(*result, end - 6);
     book.removeSheet(book.indexOf(QStringLiteral("Лист1")));
     book.setActiveSheet(0);
+
+    // Rows 1 to 10 are gone: the products begin in row 16, two rows each. Pages down break
+    // between products, pages across between dishes (their totals with them), rather between
+    // meals, and before the codes and totals of the products.
+    FormPages form;
+    form.headerLastRow = 4;
+    constexpr int kMovedUp = 10;
+    const int firstProduct = kFirstProductRow - 2 - kMovedUp;
+    for (std::size_t j = 1; j < products.size(); ++j)
+        form.rowBreaks.insert(firstProduct + 2 * static_cast<int>(j));
+    form.tailFirstRow = products.empty() ? 0 : end - kMovedUp + 1;
+    for (int i = 1; i < static_cast<int>(columns.size()); ++i) {
+        const DishColumn& d = columns[i];
+        const DishColumn& before = columns[i - 1];
+        if (d.group != before.group)
+            form.preferredColumnBreaks.insert(kFirstColumn + i);
+        if (before.subtotal || (!d.subtotal && (d.card != before.card || d.group != before.group)))
+            form.columnBreaks.insert(kFirstColumn + i);
+    }
+    form.columnBreaks.insert(code);
+    form.preferredColumnBreaks.insert(code);
+    LayOutFormPages(book.sheet(0), form);
 }
 
 } // namespace menureq::cook

@@ -3,6 +3,7 @@
 #include "form299parts.h"
 #include "printframe.h"
 #include "printframelines.h"
+#include "printpages.h"
 #include "requirementcost.h"
 #include "signatures.h"
 
@@ -119,6 +120,11 @@ void WriteEaterTypes(Fill& f) {
         s.setFormulaLocal(r, c, QStringLiteral("=сумм(R7C%1:R%2C%3)").arg(c).arg(r - 1).arg(c + 1));
     for (int c : {3, 9, 13, 17})
         f.font(r, c);
+    // The template frames four rows of types: those the day menu leaves empty lose the frame.
+    if (r < 10)
+        s.formatRange(office::CellRange::of(r + 1, 3, 10, 20), [](office::CellStyle& style) {
+            style.left = style.right = style.top = style.bottom = office::BorderLine::None;
+        });
     s.setTableBorders(office::CellRange::of(5, 3, r, 20));
 }
 
@@ -159,7 +165,15 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
             if (f.sheet.columnWidth(col) == f.sheet.defaultColumnWidth())
                 f.sheet.setColumnWidth(col, 6);
     }
-    LayOutPages(f.sheet, f.row(11));
+    // Pages down break between products; the pages across keep the header's part whole.
+    FormPages form;
+    form.headerLastRow = f.row(11);
+    if (f.productsFirstRow > 0) {
+        for (int r = f.productsFirstRow + 2; r < f.productsLastRow; r += 2)
+            form.rowBreaks.insert(r);
+        form.tailFirstRow = f.productsLastRow + 1;
+    }
+    LayOutFormPages(f.sheet, form);
 }
 
 void ПечатьМТНовыйШаблон(const core::PrintArgs& args) {

@@ -43,6 +43,9 @@ struct Fill {
     // The sizes of "Schrif" (default 8), "Schrif1" (none) and "Schrif2" (default 8), read once
     // for the fill: nothing changes them while it runs.
     std::optional<double> schrif, schrif1, schrif2;
+    // The product rows once the working rows are gone, two a product; 0 without products.
+    int productsFirstRow = 0;
+    int productsLastRow = 0;
 
     // A template row as it now stands in the sheet.
     int row(int templateRow) const { return templateRow + rowShift; }

@@ -277,6 +277,10 @@ void WriteProducts(Fill& f) {
             for (int c = f.totalsColumn + 2; c <= f.lastColumn; ++c)
                 s.merge(CellRange::of(p.upperRow, c, p.upperRow + 1, c));
     s.deleteRows(f.row(23), 3);
+    if (k > 0) {
+        f.productsFirstRow = firstRow - 3;
+        f.productsLastRow = lastRow - 3;
+    }
     s.clearContents(CellRange::of(f.row(23), 1, std::max(lastRow, f.row(23)), 1));
     ПодписиМТ(f.db, s, lastRow - 1);
     // The book opens on the requirement's number.

@@ -15,32 +15,15 @@ using office::HAlign;
 
 constexpr int kFirstColumn = 9;
 
-void Font(office::Sheet& s, int row, int col) {
-    ApplyFont(s, CellRange::cell(row, col));
-}
-
-void Bold(office::Sheet& s, int row, int col, bool centred) {
-    s.setBold(CellRange::cell(row, col), true);
-    if (centred)
-        s.setHAlign(CellRange::cell(row, col), HAlign::Center);
-}
-
-// Row R+5: the number of the column to the left plus one.
-void Number(office::Sheet& s, int row, int col) {
-    Font(s, row, col);
-    Bold(s, row, col, true);
-    s.setValue(row, col, s.number(row, col - 1) + 1);
-}
-
 // A caption over its columns; one too long for them reads upward, the row growing for it.
 void Caption(office::Sheet& s, int row, int first, int last, const QString& text, bool asText,
              bool centred) {
     MergeCells(s, row, first, row, last);
-    Font(s, row, first);
+    CellFont(s, row, first);
     if (asText)
         s.setNumberFormat(CellRange::cell(row, first), QStringLiteral("@"));
     s.setValue(row, first, text);
-    Bold(s, row, first, centred);
+    BoldCell(s, row, first, centred);
     if (!office::FitsOnOneLine(s, row, first, text)) {
         s.setRotation(CellRange::cell(row, first), 90);
         s.setWrap(CellRange::cell(row, first), true);
@@ -49,18 +32,18 @@ void Caption(office::Sheet& s, int row, int first, int last, const QString& text
 }
 
 void WriteColumn(office::Sheet& s, int R, int col, const DishColumn& d) {
-    Number(s, R + 5, col);
-    Font(s, R + 4, col);
-    Bold(s, R + 4, col, false);
+    NumberAfterLeft(s, R + 5, col);
+    CellFont(s, R + 4, col);
+    BoldCell(s, R + 4, col, false);
     s.setRotation(CellRange::cell(R + 4, col), 90);
     s.setWrap(CellRange::cell(R + 4, col), true); // a long name on two lines, not cut
     s.setValue(R + 4, col, d.dishName);
     s.setRowHeight(R + 4, 75);
-    Font(s, R + 7, col);
-    Bold(s, R + 7, col, false);
+    CellFont(s, R + 7, col);
+    BoldCell(s, R + 7, col, false);
     s.setValue(R + 7, col, d.output);
-    Font(s, R + 6, col);
-    Bold(s, R + 6, col, false);
+    CellFont(s, R + 6, col);
+    BoldCell(s, R + 6, col, false);
     if (d.portions)
         s.setValue(R + 6, col, *d.portions);
 }
@@ -145,7 +128,7 @@ void WriteDishBlock(PrintContext& c, office::Sheet& s, Layout& l) {
         WriteColumn(s, R, col, l.columns[col - kFirstColumn]);
     if (l.staffHasDishes) {
         MergeCells(s, R + 2, l.S, R + 3, l.D);
-        Font(s, R + 2, l.S);
+        CellFont(s, R + 2, l.S);
         s.setHAlign(CellRange::cell(R + 2, l.S), HAlign::Center);
         s.setValue(R + 2, l.S, QStringLiteral("Для обслуживающего персонала"));
     }
@@ -157,13 +140,13 @@ void WriteDishBlock(PrintContext& c, office::Sheet& s, Layout& l) {
     const auto pair = [&](const QString& name) {
         for (int row = R + 4; row <= R + 7; ++row)
             MergeCells(s, row, col, row, col + 1);
-        Font(s, R + 4, col);
-        Bold(s, R + 4, col, true);
+        CellFont(s, R + 4, col);
+        BoldCell(s, R + 4, col, true);
         s.setNumberFormat(CellRange::cell(R + 4, col), QStringLiteral("@"));
         s.setWrap(CellRange::cell(R + 4, col), true);
         s.setValue(R + 4, col, name);
-        Font(s, R + 5, col);
-        Bold(s, R + 5, col, true);
+        CellFont(s, R + 5, col);
+        BoldCell(s, R + 5, col, true);
         s.setValue(R + 5, col, s.number(R + 5, col - (col == l.A ? 1 : 2)) + 1);
     };
     c.db.forEachRow(QStringLiteral("SELECT DISTINCT t.id AS id, t.shname AS sname "
@@ -180,14 +163,14 @@ void WriteDishBlock(PrintContext& c, office::Sheet& s, Layout& l) {
     l.staffPair = col;
     l.E = col + 1;
     MergeCells(s, R + 1, l.A, R + 2, l.E);
-    Font(s, R + 1, l.A);
-    Bold(s, R + 1, l.A, true);
+    CellFont(s, R + 1, l.A);
+    BoldCell(s, R + 1, l.A, true);
     s.setWrap(CellRange::cell(R + 1, l.A), true);
     s.setVAlign(CellRange::cell(R + 1, l.A), office::VAlign::Center);
     s.setValue(R + 1, l.A, QStringLiteral("Расход продуктов питания (количество)"));
     MergeCells(s, R + 3, l.A, R + 3, l.E);
-    Font(s, R + 3, l.A);
-    Bold(s, R + 3, l.A, true);
+    CellFont(s, R + 3, l.A);
+    BoldCell(s, R + 3, l.A, true);
     s.setValue(R + 3, l.A, QStringLiteral("операция"));
     core::SetExcelBorders(s, CellRange::of(R + 1, 3, R + 7, 8), false);
     core::SetExcelBorders(s, CellRange::of(R + 1, kFirstColumn, R + 7, l.D), false);

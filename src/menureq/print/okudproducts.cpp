@@ -1,6 +1,7 @@
 // The product pairs of the form ОКУД 0504202 laid over pages, their quantities in the dish
 // columns, the consumption per type of eater, and the clean-up of the working cells.
 #include "okudparts.h"
+#include "printpages.h"
 
 #include "core/excelborders.h"
 #include "office/cellfit.h"
@@ -35,12 +36,6 @@ double RowsPoints(const office::Sheet& s, int first, int last) {
     for (int r = first; r <= last; ++r)
         h += office::RowHeightPoints(s, r);
     return h;
-}
-
-// The height, in the sheet's own points, that one printed page holds: the paper's height less
-// its margins, enlarged by the scale the sheet prints at, as the page breaks fill it.
-double PageHeight(const office::Sheet& s) {
-    return office::PageRoom(s);
 }
 
 // The rows of the signature block under the table, which stays on the page of the last pair.
@@ -97,11 +92,11 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     const int R = l.R;
     const bool repeatHeader = UserOption(QStringLiteral("Dub")) == 1;
     // The pages across are laid out first, so that the pages down are known at their scale.
-    SpreadWithHeader(s, R - 1);
+    FixFormScale(s, R - 1);
     // The heads of the dishes as high as their upward names print, so that a page's copy of
     // them is measured as it prints.
     office::MakeRoomForTexts(s);
-    const double page = PageHeight(s);
+    const double page = FormPageRoom(s, false);
     const double headerHeight = RowsPoints(s, R + 1, R + 7);
     double used = RowsPoints(s, 1, R + 7); // rows R+8 and R+9 go before printing
     int onPage = 0;
@@ -110,9 +105,12 @@ std::vector<ProductPlace> PlaceProducts(PrintContext& c, office::Sheet& s, const
     int r = R + 10;
     PlacementProgress progress(c, products.size());
     std::vector<ProductPlace> places;
+    const double signatures = kSignatureRows * s.defaultRowHeight();
     for (const ProductRow& p : products) {
         const double pair = RowsPoints(s, r, r + 1);
-        const double below = &p == &products.back() ? kSignatureRows * s.defaultRowHeight() : 0;
+        // The last two products go on the page of the signatures together.
+        const std::size_t left = products.size() - places.size();
+        const double below = left == 1 ? signatures : left == 2 ? 2 * pair + signatures : 0;
         if (repeatHeader && onPage > 0 && used + pair + below > page) {
             Frames(s, pageFirst, r - 1, l, true);
             ++breaks;
@@ -263,7 +261,28 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
         s.pageSetup().titleLastRow = l.R + 7;
     }
     WriteSignatureBlock(s, lastRow - 1);
-    LayOutPages(s, l.R - 1);
+
+    // Column A and rows R+8, R+9 are gone. Pages down break between products (where the heads
+    // are copied, there only); pages across between dishes, rather between meals, and between
+    // the pairs of consumption.
+    FormPages form;
+    form.headerLastRow = l.R - 1;
+    form.ownRowBreaks = UserOption(QStringLiteral("Dub")) == 1;
+    for (std::size_t k = 1; k < places.size(); ++k)
+        form.rowBreaks.insert(places[k].row - 2);
+    form.tailFirstRow = places.empty() ? 0 : lastRow - 1;
+    for (int col = kFirstColumn + 1; col <= l.D; ++col) {
+        const DishColumn& d = l.columns[col - kFirstColumn];
+        const DishColumn& before = l.columns[col - 1 - kFirstColumn];
+        if (d.group != before.group || col == l.S)
+            form.preferredColumnBreaks.insert(col - 1);
+        if (d.card != before.card || d.group != before.group || col == l.S)
+            form.columnBreaks.insert(col - 1);
+    }
+    form.preferredColumnBreaks.insert(l.A - 1);
+    for (int col = l.A; col < l.E; col += 2)
+        form.columnBreaks.insert(col - 1);
+    LayOutFormPages(s, form);
 }
 
 } // namespace menureq::okud

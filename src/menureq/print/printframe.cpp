@@ -341,6 +341,18 @@ void AlignRight(office::Sheet& sheet, int row, int col) {
     sheet.setHAlign(office::CellRange::cell(row, col), office::HAlign::Right);
 }
 
+void BoldCell(office::Sheet& sheet, int row, int col, bool centred) {
+    sheet.setBold(office::CellRange::cell(row, col), true);
+    if (centred)
+        sheet.setHAlign(office::CellRange::cell(row, col), office::HAlign::Center);
+}
+
+void NumberAfterLeft(office::Sheet& sheet, int row, int col) {
+    CellFont(sheet, row, col);
+    BoldCell(sheet, row, col, true);
+    sheet.setValue(row, col, sheet.number(row, col - 1) + 1);
+}
+
 int UserOption(const QString& key, int defaultValue) {
     const QString text = settings::GetSetting(settings::SectionUser, key).trimmed();
     bool ok = false;

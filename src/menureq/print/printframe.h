@@ -123,6 +123,11 @@ void CellFont(office::Sheet& sheet, int row, int col);
 void CellFont(office::Sheet& sheet, int row, int col, const QString& key,
               std::optional<double> defaultSize);
 void AlignRight(office::Sheet& sheet, int row, int col);
+// One cell in bold, centred when asked.
+void BoldCell(office::Sheet& sheet, int row, int col, bool centred);
+// A cell of a row numbering the columns: the number of the column to its left plus one, in the
+// ordinary size, bold and centred.
+void NumberAfterLeft(office::Sheet& sheet, int row, int col);
 // A whole-number option ("GroupMT", "Dub", "ChOdin", "SortShif"); defaultValue when it is
 // missing or not a number.
 int UserOption(const QString& key, int defaultValue = 0);

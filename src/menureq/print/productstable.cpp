@@ -1,5 +1,6 @@
 // The table of the products print: a row per dish and type of eater, a pair of columns per
 // product, the quantity of every line in the one cell of its row, the totals per type.
+#include "printpages.h"
 #include "productsparts.h"
 
 #include "core/excelborders.h"
@@ -317,7 +318,22 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     s.deleteColumns(2);
     s.deleteRows(workRow);
     WriteSignatureBlock(s, workRow);
-    LayOutPages(s, 14);
+
+    // Pages down break between dishes (or types), rather between meals; pages across between
+    // the products' pairs (column 2 is gone).
+    FormPages form;
+    form.headerLastRow = 14;
+    form.tailFirstRow = codeRow;
+    for (int k = 1; k < n; ++k) {
+        if (rows[k].group != rows[k - 1].group)
+            form.preferredRowBreaks.insert(kFirstRow + k);
+        if (rows[k].group != rows[k - 1].group ||
+            (byDishes ? rows[k].card != rows[k - 1].card : rows[k].type != rows[k - 1].type))
+            form.rowBreaks.insert(kFirstRow + k);
+    }
+    for (int col = kFirstProductColumn + 2; col <= lastColumn; col += 2)
+        form.columnBreaks.insert(col - 1);
+    LayOutFormPages(s, form);
 }
 
 } // namespace menureq::products

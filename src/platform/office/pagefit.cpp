@@ -13,6 +13,9 @@ namespace office {
 namespace {
 
 constexpr double kPointsPerInch = 72;
+// A little over the smallest type: the spreadsheet rounds the scaled type down to its own
+// units, so that 8 points at 75 % print at 5.995.
+constexpr double kSmallestTypeAsScaled = kSmallestPrintedType + 0.05;
 
 struct Paper {
     double width;
@@ -286,7 +289,7 @@ void SpreadAcrossPages(Sheet& sheet, const PageSpread& spread) {
     // No type printed smaller than a reader reads without effort.
     const double smallest = SmallestFont(sheet);
     const double minimumScale = std::max(
-        spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestPrintedType / smallest) : 0.0);
+        spread.minimumScale, smallest > 0 ? std::min(1.0, kSmallestTypeAsScaled / smallest) : 0.0);
     PageSetup& page = sheet.pageSetup();
     if (PrintScale(sheet) >= minimumScale && !WastesPagesAcross(sheet, minimumScale)) {
         // A table fitted to an upright page's width below the readable scale is turned to
