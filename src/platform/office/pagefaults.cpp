@@ -457,12 +457,22 @@ std::vector<PageFault> PageFaults(const Sheet& sheet, const std::vector<PagedAre
             }
             return any;
         };
+        // A heading whose own (empty) text closes its block, followed by a new block on the
+        // next page, stands with what it heads; one whose text opens the next page does not.
+        const auto textContinues = [&](int nextPage) {
+            int row = nextPage;
+            while (row <= area.bottom && kind(row) == Line::Empty)
+                ++row;
+            return row <= area.bottom && kind(row) == Line::Loose && !boldLine(row);
+        };
         for (int j = 0; j + 1 < down; ++j) {
-            int row = part.rowStarts[static_cast<std::size_t>(j) + 1] - 1;
+            const int nextPage = part.rowStarts[static_cast<std::size_t>(j) + 1];
+            int row = nextPage - 1;
             while (row >= part.rowStarts[static_cast<std::size_t>(j)] && kind(row) == Line::Empty)
                 --row;
             if (row >= part.rowStarts[static_cast<std::size_t>(j)] && kind(row) == Line::Loose &&
-                boldLine(row) && row > part.rowStarts[static_cast<std::size_t>(j)])
+                boldLine(row) && row > part.rowStarts[static_cast<std::size_t>(j)] &&
+                (row == nextPage - 1 || textContinues(nextPage)))
                 faults.push_back(
                     {PageFault::Kind::HeadingAlone, pageNumber(acrossOf(area.left), j),
                      QStringLiteral("the heading of row %1 at the foot of the page").arg(row)});
