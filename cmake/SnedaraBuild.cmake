@@ -2,7 +2,7 @@
 # precompiled headers.
 
 option(SNEDARA_SANITIZE
-       "Build the libraries and tests with AddressSanitizer and UndefinedBehaviorSanitizer at -O1 (no app, no benchmarks)"
+       "Build the libraries and tests with AddressSanitizer and UndefinedBehaviorSanitizer, unoptimised (no app, no benchmarks)"
        OFF)
 
 # A compiler cache when the machine has one. Precompiled headers are cached only when ccache
@@ -44,8 +44,10 @@ if(SNEDARA_SANITIZE)
         -fsanitize=address,undefined
         -fno-sanitize=vptr,null,bounds,object-size,alignment,pointer-overflow
         -fno-sanitize-recover=all)
-    # The instrumentation makes the compiler see uninitialised reads where there are none.
-    add_compile_options(-O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized
+    # Unoptimised: on two cores that compiles the pass about a fifth faster than -O1, which
+    # its tests give back only in part (97 s against 78 s). The instrumentation makes the
+    # compiler see uninitialised reads where there are none.
+    add_compile_options(-O0 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized
                         ${snedara_sanitizers})
     add_link_options(${snedara_sanitizers})
 endif()
