@@ -383,7 +383,8 @@ void BM_RequirementEditor(benchmark::State& state, bool posted) {
         request.RequirementWindowMode = 50;
         request.WorkingRequirementId =
             posted ? menureq::OpenSavedRequirement(database, dayMenu, requirement)
-                   : menureq::BuildRequirementFromDayMenu(database, dayMenu);
+                   : menureq::BuildRequirementFromDayMenu(database, dayMenu,
+                                                          menureq::NewCopyStock::EditorStock);
         buildSeconds = static_cast<double>(build.nsecsElapsed()) * 1e-9;
         last = TimeOpening(
             [&] {

@@ -211,10 +211,10 @@ std::optional<ReferenceListQuery> ReferenceListSql(int kind, std::int64_t firstI
     case 41:
         return Make(QStringLiteral("SELECT 'Все довольствующиеся' AS shname,-1 AS id FROM "
                                    "type_eating UNION SELECT 'По типам довольствующихся',0 FROM "
-                                   "type_eating UNION SELECT DISTINCT type_eating.shname,"
-                                   "type_eating.id FROM type_eating,menutr_point1 WHERE "
-                                   "menutr_point1.idm1=? AND "
-                                   "menutr_point1.id_type_eating=type_eating.id ORDER BY id"),
+                                   "type_eating UNION SELECT type_eating.shname,"
+                                   "type_eating.id FROM type_eating WHERE EXISTS (SELECT 1 FROM "
+                                   "menutr_point1 WHERE menutr_point1.id_type_eating="
+                                   "type_eating.id AND +menutr_point1.idm1=?) ORDER BY id"),
                     id, QStringLiteral("shname"), {db::Value(secondId)});
     case 42:
         return Make(QStringLiteral("SELECT menutr.idm AS idm,ifnull(format(menutr.[date],"

@@ -11,12 +11,21 @@
 
 namespace core {
 
-double RoundValue(double value, int digits) {
+int RoundingPrecision() {
     try {
         const auto setting = vb::CDbl(settings::GetSetting(
             settings::SectionSettings, QStringLiteral("tochOkrugl"), QStringLiteral("3")));
-        const int precision = setting ? vb::CInt(*setting) : 0;
+        return setting ? vb::CInt(*setting) : 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+double RoundValue(double value, int digits, int precision) {
+    try {
         if (digits == 0) {
+            if (precision < 0)
+                return 0;
             // A negative value mirrors the positive one (-2.3 gives -3), so that the
             // rule raises the amount, never lowers it.
             const double magnitude = std::fabs(value);
@@ -33,6 +42,11 @@ double RoundValue(double value, int digits) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+double RoundValue(double value, int digits) {
+    // Only whole numbers read the precision.
+    return RoundValue(value, digits, digits == 0 ? RoundingPrecision() : 0);
 }
 
 namespace {

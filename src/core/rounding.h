@@ -9,6 +9,11 @@ namespace core {
 // default 3) is dropped and any other raises the value to the next whole number; with
 // digits d a value that would round to zero keeps up to three more decimals.
 double RoundValue(double value, int digits);
+// The same with the precision read once by RoundingPrecision, for many values in a row
+// (a working copy rounds thousands of quantities). A precision below 0, an unreadable
+// setting, rounds whole numbers to 0, as the one-value call does.
+double RoundValue(double value, int digits, int precision);
+int RoundingPrecision();
 
 // A money amount in Russian words with the main currency's short name, for example
 // "Одна тысяча двести тридцать четыре руб. 50 коп.". The kopecks follow when the amount

@@ -3,6 +3,7 @@
 
 #include "core/boundset.h"
 #include "db/sqlfunctions.h"
+#include "menureq/print/draftlines.h"
 #include "vb/vb.h"
 
 #include <algorithm>
@@ -16,10 +17,9 @@ namespace menureq {
 namespace {
 
 // A sum as the engine's: nothing until a value comes, each value added in turn.
-void Add(std::optional<double>& sum, const db::NumberRow& row, int column) {
-    if (row.isNull(column))
-        return;
-    sum = sum.value_or(0.0) + row.real(column);
+void Add(std::optional<double>& sum, const std::optional<double>& value) {
+    if (value)
+        sum = sum.value_or(0.0) + *value;
 }
 
 // Names as the engine orders them, each turned into text once: a missing one first.
@@ -91,23 +91,18 @@ std::optional<double> DraftProductDraw::left() const {
 std::vector<DraftProductDraw> DraftProductDraws(db::Database& database, std::int64_t draftId) {
     std::map<std::pair<std::int64_t, std::optional<double>>, DraftProductDraw> draws;
     std::vector<std::int64_t> products;
-    database.forEachNumberRow(
-        QStringLiteral("SELECT m.id_product AS id_product, m.ost AS ost, m.kolv AS kolv FROM "
-                       "MENUTR_POINT1 AS m WHERE m.IDM1=? ORDER BY m.IDMP1"),
-        {Id(draftId)}, [&](const db::NumberRow& row) {
-            if (row.isNull(0))
-                return;
-            const std::optional<double> balance =
-                row.isNull(1) ? std::nullopt : std::optional(row.real(1));
-            const auto [at, added] = draws.try_emplace({row.integer(0), balance});
-            DraftProductDraw& draw = at->second;
-            if (added) {
-                draw.product = row.integer(0);
-                draw.balance = balance;
-                products.push_back(draw.product);
-            }
-            Add(draw.drawn, row, 2);
-        });
+    for (const print::DraftLine& line : *print::ReadDraftLines(database, draftId)) {
+        if (!line.product)
+            continue;
+        const auto [at, added] = draws.try_emplace({*line.product, line.balance});
+        DraftProductDraw& draw = at->second;
+        if (added) {
+            draw.product = *line.product;
+            draw.balance = line.balance;
+            products.push_back(draw.product);
+        }
+        Add(draw.drawn, line.grossAll);
+    }
     const NamedProductMap named = NamedProducts(database, products);
     std::vector<DraftProductDraw> out;
     out.reserve(draws.size());
@@ -137,35 +132,27 @@ DraftLineSums SumDraftLinesByDish(db::Database& database, std::int64_t draftId) 
     std::map<Key, DraftLineGroup> groups;
     DraftLineSums out;
     std::unordered_set<std::int64_t> seen;
-    database.forEachNumberRow(
-        QStringLiteral("SELECT m.id_eating AS id_eating, m.id_card AS id_card, m.id_product AS "
-                       "id_product, m.ost AS ost, m.kol AS kol, m.kolv AS kolv, m.kolN AS kolN, "
-                       "m.kolNv AS kolNv FROM MENUTR_POINT1 AS m WHERE m.IDM1=? ORDER BY m.IDMP1"),
-        {Id(draftId)}, [&](const db::NumberRow& row) {
-            if (row.isNull(2))
-                return;
-            if (seen.insert(row.integer(2)).second)
-                out.products.push_back(row.integer(2));
-            if (row.isNull(1))
-                return;
-            const std::optional<std::int64_t> meal =
-                row.isNull(0) ? std::nullopt : std::optional(row.integer(0));
-            const std::optional<double> balance =
-                row.isNull(3) ? std::nullopt : std::optional(row.real(3));
-            const auto [at, added] =
-                groups.try_emplace({meal, row.integer(1), row.integer(2), balance});
-            DraftLineGroup& g = at->second;
-            if (added) {
-                g.meal = meal;
-                g.card = row.integer(1);
-                g.product = row.integer(2);
-                g.balance = balance;
-            }
-            Add(g.gross, row, 4);
-            Add(g.grossAll, row, 5);
-            Add(g.net, row, 6);
-            Add(g.netAll, row, 7);
-        });
+    for (const print::DraftLine& line : *print::ReadDraftLines(database, draftId)) {
+        if (!line.product)
+            continue;
+        if (seen.insert(*line.product).second)
+            out.products.push_back(*line.product);
+        if (!line.card)
+            continue;
+        const auto [at, added] =
+            groups.try_emplace({line.meal, *line.card, *line.product, line.balance});
+        DraftLineGroup& g = at->second;
+        if (added) {
+            g.meal = line.meal;
+            g.card = *line.card;
+            g.product = *line.product;
+            g.balance = line.balance;
+        }
+        Add(g.gross, line.gross);
+        Add(g.grossAll, line.grossAll);
+        Add(g.net, line.net);
+        Add(g.netAll, line.netAll);
+    }
     out.groups.reserve(groups.size());
     for (auto& [key, group] : groups)
         out.groups.push_back(std::move(group));

@@ -57,11 +57,10 @@ std::vector<std::int64_t> LastDrawnBatches(db::Database& database, const QDate& 
 
 } // namespace
 
-std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database, const QDate& day,
-                                                         std::int64_t storeId,
-                                                         std::int64_t leftOutExpense,
-                                                         const std::vector<std::int64_t>& products,
-                                                         GramRounding rounding) {
+std::unordered_map<std::int64_t, double>
+ProductBalances(db::Database& database, const QDate& day, std::int64_t storeId,
+                std::int64_t leftOutExpense, const std::vector<std::int64_t>& products,
+                GramRounding rounding, std::unordered_map<std::int64_t, double>* wholeGrams) {
     std::unordered_map<std::int64_t, double> out;
     if (products.empty() || !day.isValid())
         return out;
@@ -79,19 +78,21 @@ std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database,
         const double factor = row.at(2).toDouble();
         if (row.at(1).isNull() || factor == 0)
             return;
-        double grams = row.at(1).toDouble();
-        if (rounding == GramRounding::WholeGrams)
-            grams = vb::Round(grams, 0);
-        out[row.at(0).toInt64()] = grams / factor;
+        const double grams = row.at(1).toDouble();
+        const double whole =
+            rounding == GramRounding::WholeGrams || wholeGrams ? vb::Round(grams, 0) : grams;
+        out[row.at(0).toInt64()] = (rounding == GramRounding::WholeGrams ? whole : grams) / factor;
+        if (wholeGrams)
+            (*wholeGrams)[row.at(0).toInt64()] = whole / factor;
     });
     return out;
 }
 
 std::int64_t ApprovedExpenseOfDayMenu(db::Database& database, std::int64_t dayMenuId) {
     const db::Value expense = database.scalar(
-        QStringLiteral("SELECT t.id_ex AS id_ex FROM MENUTR AS t WHERE t.status=-1 AND EXISTS "
-                       "(SELECT 1 FROM MENUTM AS l WHERE l.IDM=t.IDM AND l.ID_day_menu=?) "
-                       "ORDER BY t.IDM LIMIT 1"),
+        // From the day menu's links, not through every approved requirement of the years.
+        QStringLiteral("SELECT t.id_ex AS id_ex FROM MENUTM AS l JOIN MENUTR AS t ON t.IDM=l.IDM "
+                       "WHERE l.ID_day_menu=? AND t.status=-1 ORDER BY t.IDM LIMIT 1"),
         {Id(dayMenuId)});
     return expense.isNull() ? -1 : expense.toInt64();
 }
@@ -111,14 +112,41 @@ std::vector<std::int64_t> DraftProducts(db::Database& database, std::int64_t dra
     return out;
 }
 
-void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int64_t dayMenuId,
-                          std::int64_t storeId, std::int64_t leftOutExpense) {
-    const std::vector<std::int64_t> products = DraftProducts(database, draftId);
-    const auto balances = ProductBalances(database, DayMenuDate(database, dayMenuId), storeId,
-                                          leftOutExpense, products, GramRounding::WholeGrams);
-    // Every line of a product takes its product's balance, in one statement; a line that
-    // holds it already is not written again. The balances are read into a table first, so
-    // that each line finds its product's by a lookup rather than through the whole text.
+namespace {
+
+// The balances last given to a working copy, with what they were computed from.
+struct DraftBalances {
+    std::int64_t draftId = 0;
+    QDate day;
+    std::int64_t storeId = 0;
+    std::int64_t leftOutExpense = 0;
+    std::unordered_map<std::int64_t, double> wholeGrams;
+    bool written = false;
+    db::Database::DataStamp stamp;
+};
+
+DraftBalances& LastDraftBalances() {
+    static DraftBalances last;
+    return last;
+}
+
+// Every line of a product takes its product's balance, in one statement; a line that holds it
+// already is not written again. The balances are read into a table first, so that each line
+// finds its product's by a lookup rather than through the whole text.
+void WriteDraftBalances(db::Database& database, std::int64_t draftId,
+                        const std::unordered_map<std::int64_t, double>& balances) {
+    database.execute(
+        QStringLiteral("WITH b AS MATERIALIZED (SELECT CAST(key AS INTEGER) AS pid, value AS ost "
+                       "FROM json_each(?2)) UPDATE MENUTR_POINT1 SET ost=ifnull((SELECT b.ost "
+                       "FROM b WHERE b.pid=MENUTR_POINT1.id_product),0) WHERE IDM1=?1 AND ost "
+                       "IS NOT ifnull((SELECT b.ost FROM b WHERE b.pid=MENUTR_POINT1.id_product),"
+                       "0)"),
+        {Id(draftId), BalancesByProduct(balances)});
+}
+
+} // namespace
+
+QString BalancesByProduct(const std::unordered_map<std::int64_t, double>& balances) {
     QString byProduct = QStringLiteral("{");
     for (const auto& [product, balance] : balances) {
         if (byProduct.size() > 1)
@@ -127,13 +155,36 @@ void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int
             QStringLiteral("\"%1\":%2").arg(product).arg(QString::number(balance, 'g', 17));
     }
     byProduct += QLatin1Char('}');
-    database.execute(
-        QStringLiteral("WITH b AS MATERIALIZED (SELECT CAST(key AS INTEGER) AS pid, value AS ost "
-                       "FROM json_each(?2)) UPDATE MENUTR_POINT1 SET ost=ifnull((SELECT b.ost "
-                       "FROM b WHERE b.pid=MENUTR_POINT1.id_product),0) WHERE IDM1=?1 AND ost "
-                       "IS NOT ifnull((SELECT b.ost FROM b WHERE b.pid=MENUTR_POINT1.id_product),"
-                       "0)"),
-        {Id(draftId), byProduct});
+    return byProduct;
+}
+
+void RememberDraftBalances(db::Database& database, std::int64_t draftId, const QDate& day,
+                           std::int64_t storeId, std::int64_t leftOutExpense,
+                           std::unordered_map<std::int64_t, double> wholeGrams, bool written) {
+    LastDraftBalances() = {draftId,
+                           day,
+                           storeId,
+                           leftOutExpense,
+                           std::move(wholeGrams),
+                           written,
+                           database.dataStamp()};
+}
+
+void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int64_t dayMenuId,
+                          std::int64_t storeId, std::int64_t leftOutExpense) {
+    const QDate day = DayMenuDate(database, dayMenuId);
+    DraftBalances& last = LastDraftBalances();
+    const bool known = last.draftId == draftId && last.day == day && last.storeId == storeId &&
+                       last.leftOutExpense == leftOutExpense && last.stamp == database.dataStamp();
+    if (known && last.written)
+        return;
+    std::unordered_map<std::int64_t, double> balances =
+        known ? std::move(last.wholeGrams)
+              : ProductBalances(database, day, storeId, leftOutExpense,
+                                DraftProducts(database, draftId), GramRounding::WholeGrams);
+    WriteDraftBalances(database, draftId, balances);
+    RememberDraftBalances(database, draftId, day, storeId, leftOutExpense, std::move(balances),
+                          true);
 }
 
 std::vector<IssueBatch> IssueBatches(db::Database& database, const QDate& day, std::int64_t storeId,

@@ -22,11 +22,12 @@ enum class GramRounding { None, WholeGrams };
 // factor, summed, rounded as asked, divided by the product's unit factor. The lines of the
 // expense document leftOutExpense (-1 or 0 for none) are not subtracted. A product without
 // a counted batch, or without a unit (or a factor of 0), has no entry.
-std::unordered_map<std::int64_t, double> ProductBalances(db::Database& database, const QDate& day,
-                                                         std::int64_t storeId,
-                                                         std::int64_t leftOutExpense,
-                                                         const std::vector<std::int64_t>& products,
-                                                         GramRounding rounding);
+// With wholeGrams given, the balances at whole grams are put there too, from the same reading.
+std::unordered_map<std::int64_t, double>
+ProductBalances(db::Database& database, const QDate& day, std::int64_t storeId,
+                std::int64_t leftOutExpense, const std::vector<std::int64_t>& products,
+                GramRounding rounding,
+                std::unordered_map<std::int64_t, double>* wholeGrams = nullptr);
 
 // The expense document of the day menu's approved requirement, found through the
 // requirement's link to the day menu (day-menu numbers repeat every year); -1 when the day
@@ -41,6 +42,17 @@ QDate DayMenuDate(db::Database& database, std::int64_t dayMenuId);
 // ost of all its lines (whole grams, not rounded further; 0 without stock).
 void RefreshDraftBalances(db::Database& database, std::int64_t draftId, std::int64_t dayMenuId,
                           std::int64_t storeId, std::int64_t leftOutExpense);
+
+// The balances as one JSON object of product keys, to be bound as a single value.
+QString BalancesByProduct(const std::unordered_map<std::int64_t, double>& balances);
+
+// What a working copy was just given, for the editor's activation that follows: the balances
+// at whole grams of its products at the day, in the store, without the expense document, and
+// whether its lines hold them already. The activation reuses them while nothing has been
+// written to the file since (one copy is remembered, the latest).
+void RememberDraftBalances(db::Database& database, std::int64_t draftId, const QDate& day,
+                           std::int64_t storeId, std::int64_t leftOutExpense,
+                           std::unordered_map<std::int64_t, double> wholeGrams, bool written);
 
 // A stock batch as the issue draws from it.
 struct IssueBatch {

@@ -101,7 +101,8 @@ double ProductStockAtDate(db::Database& database, std::int64_t productId, const 
     return balances.empty() ? 0.0 : balances.begin()->second;
 }
 
-std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t dayMenuId) {
+std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t dayMenuId,
+                                         NewCopyStock stockWritten) {
     core::Globals& g = core::globals();
     g.DraftUnsavedFlag = -1;
     BuildStatus(false);
@@ -134,11 +135,14 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
     for (const SourceRow& source : sources)
         for (const calc::ProductQuantity& p : source.products)
             products.push_back(p.productId);
-    const auto balances = ProductBalances(database, day, 0, g.RequirementExpenseId,
-                                          core::Distinct(products), GramRounding::None);
+    std::unordered_map<std::int64_t, double> wholeGrams;
+    const auto balances =
+        ProductBalances(database, day, 0, g.RequirementExpenseId, core::Distinct(products),
+                        GramRounding::None, &wholeGrams);
     BuildStatus(false);
     bool waiting = true;
     std::vector<db::Params> lines;
+    const int precision = core::RoundingPrecision();
     for (const SourceRow& source : sources) {
         BuildStatus(waiting);
         waiting = !waiting;
@@ -152,20 +156,27 @@ std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t da
             const double net = p.netPerPortion;
             const auto total = [&](double perPortion) {
                 return factor != 0 ? db::Value(core::RoundValue(perPortion * source.eaters / factor,
-                                                                digits))
+                                                                digits, precision))
                                    : db::Value();
             };
-            const auto balance = balances.find(p.productId);
-            const double stock =
-                balance != balances.end() ? vb::Round(balance->second, digits) : 0.0;
+            double stock = 0;
+            if (stockWritten == NewCopyStock::EditorStock) {
+                const auto whole = wholeGrams.find(p.productId);
+                stock = whole != wholeGrams.end() ? whole->second : 0.0;
+            } else if (const auto balance = balances.find(p.productId); balance != balances.end()) {
+                stock = vb::Round(balance->second, digits);
+            }
             lines.push_back({Id(p.productId), source.eaterType, byMeals ? source.meal : db::Value(),
-                             source.card, core::RoundValue(gross, digits), total(gross),
-                             source.output, stock, Id(draft), core::RoundValue(net, digits),
-                             total(net)});
+                             source.card, core::RoundValue(gross, digits, precision), total(gross),
+                             source.output, stock, Id(draft),
+                             core::RoundValue(net, digits, precision), total(net)});
         }
     }
     database.insertRows(QStringLiteral("MENUTR_POINT1"), LineFields, lines);
     transaction.commit();
+    // The editor that opens on the copy counts the stock at whole grams, of every store.
+    RememberDraftBalances(database, draft, day, 0, g.RequirementExpenseId, std::move(wholeGrams),
+                          stockWritten == NewCopyStock::EditorStock);
     return draft;
 }
 
@@ -194,26 +205,29 @@ std::int64_t OpenSavedRequirement(db::Database& database, std::int64_t dayMenuId
                   {QStringLiteral("nom_m"), saved ? saved->at(3) : db::Value()},
                   {QStringLiteral("date_m"), date}},
                  dayMenuId, Id(store));
-    const db::RowSet lines = database.query(
-        QStringLiteral("SELECT id_product AS id_product, id_type_eating AS id_type_eating, "
-                       "id_eating AS id_eating, id_card AS id_card, kol AS kol, kolv AS kolv, "
-                       "output AS output, ifnull(kolN,0) AS kolN, ifnull(kolNv,0) AS kolNv "
-                       "FROM MENUTR_POINT WHERE IDM=? ORDER BY IDMP"),
-        {Id(requirementId)});
     std::vector<std::int64_t> products;
-    for (const db::Row& line : lines)
-        products.push_back(line.at(0).toInt64());
-    const auto balances = ProductBalances(database, date.toDate(), store, g.RequirementExpenseId,
-                                          core::Distinct(products), GramRounding::WholeGrams);
-    std::vector<db::Params> copied;
-    for (const db::Row& line : lines) {
-        const auto balance = balances.find(line.at(0).toInt64());
-        copied.push_back({line.at(0), line.at(1), line.at(2), line.at(3), line.at(4), line.at(5),
-                          line.at(6), balance != balances.end() ? balance->second : 0.0, Id(draft),
-                          line.at(7), line.at(8)});
-    }
-    database.insertRows(QStringLiteral("MENUTR_POINT1"), LineFields, copied);
+    database.forEachNumberRow(
+        QStringLiteral("SELECT DISTINCT id_product AS id_product FROM MENUTR_POINT WHERE IDM=? "
+                       "AND id_product IS NOT NULL"),
+        {Id(requirementId)},
+        [&products](const db::NumberRow& row) { products.push_back(row.integer(0)); });
+    const QDate day = date.toDate();
+    auto balances = ProductBalances(database, day, store, g.RequirementExpenseId, products,
+                                    GramRounding::WholeGrams);
+    // The lines are copied by the engine, each with its product's balance (0 without stock),
+    // in the order they were saved.
+    database.execute(
+        QStringLiteral("WITH b AS MATERIALIZED (SELECT CAST(key AS INTEGER) AS pid, value AS ost "
+                       "FROM json_each(?3)) INSERT INTO MENUTR_POINT1 (id_product, id_type_eating, "
+                       "id_eating, id_card, kol, kolv, output, ost, IDM1, kolN, kolNv) SELECT "
+                       "l.id_product, l.id_type_eating, l.id_eating, l.id_card, l.kol, l.kolv, "
+                       "l.output, ifnull((SELECT b.ost FROM b WHERE b.pid=l.id_product),0), ?1, "
+                       "ifnull(l.kolN,0), ifnull(l.kolNv,0) FROM MENUTR_POINT AS l WHERE l.IDM=?2 "
+                       "ORDER BY l.IDMP"),
+        {Id(draft), Id(requirementId), BalancesByProduct(balances)});
     transaction.commit();
+    RememberDraftBalances(database, draft, day, store, g.RequirementExpenseId, std::move(balances),
+                          true);
     // The text says what runs while it runs; a re-posting opens copies with no window to
     // replace it afterwards.
     core::ShowStatusText(QString());

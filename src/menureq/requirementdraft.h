@@ -15,7 +15,12 @@ namespace menureq {
 // issue. Unless QuietRequirementBuild, the status bar says "Идет расчет данных для
 // меню-требования..." meanwhile. Sets DraftUnsavedFlag -1, MenuTypeKind and
 // RequirementExpenseId. The copy is the one the others call CalcRequirementData.
-std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t dayMenuId);
+// The stock it writes is each product's rounded to the product's decimals; for an editor that
+// opens on the copy at once (EditorStock) it is what the editor's activation writes, the stock
+// at whole grams, so that the activation finds it current.
+enum class NewCopyStock { ProductDecimals, EditorStock };
+std::int64_t BuildRequirementFromDayMenu(db::Database& database, std::int64_t dayMenuId,
+                                         NewCopyStock stock = NewCopyStock::ProductDecimals);
 
 // A copy of the saved requirement of the day menu, its lines with their products' stock at
 // the day menu's date (in its store when it has one, in whole grams), without the day menu's

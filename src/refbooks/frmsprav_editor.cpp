@@ -460,9 +460,10 @@ bool frmSprav::openRequirement(std::int64_t dayMenuId, std::int64_t requirementI
     request.RecordId = saved;
     request.RequirementDayMenuId = dayMenuId;
     request.RequirementWindowMode = 50;
-    request.WorkingRequirementId = saved != 0
-                                       ? menureq::OpenSavedRequirement(*database, dayMenuId, saved)
-                                       : menureq::BuildRequirementFromDayMenu(*database, dayMenuId);
+    request.WorkingRequirementId =
+        saved != 0 ? menureq::OpenSavedRequirement(*database, dayMenuId, saved)
+                   : menureq::BuildRequirementFromDayMenu(*database, dayMenuId,
+                                                          menureq::NewCopyStock::EditorStock);
     if (!core::OpenWindowByMode(request).NewWindowMade) {
         // No editor took the working copy: nothing of it may stay behind.
         menureq::ClearRequirementDraft(*database, request.WorkingRequirementId);

@@ -511,7 +511,8 @@ void frmPFSch::OKButton_Click() {
         r.RequirementWindowMode = 50;
         r.WorkingRequirementId = requirement != 0
                                      ? menureq::OpenSavedRequirement(Db(), dayMenu, requirement)
-                                     : menureq::BuildRequirementFromDayMenu(Db(), dayMenu);
+                                     : menureq::BuildRequirementFromDayMenu(
+                                           Db(), dayMenu, menureq::NewCopyStock::EditorStock);
         // No editor took the working copy: nothing of it may stay behind.
         if (!core::OpenWindowByMode(r).NewWindowMade)
             menureq::ClearRequirementDraft(Db(), r.WorkingRequirementId);

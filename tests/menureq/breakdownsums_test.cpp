@@ -246,6 +246,11 @@ TEST_F(BreakdownSumsTest, NamesAndBalancesLeftAreWhatTheStatementsGave) {
         }
     }
     EXPECT_GT(unknown, 0);
+
+    // The lines are read again once anything was written: a copy emptied has nothing to show.
+    db().execute(QStringLiteral("DELETE FROM MENUTR_POINT1 WHERE IDM1=?"), {Id(draft)});
+    EXPECT_TRUE(DraftProductDraws(db(), draft).empty());
+    EXPECT_TRUE(SumDraftLinesByDish(db(), draft).groups.empty());
 }
 
 } // namespace

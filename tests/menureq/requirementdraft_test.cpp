@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/statustext.h"
 #include "menureq/frmdaymenu.h"
+#include "menureq/requirementbalances.h"
 #include "menureq/requirementdraft.h"
 
 #include <QCheckBox>
@@ -122,6 +123,47 @@ TEST_F(RequirementTest, ASavedRequirementOpensWithItsStatusAndTheStockBeforeItsO
     EXPECT_DOUBLE_EQ(l->at(4).toDouble(), 5);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, 0, -1), 3);
     EXPECT_DOUBLE_EQ(ProductStockAtDate(db(), beet, day, store + 1, -1), 0);
+}
+
+// The editor opens on a fresh copy at once: the copy holds the stock its activation would write,
+// and the activation writes again only after something was written to the file.
+TEST_F(RequirementTest, TheEditorsActivationFindsAFreshCopysStockAndRereadsItAfterAChange) {
+    // 4.0006 kg: 4.0 at the product's one decimal, 4.001 at whole grams.
+    db().execute(QStringLiteral("UPDATE products SET rule_okr=2 WHERE id=?"), {Id(beet)});
+    batch(beet, receipt(QDate(2026, 3, 2), true), store, unit(QStringLiteral("г"), 1), -999.4, 0);
+    const auto stockOf = [this](std::int64_t copy) {
+        return db()
+            .scalar(QStringLiteral("SELECT ost FROM MENUTR_POINT1 WHERE IDM1=?"), {Id(copy)})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stockOf(BuildRequirementFromDayMenu(db(), dayMenu)), 4);
+    const auto copy = BuildRequirementFromDayMenu(db(), dayMenu, NewCopyStock::EditorStock);
+    EXPECT_DOUBLE_EQ(stockOf(copy), 4.001);
+    const auto unchanged = db().dataStamp();
+    RefreshDraftBalances(db(), copy, dayMenu, 0, -1);
+    EXPECT_EQ(db().dataStamp(), unchanged);
+    EXPECT_DOUBLE_EQ(stockOf(copy), 4.001);
+
+    // Another store, or stock received meanwhile, is counted anew.
+    RefreshDraftBalances(db(), copy, dayMenu, store + 1, -1);
+    EXPECT_DOUBLE_EQ(stockOf(copy), 0);
+    RefreshDraftBalances(db(), copy, dayMenu, 0, -1);
+    EXPECT_DOUBLE_EQ(stockOf(copy), 4.001);
+    batch(beet, receipt(QDate(2026, 3, 3), true), store, kg, 2, 40);
+    RefreshDraftBalances(db(), copy, dayMenu, 0, -1);
+    EXPECT_DOUBLE_EQ(stockOf(copy), 6.001);
+
+    // A saved requirement opens with the stock its activation writes: nothing is written again.
+    const auto saved = add(QStringLiteral("MENUTR"), {{QStringLiteral("status"), 0}});
+    add(QStringLiteral("MENUTM"),
+        {{QStringLiteral("IDM"), Id(saved)}, {QStringLiteral("ID_day_menu"), Id(dayMenu)}});
+    add(QStringLiteral("MENUTR_POINT"),
+        {{QStringLiteral("IDM"), Id(saved)}, {QStringLiteral("id_product"), Id(beet)}});
+    const auto reopened = OpenSavedRequirement(db(), dayMenu, saved);
+    EXPECT_DOUBLE_EQ(stockOf(reopened), 6.001);
+    const auto opened = db().dataStamp();
+    RefreshDraftBalances(db(), reopened, dayMenu, 0, -1);
+    EXPECT_EQ(db().dataStamp(), opened);
 }
 
 class DraftRounding : public RequirementKitchen {};

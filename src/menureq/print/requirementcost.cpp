@@ -1,5 +1,7 @@
 #include "requirementcost.h"
 
+#include "draftlines.h"
+
 #include "calc/calculation.h"
 #include "calc/prices.h"
 #include "core/boundset.h"
@@ -88,32 +90,18 @@ std::unordered_map<std::int64_t, std::vector<CostLine>>
 DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
                      const std::optional<double>& markup, std::vector<std::int64_t>& products) {
     // The lines first, so that their products and cards are looked up by key after.
-    struct Line {
-        std::optional<std::int64_t> type;
-        std::int64_t product;
-        std::optional<std::int64_t> card;
-        std::optional<double> quantity;
-    };
-    std::vector<Line> lines;
+    const auto lines = ReadDraftLines(database, draftId);
     std::vector<std::int64_t> cards;
     std::unordered_set<std::int64_t> seenProducts;
     std::unordered_set<std::int64_t> seenCards;
-    database.forEachNumberRow(
-        QStringLiteral("SELECT id_type_eating AS tid, id_product AS pid, id_card AS card, kolv AS "
-                       "kolv FROM menutr_point1 WHERE idm1=? ORDER BY IDMP1"),
-        {db::Value(draftId)}, [&](const db::NumberRow& row) {
-            if (row.isNull(1))
-                return;
-            const auto optionalKey = [&row](int column) {
-                return row.isNull(column) ? std::nullopt : std::optional(row.integer(column));
-            };
-            lines.push_back({optionalKey(0), row.integer(1), optionalKey(2),
-                             row.isNull(3) ? std::nullopt : std::optional(row.real(3))});
-            if (seenProducts.insert(row.integer(1)).second)
-                products.push_back(row.integer(1));
-            if (!row.isNull(2) && seenCards.insert(row.integer(2)).second)
-                cards.push_back(row.integer(2));
-        });
+    for (const DraftLine& line : *lines) {
+        if (!line.product)
+            continue;
+        if (seenProducts.insert(*line.product).second)
+            products.push_back(*line.product);
+        if (line.card && seenCards.insert(*line.card).second)
+            cards.push_back(*line.card);
+    }
     std::unordered_map<std::int64_t, std::optional<double>> factors;
     if (!products.empty())
         database.forEachNumberRow(
@@ -134,9 +122,11 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
             [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
     using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
     std::map<Key, std::optional<double>> sums;
-    for (const Line& line : lines) {
-        const auto factor = factors.find(line.product);
-        if (!line.type || factor == factors.end())
+    for (const DraftLine& line : *lines) {
+        if (!line.product)
+            continue;
+        const auto factor = factors.find(*line.product);
+        if (!line.eaterType || factor == factors.end())
             continue;
         double n = 0;
         if (markup) {
@@ -145,9 +135,9 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
                 continue;
             n = card->second;
         }
-        std::optional<double>& sum = sums[{*line.type, line.product, factor->second, n}];
-        if (line.quantity)
-            sum = sum.value_or(0.0) + *line.quantity;
+        std::optional<double>& sum = sums[{*line.eaterType, *line.product, factor->second, n}];
+        if (line.grossAll)
+            sum = sum.value_or(0.0) + *line.grossAll;
     }
     std::unordered_map<std::int64_t, std::vector<CostLine>> out;
     for (const auto& [key, sum] : sums) {

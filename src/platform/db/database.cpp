@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace db {
 
 namespace {
@@ -216,7 +218,17 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     return db;
 }
 
-Database::Database(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
+namespace {
+// Connections are told apart by their number, not their address, which a later one may reuse.
+std::atomic<std::uint64_t> connectionSerial{0};
+} // namespace
+
+Database::Database(sqlite3* handle, QString path)
+    : m_handle(handle), m_path(std::move(path)), m_serial(++connectionSerial) {}
+
+Database::DataStamp Database::dataStamp() const {
+    return {m_serial, static_cast<std::int64_t>(sqlite3_total_changes64(m_handle))};
+}
 
 Database::~Database() {
     m_statements.clear();

@@ -95,6 +95,16 @@ public:
     std::int64_t lastInsertId() const;
     bool inTransaction() const;
 
+    // Tells whether anything was written through this connection between two readings: equal
+    // stamps mean no row was added, changed or removed in between (the file is held
+    // exclusively, so nobody else writes it). A stamp of another connection never equals.
+    struct DataStamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = -1;
+        bool operator==(const DataStamp&) const = default;
+    };
+    DataStamp dataStamp() const;
+
     // Column names of a table with whether each has numeric affinity; read once and kept
     // until the schema changes.
     const std::vector<std::pair<QString, bool>>& numericColumns(const QString& table);
@@ -121,6 +131,7 @@ private:
 
     sqlite3* m_handle;
     QString m_path;
+    std::uint64_t m_serial;
     QHash<QString, std::vector<std::pair<QString, bool>>> m_columnCache;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     bool m_schemaTouched = false;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -97,6 +98,8 @@ bool IsNumeric(const QString& text) {
 
 namespace {
 
+// Works on the digits in place, without allocating: quantities of thousands of lines are
+// rounded one by one.
 double roundDecimal(double value, int digits, bool halfEven) {
     if (!std::isfinite(value) || value == 0.0)
         return value;
@@ -105,37 +108,57 @@ double roundDecimal(double value, int digits, bool halfEven) {
     char buf[64];
     const auto res =
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const std::string sci(buf, res.ptr);
-    const std::size_t ePos = sci.find('e');
-    std::string mantissa = sci.substr(0, ePos);
-    const int exponent = std::stoi(sci.substr(ePos + 1));
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    char mantissa[32];
+    int length = 0;
+    const char* at = buf;
+    for (; at < res.ptr && *at != 'e'; ++at)
+        if (*at != '.')
+            mantissa[length++] = *at;
+    int exponent = 0;
+    const char* exponentText = at + 1 < res.ptr && at[1] == '+' ? at + 2 : at + 1;
+    std::from_chars(exponentText, res.ptr, exponent);
 
     // Index in the mantissa of the last digit to keep (10^-digits place).
     const int keep = exponent + digits;
-    if (keep + 1 >= static_cast<int>(mantissa.size()))
+    if (keep + 1 >= length)
         return value;
     if (keep < -1)
         return negative ? -0.0 : 0.0;
-    std::string kept = keep >= 0 ? mantissa.substr(0, static_cast<std::size_t>(keep) + 1) : "0";
-    const char next = mantissa[static_cast<std::size_t>(keep + 1)];
-    const std::string rest = mantissa.substr(static_cast<std::size_t>(keep + 2));
-    const bool restNonZero = rest.find_first_not_of('0') != std::string::npos;
-    const bool lastOdd = ((kept.back() - '0') % 2) == 1;
+    // The kept digits, with room before them for a carry out of the first.
+    char kept[40];
+    char* first = kept + 1;
+    int keptLength = 1;
+    if (keep >= 0) {
+        keptLength = keep + 1;
+        std::memcpy(first, mantissa, static_cast<std::size_t>(keptLength));
+    } else {
+        first[0] = '0';
+    }
+    const char next = mantissa[keep + 1];
+    bool restNonZero = false;
+    for (int i = keep + 2; i < length && !restNonZero; ++i)
+        restNonZero = mantissa[i] != '0';
+    const bool lastOdd = ((first[keptLength - 1] - '0') % 2) == 1;
     const bool up = next > '5' || (next == '5' && (!halfEven || restNonZero || lastOdd));
     if (up) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
-            kept[static_cast<std::size_t>(i)] = '0';
+        int i = keptLength - 1;
+        while (i >= 0 && first[i] == '9') {
+            first[i] = '0';
             --i;
         }
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[static_cast<std::size_t>(i)];
+        if (i < 0) {
+            --first;
+            first[0] = '1';
+            ++keptLength;
+        } else {
+            ++first[i];
+        }
     }
-    const std::string text = kept + "e" + std::to_string(-digits);
-    const double r = std::strtod(text.c_str(), nullptr);
+    char text[64];
+    std::memcpy(text, first, static_cast<std::size_t>(keptLength));
+    text[keptLength] = 'e';
+    *std::to_chars(text + keptLength + 1, text + sizeof text - 1, -digits).ptr = '\0';
+    const double r = std::strtod(text, nullptr);
     return negative ? -r : r;
 }
 

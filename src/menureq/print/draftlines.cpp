@@ -1,0 +1,39 @@
+#include "draftlines.h"
+
+namespace menureq::print {
+
+namespace {
+
+struct ReadCopy {
+    std::int64_t draftId = 0;
+    db::Database::DataStamp stamp;
+    std::shared_ptr<const std::vector<DraftLine>> lines;
+};
+
+} // namespace
+
+std::shared_ptr<const std::vector<DraftLine>> ReadDraftLines(db::Database& database,
+                                                             std::int64_t draftId) {
+    static ReadCopy last;
+    if (last.lines && last.draftId == draftId && last.stamp == database.dataStamp())
+        return last.lines;
+    auto lines = std::make_shared<std::vector<DraftLine>>();
+    database.forEachNumberRow(
+        QStringLiteral("SELECT id_type_eating AS tid, id_eating AS meal, id_card AS card, "
+                       "id_product AS pid, ost AS ost, kol AS kol, kolv AS kolv, kolN AS kolN, "
+                       "kolNv AS kolNv FROM MENUTR_POINT1 WHERE IDM1=? ORDER BY IDMP1"),
+        {db::Value(draftId)}, [&lines](const db::NumberRow& row) {
+            const auto key = [&row](int column) {
+                return row.isNull(column) ? std::nullopt : std::optional(row.integer(column));
+            };
+            const auto number = [&row](int column) {
+                return row.isNull(column) ? std::nullopt : std::optional(row.real(column));
+            };
+            lines->push_back({key(0), key(1), key(2), key(3), number(4), number(5), number(6),
+                              number(7), number(8)});
+        });
+    last = {draftId, database.dataStamp(), lines};
+    return lines;
+}
+
+} // namespace menureq::print
