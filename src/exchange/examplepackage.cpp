@@ -57,7 +57,9 @@ bool ImportPlanStrings(const QString& archivePath) {
         prompt::warning(importmessages::FileNotFound);
         return false;
     }
-    UnzipToTemp(archivePath);
+    // A refused archive has been told; there is nothing of it to look into.
+    if (!UnzipToTemp(archivePath))
+        return false;
     XmlDocument document;
     if (const auto error = LoadXmlFile(FindXmlFile(CollectionFilePart), document)) {
         prompt::warning(FormatErrorText(*error));

@@ -1,5 +1,7 @@
 #include "packagefiles.h"
 
+#include "packagebounds.h"
+
 #include "files/safefiles.h"
 #include "office/officeerror.h"
 #include "office/zippackage.h"
@@ -29,96 +31,31 @@ QStringList filesEndingIn(const QString& folder, const QString& ending) {
     return names;
 }
 
-void refuseArchive(const QString& text, const QString& archivePath) {
-    prompt::critical(text + QLatin1Char('\n') + QStringLiteral("Архив: ") +
+void refuseArchive(const QString& text, const QString& reason, const QString& archivePath) {
+    prompt::critical(text + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason) +
+                     QLatin1Char('\n') + QStringLiteral("Архив: ") +
                      QDir::toNativeSeparators(archivePath));
 }
 
-// What a reference-data package may hold. A kitchen's package is a few megabytes of XML (the
-// example package not one, a package the size of a kitchen that has worked for ten years
-// seven, with 290,000 elements); these bounds keep the import of any archive, however it was
-// made, within a quarter of a gigabyte of memory and a few seconds, the readers taking some
-// microseconds for each element. An archive beyond them is no package of ours and is refused
-// as damaged before its readers see it.
-constexpr int kMaxEntries = 1000;
-constexpr qint64 kMaxUnpacked = 64LL * 1024 * 1024;  // every entry together
-constexpr qint64 kMaxLoadCost = 128LL * 1024 * 1024; // the package files loaded together
-constexpr qint64 kMaxNodes = 9400'000;               // their elements, comments and the like
-
 office::ZipPackage::Limits packageLimits() {
     office::ZipPackage::Limits limits;
-    limits.maxEntries = kMaxEntries;
-    limits.maxEntrySize = kMaxUnpacked;
-    limits.maxTotalSize = kMaxUnpacked;
+    limits.maxEntries = bounds::kMaxEntries;
+    limits.maxEntrySize = bounds::kMaxUnpacked;
+    limits.maxTotalSize = bounds::kMaxUnpacked;
     return limits;
 }
 
-// What loading package files costs, told from their bytes as they are unpacked: the nodes
-// they make, and the memory at the loading's peak (the file read whole, with its text
-// checked and converted, the parser's UTF-8 copy, a node for every tag that opens and for
-// every text between tags, an attribute for every "="). It never counts less than the parser
-// makes: a "<" or ">" inside a comment or a value only counts more.
-class LoadCost {
-public:
-    void startFile() {
-        m_inText = true;
-        m_textHasContent = false;
-        m_afterOpen = false;
-    }
-    void feed(const char* data, qint64 size) {
-        m_bytes += size;
-        for (qint64 i = 0; i < size; ++i) {
-            const auto b = static_cast<unsigned char>(data[i]);
-            if (m_afterOpen && b != '/')
-                ++m_nodes;
-            m_afterOpen = false;
-            if (b == '<') {
-                endText();
-                m_afterOpen = true;
-            } else if (b == '>') {
-                if (!m_inText) {
-                    m_inText = true;
-                    m_textHasContent = false;
-                }
-            } else if (m_inText && b != ' ' && b != '\t' && b != '\r' && b != '\n') {
-                m_textHasContent = true;
-            }
-            m_attributes += b == '=';
-            m_high += b >= 0x80;
-        }
-    }
-    void finishFile() {
-        if (m_afterOpen)
-            ++m_nodes;
-        m_afterOpen = false;
-        endText();
-    }
-    qint64 nodes() const { return m_nodes; }
-    qint64 bytes() const {
-        constexpr qint64 node = 64, attribute = 40; // the parser's sizes on a 64-bit machine
-        const qint64 utf8 = m_bytes + 2 * m_high;   // windows-1251 text grows so in UTF-8
-        return 3 * m_bytes + utf8 + node * (m_nodes + m_texts) + attribute * m_attributes;
-    }
-
-private:
-    void endText() {
-        if (m_inText && m_textHasContent)
-            ++m_texts;
-        m_inText = false;
-    }
-
-    qint64 m_bytes = 0;
-    qint64 m_nodes = 0;
-    qint64 m_texts = 0;
-    qint64 m_attributes = 0;
-    qint64 m_high = 0;
-    bool m_inText = true;
-    bool m_textHasContent = false;
-    bool m_afterOpen = false;
+// A refusal of the archive, told with the extractor's message for a damaged one and, when
+// there is one, the reason on a line of its own.
+struct Damaged {
+    QString reason;
 };
 
-// A refusal of the archive, told with the extractor's message for a damaged one.
-struct Damaged {};
+// An archive beyond the bounds: refused before its readers see it, and told as too large,
+// never as a file cut short.
+[[noreturn]] void refuseAsTooLarge() {
+    throw Damaged{unzipmessages::TooLarge};
+}
 
 QString baseName(const QString& entry) {
     QString name = entry;
@@ -168,8 +105,8 @@ QStringList checkedTargets(const office::ZipReader& zip) {
         seen.insert(name);
         targets << name;
         declared += zip.declaredSize(entry);
-        if (declared > kMaxUnpacked)
-            throw Damaged{};
+        if (declared > bounds::kMaxUnpacked)
+            refuseAsTooLarge();
     }
     return targets;
 }
@@ -178,7 +115,7 @@ QStringList checkedTargets(const office::ZipReader& zip) {
 // Every file it made is listed in written, so that a refusal can take them away again.
 bool unpackEntries(office::ZipReader& zip, const files::OwnFolder& temp, QStringList& written) {
     const QStringList targets = checkedTargets(zip);
-    LoadCost cost;
+    bounds::LoadCost cost;
     std::vector<char> chunk(64 * 1024);
     for (qsizetype i = 0; i < targets.size(); ++i) {
         QFile out;
@@ -187,7 +124,7 @@ bool unpackEntries(office::ZipReader& zip, const files::OwnFolder& temp, QString
         written << targets[i];
         // Only these files are ever loaded as package files.
         const bool packageFile = targets[i].endsWith(QLatin1String(".xml"));
-        const auto stream = zip.open(zip.names()[i], kMaxUnpacked);
+        const auto stream = zip.open(zip.names()[i], bounds::kMaxUnpacked);
         if (!stream)
             throw Damaged{};
         qint64 got = 0;
@@ -195,15 +132,17 @@ bool unpackEntries(office::ZipReader& zip, const files::OwnFolder& temp, QString
         while ((got = stream->read(chunk.data(), static_cast<qint64>(chunk.size()))) > 0) {
             if (packageFile) {
                 cost.feed(chunk.data(), got);
-                if (cost.bytes() > kMaxLoadCost || cost.nodes() > kMaxNodes)
-                    throw Damaged{};
+                if (cost.beyondBounds())
+                    refuseAsTooLarge();
             }
             if (out.write(chunk.data(), got) != got)
                 return false;
         }
         cost.finishFile();
-        if (got < 0 || !stream->failure().isEmpty() || cost.bytes() > kMaxLoadCost ||
-            cost.nodes() > kMaxNodes)
+        // The stream stops at the bound: what was read of the entry is never taken for all.
+        if (stream->failure() == QLatin1String("size") || cost.beyondBounds())
+            refuseAsTooLarge();
+        if (got < 0 || !stream->failure().isEmpty())
             throw Damaged{};
         if (!out.flush())
             return false;
@@ -216,20 +155,24 @@ bool unpackEntries(office::ZipReader& zip, const files::OwnFolder& temp, QString
 bool UnzipToTemp(const QString& archivePath) {
     const auto temp = prepareTemp(TempFolderPath());
     if (!temp) {
-        refuseArchive(unzipmessages::NotWritten, archivePath);
+        refuseArchive(unzipmessages::NotWritten, QString(), archivePath);
         return false;
     }
     QStringList written;
     QString refusal;
+    QString reason;
     try {
         office::ZipReader zip(archivePath, packageLimits());
         if (unpackEntries(zip, *temp, written))
             return true;
         refusal = unzipmessages::NotWritten;
-    } catch (const Damaged&) {
+    } catch (const Damaged& e) {
         refusal = unzipmessages::Critical;
-    } catch (const office::OfficeError&) {
+        reason = e.reason;
+    } catch (const office::OfficeError& e) {
+        // The archive's own words: damaged, an unsafe name, too many files.
         refusal = unzipmessages::Critical;
+        reason = e.message();
     } catch (const std::bad_alloc&) {
         refusal = unzipmessages::OutOfMemory;
     } catch (const std::exception&) {
@@ -238,7 +181,7 @@ bool UnzipToTemp(const QString& archivePath) {
     // A refused archive leaves nothing of its own behind.
     for (const QString& name : written)
         temp->remove(name);
-    refuseArchive(refusal, archivePath);
+    refuseArchive(refusal, reason, archivePath);
     return false;
 }
 

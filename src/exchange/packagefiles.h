@@ -17,9 +17,10 @@ QString TempFolderPath();
 // made when missing and emptied of its files first when it holds an ".xml" file. A damaged,
 // unsafe or clashing archive, an entry that unpacks to another size than the archive states,
 // and an archive beyond what a package may hold (in entries, in unpacked bytes, in the memory
-// its package files would take loaded) are refused as damaged; an entry that cannot be written
-// is told as such. A refusal shows its message (critical icon; a second line names the
-// archive), answers false and leaves none of the archive's files in "Tempp".
+// its package files would take loaded) are refused as damaged, the reason on a line of its
+// own when it is known (for an archive beyond the bounds: too large); an entry that cannot be
+// written is told as such. A refusal shows its message (critical icon; the last line names
+// the archive), answers false and leaves none of the archive's files in "Tempp".
 bool UnzipToTemp(const QString& archivePath);
 
 // The texts of the unpacking's failures.
@@ -32,6 +33,8 @@ inline const QString Critical =
 inline const QString OutOfMemory =
     QStringLiteral("Недостаточно памяти для создания ZIP-архива. Операция прервана!");
 inline const QString Unknown = QStringLiteral("Неизвестная ошибка при создании ZIP-архива.");
+// The reason under a refusal of an archive beyond what a package may hold.
+inline const QString TooLarge = QStringLiteral("Архив слишком велик для пакета справочных данных.");
 } // namespace unzipmessages
 
 // Names of the three kinds of package files.

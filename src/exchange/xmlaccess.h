@@ -35,8 +35,10 @@ struct XmlLoadError {
 
 // Loads a package file: UTF-8, UTF-16 with a byte-order mark, or "windows-1251" as its
 // declaration states. A file that declares an unknown encoding, holds bytes its encoding
-// does not allow, carries a document type declaration or is not well formed is refused;
-// no entity beyond the five of XML itself is ever expanded.
+// does not allow or the character 0, carries a document type declaration or is not well
+// formed is refused; no entity beyond the five of XML itself is ever expanded. A file larger
+// than a package file may be, or holding a value longer than a value may be, is refused as
+// such (packagebounds.h).
 std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& document);
 std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString& fileName,
                                          XmlDocument& document);

@@ -2,6 +2,8 @@
 // every refusal told in the program's words.
 #include "xmlaccess.h"
 
+#include "packagebounds.h"
+
 #include "files/safefiles.h"
 #include "office/xmlscan.h"
 
@@ -23,6 +25,8 @@ constexpr int InvalidBytes = 101;
 constexpr int UnknownEncoding = 102;
 constexpr int DocumentTypeRefused = 103;
 constexpr int NullCharacter = 104;
+constexpr int FileTooLarge = 105;
+constexpr int ValueTooLong = 106;
 
 // The upper half of windows-1251; 0 marks the one byte the code page leaves undefined.
 constexpr char16_t Cp1251High[128] = {
@@ -152,6 +156,59 @@ std::variant<QByteArray, XmlLoadError> toUtf8(const QByteArray& bytes, const QSt
                    QStringLiteral("Файл записан в неизвестной кодировке «%1»").arg(encoding), name);
 }
 
+XmlLoadError tooLargeToLoad(const QString& fileName) {
+    return refusal(FileTooLarge, QStringLiteral("Файл слишком велик, чтобы его загрузить"),
+                   fileName);
+}
+
+// The characters of UTF-8 text.
+qsizetype utf8Chars(const char* text) {
+    qsizetype chars = 0;
+    for (const char* c = text; *c; ++c)
+        chars += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
+    return chars;
+}
+
+// The first value of the document longer than a value may hold: an element's text (its
+// text pieces together, as the readers take it) or an attribute. Told with the element's
+// place in the text.
+std::optional<XmlLoadError> overlongValue(const pugi::xml_document& document,
+                                          const QByteArray& utf8, const QString& fileName) {
+    const auto refuse = [&](const QString& what, const pugi::xml_node& element) {
+        return XmlLoadError{
+            ValueTooLong,
+            QStringLiteral("Значение %1 слишком длинное: больше %2 символов (файл «%3», %4).")
+                .arg(what)
+                .arg(bounds::kMaxValueChars)
+                .arg(fileName, position(utf8, element.offset_debug()))};
+    };
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            qsizetype chars = 0;
+            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+                    chars += utf8Chars(c.value());
+            if (chars > bounds::kMaxValueChars)
+                return refuse(QStringLiteral("элемента «%1»").arg(NodeName(node)), node);
+            for (const pugi::xml_attribute a : node.attributes())
+                if (utf8Chars(a.value()) > bounds::kMaxValueChars)
+                    return refuse(QStringLiteral("атрибута «%1»").arg(QString::fromUtf8(a.name())),
+                                  node);
+        }
+        // On in document order, without a stack: a deeply nested file is walked all the same.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString FormatErrorText(const XmlLoadError& error) {
@@ -166,7 +223,15 @@ std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& docume
     if (path.isEmpty() || !files::openRegular(file, path))
         return refusal(UnreadableFile, QStringLiteral("Не удалось прочитать файл"),
                        name.isEmpty() ? path : name);
-    auto error = LoadXmlBytes(file.readAll(), name, document);
+    // Read no further than a package file may be; a longer file is refused, never cut.
+    if (file.size() > bounds::kMaxUnpacked)
+        return tooLargeToLoad(name);
+    const QByteArray bytes = file.read(bounds::kMaxUnpacked + 1);
+    if (bytes.size() > bounds::kMaxUnpacked)
+        return tooLargeToLoad(name);
+    if (file.error() != QFileDevice::NoError)
+        return refusal(UnreadableFile, QStringLiteral("Не удалось прочитать файл"), name);
+    auto error = LoadXmlBytes(bytes, name, document);
     document.setPath(path);
     return error;
 }
@@ -174,10 +239,21 @@ std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& docume
 std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString& fileName,
                                          XmlDocument& document) {
     document.document().reset();
+    bounds::LoadCost cost;
+    cost.feed(bytes.constData(), bytes.size());
+    cost.finishFile();
+    if (bytes.size() > bounds::kMaxUnpacked || cost.beyondBounds())
+        return tooLargeToLoad(fileName);
     auto converted = toUtf8(bytes, fileName);
     if (auto* error = std::get_if<XmlLoadError>(&converted))
         return *error;
     const QByteArray utf8 = std::get<QByteArray>(std::move(converted));
+    // The parser takes the character 0 for the end of the text: the file would look cut
+    // short there.
+    if (const qsizetype at = utf8.indexOf('\0'); at >= 0)
+        return XmlLoadError{NullCharacter,
+                            QStringLiteral("Символ с кодом 0, недопустимый в XML (файл «%1», %2).")
+                                .arg(fileName, position(utf8, at))};
     // The parser would end a name at such a reference and keep what stands before it.
     if (const qsizetype at = office::xml::nullCharacterReference(utf8.constData(), utf8.size());
         at >= 0)
@@ -204,6 +280,10 @@ std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString&
                            QStringLiteral("Определение типа документа (DOCTYPE) не допускается"),
                            fileName);
         }
+    }
+    if (auto error = overlongValue(document.document(), utf8, fileName)) {
+        document.document().reset();
+        return error;
     }
     return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include "exchange/packagefiles.h"
 #include "exchange/referenceimport.h"
 
+#include <QFile>
+
 using namespace exchange;
 
 namespace {
@@ -139,6 +141,18 @@ TEST_F(CardImportTest, ABadFileIsToldAndNothingWritten) {
     const QString noCollection = writePackage(QStringLiteral("без сборника.zip"),
                                               {{QStringLiteral("Продукты.xml"), "<entities/>"}});
     const QString damaged = writeFile(QStringLiteral("пакет.zip"), "PK\x03\x04 не архив");
+    // A collection file on its own is bounded as a package is: in bytes (a file of zeros past
+    // its head, as a file made to a size is), and in what it takes loaded (here in elements,
+    // ten megabytes of them).
+    const QString large = writeFile(QStringLiteral("большой.xml"), "<entities>");
+    ASSERT_TRUE(QFile::resize(large, (64 << 20) + 1));
+    QByteArray elements = "<entities>";
+    elements += QByteArray("<a/>").repeated(2'500'000);
+    elements += "</entities>";
+    const QString crowded = writeFile(QStringLiteral("тесный.xml"), elements);
+    const QString tooLarge = QStringLiteral("Обнаружены ошибки в формате файла. 105 Файл слишком "
+                                            "велик, чтобы его загрузить (файл «%1»). "
+                                            "Файл не был открыт.");
     const struct {
         QString path;
         QString text;
@@ -149,6 +163,8 @@ TEST_F(CardImportTest, ABadFileIsToldAndNothingWritten) {
         {empty, NoRecipes},
         {noCollection, NoCollectionFile},
         {damaged, unzipmessages::Critical},
+        {large, tooLarge.arg(QStringLiteral("большой.xml"))},
+        {crowded, tooLarge.arg(QStringLiteral("тесный.xml"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

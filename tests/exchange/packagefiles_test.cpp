@@ -41,6 +41,11 @@ QByteArray cp866(const QString& text) {
     return out;
 }
 
+// The refusal of an archive with the reason under the extractor's message.
+QString refused(const QString& reason) {
+    return unzipmessages::Critical + QLatin1Char('\n') + reason;
+}
+
 struct ArchiveCase {
     const char* title;
     QByteArray bytes;
@@ -68,16 +73,31 @@ TEST_F(PackageFilesTest, ArchivesAreUnpackedFlatOrRefused) {
          {QStringLiteral("Сборник.xml")}},
         {"a climb out of the folder",
          BuildZip({{"../Продукты.xml", xml}}),
-         unzipmessages::Critical,
+         refused(QStringLiteral("Архив \"пакет.zip\" содержит недопустимое имя файла "
+                                "\"../Продукты.xml\".")),
          {}},
-        {"an absolute path", BuildZip({{"/tmp/Продукты.xml", xml}}), unzipmessages::Critical, {}},
-        {"a drive letter", BuildZip({{"C:/Продукты.xml", xml}}), unzipmessages::Critical, {}},
+        {"an absolute path",
+         BuildZip({{"/tmp/Продукты.xml", xml}}),
+         refused(QStringLiteral("Архив \"пакет.zip\" содержит недопустимое имя файла "
+                                "\"/tmp/Продукты.xml\".")),
+         {}},
+        {"a drive letter",
+         BuildZip({{"C:/Продукты.xml", xml}}),
+         refused(QStringLiteral("Архив \"пакет.zip\" содержит недопустимое имя файла "
+                                "\"C:/Продукты.xml\".")),
+         {}},
         {"two entries of one name",
          BuildZip({{"a/Сборник.xml", xml}, {"b/Сборник.xml", xml}}),
          unzipmessages::Critical,
          {}},
-        {"a damaged archive", QByteArray("PK\x03\x04 это не архив"), unzipmessages::Critical, {}},
-        {"too many entries", BuildZip(many), unzipmessages::Critical, {}},
+        {"a damaged archive",
+         QByteArray("PK\x03\x04 это не архив"),
+         refused(QStringLiteral("Файл \"пакет.zip\" повреждён или не является архивом.")),
+         {}},
+        {"too many entries",
+         BuildZip(many),
+         refused(QStringLiteral("В архиве \"пакет.zip\" слишком много файлов.")),
+         {}},
     };
     for (const ArchiveCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -98,12 +118,12 @@ TEST_F(PackageFilesTest, ArchivesAreUnpackedFlatOrRefused) {
     }
 }
 
-TEST_F(PackageFilesTest, BombsAreRefusedAsDamagedAndLeaveNothingBehind) {
+TEST_F(PackageFilesTest, BombsAreRefusedAsTooLargeAndLeaveNothingBehind) {
     const BombEntry products{"Продукты.xml", "<entities>", " ", 1, "</entities>"};
     const std::vector<ArchiveCase> cases = {
         {"more than a package may hold",
          BuildBomb({products, {"Справка.xml", {}, " ", 65, {}}}),
-         unzipmessages::Critical,
+         refused(unzipmessages::TooLarge),
          {}},
         {"an entry larger than the archive states",
          BuildBomb({products, {"Справка.xml", {}, " ", 2, {}, 1000}}),
@@ -115,7 +135,7 @@ TEST_F(PackageFilesTest, BombsAreRefusedAsDamagedAndLeaveNothingBehind) {
          {}},
         {"a tree too large to load",
          BuildBomb({products, {"Сборник.xml", "<entities>", "<a/>", 24, "</entities>"}}),
-         unzipmessages::Critical,
+         refused(unzipmessages::TooLarge),
          {}},
         {"large, but within the bounds",
          BuildBomb({products, {"Справка.xml", {}, " ", 8, {}}, {"Справка.txt", {}, "*", 40, {}}}),
@@ -245,8 +265,9 @@ TEST_F(PackageFilesTest, OnlyARegularFileIsUnpacked) {
         prompts->clear();
         EXPECT_FALSE(UnzipToTemp(archive));
         EXPECT_EQ(prompts->texts(),
-                  QStringList{unzipmessages::Critical + QStringLiteral("\nАрхив: ") +
-                              QDir::toNativeSeparators(archive)});
+                  QStringList{refused(QStringLiteral("Файл \"%1\" не найден.")
+                                          .arg(QFileInfo(archive).fileName())) +
+                              QStringLiteral("\nАрхив: ") + QDir::toNativeSeparators(archive)});
     }
     XmlDocument document;
     EXPECT_TRUE(LoadXmlFile(fifo, document).has_value());
@@ -353,6 +374,11 @@ TEST_F(PackageFilesTest, PlanStringsAreLookedForAtTheirPath) {
             EXPECT_TRUE(prompts->texts().first().startsWith(c.message));
         }
     }
+    // A refused archive is told once: there is no file of it to read.
+    prompts->clear();
+    EXPECT_FALSE(ImportPlanStrings(writeFile(QStringLiteral("битый.zip"), "PK\x03\x04 не архив")));
+    ASSERT_EQ(prompts->texts().size(), 1);
+    EXPECT_TRUE(prompts->texts().first().startsWith(unzipmessages::Critical));
     prompts->clear();
     EXPECT_FALSE(ImportPlanStrings(QString()));
     EXPECT_FALSE(ImportPlanStrings(settings::dataPath(QStringLiteral("нет.zip"))));

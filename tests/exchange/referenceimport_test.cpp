@@ -1,6 +1,7 @@
 // The import of a whole package: its files loaded and checked first, then read whole or
 // not at all.
 #include "exchangefixture.h"
+#include "zipbuilder.h"
 
 #include "exchange/packagefiles.h"
 #include "exchange/referenceimport.h"
@@ -164,6 +165,81 @@ TEST_F(ReferenceImportTest, BrokenAndMissingFilesSkipOnlyTheirReaders) {
                       .arg(count(QStringLiteral("card_recipes"))),
                   c.result);
         progress = RecordingProgress();
+        prompts->clear();
+    }
+}
+
+// A products file holding what no kitchen's would: the character 0, which the parser would
+// take for the end of the file (told as a file cut short), or a name of tens of thousands of
+// characters and more, which would be stored and then stall every list that showed it. Each
+// is told in its own words, in every encoding and form, and nothing of the file is written.
+TEST_F(ReferenceImportTest, ANullOrOverlongNameRefusesItsFile) {
+    const QString longest(32767, u'ж');
+    const QString tooLong = longest + u'ж';
+    const auto products = [](const QString& product) {
+        return QStringLiteral("<entities><ed_izmers><ed_izmer><ename>кг</ename></ed_izmer>"
+                              "</ed_izmers><products>%1</products></entities>")
+            .arg(product);
+    };
+    const auto named = [&](const QString& name) {
+        return products(QStringLiteral("<product><pname>%1</pname><ename>кг</ename></product>"
+                                       "<product><pname>Чай</pname></product>")
+                            .arg(name));
+    };
+    const auto utf16 = [](const QString& text) {
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const auto cp1251 = [](const QString& text) { // ASCII and "ж" only
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+        for (const QChar c : text)
+            out += c == u'ж' ? '\xE6' : static_cast<char>(c.unicode());
+        return out;
+    };
+    const QString nulls(1000, QChar(0));
+    const QString cut =
+        QStringLiteral("104 Символ с кодом 0, недопустимый в XML (файл «Продукты.xml»");
+    const QString overlong = QStringLiteral("106 Значение элемента «pname» слишком длинное: больше "
+                                            "32767 символов (файл «Продукты.xml»");
+    const struct {
+        const char* title;
+        QByteArray file;
+        QString message; // a part of the refusal; none when the file is read
+    } cases[] = {
+        {"a name of the character 0", named(nulls).toUtf8(), cut},
+        {"the same in UTF-16", utf16(named(nulls)), cut},
+        {"the same in windows-1251", cp1251(named(nulls)), cut},
+        {"a name too long", named(tooLong).toUtf8(), overlong},
+        {"the same in UTF-16", utf16(named(tooLong)), overlong},
+        {"the same in windows-1251", cp1251(named(tooLong)), overlong},
+        {"in pieces that are each short enough",
+         named(longest.left(20000) + QStringLiteral("<!-- -->") + QStringLiteral("<![CDATA[") +
+               longest.left(20000) + QStringLiteral("]]>"))
+             .toUtf8(),
+         overlong},
+        {"a name too long as an attribute",
+         products(QStringLiteral("<product pname=\"%1\"/>").arg(tooLong)).toUtf8(),
+         QStringLiteral("106 Значение атрибута «pname» слишком длинное")},
+        {"the longest name", named(longest).toUtf8(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TearDown();
+        SetUp();
+        const QString path = writeFile(QStringLiteral("Примеры/пакет.zip"),
+                                       BuildZip({{QByteArray("Продукты.xml"), c.file}}));
+        ASSERT_EQ(importPackage(path), PackageImportOutcome::Imported);
+        // The norms and the collection are missing from every package here.
+        ASSERT_EQ(prompts->texts().size(), c.message.isEmpty() ? 2 : 3);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(values(QStringLiteral("SELECT length(pname) FROM products ORDER BY id")),
+                      (QStringList{"32767", "3"}));
+            continue;
+        }
+        EXPECT_TRUE(prompts->texts().first().startsWith(
+            QStringLiteral("Обнаружены ошибки в формате файла. ") + c.message))
+            << prompts->texts().first().left(300).toStdString();
+        EXPECT_EQ(count(QStringLiteral("products")) + count(QStringLiteral("ed_izmer")), 0);
         prompts->clear();
     }
 }
