@@ -2,6 +2,7 @@
 #include "requirementids.h"
 
 #include "draftlinesums.h"
+#include "menureq/print/draftlines.h"
 
 #include "vb/vb.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace menureq {
 
@@ -182,17 +184,25 @@ private:
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
         // Each dish of the copy once, before its card and group are joined: the copy holds a
-        // line per product and type of eaters of every dish.
-        db::Params params{Id(m_in.draftId)};
-        QString lines = byCategory ? QStringLiteral("SELECT DISTINCT id_card AS id_card FROM "
-                                                    "MENUTR_POINT1 WHERE IDM1=?")
-                                   : QStringLiteral("SELECT DISTINCT id_card AS id_card, "
-                                                    "id_eating AS id_eating FROM MENUTR_POINT1 "
-                                                    "WHERE IDM1=?");
-        if (onlyProduct) {
-            lines += QStringLiteral(" AND id_product=?");
-            params.push_back(Id(m_productId));
+        // line per product and type of eaters of every dish. Its lines are at hand already.
+        std::set<std::pair<std::int64_t, std::int64_t>> served;
+        for (const print::DraftLine& l : *print::ReadDraftLines(m_db, m_in.draftId)) {
+            if (!l.card || (!byCategory && !l.meal) ||
+                (onlyProduct && (!l.product || *l.product != m_productId)))
+                continue;
+            served.emplace(*l.card, byCategory ? 0 : *l.meal);
         }
+        QString pairs = QStringLiteral("[");
+        for (const auto& [card, meal] : served) {
+            if (pairs.size() > 1)
+                pairs += QLatin1Char(',');
+            pairs += QStringLiteral("[%1,%2]").arg(card).arg(meal);
+        }
+        pairs += QLatin1Char(']');
+        const db::Params params{pairs};
+        const QString lines =
+            QStringLiteral("SELECT json_extract(value,'$[0]') AS id_card, json_extract(value,"
+                           "'$[1]') AS id_eating FROM json_each(?)");
         const QString group =
             byCategory ? QStringLiteral("g.tname AS gname, g.id AS gid FROM (%1) AS m JOIN "
                                         "card_recipes AS c ON c.id=m.id_card JOIN type_meal AS g "
