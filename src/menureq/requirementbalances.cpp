@@ -161,6 +161,12 @@ QString BalancesByProduct(const std::unordered_map<std::int64_t, double>& balanc
 void RememberDraftBalances(db::Database& database, std::int64_t draftId, const QDate& day,
                            std::int64_t storeId, std::int64_t leftOutExpense,
                            std::unordered_map<std::int64_t, double> wholeGrams, bool written) {
+    // Remembered only outside a transaction: one rolled back later would undo the copy's
+    // stock without changing the stamp.
+    if (database.inTransaction()) {
+        LastDraftBalances() = {};
+        return;
+    }
     LastDraftBalances() = {draftId,
                            day,
                            storeId,

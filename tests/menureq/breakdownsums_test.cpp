@@ -4,6 +4,7 @@
 // products of one name and one product at two balances.
 #include "editorfixture.h"
 
+#include "db/transaction.h"
 #include "menureq/draftlinesums.h"
 #include "menureq/print/requirementcost.h"
 #include "menureq/requirementdraft.h"
@@ -247,7 +248,15 @@ TEST_F(BreakdownSumsTest, NamesAndBalancesLeftAreWhatTheStatementsGave) {
     }
     EXPECT_GT(unknown, 0);
 
-    // The lines are read again once anything was written: a copy emptied has nothing to show.
+    // The lines are read again once anything was written, and what a transaction rolled back
+    // wrote is not kept: a copy emptied has nothing to show.
+    {
+        db::Transaction undone(db());
+        db().execute(QStringLiteral("UPDATE MENUTR_POINT1 SET kolv=1000 WHERE IDM1=?"),
+                     {Id(draft)});
+        EXPECT_NE(DraftProductDraws(db(), draft).front().drawn, draws.front().drawn);
+    }
+    EXPECT_EQ(DraftProductDraws(db(), draft).front().drawn, draws.front().drawn);
     db().execute(QStringLiteral("DELETE FROM MENUTR_POINT1 WHERE IDM1=?"), {Id(draft)});
     EXPECT_TRUE(DraftProductDraws(db(), draft).empty());
     EXPECT_TRUE(SumDraftLinesByDish(db(), draft).groups.empty());

@@ -32,7 +32,10 @@ std::shared_ptr<const std::vector<DraftLine>> ReadDraftLines(db::Database& datab
             lines->push_back({key(0), key(1), key(2), key(3), number(4), number(5), number(6),
                               number(7), number(8)});
         });
-    last = {draftId, database.dataStamp(), lines};
+    // Kept only outside a transaction: one rolled back later would undo what was read here
+    // without changing the stamp.
+    if (!database.inTransaction())
+        last = {draftId, database.dataStamp(), lines};
     return lines;
 }
 
