@@ -91,7 +91,9 @@ std::optional<double> DraftProductDraw::left() const {
 std::vector<DraftProductDraw> DraftProductDraws(db::Database& database, std::int64_t draftId) {
     std::map<std::pair<std::int64_t, std::optional<double>>, DraftProductDraw> draws;
     std::vector<std::int64_t> products;
-    for (const print::DraftLine& line : *print::ReadDraftLines(database, draftId)) {
+    // Held here: the loop would outlive a copy that nothing else keeps.
+    const auto copyLines = print::ReadDraftLines(database, draftId);
+    for (const print::DraftLine& line : *copyLines) {
         if (!line.product)
             continue;
         const auto [at, added] = draws.try_emplace({*line.product, line.balance});
@@ -132,7 +134,9 @@ DraftLineSums SumDraftLinesByDish(db::Database& database, std::int64_t draftId) 
     std::map<Key, DraftLineGroup> groups;
     DraftLineSums out;
     std::unordered_set<std::int64_t> seen;
-    for (const print::DraftLine& line : *print::ReadDraftLines(database, draftId)) {
+    // Held here: the loop would outlive a copy that nothing else keeps.
+    const auto copyLines = print::ReadDraftLines(database, draftId);
+    for (const print::DraftLine& line : *copyLines) {
         if (!line.product)
             continue;
         if (seen.insert(*line.product).second)
