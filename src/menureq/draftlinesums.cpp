@@ -1,5 +1,4 @@
 #include "draftlinesums.h"
-#include "requirementids.h"
 
 #include "core/boundset.h"
 #include "db/sqlfunctions.h"
@@ -91,7 +90,6 @@ std::optional<double> DraftProductDraw::left() const {
 std::vector<DraftProductDraw> DraftProductDraws(db::Database& database, std::int64_t draftId) {
     std::map<std::pair<std::int64_t, std::optional<double>>, DraftProductDraw> draws;
     std::vector<std::int64_t> products;
-    // Held here: the loop would outlive a copy that nothing else keeps.
     const auto copyLines = print::ReadDraftLines(database, draftId);
     for (const print::DraftLine& line : *copyLines) {
         if (!line.product)
@@ -134,7 +132,6 @@ DraftLineSums SumDraftLinesByDish(db::Database& database, std::int64_t draftId) 
     std::map<Key, DraftLineGroup> groups;
     DraftLineSums out;
     std::unordered_set<std::int64_t> seen;
-    // Held here: the loop would outlive a copy that nothing else keeps.
     const auto copyLines = print::ReadDraftLines(database, draftId);
     for (const print::DraftLine& line : *copyLines) {
         if (!line.product)

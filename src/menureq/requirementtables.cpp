@@ -186,7 +186,6 @@ private:
         // Each dish of the copy once, before its card and group are joined: the copy holds a
         // line per product and type of eaters of every dish. Its lines are at hand already.
         std::set<std::pair<std::int64_t, std::int64_t>> served;
-        // Held here: the loop would outlive a copy that nothing else keeps.
         const auto copyLines = print::ReadDraftLines(m_db, m_in.draftId);
         for (const print::DraftLine& l : *copyLines) {
             if (!l.card || (!byCategory && !l.meal) ||

@@ -17,7 +17,9 @@ struct DraftLine {
 
 // The lines of a working copy in the order they were written, read once while nothing is
 // written to the file: the editor's product list, grid and total each go through all of them
-// (thousands for a large day menu) in one refresh. The latest copy read is kept.
+// (thousands for a large day menu) in one refresh. The latest copy read is kept, outside a
+// transaction only; a caller holds the pointer while it uses the lines, which nothing else may
+// keep meanwhile (a loop over "*ReadDraftLines(...)" would outlive them).
 std::shared_ptr<const std::vector<DraftLine>> ReadDraftLines(db::Database& database,
                                                              std::int64_t draftId);
 
