@@ -61,6 +61,7 @@ TEST_F(StartFileTest, FileOrFolderThatCannotBeWrittenIsRefusedWithItsName) {
         std::function<void()> arrange, restore;
         QString message;
     };
+    const QString elsewhere = data.file("elsewhere.txt");
     const Case cases[] = {
         {"read-only file", path, [&] { QFile::setPermissions(path, readOnly); },
          [&] { QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner); },
@@ -87,8 +88,25 @@ TEST_F(StartFileTest, FileOrFolderThatCannotBeWrittenIsRefusedWithItsName) {
              "-wal рядом с файлом базы данных не является обычным файлом. "
              "Удалите или переименуйте его" +
              restart},
+        // The engine would follow a link and write its journal wherever it leads, or, led
+        // nowhere, fail every write after a start that seemed good.
+        {"link to a file as the journal", path,
+         [&] { ASSERT_TRUE(QFile::link(elsewhere, path + "-journal")); },
+         [&] { QFile::remove(path + "-journal"); },
+         "Файл " + path +
+             "-journal рядом с файлом базы данных не является обычным файлом. "
+             "Удалите или переименуйте его" +
+             restart},
+        {"link leading nowhere as the write-ahead log", path,
+         [&] { ASSERT_TRUE(QFile::link(data.file("нет такого"), path + "-wal")); },
+         [&] { QFile::remove(path + "-wal"); },
+         "Файл " + path +
+             "-wal рядом с файлом базы данных не является обычным файлом. "
+             "Удалите или переименуйте его" +
+             restart},
     };
     makeCurrentFile();
+    write(elsewhere, "чужой файл");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         core::globals().DatabasePath = c.file;
@@ -99,6 +117,12 @@ TEST_F(StartFileTest, FileOrFolderThatCannotBeWrittenIsRefusedWithItsName) {
         EXPECT_EQ(prompts->texts()[0], c.message);
         EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Critical);
         EXPECT_EQ(core::CurrentDatabase(), nullptr);
+        // Nothing was written, here or where a link leads.
+        EXPECT_EQ(QDir(data.path()).entryList({"base.mdb*"}, QDir::Files | QDir::System),
+                  QStringList{"base.mdb"});
+        QFile other(elsewhere);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(other.readAll()), QStringLiteral("чужой файл"));
         prompts->clear();
     }
     // Writable again, the same file opens as it was.
@@ -138,6 +162,37 @@ TEST_F(StartFileTest, WhatAKilledStartLeftBehindGivesWayToAGoodStart) {
         EXPECT_TRUE(init());
         expectGoodStart();
     }
+}
+
+// A journal a killed program left beside the file (a regular file) is no refusal: the open
+// rolls the file back to what it was before the write that was cut short.
+TEST_F(StartFileTest, AHotJournalIsRolledBackAtStart) {
+    makeCurrentFile();
+    edit([](db::Database& db) { db.execute("INSERT INTO type_meal (tname) VALUES ('Супы')"); });
+    const QString copy = data.file("copy.mdb");
+    {
+        // A write under way, its pages spilled into the file, copied as a kill would leave it.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "PRAGMA cache_size=1; BEGIN; UPDATE type_meal SET tname='Каши';"
+                               "CREATE TABLE filler (x); INSERT INTO filler WITH RECURSIVE "
+                               "n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                               "SELECT randomblob(500) FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + "-journal", copy + "-journal"));
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    core::globals().DatabasePath = copy;
+    prompts->clear();
+    EXPECT_TRUE(init());
+    EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
+    ASSERT_NE(core::CurrentDatabase(), nullptr);
+    EXPECT_EQ(core::CurrentDatabase()->scalar("SELECT tname FROM type_meal"), db::Value("Супы"));
+    EXPECT_FALSE(QFile::exists(copy + "-journal"));
 }
 
 TEST_F(StartFileTest, NewFileTakesItsNameOnlyWhenCompleteAndFilled) {

@@ -1,7 +1,10 @@
 #include "fileaccess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace db {
 
@@ -21,9 +24,12 @@ QString folderOf(const QString& path) {
 
 QString irregularCompanion(const QString& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        // Looked at without following a link: the engine would follow it and write the
+        // journal wherever it leads, or fail every write once it leads nowhere.
         const QString companion = path + QLatin1String(suffix);
-        const QFileInfo info(companion);
-        if (info.exists() && !info.isFile())
+        struct stat status {};
+        if (::lstat(QFile::encodeName(companion).constData(), &status) == 0 &&
+            !S_ISREG(status.st_mode))
             return companion;
     }
     return QString();

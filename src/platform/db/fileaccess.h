@@ -20,8 +20,9 @@ enum class FileAccess {
 FileAccess fileAccess(const QString& path);
 
 // The journal, write-ahead log or shared-memory file beside the database that exists and is
-// no regular file (a FIFO, a folder, a device), empty when there is none. The engine opens
-// them while it opens the database: a FIFO there would hold the start for ever.
+// no regular file (a FIFO, a folder, a device, a symbolic link, also one that leads
+// nowhere), empty when there is none. The engine opens them while it opens the database: a
+// FIFO there would hold the start for ever, a link would take its writes elsewhere.
 QString irregularCompanion(const QString& path);
 
 // The folder of a file path, as the user writes it.
