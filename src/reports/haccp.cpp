@@ -101,8 +101,13 @@ Outcome MakeDocument(const QString& fileName, bool single) {
     try {
         document = office::DocxTemplate::open(path);
     } catch (const office::OfficeError& e) {
-        core::ShowStatusText(QStringLiteral("Готово."));
-        prompt::information(QStringLiteral("Произошла непредвиденная ошибка: ") + e.message());
+        // A template the user or a disk damaged is no fault of the program: it is named, and
+        // nothing of it is printed.
+        core::ShowStatusText(QStringLiteral("Печатная форма документа не выполнена."));
+        prompt::critical(QStringLiteral("Шаблон документа по ХАССП \"%1\" не удалось прочитать: "
+                                        "%2 Документ не распечатан. Замените шаблон в папке "
+                                        "\"%3\".")
+                             .arg(fileName, e.message(), QFileInfo(path).absolutePath()));
         return Outcome::Stop;
     }
     const std::optional<office::DocxTemplate::Markers> markers = ReadMarkers();

@@ -114,6 +114,54 @@ TEST_F(HaccpTest, AllDocumentsSkipAMissingTemplateAndEndWithTheEquipment) {
     EXPECT_EQ(list.sheet(0).text(4, 4), QStringLiteral("ЭП-4ЖШ"));
 }
 
+// A damaged template is named with what is wrong with it, as a refusal rather than an
+// unexpected error, and nothing is printed from it.
+TEST_F(HaccpTest, ADamagedTemplateIsNamedAndNothingIsPrinted) {
+    const QString name = reports::HaccpTemplates(0).first();
+    const QString path = settings::dataPath(QStringLiteral("Шаблоны/Шаблоны ХАССП/") + name);
+    const auto utf16 = [](const QString& text) {
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QString body = QStringLiteral(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:body></w:document>");
+    const struct {
+        const char* title;
+        QByteArray part; // the document's text part; none: the file is no archive at all
+        QString reason;
+    } cases[] = {
+        {"UTF-16 with an unpaired surrogate", utf16(body.arg(QChar(0xD800))),
+         QStringLiteral("Документ \"%1\" повреждён.")},
+        {"a reference to the character 0", body.arg(QStringLiteral("&#0;")).toUtf8(),
+         QStringLiteral("Документ \"%1\" повреждён.")},
+        {"no archive", {}, QStringLiteral("Файл \"%1\" повреждён или не является архивом.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(writeTemplate(QStringLiteral("Шаблоны ХАССП/") + name));
+        if (c.part.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("PK\x03\x04 не архив");
+        } else {
+            office::ZipPackage package = office::ZipPackage::read(path);
+            package.setEntry(QStringLiteral("word/document.xml"), c.part);
+            package.write(path);
+        }
+        m_prompts->clear();
+        reports::GenerateHaccpDocuments(0);
+        ASSERT_EQ(m_prompts->messages().size(), 1u);
+        EXPECT_EQ(m_prompts->messages()[0].icon, prompt::Icon::Critical);
+        EXPECT_EQ(m_prompts->texts()[0],
+                  QStringLiteral("Шаблон документа по ХАССП \"%1\" не удалось прочитать: %2 "
+                                 "Документ не распечатан. Замените шаблон в папке \"%3\".")
+                      .arg(name, c.reason.arg(name), QFileInfo(path).absolutePath()));
+        EXPECT_EQ(m_status.last(), QStringLiteral("Печатная форма документа не выполнена."));
+        EXPECT_TRUE(documents().isEmpty());
+    }
+}
+
 TEST_F(HaccpTest, NoSettingsRowOrTemplateMakesNothing) {
     reports::GenerateHaccpDocuments(0);
     EXPECT_EQ(m_prompts->texts(), QStringList{QStringLiteral(

@@ -26,7 +26,7 @@ std::optional<QByteArray> utf16AsUtf8(const QByteArray& data) {
                                                       : QStringDecoder::Utf16BE,
                           QStringDecoder::Flag::Stateless);
     QString text = decode(QByteArrayView(data).sliced(2));
-    if (decode.hasError() || text.contains(QChar(0)))
+    if (decode.hasError() || text.contains(QChar(0)) || hasLoneSurrogate(text))
         return std::nullopt;
     static const QRegularExpression declared(
         QStringLiteral("^(\\s*<\\?xml[^>]*?encoding\\s*=\\s*[\"'])[^\"']*([\"'])"));
