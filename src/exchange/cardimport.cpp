@@ -5,6 +5,7 @@
 #include "referenceimport.h"
 
 #include "db/dberror.h"
+#include "db/schemainfo.h"
 #include "db/transaction.h"
 #include "prompt/prompt.h"
 
@@ -28,36 +29,73 @@ QString collectionFileOf(const QString& path) {
     return collection;
 }
 
+void importCards(db::Database& database, const QString& path, const CardHeaderConfirmation& confirm,
+                 CardFileImport& result);
+
+// Why the file did not take a card: its name longer than the card's name column holds,
+// told with that length, or else the file's refusal.
+QString cardRefused(db::Database& database, const QString& cardName) {
+    int limit = 0;
+    for (const db::ColumnInfo& column : db::tableColumns(database, QStringLiteral("card_recipes")))
+        if (column.name.compare(QLatin1String("cname"), Qt::CaseInsensitive) == 0 &&
+            column.type == db::JetType::Text)
+            limit = column.size;
+    if (limit > 0 && cardName.size() > limit)
+        return QStringLiteral("Технологическая карта \"%1…\" не записана: ее наименование "
+                              "слишком длинное (%2 символов, допускается не более %3).")
+            .arg(cardName.left(60))
+            .arg(cardName.size())
+            .arg(limit);
+    return QStringLiteral("Технологическая карта \"%1\" не записана: база данных ее не приняла.")
+        .arg(cardName);
+}
+
 } // namespace
 
 CardFileImport ImportCardsFromFile(db::Database& database, const QString& path,
                                    const CardHeaderConfirmation& confirm) {
-    using namespace importmessages;
     CardFileImport result;
+    try {
+        importCards(database, path, confirm, result);
+    } catch (const ValueTooLong& e) {
+        // Found as the cards are read: those written before it stay, each whole.
+        prompt::warning(FormatErrorText(e.error()));
+        if (!result.cards.empty())
+            prompt::information(
+                cardimportmessages::Imported(static_cast<int>(result.cards.size())));
+    }
+    return result;
+}
+
+namespace {
+
+void importCards(db::Database& database, const QString& path, const CardHeaderConfirmation& confirm,
+                 CardFileImport& result) {
+    using namespace importmessages;
     if (path.isEmpty())
-        return result;
+        return;
     if (!QFileInfo(path).isFile()) {
         prompt::warning(FileNotFound);
-        return result;
+        return;
     }
     // Every card gets its outputs per type of eaters.
     if (!database.queryFirst(QStringLiteral("SELECT 1 AS one FROM type_eating"))) {
         prompt::warning(cardimportmessages::NoEaterTypes);
-        return result;
+        return;
     }
     const QString collection = collectionFileOf(path);
     if (collection.isEmpty())
-        return result;
+        return;
     const auto document = LoadEntitiesFile(collection, NoCardBooks);
     if (!document)
-        return result;
+        return;
 
     NoProgress progress;
     ImportRun run(database, ImportParameters{}, progress);
     const std::vector<pugi::xml_node> nodes = ScanRecipes(run, document->root());
     if (run.RecipeList.empty()) {
         prompt::information(NoRecipes);
-        return result;
+        return;
     }
     result.read = true;
     const RecipeOrder order = OrderOfImport(run.RecipeList);
@@ -80,9 +118,7 @@ CardFileImport ImportCardsFromFile(db::Database& database, const QString& path,
                 transaction.commit();
                 result.cards.push_back(cardId);
             } else {
-                prompt::warning(QStringLiteral("Технологическая карта \"%1\" не записана: база "
-                                               "данных ее не приняла.")
-                                    .arg(header->CardName));
+                prompt::warning(cardRefused(database, header->CardName));
             }
         } catch (const db::Error& e) {
             prompt::critical(QStringLiteral("Не удалось импортировать технологическую карту "
@@ -95,7 +131,8 @@ CardFileImport ImportCardsFromFile(db::Database& database, const QString& path,
         }
     }
     prompt::information(cardimportmessages::Imported(static_cast<int>(result.cards.size())));
-    return result;
 }
+
+} // namespace
 
 } // namespace exchange

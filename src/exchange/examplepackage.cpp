@@ -48,8 +48,13 @@ QString ReadPackageTitle(const QString& archivePath) {
         return {};
     if (document.root().name() != std::string_view("entities"))
         return {};
-    // A root without children has no title: the archive is passed over.
-    return NodeText(document.root().first_child());
+    // A root without children, or a title longer than a value may be, is no title: the
+    // archive is passed over.
+    try {
+        return NodeText(document.root().first_child());
+    } catch (const ValueTooLong&) {
+        return {};
+    }
 }
 
 bool ImportPlanStrings(const QString& archivePath) {

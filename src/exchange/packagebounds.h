@@ -19,6 +19,14 @@ constexpr qint64 kMaxNodes = 9400'000;               // their elements, comments
 // that shows it.
 constexpr qsizetype kMaxValueChars = 32767;
 
+// The characters of UTF-8 text, as a value's length is measured.
+inline qsizetype utf8Chars(const char* text) {
+    qsizetype chars = 0;
+    for (const char* c = text; *c; ++c)
+        chars += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
+    return chars;
+}
+
 // What loading package files costs, told from their bytes: the nodes they make, and the
 // memory at the loading's peak (the file read whole, with its text checked and converted,
 // the parser's UTF-8 copy, a node for every tag that opens and for every text between tags,

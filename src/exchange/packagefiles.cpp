@@ -204,11 +204,18 @@ PackageFile FindPackageFile(const QString& namePart, const QString& normsName,
             result.brokenReported = true;
             continue;
         }
-        const auto rejim = DescendantText(document->document(), QStringLiteral("rejim"));
+        std::optional<QString> rejim, sanpin;
+        try {
+            rejim = DescendantText(document->document(), QStringLiteral("rejim"));
+            sanpin = DescendantText(document->document(), QStringLiteral("sanpin"));
+        } catch (const ValueTooLong& e) {
+            prompt::warning(FormatErrorText(e.error()));
+            result.brokenReported = true;
+            continue;
+        }
         if (!rejim || (!regime.isEmpty() && *rejim != regime))
             continue;
-        if (!normsName.isEmpty() &&
-            DescendantText(document->document(), QStringLiteral("sanpin")) != normsName)
+        if (!normsName.isEmpty() && sanpin != normsName)
             continue;
         result.path = path;
         result.document = std::move(document);

@@ -148,6 +148,9 @@ PackageImportOutcome ImportReferenceXml(const QString& archivePath, const QStrin
         return PackageImportOutcome::Imported;
     } catch (const db::Error& e) {
         failure = QString::number(e.number()) + QLatin1Char(' ') + e.description();
+    } catch (const ValueTooLong& e) {
+        failure = QString::number(e.error().number) + QLatin1Char(' ') + e.error().reason;
+        failure.chop(1); // its full stop: the message goes on
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("недостаточно памяти");
     } catch (const std::exception& e) {

@@ -2,9 +2,13 @@
 // path's length, so that a deeply nested file cannot exhaust the stack.
 #include "xmlaccess.h"
 
+#include "packagebounds.h"
+
 #include <QStringList>
 
 namespace exchange {
+
+[[noreturn]] void RefuseOverlongText(const pugi::xml_node& element); // xmlload.cpp
 
 namespace {
 
@@ -66,10 +70,18 @@ QString NodeText(const pugi::xml_node& node) {
     switch (node.type()) {
     case pugi::node_element:
     case pugi::node_document: {
+        // Measured as it grows: a value spread over child elements is refused at its bound,
+        // before its pieces are gathered.
         QByteArray out;
-        for (pugi::xml_node n = node.first_child(); n; n = nextInSubtree(n, node))
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-                out += n.value();
+        qsizetype chars = 0;
+        for (pugi::xml_node n = node.first_child(); n; n = nextInSubtree(n, node)) {
+            if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata)
+                continue;
+            chars += bounds::utf8Chars(n.value());
+            if (chars > bounds::kMaxValueChars)
+                RefuseOverlongText(node);
+            out += n.value();
+        }
         return QString::fromUtf8(out);
     }
     case pugi::node_null:

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 // Loaded package files and the ways the readers find their elements. Element names are
 // compared exactly (letter case counts). Comments are kept as nodes, so they count where
@@ -14,16 +15,30 @@ namespace exchange {
 
 class XmlDocument {
 public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
     // The root element: the document element, whatever stands before it.
     pugi::xml_node root() const { return m_doc.document_element(); }
     const pugi::xml_document& document() const { return m_doc; }
     pugi::xml_document& document() { return m_doc; }
     const QString& path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
+    // The loaded text and the file's name, kept to tell the place of a refused value.
+    const QByteArray& text() const { return m_text; }
+    const QString& fileName() const { return m_fileName; }
+    void keepText(const QByteArray& utf8, const QString& fileName) {
+        m_text = utf8;
+        m_fileName = fileName;
+    }
 
 private:
     pugi::xml_document m_doc;
     QString m_path;
+    QByteArray m_text;
+    QString m_fileName;
 };
 
 // Why a file could not be loaded: its number and a reason in Russian that names the file
@@ -43,6 +58,19 @@ std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& docume
 std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString& fileName,
                                          XmlDocument& document);
 
+// A value longer than a value may be (packagebounds.h) that only its reading finds: an
+// element whose text is spread over child elements, which could as well be a record of
+// short values. Thrown by NodeText; the error is refusal 106, naming the element, the file
+// and the place.
+class ValueTooLong : public std::runtime_error {
+public:
+    explicit ValueTooLong(XmlLoadError error);
+    const XmlLoadError& error() const { return m_error; }
+
+private:
+    XmlLoadError m_error;
+};
+
 // "Обнаружены ошибки в формате файла. <number> <reason> Файл не был открыт."
 QString FormatErrorText(const XmlLoadError& error);
 
@@ -50,7 +78,8 @@ QString FormatErrorText(const XmlLoadError& error);
 QString LocalName(const pugi::xml_node& node);
 QString NodeName(const pugi::xml_node& node);
 // The text of a node: for an element the text of all its descendants, for text and
-// comments their own value.
+// comments their own value. An element's text longer than a value may be throws
+// ValueTooLong.
 QString NodeText(const pugi::xml_node& node);
 bool IsElement(const pugi::xml_node& node);
 

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 #include <variant>
 
@@ -26,7 +29,7 @@ constexpr int UnknownEncoding = 102;
 constexpr int DocumentTypeRefused = 103;
 constexpr int NullCharacter = 104;
 constexpr int FileTooLarge = 105;
-constexpr int ValueTooLong = 106;
+constexpr int OverlongValue = 106;
 
 // The upper half of windows-1251; 0 marks the one byte the code page leaves undefined.
 constexpr char16_t Cp1251High[128] = {
@@ -118,7 +121,7 @@ std::variant<QByteArray, XmlLoadError> toUtf8(const QByteArray& bytes, const QSt
                                                           : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         const QString text = utf16(bytes.mid(2));
-        if (utf16.hasError())
+        if (utf16.hasError() || office::xml::hasLoneSurrogate(text))
             return refusal(InvalidBytes,
                            QStringLiteral("Файл содержит байты, недопустимые в кодировке UTF-16"),
                            name);
@@ -161,26 +164,31 @@ XmlLoadError tooLargeToLoad(const QString& fileName) {
                    fileName);
 }
 
-// The characters of UTF-8 text.
-qsizetype utf8Chars(const char* text) {
-    qsizetype chars = 0;
-    for (const char* c = text; *c; ++c)
-        chars += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
-    return chars;
-}
-
-// The first value of the document longer than a value may hold: an element's text (its
-// text pieces together, as the readers take it) or an attribute. Told with the element's
-// place in the text.
-std::optional<XmlLoadError> overlongValue(const pugi::xml_document& document,
-                                          const QByteArray& utf8, const QString& fileName) {
-    const auto refuse = [&](const QString& what, const pugi::xml_node& element) {
-        return XmlLoadError{
-            ValueTooLong,
+// A value longer than a value may hold, told with its element's place in the text.
+XmlLoadError overlong(const QString& what, const pugi::xml_node& element, const QByteArray& utf8,
+                      const QString& fileName) {
+    return {OverlongValue,
             QStringLiteral("Значение %1 слишком длинное: больше %2 символов (файл «%3», %4).")
                 .arg(what)
                 .arg(bounds::kMaxValueChars)
                 .arg(fileName, position(utf8, element.offset_debug()))};
+}
+
+// The loaded documents by their document node, so that a node read anywhere finds the text
+// and the name of its file.
+QMutex loadedLock;
+QHash<const void*, const XmlDocument*>& loadedDocuments() {
+    static QHash<const void*, const XmlDocument*> documents;
+    return documents;
+}
+
+// The first value of the document longer than a value may hold: an element's own text (its
+// text pieces together) or an attribute. An element whose text is spread over child elements
+// is measured as it is read (NodeText).
+std::optional<XmlLoadError> overlongValue(const pugi::xml_document& document,
+                                          const QByteArray& utf8, const QString& fileName) {
+    const auto refuse = [&](const QString& what, const pugi::xml_node& element) {
+        return overlong(what, element, utf8, fileName);
     };
     pugi::xml_node node = document.first_child();
     while (node) {
@@ -188,11 +196,11 @@ std::optional<XmlLoadError> overlongValue(const pugi::xml_document& document,
             qsizetype chars = 0;
             for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
                 if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-                    chars += utf8Chars(c.value());
+                    chars += bounds::utf8Chars(c.value());
             if (chars > bounds::kMaxValueChars)
                 return refuse(QStringLiteral("элемента «%1»").arg(NodeName(node)), node);
             for (const pugi::xml_attribute a : node.attributes())
-                if (utf8Chars(a.value()) > bounds::kMaxValueChars)
+                if (bounds::utf8Chars(a.value()) > bounds::kMaxValueChars)
                     return refuse(QStringLiteral("атрибута «%1»").arg(QString::fromUtf8(a.name())),
                                   node);
         }
@@ -210,6 +218,31 @@ std::optional<XmlLoadError> overlongValue(const pugi::xml_document& document,
 }
 
 } // namespace
+
+XmlDocument::XmlDocument() {
+    const QMutexLocker lock(&loadedLock);
+    loadedDocuments().insert(m_doc.internal_object(), this);
+}
+
+XmlDocument::~XmlDocument() {
+    const QMutexLocker lock(&loadedLock);
+    loadedDocuments().remove(m_doc.internal_object());
+}
+
+ValueTooLong::ValueTooLong(XmlLoadError error)
+    : std::runtime_error(error.reason.toStdString()), m_error(std::move(error)) {}
+
+// Thrown for an element of a loaded document whose whole text passes the bound.
+[[noreturn]] void RefuseOverlongText(const pugi::xml_node& element) {
+    const XmlDocument* document = nullptr;
+    {
+        const QMutexLocker lock(&loadedLock);
+        document = loadedDocuments().value(element.root().internal_object());
+    }
+    const QString what = QStringLiteral("элемента «%1»").arg(NodeName(element));
+    throw ValueTooLong(document ? overlong(what, element, document->text(), document->fileName())
+                                : overlong(what, element, {}, {}));
+}
 
 QString FormatErrorText(const XmlLoadError& error) {
     return QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(error.number) +
@@ -239,6 +272,7 @@ std::optional<XmlLoadError> LoadXmlFile(const QString& path, XmlDocument& docume
 std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString& fileName,
                                          XmlDocument& document) {
     document.document().reset();
+    document.keepText({}, {});
     bounds::LoadCost cost;
     cost.feed(bytes.constData(), bytes.size());
     cost.finishFile();
@@ -285,6 +319,7 @@ std::optional<XmlLoadError> LoadXmlBytes(const QByteArray& bytes, const QString&
         document.document().reset();
         return error;
     }
+    document.keepText(utf8, fileName);
     return std::nullopt;
 }
 

@@ -200,3 +200,50 @@ TEST_F(CardImportTest, ACardTheDatabaseFailsIsUndoneAndTheEarlierStay) {
         QStringLiteral("Не удалось импортировать технологическую карту \"Чай (школа)\".")));
     EXPECT_EQ(prompts->texts()[1], cardimportmessages::Imported(1));
 }
+
+// A card whose name is longer than the card's name holds is refused with that length; a name
+// spread over child elements past what any value may be refuses the file before any card.
+TEST_F(CardImportTest, ANameTooLongIsToldWithItsLimit) {
+    const auto collection = [](const QString& name) {
+        return QStringLiteral("<entities><title>178 блюд</title><recipe><name>%1</name>"
+                              "<number>9</number><type>Напитки</type><sub-type>Варка</sub-type>"
+                              "<author><namev>Сборник рецептур</namev><city/><namesh>178</namesh>"
+                              "</author><weight><type>Учащиеся</type><output1>200</output1>"
+                              "</weight></recipe></entities>")
+            .arg(name)
+            .toUtf8();
+    };
+    const QString piece = QStringLiteral("<x>%1</x>").arg(QString(20000, u'ч'));
+    const struct {
+        const char* title;
+        QString name;
+        QString message; // none: the card is written
+    } cases[] = {
+        {"one character over", QString(248, u'ч'),
+         QStringLiteral("Технологическая карта \"%1…\" не записана: ее наименование слишком "
+                        "длинное (256 символов, допускается не более 255).")
+             .arg(QString(60, u'ч'))},
+        {"as long as it may be", QString(247, u'ч'), {}},
+        {"spread over child elements", piece + piece,
+         QStringLiteral("Обнаружены ошибки в формате файла. 106 Значение элемента «name» слишком "
+                        "длинное: больше 32767 символов (файл «сборник.xml», строка 1, позиция "
+                        "43). Файл не был открыт.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        database().execute(QStringLiteral("DELETE FROM card_recipes"));
+        prompts->clear();
+        const QString file = writeFile(QStringLiteral("Импорт/сборник.xml"), collection(c.name));
+        const CardFileImport result = ImportCardsFromFile(database(), file, confirmer());
+        if (c.message.isEmpty()) {
+            ASSERT_EQ(result.cards.size(), 1u);
+            EXPECT_EQ(values(QStringLiteral("SELECT length(cname) FROM card_recipes")),
+                      QStringList{"255"});
+            continue;
+        }
+        EXPECT_TRUE(result.cards.empty());
+        EXPECT_TRUE(prompts->texts().contains(c.message))
+            << prompts->texts().join('\n').toStdString();
+        EXPECT_EQ(count(QStringLiteral("card_recipes")), 0);
+    }
+}

@@ -244,6 +244,54 @@ TEST_F(ReferenceImportTest, ANullOrOverlongNameRefusesItsFile) {
     }
 }
 
+// A name spread over child elements, each short enough, is read as one value and bounded
+// as one: the package below, 81 KB zipped, would otherwise store a name of 29 million
+// characters. The whole import is undone and told with the element, the file and the place.
+TEST_F(ReferenceImportTest, AValueSpreadOverChildElementsIsBoundedWhole) {
+    const auto named = [](const QByteArray& name) {
+        return "<entities><ed_izmers><ed_izmer><ename>кг</ename></ed_izmer></ed_izmers>"
+               "<products><product><pname>" +
+               name + "</pname><ename>кг</ename></product></products></entities>";
+    };
+    const auto pieces = [](int count, qsizetype chars) {
+        return QByteArray("<x>" + QByteArray(chars, 'a') + "</x>").repeated(count);
+    };
+    const QString refusal = QStringLiteral(
+        "Не удалось загрузить справочные данные из пакета \"пакет.zip\". Ошибка: 106 Значение "
+        "элемента «pname» слишком длинное: больше 32767 символов (файл «Продукты.xml», строка "
+        "1, позиция 92). Изменения, внесенные при загрузке, отменены.");
+    const struct {
+        const char* title;
+        QByteArray file;
+        bool refused;
+    } cases[] = {
+        {"900 pieces of the longest value", named(pieces(900, 32767)), true},
+        {"two pieces one character too long",
+         named(pieces(1, 16384) + "<y><![CDATA[" + QByteArray(16383, 'a') + "]]>&amp;</y>"), true},
+        {"two pieces as long as a value may be",
+         named(pieces(1, 16384) + "<y><![CDATA[" + QByteArray(16382, 'a') + "]]>&amp;</y>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TearDown();
+        SetUp();
+        const QString path = writeFile(QStringLiteral("Примеры/пакет.zip"),
+                                       BuildZip({{QByteArray("Продукты.xml"), c.file}}));
+        const PackageImportOutcome outcome = importPackage(path);
+        if (!c.refused) {
+            EXPECT_EQ(outcome, PackageImportOutcome::Imported);
+            EXPECT_EQ(values(QStringLiteral("SELECT length(pname) FROM products")),
+                      QStringList{"32767"});
+            continue;
+        }
+        EXPECT_EQ(outcome, PackageImportOutcome::RolledBack);
+        EXPECT_TRUE(prompts->texts().contains(refusal))
+            << prompts->texts().join('\n').toStdString();
+        EXPECT_EQ(count(QStringLiteral("products")) + count(QStringLiteral("ed_izmer")), 0);
+        prompts->clear();
+    }
+}
+
 TEST_F(ReferenceImportTest, AFailureUndoesTheWholeImport) {
     const QString path = package({{QStringLiteral("Продукты.xml"), Products},
                                   {QStringLiteral("СанПиН.xml"), Norms},

@@ -61,6 +61,12 @@ TEST(XmlLoad, EncodingsAndRefusals) {
          true,
          QStringLiteral("Ёжевика №1"),
          {}},
+        // The decoder passes half a pair on; UTF-8 would make another character of it.
+        {"UTF-16 with half a surrogate pair",
+         QByteArray("\xFF\xFE<\0p\0>\0\x00\xD8<\0/\0p\0>\0", 18),
+         false,
+         {},
+         QStringLiteral("недопустимые в кодировке UTF-16 (файл «Продукты.xml»)")},
         {"windows-1251 bytes in a UTF-8 file",
          cp1251(body),
          false,
