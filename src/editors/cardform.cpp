@@ -173,7 +173,7 @@ void CardForm::buildField(int i, const std::optional<db::Row>& row, std::int64_t
         else if (m_rules.zeroInNumberFields ? m_fields.FieldTypes[at] > 0
                                             : column == m_rules.zeroColumn)
             shown = QStringLiteral("0");
-        e->setText(shown);
+        SetStoredText(e, shown);
         SetControlTag(e, shown);
         control = e;
         break;
@@ -189,7 +189,7 @@ void CardForm::buildField(int i, const std::optional<db::Row>& row, std::int64_t
         auto* memo = new MemoEdit(m_fieldsFrame);
         memo->setReadOnly(m_fields.FieldLocked[at] == 1);
         memo->setMaxLength(length);
-        memo->setPlainText(stored.value_or(QString()));
+        memo->setStoredText(stored.value_or(QString()));
         SetControlTag(memo, memo->toPlainText());
         control = memo;
         break;

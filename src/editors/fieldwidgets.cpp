@@ -68,6 +68,18 @@ void MemoEdit::setMaxLength(int length) {
     clip();
 }
 
+void MemoEdit::setStoredText(const QString& text) {
+    if (m_maxLength > 0 && text.size() > m_maxLength)
+        m_maxLength = static_cast<int>(text.size());
+    setPlainText(text);
+}
+
+void SetStoredText(QLineEdit* box, const QString& text) {
+    if (text.size() > box->maxLength())
+        box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
+}
+
 void MemoEdit::clip() {
     if (m_maxLength <= 0)
         return;

@@ -38,6 +38,8 @@ class MemoEdit : public QPlainTextEdit {
 public:
     explicit MemoEdit(QWidget* parent = nullptr);
     void setMaxLength(int length);
+    // Shows a stored value whole, however long: the length bounds only what is typed.
+    void setStoredText(const QString& text);
 
 private:
     void clip();
@@ -46,6 +48,11 @@ private:
 
 // Selects a box's whole text now and once more when the click or key that brought the
 // focus has been handled, unless the focus has moved on by then.
+// Shows a stored value whole in a text box, raising its maximum length to it where it is
+// longer: a value the file holds is never cut short by the box that shows it; the maximum
+// bounds only what is typed.
+void SetStoredText(QLineEdit* box, const QString& text);
+
 void SelectAllSoon(QWidget* control);
 
 // Selects the whole text of a box whose text was refused as it was left and that takes the

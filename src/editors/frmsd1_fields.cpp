@@ -29,7 +29,7 @@ void frmSD1::loadMemo(int i) {
     if (request().RecordId > 0 && hasRow())
         Guarded([&] {
             const QString v = FieldText(rowValue(FieldNames[at]));
-            memo->setPlainText(v);
+            memo->setStoredText(v);
             SetTag(memo, v);
         });
     if (core::globals().Modes.ModeColumns.at(static_cast<std::size_t>(EditorMode)) == i)
@@ -108,7 +108,7 @@ void frmSD1::loadSpin(int i) {
     if (request().RecordId > 0 && hasRow())
         Guarded([&] {
             const QString v = FieldText(rowValue(FieldNames[at]));
-            edit->setText(v);
+            SetStoredText(edit, v);
             SetTag(edit, v);
         });
     if (core::globals().Modes.ModeColumns.at(static_cast<std::size_t>(EditorMode)) == i)

@@ -285,7 +285,7 @@ void frmSD1::loadTextOfNewRow(int i, QLineEdit* e) {
         e->setText(QStringLiteral("0"));
     if ((m == 45 || m == 46) && hasRow())
         Guarded([&] {
-            e->setText(FieldText(rowValue(FieldNames[at])));
+            SetStoredText(e, FieldText(rowValue(FieldNames[at])));
             SetTag(e, e->text());
         });
     if (m == 4 && i == 0)
@@ -321,7 +321,7 @@ void frmSD1::loadTextOfStoredRow(int i, QLineEdit* e) {
     const int m = EditorMode;
     const QString column = FieldNames[at];
     const auto loadAs = [&](const QString& shown, const QString& tag) {
-        e->setText(shown);
+        SetStoredText(e, shown);
         SetTag(e, tag);
     };
     if (m == 32 && i >= 8) {

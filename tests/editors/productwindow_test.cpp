@@ -186,6 +186,45 @@ TEST_F(ProductWindow, SaveClosesAndHandsBackTheProductAndItsGroup) {
         3);
 }
 
+// A name longer than the name box takes (an import may bring one) is shown and kept whole
+// when another field is changed and saved; only a name the user edits is written anew.
+TEST_F(ProductWindow, ALongStoredNameIsKeptWhole) {
+    const struct {
+        const char* title;
+        qsizetype length;
+        QString typed; // the name the user types; none: the name is left alone
+    } cases[] = {
+        {"one character over", 256, {}},
+        {"a thousand", 1000, {}},
+        {"the longest value of a package", 32767, {}},
+        {"edited by the user", 1000, QStringLiteral("Молоко")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString name = QString(c.length - 1, u'м') + u'!';
+        const auto id = product(name, litre,
+                                {{QStringLiteral("id_product_group"), Id(dairy)},
+                                 {QStringLiteral("time_storage"), 5},
+                                 {QStringLiteral("time_period"), 3},
+                                 {QStringLiteral("rule_okr"), 2}});
+        auto w = openProduct(id);
+        w->show();
+        EXPECT_EQ(w->Text1(1)->text(), name);
+        if (!c.typed.isEmpty())
+            w->Text1(1)->setText(c.typed);
+        w->Text1(7)->setText(QStringLiteral("10"));
+        w->Ok_Click();
+        EXPECT_TRUE(w->saveCompleted());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT pname FROM products WHERE id=?"), {id}),
+                  db::Value(c.typed.isEmpty() ? name : c.typed));
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT procNe FROM products WHERE id=?"), {id}).toDouble(),
+            10);
+        EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
+        db().execute(QStringLiteral("DELETE FROM products"));
+    }
+}
+
 TEST_F(ProductWindow, ClosingWithChanges) {
     auto w = openProduct(milk());
     w->show();
