@@ -220,7 +220,9 @@ TEST_F(ProductWindow, ALongStoredNameIsKeptWhole) {
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT procNe FROM products WHERE id=?"), {id}).toDouble(),
             10);
-        EXPECT_TRUE(prompts->texts().isEmpty()) << prompts->texts().join('\n').toStdString();
+        // Only the usual question for a product without food norms, answered No.
+        EXPECT_EQ(prompts->texts().size(), 1) << prompts->texts().join('\n').toStdString();
+        prompts->clear();
         db().execute(QStringLiteral("DELETE FROM products"));
     }
 }
