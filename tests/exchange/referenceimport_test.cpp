@@ -61,6 +61,13 @@ protected:
     PackageImportOutcome importPackage(const QString& path) {
         return ImportReferenceXml(path, QString(), parameters, progress);
     }
+    // Imports a package of one products file into a new file of its own.
+    PackageImportOutcome importProductsAnew(const QByteArray& products) {
+        TearDown();
+        SetUp();
+        return importPackage(writeFile(QStringLiteral("Примеры/пакет.zip"),
+                                       BuildZip({{QByteArray("Продукты.xml"), products}})));
+    }
     // Rows of the tables the import fills, as one text per table.
     QStringList snapshot() {
         QStringList out;
@@ -224,11 +231,7 @@ TEST_F(ReferenceImportTest, ANullOrOverlongNameRefusesItsFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        TearDown();
-        SetUp();
-        const QString path = writeFile(QStringLiteral("Примеры/пакет.zip"),
-                                       BuildZip({{QByteArray("Продукты.xml"), c.file}}));
-        ASSERT_EQ(importPackage(path), PackageImportOutcome::Imported);
+        ASSERT_EQ(importProductsAnew(c.file), PackageImportOutcome::Imported);
         // The norms and the collection are missing from every package here.
         ASSERT_EQ(prompts->texts().size(), c.message.isEmpty() ? 2 : 3);
         if (c.message.isEmpty()) {
@@ -273,11 +276,7 @@ TEST_F(ReferenceImportTest, AValueSpreadOverChildElementsIsBoundedWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        TearDown();
-        SetUp();
-        const QString path = writeFile(QStringLiteral("Примеры/пакет.zip"),
-                                       BuildZip({{QByteArray("Продукты.xml"), c.file}}));
-        const PackageImportOutcome outcome = importPackage(path);
+        const PackageImportOutcome outcome = importProductsAnew(c.file);
         if (!c.refused) {
             EXPECT_EQ(outcome, PackageImportOutcome::Imported);
             EXPECT_EQ(values(QStringLiteral("SELECT length(pname) FROM products")),
