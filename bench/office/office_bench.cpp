@@ -1,7 +1,8 @@
 // A large print: 5,000 rows by 20 columns with a frame and a formula per row, written as
 // .xlsx through the layer and, for comparison in the same run, straight through
 // libxlsxwriter (the layer must stay within 1.5 times of that); read back; and the hostile
-// files that once took minutes or gigabytes, which must stay within 5 s and 256 MB.
+// files that a careless reader would spend minutes or gigabytes on, which must stay within 5 s
+// and 256 MB.
 #include "handmade.h"
 #include "office/cellfit.h"
 #include "office/docxtemplate.h"

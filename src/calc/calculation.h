@@ -58,7 +58,6 @@ public:
 
     // The portion weight (output1) of the card's dish for the type of eater, or nothing.
     std::optional<double> output(std::int64_t cardId, std::int64_t eaterTypeId);
-    void loadOutputs(const std::vector<std::int64_t>& cardIds) { m_outputs.load(cardIds); }
 
 private:
     IdCache<double>& pricesAt(const QDate& date);

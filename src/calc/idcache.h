@@ -61,7 +61,6 @@ public:
         const auto found = m_rows.find(id);
         return found == m_rows.end() ? nullptr : &found->second;
     }
-    bool loadedAll() const { return m_all; }
 
 private:
     Loader m_loader;

@@ -18,7 +18,6 @@ class ActivationWatch : public QObject {
 public:
     ActivationWatch(QWidget* window, std::function<void(bool active)> changed);
 
-    bool isActive() const { return m_active; }
     // The window's own word that it is (no longer) active, e.g. when its deactivation was run
     // from elsewhere; nothing is told.
     void setActive(bool active) { m_active = active; }

@@ -116,7 +116,7 @@ void pointCardsAtFirstCollection(db::Database& db, const QString& table) {
                          {QStringLiteral("namesh"), QStringLiteral("Сборник")}});
 }
 
-// The card number is kept as text from now on, written as the old program wrote numbers.
+// The card number is kept as text: the number's text with a decimal point.
 void copyNumbersAsText(db::Database& db, const QString& table) {
     const db::RowSet rows = db.query(
         QStringLiteral("SELECT id, number1 FROM %1 WHERE number1 IS NOT NULL").arg(q(table)));

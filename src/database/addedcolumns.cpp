@@ -42,7 +42,7 @@ std::vector<AddColumnEntry> makeAddColumnList() {
          col(Single("fat_vih")),      col(Single("protein_vih")), col(Single("carbohyd_vih")),
          col(Single("calories_vih")), col(Long("vih")),           col(Single("pr_calories")),
          col(Long("depthLevel")),     col(Single("nacenka"))});
-    // The ordered quantity was once a whole number: the old column lives on as quantity1.
+    // A file whose ordered quantity is a whole number keeps that column as quantity1.
     add("ORDER_POINT", {col(Single("quantity1"))});
     add("INF", {col(Boolean("wordAll")),    col(Boolean("allrazd")),    col(Text("famMat", 100)),
                 col(Text("ImMat", 100)),    col(Text("OtchMat", 100)),  col(Text("famB", 100)),
@@ -64,7 +64,7 @@ std::vector<AddColumnEntry> makeAddColumnList() {
          col(Single("NACEN_PR"), 0), col(Boolean("NACEN"), no()), col(Long("5week"), 1)});
     add("RECIPES", {col(Boolean("isCard"), no()), col(Long("vih_kol"), 100),
                     col(Single("brutto2"), 0), col(Single("netto2"), 0)});
-    // The card's number was once kept in another type: the old column lives on as number1.
+    // A file whose card number is of another type keeps that column as number1.
     add("CARD_RECIPES", {col(Text("number1", 10))});
     add("PRODUCTS", {col(Single("P_NDS"))});
     add("STORAGE", {col(Date("rddate"))});

@@ -227,7 +227,7 @@ bool openAndUpgrade(const QString& path) {
         detail::EnsureColumnTypes(*file);
         detail::IndexIdColumns(*file);
         detail::CreateAddedIndexes(*file);
-        // Without it the stock is reckoned from every batch, as before, only slower.
+        // Without it the stock is reckoned from every batch, only slower.
         detail::Attempt(*file, [&] { KeepBatchRemainders(*file); });
         // A file just upgraded, one that never had them, or one that has outgrown them gets
         // the engine's statistics anew.
@@ -237,7 +237,7 @@ bool openAndUpgrade(const QString& path) {
             } catch (const db::Error& e) {
                 if (e.isStorageFailure())
                     throw;
-                // Without statistics the file is read as before, only slower.
+                // Without statistics the file is read all the same, only slower.
             }
         }
         return true;

@@ -22,9 +22,8 @@ QString textFieldFailureText(const QString& table, const db::Error& e) {
                           "программу в монопольном режиме.");
 }
 
-// The value copied into the new column: text loses its surrounding blanks, as the old
-// engine's copy through Trim did; a number is copied as it is, so nothing is lost on the way
-// through text.
+// The value copied into the new column: text loses its surrounding blanks; a number is copied as it
+// is, so nothing is lost on the way through text.
 QString copiedValue(const QString& from) {
     return QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN trim(%1) ELSE %1 END").arg(q(from));
 }

@@ -17,7 +17,7 @@ namespace database {
 struct FieldDefinition {
     QString name;
     db::JetType type = db::JetType::Long;
-    int size = 4;       // characters for text, the byte size the old engine reported otherwise
+    int size = 4;       // characters for text, the type's Jet byte size otherwise
     int attributes = 1; // db::attributes bits: 17 for the counter key, 2 text/memo, 1 others
 };
 
@@ -37,8 +37,9 @@ struct TableDefinition {
     bool hasIndex() const;
 };
 
-// Short makers that keep the declarations readable, one per field type. Sizes are those
-// the old engine reported, so that a file can be compared with its declaration.
+// Short makers that keep the declarations readable, one per field type. Sizes are the Jet
+// byte sizes of the types (db::jetTypeSize), so that a file can be compared with its
+// declaration.
 namespace field {
 FieldDefinition Key(const QString& name);
 FieldDefinition Text(const QString& name, int size);

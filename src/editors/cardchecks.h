@@ -27,7 +27,7 @@ struct UniqueRule {
     bool compareWithSelf = false;
     // The field whose duplicate is a question (the card's name), not a refusal.
     std::optional<int> askField;
-    // The messages show the text as the old query held it, double quotes doubled.
+    // The messages show the text with its double quotes doubled.
     bool quotesDoubled = false;
 };
 

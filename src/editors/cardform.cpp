@@ -90,7 +90,7 @@ CardForm::CardForm(const core::OpenRequest& request, CardFormRules rules, QWidge
     : QDialog(parent), core::OpenedWindow(request), FieldEvents(QStringLiteral("CardForm")),
       m_rules(std::move(rules)), m_inputs(std::make_unique<Inputs>(*this)) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // The grid in twips is measured for the small dialog font of the old forms.
+    // The grid in twips is measured for an 8-point dialog font.
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);

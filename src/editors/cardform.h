@@ -81,7 +81,6 @@ public:
     bool isLoaded() const { return m_loaded; }
     const FieldLayout& fields() const { return m_fields; }
     const FieldLayout& composition() const { return m_entries; }
-    const CardFieldGeometry& fieldGeometry() const { return m_fieldGeometry; }
     // The record has changes in this window (the title's mark says whether they are saved).
     bool isChanged() const { return Changed; }
     // What the window hands back to its opener.

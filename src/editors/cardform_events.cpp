@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -139,12 +138,8 @@ void CardForm::keyPressEvent(QKeyEvent* event) {
                      [&] { used = formKeyDown(key, shift, QString(), -1); });
     if (used)
         return;
-    // Enter on a button presses it.
-    if (key == KeyEnter && shift == 0)
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-            return;
-        }
+    if (PressFocusedButtonOnEnter(this, key, shift))
+        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -161,8 +161,8 @@ CardWindowGeometry LayOutCardWindow(const CardFieldGeometry& fields, int toolbar
     // "Сохранить карту" needs a wider button than "OK".
     const int okWidth = ButtonWidth * 3 / 2;
     g.ok = {g.cancel.left - 50 - okWidth, buttonsTop, okWidth, ButtonHeight};
-    // The old form's height counted its title bar; the window here is its inside alone, down
-    // to a margin under the buttons.
+    // The height is the window's inside alone, without its title bar, down to a margin under
+    // the buttons.
     g.height = buttonsTop + ButtonHeight + BottomMargin;
     return g;
 }

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -95,6 +96,16 @@ int ShiftOf(const QKeyEvent* event) {
     const Qt::KeyboardModifiers m = event->modifiers() & ~Qt::KeypadModifier;
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? ShiftCtrl : 0) |
            (m & Qt::AltModifier ? 4 : 0);
+}
+
+bool PressFocusedButtonOnEnter(QWidget* window, int key, int shift) {
+    if (key != KeyEnter || shift != 0)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!button)
+        return false;
+    button->click();
+    return true;
 }
 
 bool FieldFocusChange(const QFocusEvent* event) {

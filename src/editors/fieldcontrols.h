@@ -55,6 +55,8 @@ constexpr int ShiftCtrl = 2;
 // The key code and shift state (1 Shift, 2 Ctrl, 4 Alt) of a key press.
 int KeyCodeOf(const QKeyEvent* event);
 int ShiftOf(const QKeyEvent* event);
+// Enter without a shift key on the window's focused button presses it; answers whether it did.
+bool PressFocusedButtonOnEnter(QWidget* window, int key, int shift);
 
 // Whether the focus moved within the window: focus that leaves because another window came
 // up or a list opened is no leaving of a field.

@@ -24,7 +24,7 @@ frmSD1::frmSD1(const core::OpenRequest& request, QWidget* parent)
     : QDialog(parent), core::OpenedWindow(request), FieldEvents(QStringLiteral("frmSD1")) {
     setObjectName(QStringLiteral("frmSD1"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // The grid in twips is measured for the small dialog font of the old forms.
+    // The grid in twips is measured for an 8-point dialog font.
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);

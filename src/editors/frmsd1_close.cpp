@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace editors {
 
@@ -212,12 +211,8 @@ void frmSD1::keyPressEvent(QKeyEvent* event) {
         Guarded([this] { Ok_Click(); });
         return;
     }
-    // Enter on a button presses it.
-    if (key == KeyEnter && shift == 0)
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-            return;
-        }
+    if (PressFocusedButtonOnEnter(this, key, shift))
+        return;
     QDialog::keyPressEvent(event);
 }
 

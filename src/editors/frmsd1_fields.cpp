@@ -94,8 +94,7 @@ void frmSD1::loadSpin(int i) {
     auto* edit = static_cast<QLineEdit*>(makeControl(i, KindSpin));
     edit->setReadOnly(FieldLocked[at] == 1);
     edit->setMaxLength(FieldLengths[at] > 0 ? FieldLengths[at] : 32767);
-    // The up-down button steps the number in its text box; its range is the whole
-    // numbers a text field of the old toolkit's spin held.
+    // The up-down button steps the number in its text box, a whole number from 0 to 32767.
     auto* upDown = new QSpinBox(m_frame);
     upDown->setObjectName(ElementName(UpDn1Array, i));
     upDown->setRange(0, 32767);

@@ -12,7 +12,7 @@ namespace editors {
 // The row the OK command writes: a stored row put in edit, or a new row of a table. Values
 // are gathered by column and written when the row is stored. An assignment the column
 // cannot take (a column the table lacks, a text a number column cannot read) is passed
-// over and the column keeps what it held, as a failed assignment always did.
+// over and the column keeps what it held.
 class PendingRow {
 public:
     PendingRow() = default;

@@ -40,7 +40,8 @@ std::vector<RequirementRow> RequirementRowsOf(const db::RowSet& rows);
 int PartnerField(int changedField);
 
 // The number of eaters of a row, koef × kolv ÷ kol to the nearest whole number (half to
-// even), 0 when kol is not above 0. Throws an overflow beyond 32767 as the runtime did.
+// even), 0 when kol is not above 0. Throws an overflow beyond 32767 (a whole number of the
+// runtime holds no more).
 int EatersOfRow(const RequirementRow& row);
 
 // The decimals of a product's rounding rule: rule − 1, the rounding setting for rule 0.

@@ -9,7 +9,8 @@ namespace exchange {
 
 namespace {
 
-// The old program's test Val(text & "0"): true for a text that begins with a non-zero digit.
+// A text read as a number with a "0" put after it: non-zero when the text begins with a
+// non-zero digit, so that "" and "0" count as no number.
 double numberWithZero(const QString& text) {
     return vb::Val(text + QLatin1Char('0'));
 }

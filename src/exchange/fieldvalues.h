@@ -33,7 +33,7 @@ std::optional<bool> TruthValue(const QString& text);
 // when the text does not convert: the field then stays as a new row has it.
 std::optional<db::Value> ConvertText(const db::ColumnInfo& column, const QString& text);
 
-// A number for a column: whole-number columns round half to even as the old engine did.
+// A number for a column: whole-number columns round half to even.
 db::Value NumberFor(const db::ColumnInfo& column, double number);
 
 // The declared columns of the tables an import writes, read once per import.

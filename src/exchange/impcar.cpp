@@ -52,7 +52,7 @@ ImpCar::ImpCar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ImpCar"));
     setWindowTitle(QStringLiteral("Параметры импорта"));
     setModal(true);
-    // The layout is fixed in twips for the 8-point type of the old forms.
+    // The layout is fixed in twips for 8-point type.
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);

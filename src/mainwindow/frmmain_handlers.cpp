@@ -159,8 +159,8 @@ void frmMain::registerHandlers() {
     on("mnuObrOkud", [this] { Click(QStringLiteral("mnuObr2")); });
     on("mnuObrPos", [this] { Click(QStringLiteral("mnuVedPos")); });
 
-    // The reports and database services this version does not have stay in the menus, as
-    // users know them, and say so when chosen rather than doing nothing.
+    // The reports and database services this version does not have keep their places in the
+    // menus and say so when chosen rather than doing nothing.
     const auto& tree = MenuTree();
     for (std::size_t i = 0; i < tree.size(); ++i) {
         const MenuEntry& e = tree[i];

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
 namespace mainwindow {
 
@@ -65,8 +66,8 @@ void RunRemoteTool(const QString& toolPath) {
     core::ShowStatusText(remotetexts::Starting);
 }
 
-// The page window's "Отменено пользователем." is said right after the window opens, as the
-// command has always done; the window itself stays open.
+// The page window's "Отменено пользователем." is said as soon as the window has opened,
+// while the window itself stays open.
 void showPage(const QString& address, QWidget* owner) {
     support::ShowRemotePage(address, owner);
     if (core::globals().ChangedFlag == 0)
@@ -84,6 +85,7 @@ RemoteSupportSettings ReadRemoteSupportSettings() {
     // known to us, so the command starts nothing until support has set the address and its
     // digest together.
     s.toolSha256 = get("remoteToolSha256", QString());
+    s.toolCaFile = get("remoteToolCaFile", QString());
     s.toolPage = get("remoteToolPage", QStringLiteral("https://rustdesk.com/"));
     s.instructionPage =
         get("remoteInstructionPage", support::SiteAddress() + QStringLiteral("/remote-access"));
@@ -133,6 +135,13 @@ void StartRemoteTool(const QString& toolPath, const QString& downloadAddress,
         QFile::remove(toolPath);
         prompt::warning(remotetexts::FileRefused + support);
     }
+    // The program is fetched only over a connection whose server proves who it is.
+    if (QUrl(downloadAddress.trimmed())
+            .scheme()
+            .compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        prompt::warning(remotetexts::NotHttps + support);
+        return;
+    }
     if (prompt::question(remotetexts::AskDownload) != prompt::Answer::Yes)
         return;
     QDir().mkpath(QFileInfo(toolPath).absolutePath());
@@ -145,9 +154,10 @@ bool DownloadSupportTool(const QString& address, const QString& file, const QStr
     // The file comes under a name of its own and takes the program's name only once checked,
     // so that no unchecked file ever stands where the program is started from.
     const QString arriving = file + QStringLiteral(".download");
+    const QString caFile = ReadRemoteSupportSettings().toolCaFile;
     net::DownloadResult result;
     QThread* worker = QThread::create(
-        [&] { result = net::downloadToFile(address, arriving, DownloadTimeoutSeconds); });
+        [&] { result = net::downloadToFile(address, arriving, DownloadTimeoutSeconds, caFile); });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();

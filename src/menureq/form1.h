@@ -79,7 +79,6 @@ public:
     ReplacementView& edit() { return m_view; } // the boxes the user types into
     const ReplacementInputs& inputs() const { return m_in; }
     std::optional<std::int64_t> pendingProductId() const { return m_pendingProductId; }
-    long long dishEaterCount() const { return m_dishEaterCount; }
 
     void Form_Load();
     void Option1_Click();

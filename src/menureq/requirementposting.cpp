@@ -14,7 +14,8 @@ const db::Value Approved(-1);
 const db::Value Draft(0);
 
 // The header as the existence test finds it: a MENUTR row of that key while any link names
-// the day menu (the two are not joined, as the journal has always tested it).
+// the day menu (the two are tested apart, not joined: the link need not belong to that
+// header).
 bool HeaderSaved(db::Database& database, const PostingRequest& r) {
     return database
         .queryFirst(QStringLiteral("SELECT t.IDM AS idm FROM MENUTR AS t WHERE t.IDM=? AND "

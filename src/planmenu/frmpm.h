@@ -126,11 +126,9 @@ public:
     core::ListView* dayList() const { return Спр; }
     core::ListView* dishList() const { return Спр2; }
     QComboBox* menuChooser() const { return m_menuChooser; }
-    QComboBox* eaterChooser() const { return m_eaterChooser; }
     QAction* button(const QString& key) const;
     QCheckBox* repeatCheck() const { return Check4; }
     QCheckBox* costCheck(bool tabletPanel) const { return tabletPanel ? Check2 : Check1; }
-    QCheckBox* vitaminCheck(bool tabletPanel) const { return tabletPanel ? Check3 : Check5; }
     QLabel* tip() const { return Text1; }
     const FrozenBand* frozen() const { return m_frozen; }
     const std::vector<PlanListColumn>& dishColumns() const { return m_dishColumns; }

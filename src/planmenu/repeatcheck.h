@@ -12,8 +12,8 @@ namespace planmenu {
 
 // The two planned days before and the two after a day, the plan-menu's days taken as a cycle
 // in the order of their keys; 0 where there is none. Which value holds which day is read
-// one by one by the repetition analysis, so near the ends of the cycle they are filled as
-// the old procedure filled them (for the last but one day NextPlanDay1 is the first day and
+// one by one by the repetition analysis, so near the ends of the cycle they follow a fixed
+// rule (for the last but one day NextPlanDay1 is the first day and
 // NextPlanDay2 the last; a day key below 1 gives the last two days as the next ones and the
 // first two as the previous ones).
 struct NeighbourDays {

@@ -250,7 +250,7 @@ private:
     bool m_unloaded = false;
     bool m_resizing = false;
     bool m_filling = false;
-    // The values of the old open-window globals that the commands set for the editor they
+    // The values of the open-window globals that the commands set for the editor they
     // open; the list the edit, copy and delete commands work on; the source product of a
     // copy of seasonal losses.
     core::OpenWindowValues m_next;

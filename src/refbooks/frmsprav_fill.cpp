@@ -75,7 +75,7 @@ void frmSprav::ref() {
             m_queryText = query.sql;
             rows = FillMasterRows(*database, m_layout, query);
         } catch (const std::exception&) {
-            // A book whose tables the file lacks stays empty, as it always did.
+            // A book whose tables the file lacks stays empty.
         }
     }
     rows.moveTo(m_master->listModel());

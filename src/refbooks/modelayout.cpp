@@ -125,7 +125,7 @@ const Row kColumns[] = {
     {12, M, "Жиры, г", "fat", 12, 200, C, N},
     {12, M, "Углеводы, г", "carbohyd", 12, 200, C, N},
     {12, M, "Калорийность, ккал", "calories", 12, 200, C, N},
-    {12, M, "Cрок хранения", "t_storage", 12, 300, C, T}, // a Latin C, as users know it
+    {12, M, "Cрок хранения", "t_storage", 12, 300, C, T}, // the caption's Latin C
     {12, M, "Округлять до", "rul", 12, 300, L, T},
     {12, M, "% несъедобной части", "procNe", 9, 900, C, N},
     {12, M, "Плановая цена, ", "plpris", 9, 300, C, N, Join::Currency},

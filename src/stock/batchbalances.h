@@ -52,7 +52,7 @@ struct BatchFilter {
 };
 
 // The filter with liveOnly set where the file keeps its batches' remainders and the day is
-// today or later: an earlier day, with most lines after it, reads every batch as before.
+// today or later: an earlier day, with most lines after it, reads every batch.
 BatchFilter LiveOnlyWhereKept(db::Database& database, const QDate& day, BatchFilter filter);
 
 // The condition that a batch counts at the day, over "storage AS s LEFT JOIN receipt AS r ON

@@ -88,7 +88,7 @@ QLineEdit* textBox(QWidget* parent, const char* name) {
 frmParameters::frmParameters(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmParameters"));
     setWindowTitle(QStringLiteral("Параметры"));
-    // The old forms' 8-point type, for which the frames' widths were made.
+    // 8-point type, for which the frames' widths are made.
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);

@@ -15,7 +15,7 @@ namespace support {
 int Twips(const QWidget* widget, int twips);
 
 // The text broken into lines at blanks so that each line fits the width in the widget's
-// font, as the old forms showed long captions of check boxes in narrow frames.
+// font: a long caption of a check box in a narrow frame.
 QString WrapToWidth(const QString& text, const QWidget* widget, int width);
 
 // Runs the work on a thread of its own and returns when it is done; the interface keeps

@@ -3,37 +3,20 @@
 #include "zipbuilder.h"
 
 #include "core/dbhelpers.h"
-#include "database/createorupgrade.h"
 #include "settings/datafolder.h"
+#include "support/templatedatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace {
-
-// A new database made once per test program; every test works on its own copy.
-QString templateDatabase() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("template.mdb"));
-        if (!database::CreateOrUpgradeDatabase(file, true) ||
-            !database::CreateOrUpgradeDatabase(file, false))
-            return QString();
-        return file;
-    }();
-    return path;
-}
-
-} // namespace
-
 void ExchangeTest::SetUp() {
     // A new file each time, so that a test may start over with SetUp.
     static int made = 0;
     const QString path = data.file(QStringLiteral("vexa%1.mdb").arg(++made));
-    ASSERT_FALSE(templateDatabase().isEmpty());
-    ASSERT_TRUE(QFile::copy(templateDatabase(), path));
+    ASSERT_FALSE(TemplateDatabase().isEmpty());
+    ASSERT_TRUE(QFile::copy(TemplateDatabase(), path));
     core::SetCurrentDatabase(db::Database::open(path));
     prompts->clear();
 }

@@ -232,6 +232,9 @@ class RemoteSupportTest : public HelpTest {
 protected:
     void SetUp() override {
         HelpTest::SetUp();
+        if (TestCertificate::get().certificateFile.isEmpty())
+            GTEST_SKIP() << "the openssl tool is needed to make the test certificate";
+        trustTestCertificate(true);
         marker = folder.file(QStringLiteral("started"));
         program = "#!/bin/sh\n: > '" + marker.toUtf8() + "'\n";
         server.route(QStringLiteral("/tool"), {200, "application/octet-stream", program});
@@ -243,6 +246,10 @@ protected:
     void address(const QString& path) {
         settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolAddress"),
                               server.url(path));
+    }
+    void trustTestCertificate(bool trusted) {
+        settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolCaFile"),
+                              trusted ? TestCertificate::get().certificateFile : QString());
     }
     void digest(const QString& sha256) {
         settings::SaveSetting(settings::SectionSettings, QStringLiteral("remoteToolSha256"),
@@ -260,7 +267,7 @@ protected:
         return QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
     }
 
-    LoopbackHttpServer server;
+    LoopbackHttpServer server{true};
     QString marker;
     QByteArray program;
 };
@@ -364,6 +371,37 @@ TEST_F(RemoteSupportTest, OnlyAFileWithTheDigestOfTheSettingsIsStarted) {
     EXPECT_EQ(prompts->texts(), (QStringList{mainwindow::remotetexts::FileRefused + contacts,
                                              mainwindow::remotetexts::AskDownload}));
     EXPECT_FALSE(QFile::exists(tool));
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+// The program comes only over HTTPS from a server whose certificate is trusted: a plain
+// address is refused before anything is asked or fetched.
+TEST_F(RemoteSupportTest, FetchedOnlyOverVerifiedHttps) {
+    load();
+    const QString tool = mainwindow::RemoteToolPath();
+    digest(programDigest());
+    LoopbackHttpServer plain;
+    plain.route(QStringLiteral("/tool"), {200, "application/octet-stream", program});
+    for (const QString& scheme : {QStringLiteral("http://"), QStringLiteral("HTTP://")}) {
+        settings::SaveSetting(
+            settings::SectionSettings, QStringLiteral("remoteToolAddress"),
+            plain.url(QStringLiteral("/tool")).replace(QStringLiteral("http://"), scheme));
+        prompts->clear();
+        main->Click(QStringLiteral("mnuAnyDesk"));
+        EXPECT_EQ(prompts->texts(), QStringList{mainwindow::remotetexts::NotHttps + contacts});
+        EXPECT_EQ(prompts->messages()[0].icon, prompt::Icon::Warning);
+    }
+    EXPECT_EQ(plain.requests(), 0);
+
+    // A server whose certificate the system does not trust gives nothing.
+    trustTestCertificate(false);
+    address(QStringLiteral("/tool"));
+    prompts->clear();
+    prompts->queueAnswer(prompt::Answer::Yes);
+    main->Click(QStringLiteral("mnuAnyDesk"));
+    EXPECT_EQ(prompts->texts(), QStringList{mainwindow::remotetexts::AskDownload});
+    EXPECT_FALSE(QFile::exists(tool));
+    EXPECT_EQ(filesBesideTheTool(), QStringList{});
     EXPECT_FALSE(QFile::exists(marker));
 }
 

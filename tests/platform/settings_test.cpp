@@ -59,7 +59,7 @@ TEST(Settings, OnlyTheOwnerCanReadTheStore) {
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
     };
     QTemporaryDir dir;
-    // One made by an earlier version, open to all, with the lock password in it.
+    // One open to all, with the lock password in it.
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("config/snedara"));
     const QString file = QDir(folder).filePath(QStringLiteral("snedara.ini"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -91,6 +91,36 @@ TEST(Settings, DataFolderIsChosenAndMade) {
     EXPECT_TRUE(settings::ensureDataFolder());
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_EQ(settings::dataPath(QStringLiteral("logger")), folder + QStringLiteral("/logger"));
+}
+
+// The default folder is "snedara" in the user's data folders; a kitchen whose database lies
+// in the subfolder "snedara" there, with none above it, keeps working where its data is.
+TEST(Settings, DefaultDataFolderKeepsAKitchenWhereItsDatabaseIs) {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    const QString own = QDir(dir.path()).filePath(QStringLiteral("snedara"));
+    const QString inner = own + QStringLiteral("/snedara");
+    auto makeDatabase = [](const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(QStringLiteral("vexa.mdb")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    // Nothing yet, or only an empty subfolder: the folder itself.
+    EXPECT_EQ(settings::DefaultDataFolder(), own);
+    ASSERT_TRUE(QDir().mkpath(inner));
+    EXPECT_EQ(settings::DefaultDataFolder(), own);
+    // The subfolder's database, none above: the subfolder, its file untouched.
+    makeDatabase(inner);
+    EXPECT_EQ(settings::DefaultDataFolder(), inner);
+    EXPECT_TRUE(QFileInfo::exists(inner + QStringLiteral("/vexa.mdb")));
+    // A database in the folder itself wins.
+    makeDatabase(own);
+    EXPECT_EQ(settings::DefaultDataFolder(), own);
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(VbLike, MatchesTheOperatorsPatterns) {
 }
 
 TEST(VbLike, ManyRunsOverALongTextFinish) {
-    // A find text with runs of its own, wrapped in runs, once took longer than any user waits.
+    // A find text with runs of its own, wrapped in runs, which a matcher trying every split
+    // would take longer on than any user waits.
     const QString row(2000, QLatin1Char('a'));
     EXPECT_FALSE(vb::Like(row, QStringLiteral("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b*")));
     EXPECT_TRUE(vb::Like(row + QLatin1Char('b'), QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b")));

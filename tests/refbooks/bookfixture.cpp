@@ -4,30 +4,13 @@
 #include "core/findinreference.h"
 #include "core/globals.h"
 #include "core/listdialogstate.h"
-#include "database/createorupgrade.h"
+#include "support/templatedatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-// The schema is made once per test program and copied for each test.
-QString TemplateFile() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("template.mdb"));
-        prompt::ScopedScriptedPrompt quiet;
-        const bool made = database::CreateOrUpgradeDatabase(file, true) &&
-                          database::CreateOrUpgradeDatabase(file, false);
-        return made ? file : QString();
-    }();
-    return path;
-}
-
-} // namespace
-
 void BookTest::SetUp() {
-    const QString source = TemplateFile();
+    const QString source = TemplateDatabase();
     ASSERT_FALSE(source.isEmpty());
     const QString path = m_folder.file(QStringLiteral("vexa.mdb"));
     ASSERT_TRUE(QFile::copy(source, path));

@@ -6,36 +6,19 @@
 #include "core/dbhelpers.h"
 #include "core/globals.h"
 #include "core/statustext.h"
-#include "database/createorupgrade.h"
 #include "db/jettypes.h"
 #include "settings/appsettings.h"
+#include "support/templatedatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace {
-
-// A new database made once per test program; every test works on its own copy.
-QString templateDatabase() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("template.mdb"));
-        if (!database::CreateOrUpgradeDatabase(file, true) ||
-            !database::CreateOrUpgradeDatabase(file, false))
-            return QString();
-        return file;
-    }();
-    return path;
-}
-
-} // namespace
-
 void SupportTest::SetUp() {
     const QString path = data.file(QStringLiteral("vexa.mdb"));
-    ASSERT_FALSE(templateDatabase().isEmpty());
-    ASSERT_TRUE(QFile::copy(templateDatabase(), path));
+    ASSERT_FALSE(TemplateDatabase().isEmpty());
+    ASSERT_TRUE(QFile::copy(TemplateDatabase(), path));
     core::SetCurrentDatabase(db::Database::open(path));
     core::Globals& g = core::globals();
     g.DatabaseOpen = true;

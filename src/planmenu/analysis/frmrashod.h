@@ -54,12 +54,8 @@ public:
     QFrame* Frame2;
     QLabel* Label1;
 
-    // The window's column sets, for its lists and their widths.
-    const std::vector<AnalysisColumn>& upperColumns() const { return m_upper; }
-    const std::vector<AnalysisColumn>& lowerColumns() const { return m_lower; }
+    // The rows the upper list shows.
     const AnalysisRows& upperRows() const { return m_upperRows; }
-    const AnalysisRows& lowerRows() const { return m_lowerRows; }
-    std::int64_t selectedProductId() const { return m_selectedProductId; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

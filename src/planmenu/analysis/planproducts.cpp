@@ -152,16 +152,6 @@ void expandUses(CardLines& cards, std::int64_t cardId, std::int64_t dayId, std::
 
 } // namespace
 
-std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
-                                                  const std::vector<std::int64_t>& dayIds,
-                                                  std::int64_t onlyEaterTypeId) {
-    std::vector<PlanProductLine> out;
-    VisitPlanProducts(
-        database, menuTypeId, dayIds, [&out](const PlanProductLine& line) { out.push_back(line); },
-        onlyEaterTypeId);
-    return out;
-}
-
 void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
                        const std::vector<std::int64_t>& dayIds, const PlanProductVisitor& visit,
                        std::int64_t onlyEaterTypeId) {

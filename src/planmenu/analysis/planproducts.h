@@ -28,13 +28,8 @@ struct PlanProductLine {
 
 // The lines of the dishes planned on the days (all days of the menu type when none are
 // given) for every active type of eater of the menu type (or only onlyEaterTypeId), each
-// dish's recipe read once.
-std::vector<PlanProductLine> PlanProductsOfEaters(db::Database& database, std::int64_t menuTypeId,
-                                                  const std::vector<std::int64_t>& dayIds,
-                                                  std::int64_t onlyEaterTypeId = 0);
-
-// The same lines handed one by one to the visitor as they are made, none kept: an analysis
-// that only sums them needs no room for hundreds of thousands.
+// dish's recipe read once, handed one by one to the visitor as they are made, none kept: an
+// analysis that only sums them needs no room for hundreds of thousands.
 using PlanProductVisitor = std::function<void(const PlanProductLine&)>;
 void VisitPlanProducts(db::Database& database, std::int64_t menuTypeId,
                        const std::vector<std::int64_t>& dayIds, const PlanProductVisitor& visit,

@@ -200,8 +200,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     }
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, 0);
-    // "..." names a column or a table, never a text: a literal written the old engine's way
-    // fails at once instead of quietly comparing a column with itself.
+    // "..." names a column or a table, never a text: a text literal in double quotes fails
+    // at once instead of quietly comparing a column with itself.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     std::unique_ptr<Database> db(new Database(h, path));

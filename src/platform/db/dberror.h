@@ -9,8 +9,8 @@ namespace db {
 //
 // Numbers: the engine's own failures are numbered EngineBase + the engine's (extended) result
 // code, a range of their own apart from the runtime's numbers (type mismatch 13 is not the
-// engine's "disk full" 13); failures the layer finds itself keep the old engine's numbers
-// below (3000s).
+// engine's "disk full" 13); failures the layer finds itself carry the Jet error numbers
+// below (3000s), which callers test for.
 class Error : public vb::RuntimeError {
 public:
     using vb::RuntimeError::RuntimeError;

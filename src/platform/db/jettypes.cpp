@@ -50,7 +50,7 @@ QString columnDefinition(const QString& name, JetType type, int size, int attrib
         break;
     case JetType::Text: {
         const int n = size > 0 ? size : 255;
-        // The old engine refused an over-long text rather than cutting it.
+        // An over-long text is refused, never cut.
         def += QStringLiteral(" COLLATE NOCASE CONSTRAINT %1 CHECK (length(%2) <= %3)")
                    .arg(quoteIdentifier(QStringLiteral("size_") + name), id)
                    .arg(n);

@@ -4,8 +4,7 @@
 
 namespace db {
 
-// The field types of the old engine, numbered as its object library numbered them, so
-// that schema declarations can keep their familiar numbers.
+// The Jet field types, by their Jet type numbers, which the schema declarations use.
 enum class JetType {
     Boolean = 1,
     Byte = 2,
@@ -21,7 +20,7 @@ enum class JetType {
     Memo = 12,
 };
 
-// Field attribute bits of the old engine.
+// Jet field attribute bits.
 namespace attributes {
 constexpr int FixedField = 1;
 constexpr int VariableField = 2;
@@ -38,11 +37,11 @@ QString declaredType(JetType type, int size);
 // booleans that are never null.
 QString columnDefinition(const QString& name, JetType type, int size, int attributeBits);
 
-// Reads a declared type back into a Jet type and size (the text size, or the byte size
-// the old engine reported for the other types). Unknown names read as Memo.
+// Reads a declared type back into a Jet type and size (the text size, or the Jet byte size
+// of the other types). Unknown names read as Memo.
 JetType jetTypeFromDeclared(const QString& declared, int* size = nullptr);
 
-// The byte size the old engine reported for a non-text type.
+// The Jet byte size of a non-text type.
 int jetTypeSize(JetType type);
 
 // An identifier quoted for SQL text: names come from the program, never from users.

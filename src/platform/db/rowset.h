@@ -12,7 +12,7 @@ namespace db {
 
 class Database;
 
-// Column names of one result, looked up without regard to case as the old engine did.
+// Column names of one result, looked up without regard to case.
 class Columns {
 public:
     explicit Columns(QStringList names);
@@ -45,7 +45,7 @@ private:
     std::vector<Value> m_values;
 };
 
-// A whole result read into memory: a static snapshot, like the read-only recordsets of old.
+// A whole result read into memory: a static, read-only snapshot.
 class RowSet {
 public:
     RowSet() : m_columns(std::make_shared<Columns>(QStringList{})) {}

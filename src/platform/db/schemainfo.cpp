@@ -60,7 +60,8 @@ QString indexSqlName(const QString& table, const QString& indexName) {
 
 std::vector<IndexInfo> tableIndexes(Database& db, const QString& table) {
     std::vector<IndexInfo> result;
-    // A rowid key has no index of its own in the file; report it as the old engine did.
+    // A rowid key has no index of its own in the file; it is reported as the index
+    // "PrimaryKey", unique and primary.
     for (const ColumnInfo& c : tableColumns(db, table)) {
         if (c.primaryKey && c.type == JetType::Long) {
             result.push_back({QStringLiteral("PrimaryKey"), QString(), {c.name}, true, true});

@@ -39,7 +39,8 @@ bool isNumber(sqlite3_value* v) {
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
-// Numeric value of an argument the way the old engine coerced text to numbers.
+// Numeric value of an argument: a number as it is, null as 0, a text converted whole
+// when it is a number, else read by its leading digits.
 double numberArg(sqlite3_value* v) {
     if (isNumber(v))
         return sqlite3_value_double(v);

@@ -8,10 +8,9 @@ struct sqlite3;
 
 namespace db {
 
-// Registers on a connection what the program's SQL expects of the old engine and SQLite
-// lacks: text compared without regard to case for every alphabet (the NOCASE collation,
-// like(), lower(), upper()), half-to-even round(), isnull(), nz(), val(), int(), fix(),
-// format() and a few text helpers.
+// Registers on a connection what the program's SQL uses and SQLite lacks: text compared without
+// regard to case for every alphabet (the NOCASE collation, like(), lower(), upper()), half-to-even
+// round(), isnull(), nz(), val(), int(), fix(), format() and a few text helpers.
 void registerSqlFunctions(sqlite3* handle);
 
 // SQLite reads "isnull" as an operator; a call isnull(x) is turned into a call of the

@@ -16,41 +16,6 @@ Value Value::fromTime(const QTime& t) {
     return t.isValid() ? Value(t.toString(QStringLiteral("HH:mm:ss"))) : Value();
 }
 
-Value Value::fromVariant(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return fromBool(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return Value(v.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        return Value(static_cast<long long>(v.toULongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Value(v.toDouble());
-    case QMetaType::QDate:
-        return fromDate(v.toDate());
-    case QMetaType::QDateTime:
-        return fromDateTime(v.toDateTime());
-    case QMetaType::QTime:
-        return fromTime(v.toTime());
-    case QMetaType::QByteArray:
-        return Value(v.toByteArray());
-    default:
-        return Value(v.toString());
-    }
-}
-
 QString Value::toString() const {
     switch (type()) {
     case Type::Null:
@@ -106,19 +71,6 @@ QDate Value::toDate() const {
     return d;
 }
 
-QDateTime Value::toDateTime() const {
-    if (type() != Type::Text)
-        return {};
-    const QString t = std::get<QString>(m_data);
-    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = toDate();
-        if (d.isValid())
-            dt = d.startOfDay();
-    }
-    return dt;
-}
-
 QByteArray Value::toBlob() const {
     if (type() == Type::Blob)
         return std::get<QByteArray>(m_data);
@@ -129,22 +81,6 @@ bool Value::operator==(const Value& other) const {
     if (isNumber() && other.isNumber())
         return toDouble() == other.toDouble();
     return m_data == other.m_data;
-}
-
-QVariant Value::toVariant() const {
-    switch (type()) {
-    case Type::Null:
-        return {};
-    case Type::Integer:
-        return QVariant(static_cast<qlonglong>(std::get<std::int64_t>(m_data)));
-    case Type::Real:
-        return QVariant(std::get<double>(m_data));
-    case Type::Text:
-        return QVariant(std::get<QString>(m_data));
-    case Type::Blob:
-        return QVariant(std::get<QByteArray>(m_data));
-    }
-    return {};
 }
 
 } // namespace db

@@ -12,7 +12,7 @@
 namespace db {
 
 // One field value as the database hands it over: null, integer, real, text or blob.
-// Null is never the same as "" or 0; conversions mirror what VB code did with variants.
+// Null is never the same as "" or 0; the conversions below say what null and text become.
 class Value {
 public:
     enum class Type { Null, Integer, Real, Text, Blob };
@@ -27,22 +27,20 @@ public:
     Value(const QString& v) : m_data(v) {}
     Value(const char* v) : m_data(QString::fromUtf8(v)) {}
     Value(const QByteArray& v) : m_data(v) {}
-    // Booleans are stored as -1 (true) and 0 (false), as the old engine did.
+    // Booleans are stored as -1 (true) and 0 (false), Jet's truth values.
     static Value fromBool(bool b) { return Value(b ? -1 : 0); }
     // Dates travel as ISO text so that they compare and sort as text.
     static Value fromDate(const QDate& d);
     static Value fromDateTime(const QDateTime& dt);
     static Value fromTime(const QTime& t);
-    // A QVariant from a widget or a caller; invalid or null becomes Null.
-    static Value fromVariant(const QVariant& v);
 
     Type type() const { return static_cast<Type>(m_data.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isNumber() const { return type() == Type::Integer || type() == Type::Real; }
     bool isText() const { return type() == Type::Text; }
 
-    // Text as VB's CStr would give it ("" for null; reals with a decimal comma dropped in
-    // favour of a point is left to callers who format for people).
+    // The value as text: "" for null, numbers with a decimal point (a comma for people is
+    // left to callers who format for them).
     QString toString() const;
     // Number the way callers read "0" & value: null and "" give 0, text is read by Val.
     double toDouble() const;
@@ -51,9 +49,7 @@ public:
     // Any non-zero number is true; text is read as a number or as "True"/"False".
     bool toBool() const;
     QDate toDate() const;
-    QDateTime toDateTime() const;
     QByteArray toBlob() const;
-    QVariant toVariant() const;
 
     // Numbers compare by value whether stored as integer or real (0 equals 0.0).
     bool operator==(const Value& other) const;

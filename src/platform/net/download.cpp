@@ -17,7 +17,8 @@ size_t save(char* data, size_t size, size_t count, void* user) {
 
 } // namespace
 
-DownloadResult downloadToFile(const QString& address, const QString& file, int timeoutSeconds) {
+DownloadResult downloadToFile(const QString& address, const QString& file, int timeoutSeconds,
+                              const QString& caFile) {
     DownloadResult result;
     const CurlHandle curl = newCurlHandle();
     if (!curl) {
@@ -33,8 +34,11 @@ DownloadResult downloadToFile(const QString& address, const QString& file, int t
     const QByteArray url = address.trimmed().toUtf8();
     char detail[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    // A redirect may not lead away from HTTPS.
     setWebRequestOptions(h, url, "https", timeoutSeconds, detail);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    const QByteArray authorities = QFile::encodeName(caFile);
+    if (!authorities.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, authorities.constData());
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, save);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &target);

@@ -389,9 +389,6 @@ void Sheet::setBold(const CellRange& range, bool bold) {
 void Sheet::setItalic(const CellRange& range, bool italic) {
     formatRange(range, [=](CellStyle& s) { s.italic = italic; });
 }
-void Sheet::setUnderline(const CellRange& range, bool underline) {
-    formatRange(range, [=](CellStyle& s) { s.underline = underline; });
-}
 void Sheet::setHAlign(const CellRange& range, HAlign align) {
     formatRange(range, [=](CellStyle& s) { s.hAlign = align; });
 }

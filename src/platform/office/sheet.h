@@ -63,7 +63,8 @@ public:
     // OfficeError for a cell of a legacy .xls book that holds a formula, whose value that
     // format does not give.
     CellValue value(int row, int col) const;
-    // The value as a number (0 when it is none), as VB's Val of the value would mostly give.
+    // The value as a number: a number as it is, a truth value as -1 or 0, a text that is a
+    // number as that number, anything else 0.
     double number(int row, int col) const;
     // The value as the user's program shows it as text: numbers with the decimal comma,
     // dates as dd.MM.yyyy, truth values as Истина/Ложь.
@@ -86,7 +87,6 @@ public:
     void setFontName(const CellRange& range, const QString& name);
     void setBold(const CellRange& range, bool bold);
     void setItalic(const CellRange& range, bool italic);
-    void setUnderline(const CellRange& range, bool underline);
     void setHAlign(const CellRange& range, HAlign align);
     void setVAlign(const CellRange& range, VAlign align);
     void setRotation(const CellRange& range, int degrees); // 90 is upward

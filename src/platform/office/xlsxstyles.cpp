@@ -1,5 +1,5 @@
 // The cell formats of an .xlsx file: fonts, fills, borders, number formats and alignment,
-// with colours given directly, by the old palette or by the book's theme.
+// with colours given directly, by the indexed palette or by the book's theme.
 #include "office/xlsxreader.h"
 #include "office/xmlpart.h"
 
@@ -11,7 +11,7 @@ namespace office {
 
 namespace {
 
-// The spreadsheet's 64 palette colours of old, which files still name by number.
+// The spreadsheet's 64 indexed palette colours, which files name by number.
 constexpr std::uint32_t kPalette[64] = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
@@ -120,7 +120,7 @@ private:
         });
     }
 
-    // A colour given directly, by the old palette or by the theme; nullopt is automatic.
+    // A colour given directly, by the indexed palette or by the theme; nullopt is automatic.
     std::optional<std::uint32_t> colour(pugi::xml_node c) {
         if (!c || c.attribute("auto").as_bool())
             return std::nullopt;

@@ -12,7 +12,7 @@ namespace settings {
 namespace {
 
 // The store holds the lock password as typed: its folder and file are the user's alone.
-// A store made before this rule, readable by all, is narrowed when the program starts.
+// A store readable by others is narrowed when the program starts.
 void keepPrivate(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     QDir().mkpath(folder);

@@ -1,6 +1,7 @@
 #include "datafolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace settings {
@@ -10,15 +11,29 @@ QString& folder() {
     static QString f;
     return f;
 }
+
+bool holdsDatabase(const QString& dir) {
+    return QFileInfo(QDir(dir).filePath(QStringLiteral("vexa.mdb"))).isFile();
+}
 } // namespace
 
+QString DefaultDataFolder() {
+    QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString own = QDir::cleanPath(home + QStringLiteral("/snedara"));
+    // A kitchen whose data sits in the folder "snedara" inside it goes on working there
+    // while the folder itself holds no database: nothing is moved, so nothing can be lost
+    // halfway.
+    const QString inner = own + QStringLiteral("/snedara");
+    if (!holdsDatabase(own) && holdsDatabase(inner))
+        return inner;
+    return own;
+}
+
 QString dataFolder() {
-    if (folder().isEmpty()) {
-        QString d = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (d.isEmpty())
-            d = QDir::homePath() + QStringLiteral("/.local/share/snedara");
-        folder() = QDir::cleanPath(d);
-    }
+    if (folder().isEmpty())
+        folder() = DefaultDataFolder();
     return folder();
 }
 

@@ -7,6 +7,11 @@
 // folder; the command line may name another.
 namespace settings {
 
+// The folder "snedara" of the user's data folders (XDG_DATA_HOME, else ~/.local/share);
+// when that holds no database "vexa.mdb" and its own subfolder "snedara" holds one, that
+// subfolder.
+QString DefaultDataFolder();
+
 QString dataFolder();
 void setDataFolder(const QString& path);
 // A path inside the data folder.

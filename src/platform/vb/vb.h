@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-// The behaviour the program takes from the Visual Basic runtime, for the Russian locale
-// whatever the system locale is.
+// The runtime semantics the program's rules are written in (conversions of text and numbers,
+// rounding, Like, dates), for the Russian locale whatever the system locale is.
 namespace vb {
 
 // Leading number of a text: blanks are skipped, "." is the only decimal separator,

@@ -6,8 +6,7 @@
 
 namespace vb {
 
-// A run-time failure with the number and description that messages show, in the manner
-// of the old runtime's error object.
+// A run-time failure with the number and description that messages show.
 class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(int number, const QString& description)

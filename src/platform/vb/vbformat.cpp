@@ -1,4 +1,4 @@
-// Date and number formatting as the runtime did it under the Russian locale.
+// Date and number formatting of the runtime semantics, under the Russian locale.
 #include "vb.h"
 
 #include <QLocale>

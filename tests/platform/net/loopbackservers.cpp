@@ -61,6 +61,18 @@ const TestCertificate& TestCertificate::get() {
     return made;
 }
 
+QSslConfiguration TestCertificate::serverConfiguration() const {
+    QFile certFile(certificateFile);
+    QFile key(keyFile);
+    certFile.open(QIODevice::ReadOnly);
+    key.open(QIODevice::ReadOnly);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
 // ---- HTTP ----
 
 struct LoopbackHttpServer::State {
@@ -70,16 +82,25 @@ struct LoopbackHttpServer::State {
     QObject* context = nullptr;
 };
 
-LoopbackHttpServer::LoopbackHttpServer() : m_state(std::make_shared<State>()) {
+LoopbackHttpServer::LoopbackHttpServer(bool secure)
+    : m_state(std::make_shared<State>()), m_secure(secure) {
     QObject* context = startThread(m_thread);
     m_state->context = context;
     auto state = m_state;
     quint16 port = 0;
-    onThread(context, [context, state, &port] {
-        auto* server = new QTcpServer(context);
+    onThread(context, [context, state, secure, &port] {
+        QTcpServer* server = nullptr;
+        if (secure) {
+            auto* tls = new QSslServer(context);
+            tls->setSslConfiguration(TestCertificate::get().serverConfiguration());
+            server = tls;
+        } else {
+            server = new QTcpServer(context);
+        }
         server->listen(QHostAddress::LocalHost, 0);
         port = server->serverPort();
-        QObject::connect(server, &QTcpServer::newConnection, server, [server, state] {
+        // A TLS connection is pending only once its handshake is done.
+        QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [server, state] {
             while (QTcpSocket* socket = server->nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, state] {
@@ -127,7 +148,8 @@ void LoopbackHttpServer::route(const QString& path, const Reply& reply) {
 }
 
 QString LoopbackHttpServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return (m_secure ? QStringLiteral("https") : QStringLiteral("http")) +
+           QStringLiteral("://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
 int LoopbackHttpServer::requests() const {
@@ -164,15 +186,7 @@ LoopbackSmtpServer::LoopbackSmtpServer(Behaviour behaviour) : m_state(std::make_
     auto state = m_state;
     quint16 port = 0;
     onThread(context, [context, state, &port] {
-        const TestCertificate& certificate = TestCertificate::get();
-        QFile certFile(certificate.certificateFile);
-        QFile keyFile(certificate.keyFile);
-        certFile.open(QIODevice::ReadOnly);
-        keyFile.open(QIODevice::ReadOnly);
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
-        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem));
-        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        const QSslConfiguration configuration = TestCertificate::get().serverConfiguration();
         auto* server = new QSslServer(context);
         server->setSslConfiguration(configuration);
         server->listen(QHostAddress::LocalHost, 0);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -10,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-// Servers on 127.0.0.1 that tests start for the network code: a plain HTTP server and an
-// SMTP server speaking TLS from the start, each on its own thread, on a free port.
+// Servers on 127.0.0.1 that tests start for the network code: an HTTP server, plain or over
+// TLS, and an SMTP server speaking TLS from the start, each on its own thread, on a free port.
 
 // A certificate and key for 127.0.0.1 made by the openssl tool into a temporary folder,
 // once per test program; empty paths when it could not be made.
@@ -19,6 +20,8 @@ struct TestCertificate {
     QString certificateFile;
     QString keyFile;
     static const TestCertificate& get();
+    // A server's TLS settings presenting this certificate.
+    QSslConfiguration serverConfiguration() const;
 };
 
 class LoopbackHttpServer {
@@ -30,7 +33,8 @@ public:
         bool drop = false;  // close the connection without an answer
         bool stall = false; // never answer
     };
-    LoopbackHttpServer();
+    // Over TLS with the test certificate when secure (see TestCertificate), else plain.
+    explicit LoopbackHttpServer(bool secure = false);
     ~LoopbackHttpServer();
     void route(const QString& path, const Reply& reply);
     QString url(const QString& path) const;
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<State> m_state;
     QThread m_thread;
     quint16 m_port = 0;
+    bool m_secure = false;
 };
 
 class LoopbackSmtpServer {
