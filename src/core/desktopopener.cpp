@@ -1,6 +1,7 @@
 #include "desktopopener.h"
 
-#include <QDesktopServices>
+#include "office/documentopener.h"
+
 #include <QUrl>
 
 namespace core {
@@ -16,11 +17,11 @@ DesktopOpener& current() {
 
 bool OpenInDesktop(const QString& path) {
     const QUrl url = QUrl::fromLocalFile(path);
-    return current() ? current()(url) : QDesktopServices::openUrl(url);
+    return current() ? current()(url) : office::openInDesktop(url);
 }
 
 bool OpenUrlInDesktop(const QUrl& url) {
-    return current() ? current()(url) : QDesktopServices::openUrl(url);
+    return current() ? current()(url) : office::openInDesktop(url);
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {

@@ -14,4 +14,8 @@ using StatusTextSink = std::function<void(const QString&)>;
 StatusTextSink SetStatusTextSink(StatusTextSink sink);
 void ShowStatusText(const QString& text);
 
+// The status line of a command whose work this version does not do.
+inline const QString UnavailableCommandText =
+    QStringLiteral("Команда недоступна в этой версии программы.");
+
 } // namespace core

@@ -3,6 +3,7 @@
 #include "fieldvalues.h"
 
 #include "core/actionlog.h"
+#include "core/comboautocomplete.h"
 #include "core/frminput.h"
 #include "core/globals.h"
 #include "core/twips.h"
@@ -82,6 +83,8 @@ ImpCar::ImpCar(QWidget* parent) : QDialog(parent) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setGeometry(twips(2880), twips(top), twips(width), twips(315));
+        // A name longer than the box is read from its first letter.
+        core::ShowTextFromStart(c);
         watchKeys(c);
         return c;
     };

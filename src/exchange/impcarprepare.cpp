@@ -48,6 +48,9 @@ void PrepareCardImportDialog(ImpCar& dialog, db::Database& database, const pugi:
     dialog.Text3->setText(childText(recipe, "name"));
     dialog.Text2->setText(childText(recipe, "number"));
     dialog.Text6->setText(childText(recipe, "numrec"));
+    // A name longer than its box is read from its first letter.
+    for (QLineEdit* edit : {dialog.Text3, dialog.Text2, dialog.Text6})
+        edit->setCursorPosition(0);
     QString collection;
     for (pugi::xml_node child = recipe.first_child(); child; child = child.next_sibling())
         if (IsElement(child) && LocalName(child) == QLatin1String("author"))

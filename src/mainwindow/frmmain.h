@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/openrequest.h"
+#include "core/statustext.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -122,9 +123,7 @@ private:
     bool m_unloaded = false;
 };
 
-// The status line of a menu command or toolbar button whose work this version does not do.
-inline const QString UnavailableCommandText =
-    QStringLiteral("Команда недоступна в этой версии программы.");
+using core::UnavailableCommandText;
 
 // Registers a stand-in for each window of a later step that the menus open and that
 // nothing has registered yet, so that its command shows at least the window's caption.

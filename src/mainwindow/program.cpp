@@ -24,15 +24,31 @@ void PrepareApplication() {
     InstallProgramIcons();
 }
 
+namespace {
+
+const QCommandLineOption& dataDirOption() {
+    static const QCommandLineOption option(QStringLiteral("data-dir"),
+                                           QStringLiteral("Папка данных программы."),
+                                           QStringLiteral("DIR"));
+    return option;
+}
+
+} // namespace
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    parser.addHelpOption();
+    parser.addOption(dataDirOption());
+    // The switch may be left out: the program starts the same without it.
+    parser.addPositionalArgument(QStringLiteral("/m"),
+                                 QStringLiteral("Ключ запуска (необязательный)."),
+                                 QStringLiteral("[/m]"));
+}
+
 StartedProgram StartProgram(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Папка данных программы."),
-                                     QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    parser.addPositionalArgument(QStringLiteral("/m"), QStringLiteral("Ключ запуска."));
+    DescribeCommandLine(parser);
     parser.process(arguments);
+    const QCommandLineOption& dataDir = dataDirOption();
     if (parser.isSet(dataDir))
         settings::setDataFolder(parser.value(dataDir));
     settings::ensureDataFolder();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QCommandLineParser;
+
 namespace core {
 class frmSplash;
 }
@@ -25,6 +27,9 @@ struct StartedProgram {
     QPointer<frmMain> mainWindow;
     QPointer<core::frmSplash> splash;
 };
+
+// The options and the switch the program's command line takes, as --help lists them.
+void DescribeCommandLine(QCommandLineParser& parser);
 
 // Reads the command line (the program's name first; --data-dir DIR, /m), makes the data
 // folder ready, registers the windows and runs start-up: splash, lock password, database (the

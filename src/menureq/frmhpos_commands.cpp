@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -116,8 +117,14 @@ bool frmHPos::confirmedIssue() {
 }
 
 void frmHPos::openJournal() {
-    core::OpenWindowByMode(core::OpenRequest(core::WindowMode::RequirementJournal));
-    core::globals().WindowMode = 22;
+    // The journal takes the front once this window has gone, so that its going hands the
+    // front to no other window and the journal shows its menus as any activation does.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        core::RunGuarded(QStringLiteral("openJournal"), [] {
+            core::OpenWindowByMode(core::OpenRequest(core::WindowMode::RequirementJournal));
+            core::globals().WindowMode = 22;
+        });
+    });
 }
 
 void frmHPos::saveQuantityKind() {

@@ -219,6 +219,12 @@ void frmSprav::CreateDayMenuFromPlan() {
         return;
     }
     core::ShowStatusText(QStringLiteral("Идет заполнение меню на день..."));
+    // The filling ends before the editor waits for the user, and "Готово" says so however the
+    // command ends.
+    struct FillingEnds {
+        ~FillingEnds() { core::ShowStatusText(QStringLiteral("Готово")); }
+    };
+    std::optional<FillingEnds> filling(std::in_place);
     core::OpenWindowValues& v = m_next;
     v.CopyFlag = 0;
     v.DocumentId = 0;
@@ -242,6 +248,7 @@ void frmSprav::CreateDayMenuFromPlan() {
                                        {sql::Id(v.DayMenuTypeKeys.left(star).toLongLong())})
                            .toInt();
     }
+    filling.reset();
     OpenRecordEditor(m_master);
     core::ShowStatusText(QStringLiteral("Готово"));
 }

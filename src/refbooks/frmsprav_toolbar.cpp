@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/printregistry.h"
+#include "core/statustext.h"
 #include "prompt/prompt.h"
 #include "reports/referenceinput.h"
 
@@ -117,6 +118,8 @@ void frmSprav::Toolbar1_ButtonClick(QAction* button) {
         MoveRow(1);
     else if (key == QLatin1String("keyImp"))
         importRows();
+    else if (key == QLatin1String("keyExp"))
+        core::ShowStatusText(core::UnavailableCommandText);
     else if (key == QLatin1String("PrintV1"))
         printFromButton(false);
     else if (key == QLatin1String("PrintV"))

@@ -8,6 +8,7 @@
 #include "core/openrequest.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 
@@ -128,8 +129,10 @@ private:
     bool m_closing = false;
     bool m_hintAsked = false;
     // Whether the main window showed its "Действия" menu before this window came up: the
-    // window shows it while it is open and leaves it as it found it.
+    // window shows it while it is open and leaves it as it found it, unless another window
+    // took the front meanwhile and set it for itself.
     std::optional<bool> m_actionsMenuBefore;
+    QPointer<QWidget> m_frontBefore;
     QString m_commentTag;
 
     QGroupBox* m_frame1 = nullptr;

@@ -240,14 +240,17 @@ void frmPFSch::resizeEvent(QResizeEvent* event) {
 void frmPFSch::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Form_Resize();
-    if (!m_actionsMenuBefore)
+    if (!m_actionsMenuBefore) {
         m_actionsMenuBefore = core::IsMainItemVisible(QStringLiteral("mnuDeySpr"));
+        m_frontBefore = core::ActiveChildWindow();
+    }
     Form_Activate();
 }
 
 void frmPFSch::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (m_actionsMenuBefore)
+    const QWidget* front = core::ActiveChildWindow();
+    if (m_actionsMenuBefore && (front == m_frontBefore || front == this))
         core::SetMainItemVisible(QStringLiteral("mnuDeySpr"), *m_actionsMenuBefore);
     m_actionsMenuBefore.reset();
 }

@@ -104,8 +104,18 @@ std::vector<PrintedLine> ListedLines(db::Database& database, int documentKind,
     for (const QStringList& row : rows) {
         // Rows next to each other of one product, unit and price make one line.
         if (lines.empty() || lines.back().name != row.value(1) ||
-            lines.back().unit != row.value(3) || lines.back().price != row.value(4))
+            lines.back().unit != row.value(3) || lines.back().price != row.value(4)) {
             lines.push_back({row.value(1), row.value(3), row.value(4), {}, {}, 0, 0});
+            // The price the list shows is written as the number it reads, like the quantity and
+            // the sum beside it, so that the sheet shows all three in one way.
+            bool numeric = false;
+            const double price = row.value(4)
+                                     .trimmed()
+                                     .replace(QLatin1Char(','), QLatin1Char('.'))
+                                     .toDouble(&numeric);
+            if (numeric)
+                lines.back().priceNumber = price;
+        }
         const int digits =
             QuantityDigits(database, QStringLiteral("SELECT rule_okr FROM products WHERE pname=?"),
                            db::Value(row.value(1)));

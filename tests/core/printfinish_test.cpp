@@ -6,6 +6,7 @@
 #include "office/documentopener.h"
 #include "prompt/scriptedprompt.h"
 #include "settings/datafolder.h"
+#include "support/fakedesktop.h"
 #include "support/tempdatafolder.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,22 +75,39 @@ TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
     EXPECT_EQ(office::Workbook::open(printed.path).sheet(0).text(1, 1), QStringLiteral("Итого"));
 }
 
-// A document no program of the desktop takes stays saved, and the user learns where it is.
+// A document no program of the desktop takes stays saved, and the user learns where it is: in
+// full, with the folder "Документы". The desktop's own opener, which fails only after it has
+// started, is told apart from one that showed the file.
 TEST_F(PrintFinishTest, ADocumentNoProgramShowsIsToldWithItsPlace) {
-    m_viewer = false;
-    office::Workbook book;
-    book.sheet(0).setValue(1, 1, QStringLiteral("Итого"));
-    const core::PrintedDocument printed =
-        core::SaveAndShowWorkbook(book, QStringLiteral("Документ Расход №3"));
-    EXPECT_TRUE(printed.saved);
-    EXPECT_FALSE(printed.shown);
-    EXPECT_TRUE(QFileInfo(printed.path).isFile());
-    ASSERT_EQ(m_prompts->texts().size(), 1);
-    EXPECT_EQ(m_prompts->texts()[0],
-              QStringLiteral("Документ не удалось открыть: на компьютере не найдена программа для "
-                             "просмотра таких файлов. Документ находится в файле: ") +
-                  QDir::toNativeSeparators(printed.path));
-    EXPECT_EQ(m_prompts->messages()[0].icon, prompt::Icon::Warning);
+    ASSERT_TRUE(QDir().mkpath(settings::dataPath(QStringLiteral("Документы"))));
+    for (const bool desktopsOwn : {false, true}) {
+        SCOPED_TRACE(desktopsOwn ? "the desktop's opener" : "an opener that answers");
+        m_viewer = false;
+        std::optional<FakeDesktop> desktop;
+        if (desktopsOwn) {
+            office::setDocumentOpener({});
+            desktop.emplace(QString(), QStringLiteral("exit 3"));
+        }
+        m_prompts->clear();
+        office::Workbook book;
+        book.sheet(0).setValue(1, 1, QStringLiteral("Итого"));
+        const core::PrintedDocument printed =
+            core::SaveAndShowWorkbook(book, QStringLiteral("Документ Расход №3"));
+        EXPECT_TRUE(printed.saved);
+        EXPECT_FALSE(printed.shown);
+        EXPECT_TRUE(QFileInfo(printed.path).isFile());
+        EXPECT_EQ(QFileInfo(printed.path).absolutePath(),
+                  settings::dataPath(QStringLiteral("Документы")));
+        ASSERT_EQ(m_prompts->texts().size(), 1);
+        EXPECT_EQ(m_prompts->texts()[0],
+                  QStringLiteral("Документ не удалось открыть: на компьютере не найдена программа "
+                                 "для просмотра таких файлов. Документ находится в файле: ") +
+                      QDir::toNativeSeparators(printed.path));
+        EXPECT_EQ(m_prompts->messages()[0].icon, prompt::Icon::Warning);
+        if (desktop) {
+            EXPECT_EQ(desktop->opened(), QStringList{printed.path});
+        }
+    }
 }
 
 TEST_F(PrintFinishTest, AFailedSaveShowsAnUnsavedCopy) {

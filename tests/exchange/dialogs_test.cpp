@@ -106,6 +106,28 @@ TEST_F(ImpCarTest, PreparedFromTheDatabaseAndTheRecipe) {
     EXPECT_EQ(dialog->Text5[1]->text(), QStringLiteral("0"));
 }
 
+// Names longer than their boxes are shown from their first letter, not scrolled to their end.
+TEST_F(ImpCarTest, LongNamesAreShownFromTheirStart) {
+    const QString category =
+        QStringLiteral("Блюда из круп, молочные и яичные, запеканки и пудинги");
+    const QString name = QStringLiteral("Каша манная молочная жидкая с маслом сливочным и сахаром");
+    insert(QStringLiteral("type_meal"), {{QStringLiteral("tname"), category}});
+    document = xml(QStringLiteral("<entities><title/><recipe><name>") + name +
+                   QStringLiteral("</name><type>") + category +
+                   QStringLiteral("</type><sub-type>Приготовление на пару в пароконвектомате "
+                                  "с увлажнением</sub-type></recipe></entities>"));
+    freshDialog();
+    QApplication::processEvents();
+    ASSERT_EQ(dialog->Combo4->currentText(), category);
+    ASSERT_GT(dialog->Combo4->fontMetrics().horizontalAdvance(category),
+              dialog->Combo4->lineEdit()->width());
+    for (QLineEdit* edit :
+         {dialog->Combo4->lineEdit(), dialog->Combo2->lineEdit(), dialog->Text3}) {
+        SCOPED_TRACE(edit->text().toStdString());
+        EXPECT_EQ(edit->cursorPosition(), 0);
+    }
+}
+
 TEST_F(ImpCarTest, OkChecksInOrderAndHandsBackTheParameters) {
     struct {
         const char* title;

@@ -2,6 +2,7 @@
 // user manual, remote support, the database check, and the clean-up of names at load.
 #include "mainfixture.h"
 
+#include "mainwindow/program.h"
 #include "mainwindow/remotesupport.h"
 #include "mainwindow/usermanual.h"
 
@@ -11,9 +12,11 @@
 #include "office/documentopener.h"
 #include "settings/appsettings.h"
 #include "settings/datafolder.h"
+#include "support/fakedesktop.h"
 #include "support/qstringprint.h"
 
 #include <QAction>
+#include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -187,6 +190,28 @@ TEST_F(HelpTest, ManualFollowsTheVersionAnswer) {
             EXPECT_TRUE(prompts->texts().isEmpty());
         }
     }
+}
+
+// On a fresh machine nothing shows a PDF file or a folder: the desktop's opener fails after it
+// has started, and the user is told where the manual and the database are.
+TEST_F(HelpTest, WithNoProgramOnTheDesktopTheManualAndTheDatabaseFolderSayWhereTheyAre) {
+    core::SetDesktopOpener({});
+    office::setDocumentOpener({});
+    const FakeDesktop desktop(QString(), QStringLiteral("exit 3"));
+    const QString manual = settings::dataPath(mainwindow::ManualFileName);
+    writeFile(manual, "%PDF-1.4");
+    load();
+    main->Click(QStringLiteral("mnuHelpManual"));
+    main->Click(QStringLiteral("mnuFileOpenR"));
+    const QString databaseFolder = QFileInfo(core::globals().DatabasePath).absolutePath();
+    EXPECT_EQ(desktop.opened(), (QStringList{manual, databaseFolder}));
+    ASSERT_EQ(prompts->texts().size(), 2) << prompts->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompts->texts()[0].startsWith(
+        QStringLiteral("Не удается открыть Руководство пользователя. Оно находится в папке "
+                       "программы: ") +
+        QDir::toNativeSeparators(settings::dataFolder())));
+    EXPECT_EQ(prompts->texts()[1], QStringLiteral("Не удалось открыть папку с базой данных: ") +
+                                       QDir::toNativeSeparators(databaseFolder));
 }
 
 TEST_F(HelpTest, AboutAndPasswordCommandsShowTheirWindows) {
@@ -425,6 +450,18 @@ TEST_F(RemoteSupportTest, PagesOpenInThePageWindow) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowTitle() == QStringLiteral("Удаленный доступ"))
             w->close();
+}
+
+// The switch "/m" may be left out: the usage line shows it in brackets, with its meaning.
+TEST(CommandLine, HelpShowsTheSwitchAsOptional) {
+    QCommandLineParser parser;
+    mainwindow::DescribeCommandLine(parser);
+    const QStringList lines = parser.helpText().split(QLatin1Char('\n'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" [/m]"))) << lines.first().toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Ключ запуска (необязательный).")).size(), 1)
+        << parser.helpText().toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("--data-dir <DIR>")).size(), 1);
 }
 
 } // namespace

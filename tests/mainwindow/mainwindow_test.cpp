@@ -206,6 +206,47 @@ TEST_F(MainWindowTest, StockSwitchHidesItsItemsAndClosesTheChildren) {
     EXPECT_TRUE(main->Toolbar11()->isVisible());
 }
 
+// A window closed gives the front to the one used before it, whatever the order they opened in.
+TEST_F(MainWindowTest, ClosingAWindowBringsBackTheOneUsedBeforeIt) {
+    load();
+    auto open = [](const char* caption) {
+        auto* w = new core::PlaceholderWindow({}, QString::fromUtf8(caption), {});
+        core::AddLoadedWindow(w);
+        core::ShowModeless(w);
+        core::GiveFocus(w);
+        QApplication::processEvents();
+        return w;
+    };
+    auto front = [this] {
+        QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget()->windowTitle() : QString();
+    };
+    auto closeActive = [this] {
+        item("mnuFileClose")->trigger();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    QWidget* assistant = open("Ваш Помощник");
+    QWidget* expense = open("Расход");
+    QWidget* plan = open("План-меню");
+    core::GiveFocus(expense);
+    QApplication::processEvents();
+    open("Валюты");
+    closeActive();
+    EXPECT_EQ(front(), QStringLiteral("Расход"));
+
+    core::GiveFocus(plan);
+    QApplication::processEvents();
+    open("Анализ меню");
+    closeActive();
+    EXPECT_EQ(front(), QStringLiteral("План-меню"));
+    closeActive();
+    EXPECT_EQ(front(), QStringLiteral("Расход"));
+    closeActive();
+    EXPECT_EQ(front(), QStringLiteral("Ваш Помощник"));
+    EXPECT_EQ(children(), QList<QWidget*>{assistant});
+}
+
 TEST_F(MainWindowTest, GenericCommandsReachTheActiveChildOnly) {
     load();
     // With no child window nothing happens.

@@ -4,6 +4,7 @@
 #include "core/listview.h"
 #include "core/printregistry.h"
 #include "core/twips.h"
+#include "core/windowregistry.h"
 #include "menureq/requirementdraft.h"
 #include "menureq/requirementtables.h"
 
@@ -209,6 +210,36 @@ TEST_F(EditorTest, SaveAndCloseWithStockKeepingAndNoSavesADraftAndClosesWithoutA
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(m_prompts->texts(), QStringList{"Выполнить расход?"});
     EXPECT_EQ(rows("MENUTR1"), 0);
+}
+
+// An issue that went ahead closes the editor, and the journal of requirements opens only once
+// the editor has gone: its going then hands the front to no other window, and the journal takes
+// it with its menus as any activation gives them.
+TEST_F(EditorTest, AnIssueThatWentAheadOpensTheJournalOnceTheEditorHasGone) {
+    stockKeeping();
+    stocked(beet, 100, QDate(2026, 3, 1));
+    stocked(potato, 100, QDate(2026, 3, 1));
+    QPointer<frmHPos> w = open().release();
+    w->show();
+    QStringList opened;
+    core::RegisterWindowClass(QStringLiteral("frmSprav"), [&](const core::OpenRequest& request) {
+        opened << QStringLiteral("%1 %2")
+                      .arg(static_cast<int>(request.mode))
+                      .arg(w && w->isVisible() ? QStringLiteral("under the editor")
+                                               : QStringLiteral("alone"));
+        return new QWidget;
+    });
+    w->Command1_Click(); // Yes to every question
+    EXPECT_EQ(rows("expence_docum"), 1);
+    EXPECT_TRUE(opened.isEmpty());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("44 alone")});
+    EXPECT_EQ(core::globals().WindowMode, 22);
+    core::RegisterWindowClass(QStringLiteral("frmSprav"), core::WindowFactory{});
+    for (QWidget* left : core::LoadedWindows())
+        core::UnloadWindow(left);
 }
 
 TEST_F(EditorTest, ADeclinedIssueKeepsTheWindowAndItsMark) {

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/listview.h"
 #include "core/printregistry.h"
+#include "core/statustext.h"
 #include "core/windowregistry.h"
 #include "exchange/impcar.h"
 #include "exchange/windows.h"
@@ -198,11 +199,19 @@ TEST_F(CommandTest, ADayMenuFromThePlanIsWrittenOrLeftToTheEditor) {
     add(QStringLiteral("plan_menu"),
         {{QStringLiteral("id_day"), Id(day)}, {QStringLiteral("id_card_recipes"), Id(soup)}});
     auto& journal = open(11);
+    // The filling has ended by the time the editor waits for the user.
+    QString whileEditing;
+    onShow = [this, &whileEditing](const Opened&) {
+        whileEditing = statusTexts.value(statusTexts.size() - 1);
+    };
 
+    statusTexts.clear();
     m_prompts->queueAnswer(Answer::No);
     dayAnswers.push_back(std::vector<menureq::PlanDayPair>{{menu, day}});
     click(journal, QStringLiteral("keyAdd"));
     EXPECT_EQ(rows("day_menu"), 0);
+    EXPECT_EQ(whileEditing, QStringLiteral("Готово"));
+    EXPECT_EQ(statusTexts.last(), QStringLiteral("Готово"));
     ASSERT_EQ(openedClasses(), QStringList{"frmPFSch"});
     EXPECT_EQ(opened[0].request.RecordId, 0);
     EXPECT_EQ(opened[0].request.DayMenuTypeKeys, QStringLiteral("%1*%2").arg(menu).arg(day));
@@ -227,6 +236,7 @@ TEST_F(CommandTest, ADayMenuFromThePlanIsWrittenOrLeftToTheEditor) {
     EXPECT_EQ(opened.back().request.RecordId,
               db().scalar(QStringLiteral("SELECT id FROM day_menu")).toInt64());
     EXPECT_EQ(statusTexts.first(), QStringLiteral("Идет заполнение меню на день..."));
+    EXPECT_EQ(whileEditing, QStringLiteral("Готово"));
     EXPECT_EQ(statusTexts.last(), QStringLiteral("Готово"));
     EXPECT_EQ(journal.masterList()->rowCount(), 1);
 }
@@ -552,6 +562,14 @@ TEST_F(CommandTest, ThePrintGetsTheListAsShown) {
     EXPECT_EQ(rows.at(1).toStringList().value(1), units.masterList()->text(1, 1));
     EXPECT_EQ(handed.value(QStringLiteral("SelectedRows")).toList(), QVariantList{1});
     core::RegisterPrint(core::prints::ReferenceBook, {});
+}
+
+TEST_F(CommandTest, TheCardExportButtonSaysItsCommandIsUnavailable) {
+    auto& dishes = open(2);
+    statusTexts.clear();
+    click(dishes, QStringLiteral("keyExp"));
+    EXPECT_EQ(statusTexts, QStringList{core::UnavailableCommandText});
+    EXPECT_TRUE(m_prompts->texts().isEmpty());
 }
 
 } // namespace

@@ -45,6 +45,8 @@ TEST_F(StockPrintTest, AReceiptJoinsEqualNeighbouringRowsAndWritesItsTotals) {
     for (double q : {1.0, 2.0, 3.5})
         batch(carrot, r, store, kg, q, 40);
     batch(beet, r, store, kg, 2, 30);
+    const auto fraction = product(QStringLiteral("Яблоки"), 0, kg);
+    batch(fraction, r, store, kg, 1.5, 95.4);
     ASSERT_TRUE(stock::PrintStockDocument(24, r));
     const QString file = QStringLiteral("Документ Приход № 12 3 от 01.03.2024.xlsx");
     EXPECT_EQ(m_prompts->texts().last(),
@@ -61,10 +63,15 @@ TEST_F(StockPrintTest, AReceiptJoinsEqualNeighbouringRowsAndWritesItsTotals) {
     EXPECT_DOUBLE_EQ(sheet.number(35, 34), 6.5);
     EXPECT_DOUBLE_EQ(sheet.number(35, 46), 260);
     EXPECT_EQ(sheet.text(36, 2), QStringLiteral("Свекла столовая"));
-    EXPECT_DOUBLE_EQ(sheet.number(37, 46), 320);
-    EXPECT_DOUBLE_EQ(sheet.number(38, 34), 8.5);
-    EXPECT_EQ(sheet.text(37, 30), QStringLiteral("Итого:"));
-    EXPECT_FALSE(sheet.text(45, 7).isEmpty());
+    // The price is a number beside the quantity and the sum, a fraction among them.
+    EXPECT_EQ(sheet.value(35, 42), office::CellValue(40.0));
+    EXPECT_EQ(sheet.text(37, 2), QStringLiteral("Яблоки"));
+    EXPECT_EQ(sheet.value(37, 42), office::CellValue(95.4));
+    EXPECT_DOUBLE_EQ(sheet.number(37, 34), 1.5);
+    EXPECT_NEAR(sheet.number(38, 46), 463.1, 1e-9);
+    EXPECT_DOUBLE_EQ(sheet.number(39, 34), 10);
+    EXPECT_EQ(sheet.text(38, 30), QStringLiteral("Итого:"));
+    EXPECT_FALSE(sheet.text(46, 7).isEmpty());
     EXPECT_TRUE(sheet.mergeAt(35, 5).has_value());
     // The form keeps its narrow columns, so that B to AW fit a page legibly.
     EXPECT_GE(office::PrintScale(sheet), 0.8);
@@ -72,7 +79,7 @@ TEST_F(StockPrintTest, AReceiptJoinsEqualNeighbouringRowsAndWritesItsTotals) {
     EXPECT_TRUE(sheet.style(34, 2).bold);
     EXPECT_FALSE(sheet.style(35, 2).bold);
     EXPECT_FALSE(sheet.style(36, 46).bold);
-    EXPECT_EQ(sheet.mergeAt(38, 46), office::CellRange::of(38, 46, 38, 49));
+    EXPECT_EQ(sheet.mergeAt(39, 46), office::CellRange::of(39, 46, 39, 49));
 
     // A second print of the same document takes the next free name.
     ASSERT_TRUE(stock::PrintStockDocument(24, r));
