@@ -30,14 +30,11 @@ CellRange Enclosing(const std::vector<PagedArea>& pages) {
 
 bool HoldsText(const Sheet& sheet, int top, int bottom, const CellRange& range,
                const QString& text) {
-    for (const Sheet::Row& r : sheet.rows()) {
-        if (r.row < top || r.row > bottom)
-            continue;
-        for (const Sheet::Cell& c : r.cells)
+    for (int row = top; row <= bottom; ++row)
+        for (const Sheet::Cell& c : sheet.rowCells(row))
             if (c.col >= range.left && c.col <= range.right &&
-                PrintedText(sheet, r.row, c.col).contains(text, Qt::CaseInsensitive))
+                PrintedText(sheet, row, c.col).contains(text, Qt::CaseInsensitive))
                 return true;
-    }
     return false;
 }
 
@@ -72,24 +69,35 @@ void SpanColumns(const Sheet& sheet, const CellRange& range, Block& block) {
         block.left = std::min(block.left, left);
         block.right = std::max(block.right, right);
     };
-    for (const Sheet::Row& r : sheet.rows()) {
-        if (r.row < block.top || r.row > block.bottom)
-            continue;
-        for (const Sheet::Cell& c : r.cells)
+    for (int row = block.top; row <= block.bottom; ++row)
+        for (const Sheet::Cell& c : sheet.rowCells(row))
             if (c.col >= range.left && c.col <= range.right &&
-                (!PrintedText(sheet, r.row, c.col).isEmpty() ||
-                 HasFrame(sheet.styles().at(c.style))))
+                (!PrintedText(sheet, row, c.col).isEmpty() || HasFrame(sheet.styles().at(c.style))))
                 take(c.col, c.col);
-    }
     for (const CellRange& m : sheet.merges())
         if (m.top <= block.bottom && m.bottom >= block.top && m.intersects(range) &&
             !PrintedText(sheet, m.top, m.left).isEmpty())
             take(std::max(m.left, range.left), std::min(m.right, range.right));
 }
 
-// The signature blocks under the table's heads: the loose rows around each line "(подпись)"
-// up to a framed row or two empty ones, with the rows of the merged areas in them, one block
-// where they touch.
+// A line to sign on beside its caption: a cell underlined alone (a bottom edge, no sides)
+// and empty, in a row that names whose line it is.
+bool SignatureLine(const Sheet& sheet, int row, const CellRange& range) {
+    bool line = false, caption = false;
+    for (const Sheet::Cell& c : sheet.rowCells(row)) {
+        if (c.col < range.left || c.col > range.right || sheet.isCovered(row, c.col))
+            continue;
+        const CellStyle& style = sheet.styles().at(c.style);
+        const QString text = PrintedText(sheet, row, c.col);
+        line = line || (text.isEmpty() && style.bottom != BorderLine::None && !HasSide(style));
+        caption = caption || HasLetter(text);
+    }
+    return line && caption;
+}
+
+// The signature blocks under the table's heads: the loose rows around each line "(подпись)" or
+// line to sign on, up to a framed row or two empty ones, with the rows of the merged areas in them,
+// one block where they touch.
 std::vector<Block> SignatureBlocks(const Sheet& sheet, const RowsOfArea& rows,
                                    const CellRange& range, int below) {
     const auto kind = [&rows](int row) {
@@ -99,7 +107,8 @@ std::vector<Block> SignatureBlocks(const Sheet& sheet, const RowsOfArea& rows,
     const auto loose = [&](int row) { return kind(row) == Line::Loose; };
     std::vector<Block> blocks;
     for (int row = std::max(range.top, below); row <= range.bottom; ++row) {
-        if (!loose(row) || !HoldsText(sheet, row, row, range, QStringLiteral("(подпис")))
+        if (!loose(row) || (!HoldsText(sheet, row, row, range, QStringLiteral("(подпис")) &&
+                            !SignatureLine(sheet, row, range)))
             continue;
         Block b{row, row};
         while (b.top - 1 >= below && (loose(b.top - 1) || (kind(b.top - 1) == Line::Empty &&

@@ -119,6 +119,26 @@ TEST(PageBlocks, EveryCutOfTheHeadingOrTheSignaturesIsFound) {
     }
 }
 
+TEST(PageBlocks, LinesToSignOnWithoutCaptionsUnderThemAreASignatureBlock) {
+    Workbook book;
+    Sheet& s = Form(book);
+    for (int row = 32; row <= 36; ++row)
+        for (int col = 1; col <= 4; ++col)
+            s.setValue(row, col, QString());
+    s.unmerge(CellRange::of(32, 2, 32, 3));
+    // "Затребовал ____ Орлов П." and "Получил ____" a row apart, as the requisition signs.
+    s.setValue(32, 1, QStringLiteral("Затребовал"));
+    s.setValue(32, 4, QStringLiteral("Орлов П."));
+    s.setValue(34, 1, QStringLiteral("Получил"));
+    for (int row : {32, 34})
+        s.setEdge(CellRange::of(row, 2, row, 3), Sheet::Edge::Bottom, BorderLine::Thin);
+    std::vector<PageFault> faults = FaultsOf(s, {1, 33}, {1});
+    EXPECT_TRUE(Has(faults, Kind::SplitSignature, 2)) << Describe(faults).toStdString();
+    EXPECT_TRUE(Has(faults, Kind::PieceAlone, 2)) << Describe(faults).toStdString();
+    faults = FaultsOf(s, {1, 20}, {1});
+    EXPECT_FALSE(HasAny(faults, kBlockKinds)) << Describe(faults).toStdString();
+}
+
 TEST(PageBlocks, TitleColumnsRepeatingASignatureAcrossAreFound) {
     Workbook book;
     Sheet& s = Form(book);
