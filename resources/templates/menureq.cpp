@@ -232,6 +232,8 @@ void IssueTemplate(const QString& path) {
                      QStringLiteral("Код"), QStringLiteral("Ед. изм.")});
     office::Workbook book = office::Workbook::open(path);
     Sheet& s = book.sheet(0);
+    // A table of a few columns: an upright page.
+    s.pageSetup().orientation = office::PageSetup::Orientation::Portrait;
     for (int col = 1; col <= 4; ++col)
         Put(s, 7, col, QString::number(col), false, 8, HAlign::Center);
     book.save(path);
