@@ -19,16 +19,6 @@ using office::HAlign;
 constexpr int kFirstColumn = 10;
 constexpr int kFirstProductRow = 28;
 
-void Font(office::Sheet& s, int row, int col) {
-    CellFont(s, row, col);
-}
-void Font2(office::Sheet& s, int row, int col) {
-    ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 11.0);
-}
-void Right(office::Sheet& s, int row, int col) {
-    AlignRight(s, row, col);
-}
-
 // The heads of the total columns per type of eater and in all; answers the last column.
 int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int code) {
     const int n = static_cast<int>(types.size());
@@ -38,7 +28,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         MergeCells(s, top, c, 22, c);
         s.setNumberFormat(CellRange::cell(top, c), QStringLiteral("@"));
         s.setValue(top, c, type.shortName);
-        Font(s, top, c);
+        CellFont(s, top, c);
         // Upward, as over the dishes' columns: the column is as narrow as its figures.
         s.setRotation(CellRange::cell(top, c), 90);
         s.setHAlign(CellRange::cell(top, c), HAlign::Center);
@@ -50,7 +40,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         MergeCells(s, 16, c, 22, c);
         s.setHAlign(CellRange::cell(16, c), HAlign::Center);
         s.setRotation(CellRange::cell(16, c), 90);
-        Font(s, 16, c);
+        CellFont(s, 16, c);
         s.setValue(16, c, QStringLiteral("Всего"));
         NumberAfterLeft(s, 23, c);
     } else {
@@ -67,15 +57,15 @@ void WriteProductRows(office::Sheet& s, const std::vector<ProductRow>& products,
         const int r = kFirstProductRow + 2 * static_cast<int>(j);
         const ProductRow& p = products[j];
         MergeCells(s, r, 2, r + 1, 7);
-        Font(s, r, 2);
+        CellFont(s, r, 2);
         s.setHAlign(CellRange::cell(r, 2), HAlign::Left);
         s.setValue(r, 2, p.name);
         MergeCells(s, r, 8, r + 1, 9);
         s.setHAlign(CellRange::cell(r, 8), HAlign::Center);
-        Font(s, r, 8);
+        CellFont(s, r, 8);
         s.setValue(r, 8, p.unit);
         MergeCells(s, r, code, r + 1, code);
-        Font(s, r, code);
+        CellFont(s, r, code);
         s.setHAlign(CellRange::cell(r, code), HAlign::Center);
         s.setValue(r, code, p.code);
         if (!onePortion)
@@ -132,14 +122,14 @@ void WriteQuantities(PrintContext& c, office::Sheet& s, const std::vector<DishCo
                 }
             if (s1 == 0 && s2 == 0)
                 continue;
-            Font(s, r, x);
-            Right(s, r, x);
+            CellFont(s, r, x);
+            AlignRight(s, r, x);
             s.setValue(r, x, s1);
             if (onePortion) {
                 s.setValue(r + 1, x, s2);
-                Right(s, r + 1, x);
+                AlignRight(s, r + 1, x);
                 s.setBold(CellRange::cell(r + 1, x), true);
-                Font2(s, r + 1, x);
+                CellFont(s, r + 1, x, QStringLiteral("Schrif2"), 11.0);
             }
         }
         dishStart = x + 1;
@@ -152,9 +142,9 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
     const int step = onePortion ? 1 : 2;
     const auto font = [&](int r, int col) {
         if (r % 2 == 1)
-            Font2(s, r, col);
+            CellFont(s, r, col, QStringLiteral("Schrif2"), 11.0);
         else
-            Font(s, r, col);
+            CellFont(s, r, col);
     };
     for (int k = 0; k < n; ++k) {
         const int t = code + 1 + k;
@@ -167,10 +157,10 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
             if (onePortion)
                 font(r, t);
             else
-                Font(s, r, t);
+                CellFont(s, r, t);
             if (!terms.isEmpty())
                 s.setFormulaLocal(r, t, QLatin1Char('=') + terms.trimmed());
-            Right(s, r, t);
+            AlignRight(s, r, t);
         }
     }
     c.progress(95);
@@ -184,7 +174,7 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
         terms.chop(1);
         font(r, total);
         s.setFormulaLocal(r, total, QStringLiteral("=СУММ(%1)").arg(terms));
-        Right(s, r, total);
+        AlignRight(s, r, total);
     }
 }
 
@@ -248,6 +238,7 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
     for (std::size_t j = 1; j < products.size(); ++j)
         form.rowBreaks.insert(firstProduct + 2 * static_cast<int>(j));
     form.tailFirstRow = products.empty() ? 0 : end - kMovedUp + 1;
+    form.signatureFirstRow = end - 6;
     for (int i = 1; i < static_cast<int>(columns.size()); ++i) {
         const DishColumn& d = columns[i];
         const DishColumn& before = columns[i - 1];

@@ -162,18 +162,9 @@ std::vector<DishRow> LoadDishRows(const PrintContext& c, int groupSetting) {
                         [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, false)); });
         return rows;
     }
-    const QString sql = QStringLiteral(
-        "SELECT e.id AS meal, min(e.ename) AS mname, cr.id AS card, min(cr.cname) AS cname, "
-        "t.id AS type, min(t.shname) AS sname, m.output AS output "
-        "FROM MENUTR_POINT AS m JOIN card_recipes AS cr ON cr.id=m.id_card "
-        "JOIN eating AS e ON e.id=m.id_eating JOIN type_eating AS t ON t.id=m.id_type_eating "
-        "WHERE m.IDM=? AND t.status=-1 GROUP BY e.id, cr.id, t.id, m.output ORDER BY e.id, %1, "
-        "m.output");
-    c.db.forEachRow(
-        sql.arg(byDishes ? QStringLiteral("cr.id, t.id") : QStringLiteral("t.id, cr.id")),
-        {db::Value(c.args.requirementId)},
-        [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, true)); });
-    return rows;
+    return RequirementDishColumns(c.db, c.args.requirementId, QStringLiteral("AND t.status=-1"), {},
+                                  byDishes ? QStringLiteral("e.id, cr.id, t.id, m.output")
+                                           : QStringLiteral("e.id, t.id, cr.id, m.output"));
 }
 
 void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& rows,
@@ -324,6 +315,7 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     FormPages form;
     form.headerLastRow = 14;
     form.tailFirstRow = codeRow;
+    form.signatureFirstRow = workRow;
     for (int k = 1; k < n; ++k) {
         if (rows[k].group != rows[k - 1].group)
             form.preferredRowBreaks.insert(kFirstRow + k);
