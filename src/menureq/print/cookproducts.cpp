@@ -18,6 +18,8 @@ using office::HAlign;
 
 constexpr int kFirstColumn = 10;
 constexpr int kFirstProductRow = 28;
+// Column Z, the last the signature block takes.
+constexpr int kSignatureLastColumn = 26;
 
 // The heads of the total columns per type of eater and in all; answers the last column.
 int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int code) {
@@ -209,7 +211,9 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
         result = &book.addSheet(QStringLiteral("Лист2"));
     const int bottom = std::max(end, 25);
     s.copyRange(CellRange::of(23, kFirstColumn, bottom, code + n + 1), *result, 23, kFirstColumn);
-    result->autoFitColumns(1, code + n);
+    // The code and total columns fit their values; the products' columns keep the template's
+    // widths, which the notes over the table would otherwise stretch.
+    result->autoFitColumns(code, code + n);
     s.copyRange(CellRange::of(23, 1, bottom, 9), *result, 23, 1);
     s.copyRows(15, 22, *result, 15);
     for (int col = kFirstColumn; col < code; ++col)
@@ -225,6 +229,10 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
     result->setHAlign(CellRange::cell(2, 3), HAlign::Center);
     result->setBold(CellRange::cell(2, 3), true);
     WriteSignatureBlock(*result, end - 6);
+    // The columns past a narrow table that only the signature block takes are as narrow as
+    // the dishes' columns, so that the block stands whole on the first page across.
+    for (int col = code + n + 2; col <= kSignatureLastColumn; ++col)
+        result->setColumnWidth(col, 5.5);
     book.removeSheet(book.indexOf(QStringLiteral("Лист1")));
     book.setActiveSheet(0);
 

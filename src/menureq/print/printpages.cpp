@@ -89,28 +89,41 @@ std::vector<int> PageStartsOver(int first, int last, const std::function<double(
     return starts;
 }
 
-// The page starts of PageStartsOver with the pages after the first filled evenly: the room of
-// each is narrowed as far as the same number of pages still takes the items, so that the last
-// page is no sliver of one or two groups.
+// The page starts of PageStartsOver with the pages filled evenly: the room of each is narrowed
+// as far as the same number of pages still takes the items, so that the last page is no
+// sliver of one or two groups. The first page keeps room for the items up to `earliest` (a
+// header it holds whole).
 std::vector<int> BalancedPageStartsOver(int first, int last, const std::function<double(int)>& size,
                                         const std::function<double(int start)>& room,
                                         const std::set<int>& allowed,
                                         const std::set<int>& preferred, int earliest,
                                         double stretch) {
+    double kept = 0;
+    for (int i = first; i <= std::min(earliest, last); ++i)
+        kept += size(i);
     const auto over = [&](double share) {
         return PageStartsOver(
             first, last, size,
-            [&](int start) { return start == first ? room(start) : room(start) * share; }, allowed,
-            preferred, earliest, stretch);
+            [&](int start) {
+                return start == first ? std::max(room(start) * share, std::min(kept, room(start)))
+                                      : room(start) * share;
+            },
+            allowed, preferred, earliest, stretch);
     };
     std::vector<int> starts = over(1);
     if (starts.size() < 2)
         return starts;
+    // Narrower pages must still break only at the places allowed.
+    const auto breaksAllowed = [&allowed](const std::vector<int>& at) {
+        return std::all_of(at.begin() + 1, at.end(),
+                           [&allowed](int i) { return allowed.count(i); });
+    };
     double fits = 1;
     double lower = 0.3;
     for (int step = 0; step < 12; ++step) {
         const double share = (fits + lower) / 2;
-        if (over(share).size() <= starts.size())
+        const std::vector<int> narrower = over(share);
+        if (narrower.size() <= starts.size() && breaksAllowed(narrower))
             fits = share;
         else
             lower = share;
