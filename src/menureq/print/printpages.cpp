@@ -286,15 +286,20 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
     // falls among them, and the page before gives up its last groups where the tail would
     // overflow its own.
     if (form.tailFirstRow > 0 && down.size() > 1) {
+        // The last `linesWithTail` groups, or fewer where they and the tail overflow a page.
+        const auto rowsFrom = [&](int first) {
+            double h = 0;
+            for (int row = first; row <= range.bottom; ++row)
+                h += height(row);
+            return h;
+        };
+        int with = form.tailFirstRow;
         auto it = form.rowBreaks.lower_bound(form.tailFirstRow);
-        for (int n = 0; n < form.linesWithTail && it != form.rowBreaks.begin(); ++n)
+        for (int n = 0; n < form.linesWithTail && it != form.rowBreaks.begin(); ++n) {
             --it;
-        int with = it == form.rowBreaks.end() || *it >= form.tailFirstRow ? 0 : *it;
-        double needed = 0;
-        for (int row = with; row <= range.bottom; ++row)
-            needed += height(row);
-        if (with == 0 || needed > room(with))
-            with = form.tailFirstRow;
+            if (*it < form.tailFirstRow && rowsFrom(*it) <= room(*it))
+                with = *it;
+        }
         std::vector<int> kept;
         for (int start : down)
             if (start <= with)

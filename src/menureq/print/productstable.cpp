@@ -310,17 +310,20 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     s.deleteRows(workRow);
     WriteSignatureBlock(s, workRow);
 
-    // Pages down break between dishes (or types), rather between meals; pages across between
+    // Pages down break between dishes, rather between meals; pages across between
     // the products' pairs (column 2 is gone).
     FormPages form;
     form.headerLastRow = 14;
     form.tailFirstRow = codeRow;
     form.signatureFirstRow = workRow;
+    // By types, a type's dishes may part between pages too (its name is written again on
+    // each), rather where the type changes.
     for (int k = 1; k < n; ++k) {
-        if (rows[k].group != rows[k - 1].group)
+        const bool newGroup = rows[k].group != rows[k - 1].group;
+        const bool newType = rows[k].type != rows[k - 1].type;
+        if (newGroup || (!byDishes && newType))
             form.preferredRowBreaks.insert(kFirstRow + k);
-        if (rows[k].group != rows[k - 1].group ||
-            (byDishes ? rows[k].card != rows[k - 1].card : rows[k].type != rows[k - 1].type))
+        if (newGroup || rows[k].card != rows[k - 1].card || (!byDishes && newType))
             form.rowBreaks.insert(kFirstRow + k);
     }
     for (int col = kFirstProductColumn + 2; col <= lastColumn; col += 2)
