@@ -316,6 +316,8 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     form.headerLastRow = 14;
     form.tailFirstRow = codeRow;
     form.signatureFirstRow = workRow;
+    // A dish line is short: three of them go with the totals and signatures.
+    form.linesWithTail = 3;
     // By types, a type's dishes may part between pages too (its name is written again on
     // each), rather where the type changes.
     for (int k = 1; k < n; ++k) {
