@@ -39,16 +39,21 @@ bool HoldsText(const Sheet& sheet, int top, int bottom, const CellRange& range,
 }
 
 // The first head row of the sheet's table: where its title rows begin, else the first row of
-// the first framed run with lines of its own other than a heading's codes box; 0 for none.
+// the first framed run with lines of its own, other than a heading's codes box or a box of
+// the heading beside it (a run less than half as long as the longest); 0 for none.
 int FirstHeadRow(const Sheet& sheet, const RowsOfArea& rows, const CellRange& range) {
     const PageSetup& page = sheet.pageSetup();
+    int longest = 0;
+    for (const auto& [first, last] : rows.runs)
+        longest = std::max(longest, last - first + 1);
     for (const auto& [first, last] : rows.runs) {
         if (page.titleFirstRow >= first && page.titleFirstRow <= last)
             return page.titleFirstRow;
         bool lines = false;
         for (int row = first; row <= last && !lines; ++row)
             lines = rows.kind.at(row) == Line::Data;
-        if (lines && !HoldsText(sheet, first, last, range, QStringLiteral("Коды")))
+        if (lines && 2 * (last - first + 1) >= longest &&
+            !HoldsText(sheet, first, last, range, QStringLiteral("Коды")))
             return first;
     }
     return 0;
@@ -136,7 +141,6 @@ struct PageHolds {
     bool other = false; // a line of a table or any text outside the heading and signatures
     bool heading = false;
     std::set<int> signatures;
-    int first = 0; // its first own printed row
 };
 
 double Width(const Sheet& sheet, int left, int right) {
@@ -223,8 +227,6 @@ void BlockFaults(const Sheet& sheet, const std::vector<PagedArea>& pages,
                     continue;
                 const int number = grid.number(i, j);
                 PageHolds& h = holds[number];
-                if (h.first == 0 || r.row < h.first)
-                    h.first = r.row;
                 if (heading) {
                     h.heading = true;
                     headingPages.insert(number);
@@ -304,12 +306,18 @@ void BlockFaults(const Sheet& sheet, const std::vector<PagedArea>& pages,
         alone.insert(number);
         if (already(number))
             continue;
-        if (!h.signatures.empty())
+        if (!h.signatures.empty()) {
+            const Block& b = signatures[static_cast<std::size_t>(*h.signatures.begin())];
             add(PageFault::Kind::PieceAlone, number,
-                QStringLiteral("a signature block from row %1 without its table").arg(h.first));
-        else if (h.heading && headingPages.size() > 1)
+                QStringLiteral("the signature block of rows %1 to %2 without its table")
+                    .arg(b.top)
+                    .arg(b.bottom));
+        } else if (h.heading && headingPages.size() > 1) {
             add(PageFault::Kind::PieceAlone, number,
-                QStringLiteral("a piece of the heading from row %1").arg(h.first));
+                QStringLiteral("a piece of the heading of rows %1 to %2")
+                    .arg(headingTop)
+                    .arg(headRow - 1));
+        }
     }
 
     // The heading prints whole on the first page across: a piece of it on a page past it, of
