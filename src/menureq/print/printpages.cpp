@@ -316,7 +316,42 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
 
 } // namespace
 
+namespace {
+
+// A table narrower than the header or the signatures beside it: the columns past its last one,
+// which only they take, narrow (each by the same share, to a third at most) as far as the
+// blocks need to fit the first page at the smallest readable scale; a value or text cut there
+// gets its room again when the form is laid out.
+void NarrowColumnsPastTheTable(office::Sheet& sheet, const FormPages& form) {
+    const std::optional<CellRange> range = office::PrintedRange(sheet);
+    if (!range)
+        return;
+    const int tableBottom = (form.signatureFirstRow > 0 ? form.signatureFirstRow
+                             : form.tailFirstRow > 0    ? form.tailFirstRow
+                                                        : range->bottom + 1) -
+                            1;
+    const auto table = office::PrintedRange(sheet, form.headerLastRow + 1, tableBottom);
+    const int blocksRight = BlocksRight(sheet, form, *range);
+    if (!table || blocksRight <= table->right)
+        return;
+    const double smallest = office::SmallestFont(sheet);
+    const double lowest =
+        std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
+    // With a tenth to spare for the room values and texts take when the form is laid out.
+    const double room = office::PrintableWidth(sheet.pageSetup()) * kFormSpareAcross / lowest * 0.9;
+    const double excess = WidthOf(sheet, range->left, blocksRight) - room;
+    const double past = WidthOf(sheet, table->right + 1, blocksRight);
+    if (excess <= 0 || past <= 0)
+        return;
+    const double share = std::max(1.0 / 3, (past - excess) / past);
+    for (int col = table->right + 1; col <= blocksRight; ++col)
+        sheet.setColumnWidth(col, std::floor(sheet.columnWidth(col) * share * 4) / 4);
+}
+
+} // namespace
+
 void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
+    NarrowColumnsPastTheTable(sheet, form);
     FixFormScale(sheet, form.headerLastRow);
     office::PageSetup& page = sheet.pageSetup();
     const std::optional<CellRange> range = office::PrintedRange(sheet);
