@@ -21,6 +21,8 @@ using office::CellRange;
 // the book is saved, fills no more than 95 % down.
 constexpr double kFormSpareDown = 0.94;
 constexpr double kFormSpareAcross = 0.96;
+// A page across takes a last column or two up to this share of its width.
+constexpr double kNearlyFull = 0.99;
 // A bit over 6 points: the spreadsheet rounds the scaled type down to its own units.
 constexpr double kFormSmallestType = 6.05;
 
@@ -132,9 +134,10 @@ std::vector<int> BalancedPageStartsOver(int first, int last, const std::function
 }
 
 // A merged name a page break cuts is written again on each page it prints on, in a merged
-// area of its own there.
+// area of its own there; one of the header (rows to `headerLastRow`) ends with its first page
+// across instead, which holds the header whole.
 void RepeatCutNames(office::Sheet& s, const std::set<int>& rowStarts,
-                    const std::set<int>& colStarts) {
+                    const std::set<int>& colStarts, int headerLastRow) {
     const std::vector<CellRange> merges = s.merges();
     for (const CellRange& m : merges) {
         std::vector<int> rows{m.top}, cols{m.left};
@@ -144,6 +147,13 @@ void RepeatCutNames(office::Sheet& s, const std::set<int>& rowStarts,
             cols.push_back(*it);
         if (rows.size() == 1 && cols.size() == 1)
             continue;
+        if (m.bottom <= headerLastRow && rows.size() == 1) {
+            s.unmerge(m);
+            const CellRange first = CellRange::of(m.top, m.left, m.bottom, cols[1] - 1);
+            if (!first.isSingleCell())
+                s.merge(first);
+            continue;
+        }
         const office::CellValue value = s.value(m.top, m.left);
         if (office::isEmpty(value))
             continue;
@@ -267,6 +277,17 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
             },
             form.columnBreaks, form.preferredColumnBreaks, headerRight, 1 / kFormSpareAcross);
 
+    // A last page across of a column or two goes onto the page before where that page, filled
+    // nearly to its edge, takes it.
+    if (!form.columnBreaks.empty() && breaks.across.size() >= 2 &&
+        range.right - breaks.across.back() < 2) {
+        const int before = breaks.across[breaks.across.size() - 2];
+        const double titles = page.titleFirstCol > 0 && before > page.titleLastCol ? titleWidth : 0;
+        if (titles + WidthOf(sheet, before, range.right) <=
+            office::PrintableWidth(page) / Scale(sheet) * kNearlyFull)
+            breaks.across.pop_back();
+    }
+
     // Pages down, between the groups of rows.
     const double full = FormPageRoom(sheet, false);
     const double titled = FormPageRoom(sheet, true);
@@ -316,7 +337,42 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
 
 } // namespace
 
+namespace {
+
+// A table narrower than the header or the signatures beside it: the columns past its last one,
+// which only they take, narrow (each by the same share, to a third at most) as far as the
+// blocks need to fit the first page at the smallest readable scale; a value or text cut there
+// gets its room again when the form is laid out.
+void NarrowColumnsPastTheTable(office::Sheet& sheet, const FormPages& form) {
+    const std::optional<CellRange> range = office::PrintedRange(sheet);
+    if (!range)
+        return;
+    const int tableBottom = (form.signatureFirstRow > 0 ? form.signatureFirstRow
+                             : form.tailFirstRow > 0    ? form.tailFirstRow
+                                                        : range->bottom + 1) -
+                            1;
+    const auto table = office::PrintedRange(sheet, form.headerLastRow + 1, tableBottom);
+    const int blocksRight = BlocksRight(sheet, form, *range);
+    if (!table || blocksRight <= table->right)
+        return;
+    const double smallest = office::SmallestFont(sheet);
+    const double lowest =
+        std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
+    // With a tenth to spare for the room values and texts take when the form is laid out.
+    const double room = office::PrintableWidth(sheet.pageSetup()) * kFormSpareAcross / lowest * 0.9;
+    const double excess = WidthOf(sheet, range->left, blocksRight) - room;
+    const double past = WidthOf(sheet, table->right + 1, blocksRight);
+    if (excess <= 0 || past <= 0)
+        return;
+    const double share = std::max(1.0 / 3, (past - excess) / past);
+    for (int col = table->right + 1; col <= blocksRight; ++col)
+        sheet.setColumnWidth(col, std::floor(sheet.columnWidth(col) * share * 4) / 4);
+}
+
+} // namespace
+
 void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
+    NarrowColumnsPastTheTable(sheet, form);
     FixFormScale(sheet, form.headerLastRow);
     office::PageSetup& page = sheet.pageSetup();
     const std::optional<CellRange> range = office::PrintedRange(sheet);
@@ -357,7 +413,8 @@ void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
     page.columnBreaks.insert(breaks.across.begin() + 1, breaks.across.end());
     page.rowBreaks.insert(breaks.down.begin() + 1, breaks.down.end());
     RepeatCutNames(sheet, std::set<int>(breaks.down.begin() + 1, breaks.down.end()),
-                   std::set<int>(breaks.across.begin() + 1, breaks.across.end()));
+                   std::set<int>(breaks.across.begin() + 1, breaks.across.end()),
+                   form.headerLastRow);
     FixRowHeights(sheet);
 }
 
