@@ -45,8 +45,9 @@ void Widths(Sheet& s, std::initializer_list<std::pair<int, double>> widths) {
 }
 
 // Columns A to C hold the print's keys: narrow, and from row 18 their numbers hidden. The
-// title runs between the block of eaters and the number the print writes in U4; the dates and
-// the ОКПО take a column and two rows each, their captions two columns.
+// title runs between the block of eaters and the number the print writes in U4; the codes'
+// box, the date and the ОКПО a column and two rows each, their captions two columns, ends in
+// AC, so that the header fits the first page.
 void ProductsTemplate(const QString& path) {
     office::Workbook book;
     Sheet& s = book.sheet(0);
@@ -74,13 +75,14 @@ void ProductsTemplate(const QString& path) {
     s.setWrap(title, true);
     Put(s, 8, 14, QStringLiteral("на дату:"), false, 8, HAlign::Right);
     s.merge(CellRange::of(8, 16, 8, 18));
-    Label(s, CellRange::of(4, 32, 4, 34), QStringLiteral("Коды"), true);
+    // The codes stand right of the head's signature, within the first page across.
+    Label(s, CellRange::of(4, 27, 4, 29), QStringLiteral("Коды"), true);
     for (const int row : {5, 7}) {
-        s.merge(CellRange::of(row, 34, row + 1, 34));
-        s.setHAlign(CellRange::of(row, 34, row + 1, 34), HAlign::Center);
-        s.setVAlign(CellRange::of(row, 34, row + 1, 34), office::VAlign::Center);
+        s.merge(CellRange::of(row, 29, row + 1, 29));
+        s.setHAlign(CellRange::of(row, 29, row + 1, 29), HAlign::Center);
+        s.setVAlign(CellRange::of(row, 29, row + 1, 29), office::VAlign::Center);
     }
-    s.setTableBorders(CellRange::of(4, 32, 8, 34));
+    s.setTableBorders(CellRange::of(4, 27, 8, 29));
     Put(s, 12, 18, QStringLiteral("Плановая стоимость, руб.:"), false, 8, HAlign::Right);
     Put(s, 13, 18, QStringLiteral("ИНН:"), false, 8, HAlign::Right);
     Label(s, CellRange::of(4, 3, 5, 6), QStringLiteral("Сведения о довольствующихся"), true);
@@ -232,6 +234,8 @@ void IssueTemplate(const QString& path) {
                      QStringLiteral("Код"), QStringLiteral("Ед. изм.")});
     office::Workbook book = office::Workbook::open(path);
     Sheet& s = book.sheet(0);
+    // A table of a few columns: an upright page.
+    s.pageSetup().orientation = office::PageSetup::Orientation::Portrait;
     for (int col = 1; col <= 4; ++col)
         Put(s, 7, col, QString::number(col), false, 8, HAlign::Center);
     book.save(path);

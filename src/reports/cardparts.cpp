@@ -7,7 +7,18 @@
 #include "office/pageflow.h"
 #include "vb/vb.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace reports {
+
+namespace {
+
+// A line of type prints this many times its size high (12.75 points for 10-point type), as the
+// spreadsheet sizes a row to its font.
+constexpr double kLineHeight = 1.275;
+
+} // namespace
 
 std::optional<CardHead> ReadCard(db::Database& database, std::int64_t cardId) {
     const auto row = database.queryFirst(
@@ -83,10 +94,34 @@ void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol) {
     sheet.setRowHeight(row, std::max(15.0, 15.0 * (static_cast<int>(text.size()) / 80 + 1)));
 }
 
+namespace {
+
+// A row the spreadsheet sizes itself prints as high as its largest type needs, lower than the
+// sheet's default row the page breaks would count: each such row gets that height as its own,
+// so that the pages take as many whole cards as the spreadsheet prints on them.
+void FixLineHeights(office::Sheet& sheet) {
+    const std::optional<office::CellRange> range = office::PrintedRange(sheet);
+    if (!range)
+        return;
+    const double plain = sheet.styles().at(0).fontSize;
+    for (int row = range->top; row <= range->bottom; ++row) {
+        if (sheet.hasCustomHeight(row))
+            continue;
+        double type = plain;
+        for (const office::Sheet::Cell& c : sheet.rowCells(row))
+            if (!sheet.isCovered(row, c.col) && !office::isEmpty(c.value))
+                type = std::max(type, sheet.style(row, c.col).fontSize);
+        sheet.setRowHeight(row, std::ceil(type * kLineHeight * 4) / 4);
+    }
+}
+
+} // namespace
+
 void LayOutCards(office::Sheet& sheet, std::vector<office::KeptRows> cards) {
     // As the saving lays every sheet out, with the heads carried over breaks on top.
     office::MakeRoomForValues(sheet);
     office::MakeRoomForTexts(sheet);
+    FixLineHeights(sheet);
     office::SpreadAcrossPages(sheet);
     office::BreakPagesDown(sheet, true, std::move(cards));
 }

@@ -47,8 +47,9 @@ void Section(office::Sheet& sheet, int row, const QString& text, int lastCol);
 // A text over the columns 1 to lastCol, wrapped, its row as high as the text needs.
 void TextRow(office::Sheet& sheet, int row, const QString& text, int lastCol);
 // Lays the cards out on paper before they are saved: every card (a category's heading with its
-// first card) stays on one page; a card taller than a page opens each page it continues on
-// with its name, and its table's head where a page cuts it.
+// first card) stays on one page, and a page takes as many whole cards as fit it, every row as
+// high as its type; a card taller than a page opens each page it continues on with its name,
+// and its table's head where a page cuts it.
 void LayOutCards(office::Sheet& sheet, std::vector<office::KeptRows> cards);
 
 } // namespace reports

@@ -45,6 +45,9 @@ TEST_F(CookPrintTest, SeveralTypesGetSubtotalsAndTotalsInTheTwoMealExample) {
     const office::Workbook book = print();
     ASSERT_EQ(book.sheetCount(), 1);
     const office::Sheet& s = book.sheet(0);
+    // A table narrower than the signatures: the block whole beside it, on one page across.
+    ExpectSignaturesWholeOnTheFirstPageAcross(s);
+    EXPECT_EQ(office::PagesAcross(s), 1);
     EXPECT_EQ(s.name(), QStringLiteral("Лист2"));
     EXPECT_EQ(s.text(2, 3), QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ №12 на 10.03.2026"));
     EXPECT_EQ(s.text(6, 10), QStringLiteral("Завтрак"));

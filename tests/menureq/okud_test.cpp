@@ -179,12 +179,22 @@ TEST_F(OkudPrintTest, ClosedPagesFrameChildrenAndStaffApartAndTheTextsRunOnWitho
                     percents << p;
         return percents;
     };
-    // No copies of the header: the texts follow the products placed.
-    const office::Workbook plain = print();
+    // No copies of the header: the texts follow the products placed. The products run on
+    // over pages down with no head repeated, neither copied nor as print titles: what the
+    // page check finds is only that, and the breaks still fall between whole products.
+    PrintRequirementOkud(RequirementPrintArgs::from(args(true)));
+    const office::Workbook plain = office::Workbook::open(shown.last());
+    const office::Sheet& p = plain.sheet(0);
     int heads = 0;
-    for (int row = 1; row <= plain.sheet(0).rowCount(); ++row)
-        heads += plain.sheet(0).text(row, 2) == QStringLiteral("Наименование продукта");
+    for (int row = 1; row <= p.rowCount(); ++row)
+        heads += p.text(row, 2) == QStringLiteral("Наименование продукта");
     EXPECT_EQ(heads, 1);
+    EXPECT_EQ(p.pageSetup().titleFirstRow, 0);
+    ASSERT_FALSE(p.pageSetup().rowBreaks.empty());
+    for (int row : p.pageSetup().rowBreaks)
+        EXPECT_TRUE(p.text(row, 2).startsWith(QStringLiteral("Продукт"))) << row;
+    for (const office::PageFault& f : office::PageFaults(p, office::OwnPages(p)))
+        EXPECT_EQ(f.kind, office::PageFault::Kind::UnnamedDown) << f.what.toStdString();
     EXPECT_EQ(shownInOrder(), texts);
 
     status.clear();

@@ -57,6 +57,12 @@ TEST_F(OtherPrintsTest, TheRequisitionIssuesTheGrossQuantityPerTypeAndInAll) {
     EXPECT_DOUBLE_EQ(s.number(9, 6), 1.0);
     EXPECT_DOUBLE_EQ(s.number(9, 7), 1.4);
     EXPECT_EQ(s.text(12, 2), QStringLiteral("Затребовал (повар)"));
+    // A narrow table on an upright page it fills; the four signatures on one page with it.
+    EXPECT_EQ(s.pageSetup().orientation, office::PageSetup::Orientation::Portrait);
+    EXPECT_EQ(s.text(18, 2), QStringLiteral("Получил"));
+    for (int row : s.pageSetup().rowBreaks)
+        EXPECT_FALSE(row > 9 && row <= 18) << row;
+    EXPECT_EQ(office::PagesAcross(s), 1);
     EXPECT_EQ(QFileInfo(shown.last()).fileName(),
               QStringLiteral("Требование на выдачу продуктов на 10.03.2026.xlsx"));
 }

@@ -18,6 +18,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The signature block under a menu-requirement form, from "Бухгалтер" to the last "(подпись)",
+// stands on one page down with the rows above it, and whole on the first page across: no
+// break of ours falls among its rows or just above them, nor left of its last column.
+inline void ExpectSignaturesWholeOnTheFirstPageAcross(const office::Sheet& s) {
+    int top = 0, bottom = 0, right = 0;
+    for (int row = 1; row <= s.rowCount(); ++row)
+        for (const office::Sheet::Cell& c : s.rowCells(row)) {
+            const QString text = s.text(row, c.col);
+            if (text == QStringLiteral("Бухгалтер") && top == 0)
+                top = row;
+            if (top > 0 && text == QStringLiteral("(подпись)"))
+                bottom = row;
+            if (top > 0 && !text.isEmpty()) {
+                const auto merge = s.mergeAt(row, c.col);
+                right = std::max(right, merge ? merge->right : c.col);
+            }
+        }
+    ASSERT_GT(top, 0) << "no signature block";
+    for (int row : s.pageSetup().rowBreaks)
+        EXPECT_FALSE(row > top - 3 && row <= bottom)
+            << "a page break before row " << row << " cuts the signatures of rows " << top << " to "
+            << bottom;
+    for (int col : s.pageSetup().columnBreaks)
+        EXPECT_GT(col, right) << "a page across from column " << col
+                              << " cuts the signatures up to column " << right;
+}
+
 class RequirementPrintTest : public BookTest {
 protected:
     void SetUp() override {

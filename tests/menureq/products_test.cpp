@@ -90,6 +90,41 @@ TEST_F(ProductsPrintTest, ByMealsEachTypeHasItsPairAndEveryLineItsCell) {
     EXPECT_TRUE(isEmpty(s.value(25, 8)));
 }
 
+TEST_F(ProductsPrintTest, ASmallMenuPrintsOnOnePageAcrossWithItsCodesAndSignatures) {
+    lunchMenu();
+    const office::Workbook book = print();
+    const office::Sheet& s = book.sheet(0);
+    // The codes' box with its values, whole on the page with the table.
+    int dateRow = 0, dateCol = 0;
+    for (int row = 4; row <= 8; ++row)
+        for (const office::Sheet::Cell& c : s.rowCells(row))
+            if (s.text(row, c.col) == QStringLiteral("Дата"))
+                dateRow = row, dateCol = c.col;
+    ASSERT_GT(dateRow, 0);
+    EXPECT_EQ(s.text(dateRow, dateCol + 2), QStringLiteral("10.03.2026"));
+    EXPECT_EQ(office::PagesAcross(s), 1);
+    ExpectSignaturesWholeOnTheFirstPageAcross(s);
+}
+
+TEST_F(ProductsPrintTest, ALongMenuKeepsItsSignaturesWithItsLastRowsAndItsHeaderOnPageOne) {
+    const auto soups = category(QStringLiteral("Супы"));
+    for (int i = 0; i < 45; ++i) {
+        const auto soup = card(QStringLiteral("Суп %1").arg(i, 2, 10, QLatin1Char('0')), soups);
+        dish(soup, lunch, {{young, 10}, {older, 20}});
+        post(beet, soup, lunch, young, 200, 40, 30, 0.4, 0.3);
+        post(meat, soup, lunch, older, 250, 25, 19, 0.5, 0.38);
+    }
+    const office::Workbook book = print();
+    const office::Sheet& s = book.sheet(0);
+    ASSERT_FALSE(s.pageSetup().rowBreaks.empty());
+    ExpectSignaturesWholeOnTheFirstPageAcross(s);
+    // The header's last column (the codes' values) on the first page across.
+    const auto header = office::PrintedRange(s, 1, 14);
+    ASSERT_TRUE(header);
+    for (int col : s.pageSetup().columnBreaks)
+        EXPECT_GT(col, header->right);
+}
+
 TEST_F(ProductsPrintTest, TwoLinesOfOneProductInOneDishAddUp) {
     lunchMenu();
     post(beet, borsch, lunch, young, 200, 10, 8, 0.1, 0.08);

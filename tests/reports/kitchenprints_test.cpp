@@ -4,8 +4,10 @@
 #include "reports/kitchenprints.h"
 #include "reports/planmenuprints.h"
 
+#include "office/pagefit.h"
 #include "office/pageflow.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -344,4 +346,32 @@ TEST_F(KitchenPrintTest, CardsBreakBetweenWholeCardsOnly) {
         EXPECT_TRUE(opening.startsWith(QStringLiteral("Рецептура № ")) ||
                     opening == QStringLiteral("ВТОРЫЕ БЛЮДА") || opening == QStringLiteral("СУПЫ"))
             << opening.toStdString();
+}
+
+// Short cards share their pages: as many whole cards go on a page as it takes by the height
+// the spreadsheet prints each row at (cards of some 25 rows go two to a page at the height of
+// their type, one at the sheet's default row), and still no page break falls inside a card.
+TEST_F(KitchenPrintTest, ShortCardsShareAPageAndStayWhole) {
+    const auto soups = category(QStringLiteral("Супы"));
+    std::vector<std::int64_t> cards;
+    for (int i = 1; i <= 8; ++i) {
+        const auto c = card(QStringLiteral("Блюдо %1").arg(i), soups, QString::number(i));
+        for (int k = 0; k < 8; ++k)
+            line(c, k % 2 ? potato : carrot, 10 + k, 8 + k);
+        cards.push_back(c);
+    }
+    reports::PrintTechCards(cards, reports::TechCardOptions{});
+    office::Workbook book = printed(QStringLiteral("Технологические карты.xlsx"));
+    const office::Sheet& sheet = book.sheet(0);
+    const int last = office::PrintedRange(sheet)->bottom;
+    const std::vector<int> starts = office::PageStarts(sheet);
+    std::vector<int> titles;
+    for (int row = 1; row <= last; ++row)
+        if (sheet.text(row, 1).startsWith(QStringLiteral("Технологическая карта № ")))
+            titles.push_back(row);
+    ASSERT_EQ(titles.size(), cards.size());
+    EXPECT_LT(starts.size(), cards.size() / 2 + 1);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_TRUE(std::binary_search(titles.begin(), titles.end(), starts[i]))
+            << "page " << i + 1 << " opens at row " << starts[i] << ", inside a card";
 }

@@ -15,7 +15,9 @@
 // beside the rows they name only (no piece of a header or a signature line repeated there); and,
 // on the pages as our measure lays them out, no page of a heading alone, of heads and totals
 // alone or of a single line, no merged name or dish cut by a page, no page across or down
-// without what names its rows and columns, no table without a caption (office::PageFaults).
+// without what names its rows and columns, no table without a caption, no page of only a piece
+// of a form's heading or of its signatures, no heading or signature block cut down, across or
+// repeated by the title columns, no table's last column or two alone across (office::PageFaults).
 // Print tests call these on every workbook they read back.
 
 // Every number and date of the sheet fits its cell.

@@ -79,9 +79,10 @@ void RequirementPrints(const Record& record, qlonglong dayMenu, qlonglong requir
     record(p::DayMenu, p::DayMenu);
 }
 
-// A day menu of the dishes of the plan-menu's first days, tomorrow, with its posted
-// requirement: the wide forms of a kitchen's busy day.
-void LargeRequirementPrints(const Record& record, qlonglong menuType, int days) {
+// A day menu of the dishes of the plan-menu's first days (only its first `dishes` when that is
+// not -1), tomorrow, with its posted requirement: the wide forms of a kitchen's busy day, or the
+// small forms of a day of one or two dishes.
+void LargeRequirementPrints(const Record& record, qlonglong menuType, int days, int dishes = -1) {
     db::Database& db = Db();
     const QDate tomorrow = vb::Clock::today().addDays(1);
     const auto dayMenu = db.insert(QStringLiteral("day_menu"),
@@ -93,8 +94,8 @@ void LargeRequirementPrints(const Record& record, qlonglong menuType, int days) 
     db.execute(QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, "
                               "id_eating) SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, "
                               "id_type_meal, id_eating) FROM plan_menu WHERE id_day IN (SELECT id "
-                              "FROM days WHERE id_type_menu=? ORDER BY id LIMIT ?) ORDER BY id"),
-               {db::Value(dayMenu), db::Value(menuType), db::Value(days)});
+                              "FROM days WHERE id_type_menu=? ORDER BY id LIMIT ?) ORDER BY id LIMIT ?"),
+               {db::Value(dayMenu), db::Value(menuType), db::Value(days), db::Value(dishes)});
     db.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, "
                               "quantity) SELECT p.id, t.id, 25 FROM day_menu_point AS p, "
                               "type_eating AS t WHERE p.id_day_menu=? AND t.id_type_menu=?"),
@@ -112,7 +113,8 @@ void LargeRequirementPrints(const Record& record, qlonglong menuType, int days) 
                {db::Value(requirement), db::Value(draft)});
     const core::PrintArgs args =
         RequirementArgs(static_cast<qlonglong>(dayMenu), static_cast<qlonglong>(requirement));
-    const QString label = QStringLiteral(" (блюда %1 дней)").arg(days);
+    const QString label = dishes < 0 ? QStringLiteral(" (блюда %1 дней)").arg(days)
+                                     : QStringLiteral(" (%1 блюда)").arg(dishes);
     namespace p = core::prints;
     for (const QString& name :
          {p::RequirementForm299, p::RequirementProducts, p::RequirementCook, p::RequirementOkud}) {
@@ -301,6 +303,9 @@ void RunPrintSamples(const Record& record, std::vector<prompt::Answer>& answers)
     core::globals().PlanMenuTypeId = planMenu;
     RequirementPrints(record, dayMenu, requirement);
     LargeRequirementPrints(record, planMenu, 4);
+    LargeRequirementPrints(record, planMenu, 1);
+    LargeRequirementPrints(record, planMenu, 1, 1);
+    LargeRequirementPrints(record, planMenu, 1, 2);
     StockDocuments(record);
     KitchenPrints(record, dayMenu, planMenu);
     ReferenceBooks(record, answers);

@@ -40,11 +40,8 @@ void RotatedHead(office::Sheet& s, int col, const QString& text) {
 } // namespace
 
 std::vector<DishColumn> LoadTypeColumns(const PrintContext& c) {
-    std::vector<DishColumn> columns;
-    const auto take = [&columns](const db::Row& r, bool fromRequirement) {
-        columns.push_back(DishColumn::fromRow(r, fromRequirement));
-    };
     if (c.args.menuTypeGrouping == 1) {
+        std::vector<DishColumn> columns;
         c.db.forEachRow(
             QStringLiteral(
                 "SELECT tm.id AS g, tm.tname AS gname, cr.id AS card, cr.cname AS cname, "
@@ -56,19 +53,12 @@ std::vector<DishColumn> LoadTypeColumns(const PrintContext& c) {
                 "JOIN output AS o ON o.id_card_recipe=cr.id AND o.id_type_eating=t.id "
                 "WHERE dmp.id_day_menu=? AND qe.quantity<>0 "
                 "ORDER BY cr.id_type_meal, cr.id, t.id, dmp.id"),
-            {db::Value(c.args.dayMenuId)}, [&take](const db::Row& r) { take(r, false); });
+            {db::Value(c.args.dayMenuId)},
+            [&columns](const db::Row& r) { columns.push_back(DishColumn::fromRow(r, false)); });
         return columns;
     }
-    c.db.forEachRow(
-        QStringLiteral(
-            "SELECT e.id AS g, min(e.ename) AS gname, cr.id AS card, min(cr.cname) AS cname, "
-            "t.id AS type, min(t.shname) AS sname, m.output AS output "
-            "FROM MENUTR_POINT AS m JOIN card_recipes AS cr ON cr.id=m.id_card "
-            "JOIN eating AS e ON e.id=m.id_eating JOIN type_eating AS t ON t.id=m.id_type_eating "
-            "WHERE m.IDM=? GROUP BY e.id, cr.id, t.id, m.output "
-            "ORDER BY e.id, min(cr.cname), cr.id, m.output, t.id"),
-        {db::Value(c.args.requirementId)}, [&take](const db::Row& r) { take(r, true); });
-    return columns;
+    return RequirementDishColumns(c.db, c.args.requirementId, QString(), {},
+                                  QStringLiteral("e.id, min(cr.cname), cr.id, m.output, t.id"));
 }
 
 int WriteDishHeader(PrintContext& c, office::Sheet& s, std::vector<DishColumn>& columns,

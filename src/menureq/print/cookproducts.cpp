@@ -18,16 +18,8 @@ using office::HAlign;
 
 constexpr int kFirstColumn = 10;
 constexpr int kFirstProductRow = 28;
-
-void Font(office::Sheet& s, int row, int col) {
-    CellFont(s, row, col);
-}
-void Font2(office::Sheet& s, int row, int col) {
-    ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 11.0);
-}
-void Right(office::Sheet& s, int row, int col) {
-    AlignRight(s, row, col);
-}
+// Column Z, the last the signature block takes.
+constexpr int kSignatureLastColumn = 26;
 
 // The heads of the total columns per type of eater and in all; answers the last column.
 int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int code) {
@@ -38,7 +30,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         MergeCells(s, top, c, 22, c);
         s.setNumberFormat(CellRange::cell(top, c), QStringLiteral("@"));
         s.setValue(top, c, type.shortName);
-        Font(s, top, c);
+        CellFont(s, top, c);
         // Upward, as over the dishes' columns: the column is as narrow as its figures.
         s.setRotation(CellRange::cell(top, c), 90);
         s.setHAlign(CellRange::cell(top, c), HAlign::Center);
@@ -50,7 +42,7 @@ int WriteTypeHeads(office::Sheet& s, const std::vector<EaterTypeRow>& types, int
         MergeCells(s, 16, c, 22, c);
         s.setHAlign(CellRange::cell(16, c), HAlign::Center);
         s.setRotation(CellRange::cell(16, c), 90);
-        Font(s, 16, c);
+        CellFont(s, 16, c);
         s.setValue(16, c, QStringLiteral("Всего"));
         NumberAfterLeft(s, 23, c);
     } else {
@@ -67,15 +59,15 @@ void WriteProductRows(office::Sheet& s, const std::vector<ProductRow>& products,
         const int r = kFirstProductRow + 2 * static_cast<int>(j);
         const ProductRow& p = products[j];
         MergeCells(s, r, 2, r + 1, 7);
-        Font(s, r, 2);
+        CellFont(s, r, 2);
         s.setHAlign(CellRange::cell(r, 2), HAlign::Left);
         s.setValue(r, 2, p.name);
         MergeCells(s, r, 8, r + 1, 9);
         s.setHAlign(CellRange::cell(r, 8), HAlign::Center);
-        Font(s, r, 8);
+        CellFont(s, r, 8);
         s.setValue(r, 8, p.unit);
         MergeCells(s, r, code, r + 1, code);
-        Font(s, r, code);
+        CellFont(s, r, code);
         s.setHAlign(CellRange::cell(r, code), HAlign::Center);
         s.setValue(r, code, p.code);
         if (!onePortion)
@@ -132,14 +124,14 @@ void WriteQuantities(PrintContext& c, office::Sheet& s, const std::vector<DishCo
                 }
             if (s1 == 0 && s2 == 0)
                 continue;
-            Font(s, r, x);
-            Right(s, r, x);
+            CellFont(s, r, x);
+            AlignRight(s, r, x);
             s.setValue(r, x, s1);
             if (onePortion) {
                 s.setValue(r + 1, x, s2);
-                Right(s, r + 1, x);
+                AlignRight(s, r + 1, x);
                 s.setBold(CellRange::cell(r + 1, x), true);
-                Font2(s, r + 1, x);
+                CellFont(s, r + 1, x, QStringLiteral("Schrif2"), 11.0);
             }
         }
         dishStart = x + 1;
@@ -152,9 +144,9 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
     const int step = onePortion ? 1 : 2;
     const auto font = [&](int r, int col) {
         if (r % 2 == 1)
-            Font2(s, r, col);
+            CellFont(s, r, col, QStringLiteral("Schrif2"), 11.0);
         else
-            Font(s, r, col);
+            CellFont(s, r, col);
     };
     for (int k = 0; k < n; ++k) {
         const int t = code + 1 + k;
@@ -167,10 +159,10 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
             if (onePortion)
                 font(r, t);
             else
-                Font(s, r, t);
+                CellFont(s, r, t);
             if (!terms.isEmpty())
                 s.setFormulaLocal(r, t, QLatin1Char('=') + terms.trimmed());
-            Right(s, r, t);
+            AlignRight(s, r, t);
         }
     }
     c.progress(95);
@@ -184,7 +176,7 @@ void WriteTotals(PrintContext& c, office::Sheet& s, const std::vector<DishColumn
         terms.chop(1);
         font(r, total);
         s.setFormulaLocal(r, total, QStringLiteral("=СУММ(%1)").arg(terms));
-        Right(s, r, total);
+        AlignRight(s, r, total);
     }
 }
 
@@ -219,7 +211,9 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
         result = &book.addSheet(QStringLiteral("Лист2"));
     const int bottom = std::max(end, 25);
     s.copyRange(CellRange::of(23, kFirstColumn, bottom, code + n + 1), *result, 23, kFirstColumn);
-    result->autoFitColumns(1, code + n);
+    // The code and total columns fit their values; the products' columns keep the template's
+    // widths, which the notes over the table would otherwise stretch.
+    result->autoFitColumns(code, code + n);
     s.copyRange(CellRange::of(23, 1, bottom, 9), *result, 23, 1);
     s.copyRows(15, 22, *result, 15);
     for (int col = kFirstColumn; col < code; ++col)
@@ -235,6 +229,10 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
     result->setHAlign(CellRange::cell(2, 3), HAlign::Center);
     result->setBold(CellRange::cell(2, 3), true);
     WriteSignatureBlock(*result, end - 6);
+    // The columns past a narrow table that only the signature block takes are as narrow as
+    // the dishes' columns, so that the block stands whole on the first page across.
+    for (int col = code + n + 2; col <= kSignatureLastColumn; ++col)
+        result->setColumnWidth(col, 5.5);
     book.removeSheet(book.indexOf(QStringLiteral("Лист1")));
     book.setActiveSheet(0);
 
@@ -248,6 +246,7 @@ void WriteProductsAndFinish(PrintContext& c, office::Workbook& book,
     for (std::size_t j = 1; j < products.size(); ++j)
         form.rowBreaks.insert(firstProduct + 2 * static_cast<int>(j));
     form.tailFirstRow = products.empty() ? 0 : end - kMovedUp + 1;
+    form.signatureFirstRow = end - 6;
     for (int i = 1; i < static_cast<int>(columns.size()); ++i) {
         const DishColumn& d = columns[i];
         const DishColumn& before = columns[i - 1];

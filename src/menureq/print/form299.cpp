@@ -155,15 +155,33 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteProducts(f);
     // Without the template's title columns (an unreadable template) pages across still repeat
     // the row labels and the products' names, on the landscape pages and in the narrow columns
-    // the form is made for, which widen for their values.
+    // the form is made for (the keys narrowest), which widen for their values.
     office::PageSetup& page = f.sheet.pageSetup();
     if (page.titleFirstCol == 0) {
         page.titleFirstCol = 1;
         page.titleLastCol = 8;
         page.orientation = office::PageSetup::Orientation::Landscape;
+        page.marginLeft = page.marginRight = 0.25;
+        const auto widthOf = [](int col) {
+            switch (col) {
+            case 1:
+            case 2:
+                return 1.0;
+            case 3:
+                return 4.5;
+            case 4:
+                return 11.0;
+            case 5:
+            case 6:
+            case 7:
+                return 5.0;
+            default:
+                return 6.0;
+            }
+        };
         for (int col = 1; col <= 60; ++col)
             if (f.sheet.columnWidth(col) == f.sheet.defaultColumnWidth())
-                f.sheet.setColumnWidth(col, 6);
+                f.sheet.setColumnWidth(col, widthOf(col));
     }
     // Pages down break between products; the pages across keep the header's part whole.
     FormPages form;

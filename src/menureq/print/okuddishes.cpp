@@ -76,28 +76,20 @@ std::vector<DishColumn> LoadDishColumns(const PrintContext& c, bool staff) {
     }
     const QString order = staff ? QStringLiteral("e.id, t.id, min(cr.cname), cr.id, m.output")
                                 : QStringLiteral("max(m.IDMP)");
-    c.db.forEachRow(
-        QStringLiteral(
-            "SELECT e.id AS g, min(e.ename) AS gname, cr.id AS card, min(cr.cname) AS cname, "
-            "t.id AS type, min(t.shname) AS sname, m.output AS output "
-            "FROM MENUTR_POINT AS m JOIN card_recipes AS cr ON cr.id=m.id_card "
-            "JOIN eating AS e ON e.id=m.id_eating JOIN type_eating AS t ON t.id=m.id_type_eating "
-            "WHERE m.IDM=? AND ifnull(t.pes,0)=? GROUP BY e.id, cr.id, t.id, m.output ORDER BY ") +
-            order,
-        {db::Value(c.args.requirementId), pes}, [&columns, &c](const db::Row& r) {
-            DishColumn d = DishColumn::fromRow(r, true);
-            const db::Value q = c.db.scalar(
-                // The day menu's lines first, not every day menu's eaters of the type.
-                QStringLiteral("SELECT q.quantity AS q FROM day_menu_point AS d "
-                               "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
-                               "WHERE q.id_type_eating=? AND d.id_day_menu=? AND "
-                               "d.id_card_recipe=? AND d.id_eating=? ORDER BY q.id LIMIT 1"),
-                {db::Value(d.type), db::Value(c.args.dayMenuId), db::Value(d.card),
-                 db::Value(d.group)});
-            if (!q.isNull())
-                d.portions = q.toDouble();
-            columns.push_back(d);
-        });
+    columns = RequirementDishColumns(c.db, c.args.requirementId,
+                                     QStringLiteral("AND ifnull(t.pes,0)=?"), {pes}, order);
+    for (DishColumn& d : columns) {
+        const db::Value q = c.db.scalar(
+            // The day menu's lines first, not every day menu's eaters of the type.
+            QStringLiteral("SELECT q.quantity AS q FROM day_menu_point AS d "
+                           "CROSS JOIN quantity_eating AS q ON q.id_day_menu_point=d.id "
+                           "WHERE q.id_type_eating=? AND d.id_day_menu=? AND "
+                           "d.id_card_recipe=? AND d.id_eating=? ORDER BY q.id LIMIT 1"),
+            {db::Value(d.type), db::Value(c.args.dayMenuId), db::Value(d.card),
+             db::Value(d.group)});
+        if (!q.isNull())
+            d.portions = q.toDouble();
+    }
     return columns;
 }
 

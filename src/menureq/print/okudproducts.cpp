@@ -21,16 +21,6 @@ using office::HAlign;
 
 constexpr int kFirstColumn = 9;
 
-void Font(office::Sheet& s, int row, int col) {
-    CellFont(s, row, col);
-}
-void Font2(office::Sheet& s, int row, int col) {
-    ApplyUserFont(s, CellRange::cell(row, col), QStringLiteral("Schrif2"), 8.0);
-}
-void Right(office::Sheet& s, int row, int col) {
-    AlignRight(s, row, col);
-}
-
 double RowsPoints(const office::Sheet& s, int first, int last) {
     double h = 0;
     for (int r = first; r <= last; ++r)
@@ -136,18 +126,18 @@ void WriteProductCells(office::Sheet& s, const Layout& l, const std::vector<Prod
     for (const ProductPlace& place : places) {
         const int r = place.row;
         MergeCells(s, r, 3, r + 1, 6);
-        Font(s, r, 3);
+        CellFont(s, r, 3);
         s.setHAlign(CellRange::cell(r, 3), HAlign::Left);
         // A long name takes the product's two rows.
         s.setWrap(CellRange::cell(r, 3), true);
         s.setVAlign(CellRange::cell(r, 3), office::VAlign::Center);
         s.setValue(r, 3, place.product.name);
         MergeCells(s, r, 8, r + 1, 8);
-        Font(s, r, 8);
+        CellFont(s, r, 8);
         s.setHAlign(CellRange::cell(r, 8), HAlign::Center);
         s.setValue(r, 8, place.product.unit);
         MergeCells(s, r, 7, r + 1, 7);
-        Font(s, r, 7);
+        CellFont(s, r, 7);
         s.setHAlign(CellRange::cell(r, 7), HAlign::Center);
         s.setValue(r, 7, place.product.code);
         if (!onePortion)
@@ -169,21 +159,21 @@ void WriteConsumption(office::Sheet& s, int r, int c0, const std::vector<int>& c
     };
     if (!onePortion) {
         MergeCells(s, r, c0, r + 1, c0 + 1);
-        Font2(s, r, c0);
+        CellFont(s, r, c0, QStringLiteral("Schrif2"), 8.0);
     } else {
         MergeCells(s, r, c0, r, c0 + 1);
         MergeCells(s, r + 1, c0, r + 1, c0 + 1);
-        Font(s, r, c0);
-        Font2(s, r + 1, c0);
+        CellFont(s, r, c0);
+        CellFont(s, r + 1, c0, QStringLiteral("Schrif2"), 8.0);
         if (bothRows) {
             if (const QString t = text(r + 1); !t.isEmpty())
                 s.setFormulaLocal(r + 1, c0, QLatin1Char('=') + t);
-            Right(s, r + 1, c0);
+            AlignRight(s, r + 1, c0);
         }
     }
     if (const QString t = text(r); !t.isEmpty())
         s.setFormulaLocal(r, c0, QLatin1Char('=') + t);
-    Right(s, r, c0);
+    AlignRight(s, r, c0);
 }
 
 } // namespace
@@ -242,10 +232,10 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
             if (c0 == l.staffPair && !l.staffHasDishes) {
                 WriteConsumption(s, place.row, c0, {}, filled, onePortion, false);
                 s.setValue(place.row, c0, 0.0);
-                Right(s, place.row, c0);
+                AlignRight(s, place.row, c0);
                 if (onePortion) {
                     s.setValue(place.row + 1, c0, 0.0);
-                    Right(s, place.row + 1, c0);
+                    AlignRight(s, place.row + 1, c0);
                 }
                 continue;
             }
@@ -255,11 +245,8 @@ void WriteProducts(PrintContext& c, office::Sheet& s, const Layout& l) {
 
     s.deleteRows(l.R + 8, 2);
     s.deleteColumns(1);
-    // Pages down repeat the heads of the dishes, unless every page has a copy of its own.
-    if (UserOption(QStringLiteral("Dub")) != 1) {
-        s.pageSetup().titleFirstRow = l.R + 1;
-        s.pageSetup().titleLastRow = l.R + 7;
-    }
+    // The heads of the dishes stand again on a page only where the user asked for a copy on
+    // every page (placed above): never as print titles.
     WriteSignatureBlock(s, lastRow - 1);
 
     // Column A and rows R+8, R+9 are gone. Pages down break between products (where the heads

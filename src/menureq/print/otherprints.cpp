@@ -152,11 +152,21 @@ void IssueBody(PrintContext& c, office::Workbook& book) {
     }
     core::SetExcelBorders(s, CellRange::of(kHeadRow, 1, std::max(row - 1, kHeadRow + 1), total),
                           false);
-    other::WriteSignatureLines(c.db, s, row + 2,
-                               {{QStringLiteral("Затребовал (повар)"), QStringLiteral("P")},
-                                {QStringLiteral("Разрешил (руководитель)"), QStringLiteral("dir")},
-                                {QStringLiteral("Отпустил (кладовщик)"), QStringLiteral("k")},
-                                {QStringLiteral("Получил"), QString()}});
+    const std::vector<std::pair<QString, QString>> signatures{
+        {QStringLiteral("Затребовал (повар)"), QStringLiteral("P")},
+        {QStringLiteral("Разрешил (руководитель)"), QStringLiteral("dir")},
+        {QStringLiteral("Отпустил (кладовщик)"), QStringLiteral("k")},
+        {QStringLiteral("Получил"), QString()}};
+    other::WriteSignatureLines(c.db, s, row + 2, signatures);
+    // A table of a few columns fills an upright page (a landscape one only where it is too
+    // wide), and the four signatures stand together on the page of the table's last rows.
+    s.pageSetup().orientation = office::PageSetup::Orientation::Portrait;
+    office::WidenToPage(s, 2, total);
+    office::MakeRoomForValues(s);
+    office::MakeRoomForTexts(s);
+    office::SpreadAcrossPages(s);
+    const int lastSignature = row + 2 + 2 * (static_cast<int>(signatures.size()) - 1);
+    office::BreakPagesDown(s, false, {{std::max(row - 2, kHeadRow + 2), lastSignature, {}}});
 }
 
 // One section per type of eater, each on a page of its own under the repeated heads: the

@@ -90,6 +90,25 @@ std::optional<double> SumPortions(db::Database& db, std::int64_t dayMenuId, std:
                     mealId);
 }
 
+std::vector<DishColumn> RequirementDishColumns(db::Database& db, std::int64_t requirementId,
+                                               const QString& filter,
+                                               const std::vector<db::Value>& values,
+                                               const QString& order) {
+    std::vector<db::Value> bound{db::Value(requirementId)};
+    bound.insert(bound.end(), values.begin(), values.end());
+    std::vector<DishColumn> columns;
+    db.forEachRow(
+        QStringLiteral(
+            "SELECT e.id AS g, min(e.ename) AS gname, cr.id AS card, min(cr.cname) AS cname, "
+            "t.id AS type, min(t.shname) AS sname, m.output AS output "
+            "FROM MENUTR_POINT AS m JOIN card_recipes AS cr ON cr.id=m.id_card "
+            "JOIN eating AS e ON e.id=m.id_eating JOIN type_eating AS t ON t.id=m.id_type_eating "
+            "WHERE m.IDM=? %1 GROUP BY e.id, cr.id, t.id, m.output ORDER BY %2")
+            .arg(filter, order),
+        bound, [&columns](const db::Row& r) { columns.push_back(DishColumn::fromRow(r, true)); });
+    return columns;
+}
+
 std::vector<int> AssignLinesToSlots(const std::vector<DishSlot>& dishSlots,
                                     const std::vector<PostedLine>& lines, bool byMeal) {
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;

@@ -97,6 +97,14 @@ struct DishColumn {
     }
 };
 
+// The dish columns of a posted requirement: one per meal, dish, type of eater and output among
+// its lines that pass `filter` (a condition on the line m and its type of eater t, with its
+// bound values), in the order `order`; a column of one output each.
+std::vector<DishColumn> RequirementDishColumns(db::Database& db, std::int64_t requirementId,
+                                               const QString& filter,
+                                               const std::vector<db::Value>& values,
+                                               const QString& order);
+
 // For each line, the index of the one slot it is printed in, or -1 when none shows its dish.
 // A line goes to the dishSlots of its dish and type (and meal, when byMeal); among them to those
 // of its output when any is; where several remain, the lines of one product take them in

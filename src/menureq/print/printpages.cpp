@@ -21,6 +21,8 @@ using office::CellRange;
 // the book is saved, fills no more than 95 % down.
 constexpr double kFormSpareDown = 0.94;
 constexpr double kFormSpareAcross = 0.96;
+// A page across takes a last column or two up to this share of its width.
+constexpr double kNearlyFull = 0.99;
 // A bit over 6 points: the spreadsheet rounds the scaled type down to its own units.
 constexpr double kFormSmallestType = 6.05;
 
@@ -89,10 +91,53 @@ std::vector<int> PageStartsOver(int first, int last, const std::function<double(
     return starts;
 }
 
+// The page starts of PageStartsOver with the pages filled evenly: the room of each is narrowed
+// as far as the same number of pages still takes the items, so that the last page is no
+// sliver of one or two groups. The first page keeps room for the items up to `earliest` (a
+// header it holds whole).
+std::vector<int> BalancedPageStartsOver(int first, int last, const std::function<double(int)>& size,
+                                        const std::function<double(int start)>& room,
+                                        const std::set<int>& allowed,
+                                        const std::set<int>& preferred, int earliest,
+                                        double stretch) {
+    double kept = 0;
+    for (int i = first; i <= std::min(earliest, last); ++i)
+        kept += size(i);
+    const auto over = [&](double share) {
+        return PageStartsOver(
+            first, last, size,
+            [&](int start) {
+                return start == first ? std::max(room(start) * share, std::min(kept, room(start)))
+                                      : room(start) * share;
+            },
+            allowed, preferred, earliest, stretch);
+    };
+    std::vector<int> starts = over(1);
+    if (starts.size() < 2)
+        return starts;
+    // Narrower pages must still break only at the places allowed.
+    const auto breaksAllowed = [&allowed](const std::vector<int>& at) {
+        return std::all_of(at.begin() + 1, at.end(),
+                           [&allowed](int i) { return allowed.count(i); });
+    };
+    double fits = 1;
+    double lower = 0.3;
+    for (int step = 0; step < 12; ++step) {
+        const double share = (fits + lower) / 2;
+        const std::vector<int> narrower = over(share);
+        if (narrower.size() <= starts.size() && breaksAllowed(narrower))
+            fits = share;
+        else
+            lower = share;
+    }
+    return over(fits);
+}
+
 // A merged name a page break cuts is written again on each page it prints on, in a merged
-// area of its own there.
+// area of its own there; one of the header (rows to `headerLastRow`) ends with its first page
+// across instead, which holds the header whole.
 void RepeatCutNames(office::Sheet& s, const std::set<int>& rowStarts,
-                    const std::set<int>& colStarts) {
+                    const std::set<int>& colStarts, int headerLastRow) {
     const std::vector<CellRange> merges = s.merges();
     for (const CellRange& m : merges) {
         std::vector<int> rows{m.top}, cols{m.left};
@@ -102,6 +147,13 @@ void RepeatCutNames(office::Sheet& s, const std::set<int>& rowStarts,
             cols.push_back(*it);
         if (rows.size() == 1 && cols.size() == 1)
             continue;
+        if (m.bottom <= headerLastRow && rows.size() == 1) {
+            s.unmerge(m);
+            const CellRange first = CellRange::of(m.top, m.left, m.bottom, cols[1] - 1);
+            if (!first.isSingleCell())
+                s.merge(first);
+            continue;
+        }
         const office::CellValue value = s.value(m.top, m.left);
         if (office::isEmpty(value))
             continue;
@@ -158,6 +210,32 @@ void FixFormScale(office::Sheet& sheet, int headerLastRow) {
 
 namespace {
 
+double WidthOf(const office::Sheet& sheet, int first, int last) {
+    double width = 0;
+    for (int col = first; col <= last; ++col)
+        width += office::ColumnWidthPoints(sheet, col);
+    return width;
+}
+
+// The last column of the header and of the signature block: the first page across holds
+// them whole, so that neither is cut at its edge nor printed in pieces on a later page.
+int BlocksRight(const office::Sheet& sheet, const FormPages& form, const CellRange& range) {
+    int right = 0;
+    if (const auto header = office::PrintedRange(sheet, 1, form.headerLastRow))
+        right = header->right;
+    const int signatures = form.signatureFirstRow > 0 ? form.signatureFirstRow : form.tailFirstRow;
+    if (signatures > 0 && signatures <= range.bottom)
+        if (const auto block = office::PrintedRange(sheet, signatures, range.bottom))
+            right = std::max(right, block->right);
+    return std::min(right, range.right);
+}
+
+// The smallest scale the form prints at: no type under 6 points.
+double LowestFormScale(const office::Sheet& sheet) {
+    const double smallest = office::SmallestFont(sheet);
+    return std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
+}
+
 struct FormBreaks {
     std::vector<int> across; // the first column of every page across
     std::vector<int> down;   // the first row of every page down
@@ -176,26 +254,21 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
     if (page.titleFirstCol > 0)
         for (int col = page.titleFirstCol; col <= page.titleLastCol; ++col)
             titleWidth += office::ColumnWidthPoints(sheet, col);
-    int headerRight = 0;
-    if (const auto header = office::PrintedRange(sheet, 1, form.headerLastRow)) {
-        double headerWidth = 0;
-        for (int col = range.left; col <= header->right; ++col)
-            headerWidth += office::ColumnWidthPoints(sheet, col);
-        if (headerWidth <= width / kFormSpareAcross) {
-            headerRight = header->right;
-        } else {
-            // A header wider than the page: the first page takes as much of it as it can.
-            double used = 0;
-            for (int col = range.left; col <= header->right; ++col) {
-                used += office::ColumnWidthPoints(sheet, col);
-                if (used > width * 0.8)
-                    break;
-                headerRight = col;
-            }
+    int headerRight = BlocksRight(sheet, form, range);
+    if (WidthOf(sheet, range.left, headerRight) > width / kFormSpareAcross) {
+        // Blocks wider than the page: the first page takes as much of them as it can.
+        const int blocksRight = headerRight;
+        headerRight = 0;
+        double used = 0;
+        for (int col = range.left; col <= blocksRight; ++col) {
+            used += office::ColumnWidthPoints(sheet, col);
+            if (used > width * 0.8)
+                break;
+            headerRight = col;
         }
     }
     if (!form.columnBreaks.empty())
-        breaks.across = PageStartsOver(
+        breaks.across = BalancedPageStartsOver(
             range.left, range.right,
             [&sheet](int col) { return office::ColumnWidthPoints(sheet, col); },
             [&](int start) {
@@ -203,6 +276,17 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
                                                                            : width;
             },
             form.columnBreaks, form.preferredColumnBreaks, headerRight, 1 / kFormSpareAcross);
+
+    // A last page across of a column or two goes onto the page before where that page, filled
+    // nearly to its edge, takes it.
+    if (!form.columnBreaks.empty() && breaks.across.size() >= 2 &&
+        range.right - breaks.across.back() < 2) {
+        const int before = breaks.across[breaks.across.size() - 2];
+        const double titles = page.titleFirstCol > 0 && before > page.titleLastCol ? titleWidth : 0;
+        if (titles + WidthOf(sheet, before, range.right) <=
+            office::PrintableWidth(page) / Scale(sheet) * kNearlyFull)
+            breaks.across.pop_back();
+    }
 
     // Pages down, between the groups of rows.
     const double full = FormPageRoom(sheet, false);
@@ -217,31 +301,91 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
         down.insert(down.end(), placed.begin(), placed.end());
         return breaks;
     }
-    down = PageStartsOver(range.top, range.bottom, height, room, form.rowBreaks,
-                          form.preferredRowBreaks, form.headerLastRow, 1 / kFormSpareDown);
-    // The totals and signatures go with the last lines of the table.
+    down = BalancedPageStartsOver(range.top, range.bottom, height, room, form.rowBreaks,
+                                  form.preferredRowBreaks, form.headerLastRow, 1 / kFormSpareDown);
+    // The totals and signatures go on one page with the last lines of the table: no break
+    // falls among them, and the page before gives up its last groups where the tail would
+    // overflow its own.
     if (form.tailFirstRow > 0 && down.size() > 1) {
+        // The last `linesWithTail` groups, or fewer where they and the tail overflow a page.
+        const auto rowsFrom = [&](int first) {
+            double h = 0;
+            for (int row = first; row <= range.bottom; ++row)
+                h += height(row);
+            return h;
+        };
+        int with = form.tailFirstRow;
         auto it = form.rowBreaks.lower_bound(form.tailFirstRow);
-        for (int n = 0; n < form.linesWithTail && it != form.rowBreaks.begin(); ++n)
+        for (int n = 0; n < form.linesWithTail && it != form.rowBreaks.begin(); ++n) {
             --it;
-        const int with = it == form.rowBreaks.end() ? 0 : *it;
-        double needed = 0;
-        for (int row = with; row <= range.bottom; ++row)
-            needed += height(row);
-        if (with > down[down.size() - 2] && with < down.back() && needed <= room(with))
-            down.back() = with;
+            if (*it < form.tailFirstRow && rowsFrom(*it) <= room(*it))
+                with = *it;
+        }
+        std::vector<int> kept;
+        for (int start : down)
+            if (start <= with)
+                kept.push_back(start);
+        double last = 0;
+        for (int row = kept.back(); row <= range.bottom; ++row)
+            last += height(row);
+        if (last > room(kept.back()) && with > kept.back())
+            kept.push_back(with);
+        down = kept;
     }
     return breaks;
 }
 
 } // namespace
 
+namespace {
+
+// A table narrower than the header or the signatures beside it: the columns past its last one,
+// which only they take, narrow (each by the same share, to a third at most) as far as the
+// blocks need to fit the first page at the smallest readable scale; a value or text cut there
+// gets its room again when the form is laid out.
+void NarrowColumnsPastTheTable(office::Sheet& sheet, const FormPages& form) {
+    const std::optional<CellRange> range = office::PrintedRange(sheet);
+    if (!range)
+        return;
+    const int tableBottom = (form.signatureFirstRow > 0 ? form.signatureFirstRow
+                             : form.tailFirstRow > 0    ? form.tailFirstRow
+                                                        : range->bottom + 1) -
+                            1;
+    const auto table = office::PrintedRange(sheet, form.headerLastRow + 1, tableBottom);
+    const int blocksRight = BlocksRight(sheet, form, *range);
+    if (!table || blocksRight <= table->right)
+        return;
+    const double smallest = office::SmallestFont(sheet);
+    const double lowest =
+        std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
+    // With a tenth to spare for the room values and texts take when the form is laid out.
+    const double room = office::PrintableWidth(sheet.pageSetup()) * kFormSpareAcross / lowest * 0.9;
+    const double excess = WidthOf(sheet, range->left, blocksRight) - room;
+    const double past = WidthOf(sheet, table->right + 1, blocksRight);
+    if (excess <= 0 || past <= 0)
+        return;
+    const double share = std::max(1.0 / 3, (past - excess) / past);
+    for (int col = table->right + 1; col <= blocksRight; ++col)
+        sheet.setColumnWidth(col, std::floor(sheet.columnWidth(col) * share * 4) / 4);
+}
+
+} // namespace
+
 void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
+    NarrowColumnsPastTheTable(sheet, form);
     FixFormScale(sheet, form.headerLastRow);
     office::PageSetup& page = sheet.pageSetup();
     const std::optional<CellRange> range = office::PrintedRange(sheet);
     if (!range)
         return;
+    // The header and the signature block on the first page across: the scale is lowered as
+    // far as readable type allows to take them.
+    const double blocksWidth = WidthOf(sheet, range->left, BlocksRight(sheet, form, *range));
+    const double fitAcross = office::PrintableWidth(page) * kFormSpareAcross / blocksWidth;
+    if (blocksWidth > 0 && fitAcross < Scale(sheet))
+        page.scale = std::min(
+            page.scale, static_cast<int>(std::max(std::floor(fitAcross * 100),
+                                                  std::ceil(LowestFormScale(sheet) * 100 - 1e-9))));
     const std::set<int> placed = page.rowBreaks;
     // The pages across of the generic layout: at its breaks, and wherever its columns overflow.
     const std::vector<int> spread = office::PageStartsAcross(sheet, *range);
@@ -254,9 +398,7 @@ void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
         double height = 0;
         for (int row = range->top; row <= range->bottom; ++row)
             height += FormRowHeight(sheet, row);
-        const double smallest = office::SmallestFont(sheet);
-        const double lowest =
-            std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
+        const double lowest = LowestFormScale(sheet);
         const double fit = office::PrintableHeight(page) * kFormSpareDown / height;
         const int kept = page.scale;
         if (fit >= lowest && fit < Scale(sheet)) {
@@ -271,7 +413,8 @@ void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
     page.columnBreaks.insert(breaks.across.begin() + 1, breaks.across.end());
     page.rowBreaks.insert(breaks.down.begin() + 1, breaks.down.end());
     RepeatCutNames(sheet, std::set<int>(breaks.down.begin() + 1, breaks.down.end()),
-                   std::set<int>(breaks.across.begin() + 1, breaks.across.end()));
+                   std::set<int>(breaks.across.begin() + 1, breaks.across.end()),
+                   form.headerLastRow);
     FixRowHeights(sheet);
 }
 

@@ -26,6 +26,9 @@ struct FormPages {
     // `linesWithTail` groups of rows.
     int tailFirstRow = 0;
     int linesWithTail = 2;
+    // The first row of the signature block at the bottom (0: the tail's first row). The
+    // header and the signature block stand whole on the first page across.
+    int signatureFirstRow = 0;
     // The form placed its pages down itself (each with a copy of its heads): they stay.
     bool ownRowBreaks = false;
 };

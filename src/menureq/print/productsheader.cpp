@@ -55,20 +55,20 @@ void WriteHeader(PrintContext& c, office::Sheet& s) {
             s.setValue(1, 3,
                        inf->at(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         s.setValue(1, 25, print::SignatureName(inf->at(1), inf->at(2), inf->at(3)));
-        MergeCells(s, 7, 32, 8, 33);
-        s.setValue(7, 32, QStringLiteral("ОКПО"));
-        s.setHAlign(CellRange::cell(7, 32), office::HAlign::Center);
-        s.setValue(7, 34, inf->at(4).toString());
+        MergeCells(s, 7, 27, 8, 28);
+        s.setValue(7, 27, QStringLiteral("ОКПО"));
+        s.setHAlign(CellRange::cell(7, 27), office::HAlign::Center);
+        s.setValue(7, 29, inf->at(4).toString());
         s.setValue(13, 19, inf->at(5).toString());
     }
     const auto menu = db.queryFirst(
         QStringLiteral("SELECT nom AS nom, ifnull(sum,0) AS s FROM day_menu WHERE id=?"),
         {db::Value(c.args.dayMenuId)});
     s.setDate(8, 16, c.day);
-    MergeCells(s, 5, 32, 6, 33);
-    s.setValue(5, 32, QStringLiteral("Дата"));
-    s.setHAlign(CellRange::cell(5, 32), office::HAlign::Center);
-    s.setDate(5, 34, c.day);
+    MergeCells(s, 5, 27, 6, 28);
+    s.setValue(5, 27, QStringLiteral("Дата"));
+    s.setHAlign(CellRange::cell(5, 27), office::HAlign::Center);
+    s.setDate(5, 29, c.day);
     ApplyFont(s, CellRange::cell(8, 16));
     Text(s, 4, 21, menu ? menu->at(0).toString() : QString());
     c.progress(1);

@@ -162,18 +162,9 @@ std::vector<DishRow> LoadDishRows(const PrintContext& c, int groupSetting) {
                         [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, false)); });
         return rows;
     }
-    const QString sql = QStringLiteral(
-        "SELECT e.id AS meal, min(e.ename) AS mname, cr.id AS card, min(cr.cname) AS cname, "
-        "t.id AS type, min(t.shname) AS sname, m.output AS output "
-        "FROM MENUTR_POINT AS m JOIN card_recipes AS cr ON cr.id=m.id_card "
-        "JOIN eating AS e ON e.id=m.id_eating JOIN type_eating AS t ON t.id=m.id_type_eating "
-        "WHERE m.IDM=? AND t.status=-1 GROUP BY e.id, cr.id, t.id, m.output ORDER BY e.id, %1, "
-        "m.output");
-    c.db.forEachRow(
-        sql.arg(byDishes ? QStringLiteral("cr.id, t.id") : QStringLiteral("t.id, cr.id")),
-        {db::Value(c.args.requirementId)},
-        [&rows](const db::Row& r) { rows.push_back(DishRow::fromRow(r, true)); });
-    return rows;
+    return RequirementDishColumns(c.db, c.args.requirementId, QStringLiteral("AND t.status=-1"), {},
+                                  byDishes ? QStringLiteral("e.id, cr.id, t.id, m.output")
+                                           : QStringLiteral("e.id, t.id, cr.id, m.output"));
 }
 
 void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& rows,
@@ -319,16 +310,22 @@ void WriteTable(PrintContext& c, office::Sheet& s, const std::vector<DishRow>& r
     s.deleteRows(workRow);
     WriteSignatureBlock(s, workRow);
 
-    // Pages down break between dishes (or types), rather between meals; pages across between
+    // Pages down break between dishes, rather between meals; pages across between
     // the products' pairs (column 2 is gone).
     FormPages form;
     form.headerLastRow = 14;
     form.tailFirstRow = codeRow;
+    form.signatureFirstRow = workRow;
+    // A dish line is short: three of them go with the totals and signatures.
+    form.linesWithTail = 3;
+    // By types, a type's dishes may part between pages too (its name is written again on
+    // each), rather where the type changes.
     for (int k = 1; k < n; ++k) {
-        if (rows[k].group != rows[k - 1].group)
+        const bool newGroup = rows[k].group != rows[k - 1].group;
+        const bool newType = rows[k].type != rows[k - 1].type;
+        if (newGroup || (!byDishes && newType))
             form.preferredRowBreaks.insert(kFirstRow + k);
-        if (rows[k].group != rows[k - 1].group ||
-            (byDishes ? rows[k].card != rows[k - 1].card : rows[k].type != rows[k - 1].type))
+        if (newGroup || rows[k].card != rows[k - 1].card || (!byDishes && newType))
             form.rowBreaks.insert(kFirstRow + k);
     }
     for (int col = kFirstProductColumn + 2; col <= lastColumn; col += 2)

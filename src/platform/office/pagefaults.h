@@ -9,9 +9,10 @@
 // What a person leafing through the printed pages of a sheet finds wrong in how they are cut:
 // a page with a heading and nothing of its table, a page of heads and totals only, a page of
 // one line, a group (a merged name, a dish's columns) printed in two pieces, a page without the
-// rows or columns naming what it holds, a table without a caption. The pages are given as the
-// first row and column of each, so that the spreadsheet's own pagination can be judged as well
-// as ours.
+// rows or columns naming what it holds, a table without a caption; a page of only a piece of a
+// form's heading or of its signatures, a heading or a signature block cut, and a table's last
+// column or two alone on pages across. The pages are given as the first row and column of each,
+// so that the spreadsheet's own pagination can be judged as well as ours.
 namespace office {
 
 // A part of the print area (each part begins a page of its own) as its pages divide it.
@@ -33,6 +34,10 @@ struct PageFault {
         UnnamedAcross,    // a page across without the columns naming its rows
         UnnamedDown,      // a page down without the heads of its table's columns
         NoCaption,        // a table without a line of text saying what it is
+        PieceAlone,       // a page of only a piece of the heading or codes, or of signatures
+        SplitHeading,     // the heading above a table cut by a page, or parted from its heads
+        SplitSignature,   // a signature block cut down or across, or repeated across
+        SliverBand,       // one or two columns of a table on pages across the others had room for
     };
     Kind kind;
     int page = 0; // 1-based, in the order the pages print (down, then across)
@@ -43,7 +48,7 @@ std::vector<PageFault> PageFaults(const Sheet& sheet, const std::vector<PagedAre
 
 // The fault kinds' short names ("heading alone", "split group", …), in the order of Kind.
 QString FaultName(PageFault::Kind kind);
-constexpr int kPageFaultKinds = 7;
+constexpr int kPageFaultKinds = 11;
 // One line per fault: "page 3: split group «Обед» rows 18 to 40".
 QString Describe(const std::vector<PageFault>& faults);
 
