@@ -324,6 +324,8 @@ TEST_F(Form299Test, TheCodesStandOnTheFirstPageAcrossOfAWideTable) {
                 QStringLiteral("%1 dishes%2")
                     .arg(dishes)
                     .arg(withTemplate ? QString() : QStringLiteral(", no template"));
+            // Printed on the A4 paper its pages are measured on, not on a spreadsheet's own.
+            EXPECT_EQ(s.pageSetup().paperSize, 9) << where.toStdString();
             const int last = firstPageEnds(s);
             const int date = columnOf(s, 4, QStringLiteral("10.03.2026"));
             const int okpo = columnOf(s, 5, QStringLiteral("12345678"));

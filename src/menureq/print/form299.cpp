@@ -210,13 +210,16 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
     // Without the template's title columns (an unreadable template) pages across still repeat
-    // the row labels and the products' names, on the landscape pages and in the narrow columns
+    // the row labels and the products' names, on the landscape A4 pages and in the narrow columns
     // the form is made for (the keys narrowest), which widen for their values.
     office::PageSetup& page = f.sheet.pageSetup();
     if (withoutTemplate) {
         page.titleFirstCol = 1;
         page.titleLastCol = 8;
         page.orientation = office::PageSetup::Orientation::Landscape;
+        // A4 named, as the pages are measured: a spreadsheet left to its own default paper
+        // may take a narrower one.
+        page.paperSize = 9;
         page.marginLeft = page.marginRight = 0.25;
         const auto widthOf = [](int col) {
             switch (col) {
