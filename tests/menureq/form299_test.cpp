@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <set>
+
 namespace {
 
 using namespace menureq::print;
@@ -276,6 +278,75 @@ TEST_F(Form299Test, AStoreLimitsTheDeliveriesThatPriceAndAnUnreadableTemplateSti
                           .filePath(QStringLiteral("Меню-требование на 10.03.2026.xlsx")));
     EXPECT_EQ(saved.sheet(0).name(), QStringLiteral("Лист1"));
     EXPECT_EQ(saved.sheet(0).text(23, 4), QStringLiteral("Молоко"));
+}
+
+// The codes (the date and the ОКПО), the institution and the storekeeper print whole on the
+// first page across however many dish columns the table takes, with the template or without.
+TEST_F(Form299Test, TheCodesStandOnTheFirstPageAcrossOfAWideTable) {
+    // Its last column: a print area's first part ends it, or the first break across.
+    const auto firstPageEnds = [](const office::Sheet& s) {
+        const office::PageSetup& page = s.pageSetup();
+        int last = page.printArea ? page.printArea->right : office::PrintedRange(s)->right;
+        if (!page.columnBreaks.empty())
+            last = std::min(last, *page.columnBreaks.begin() - 1);
+        return last;
+    };
+    const auto columnOf = [](const office::Sheet& s, int row, const QString& text) {
+        for (const office::Sheet::Cell& c : s.rowCells(row))
+            if (s.text(row, c.col) == text)
+                return c.col;
+        return 0;
+    };
+    settingsRow(QStringLiteral("FamK='Петров', ImK='олег'"));
+    int added = 0;
+    for (const int dishes : {8, 14, 20}) {
+        for (; added < dishes; ++added) {
+            const auto card = this->card(QStringLiteral("Блюдо %1").arg(added), soups);
+            eaters(dish(card, lunch), young, 10);
+            line(requirement, {beet, young, card, lunch, 50, 40, 0.5, 0.4, 150});
+        }
+        for (const bool withTemplate : {true, false}) {
+            const QString templatePath = settings::dataPath(QStringLiteral("Шаблоны/") + kTemplate);
+            if (!withTemplate) {
+                QFile damaged(templatePath);
+                ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                damaged.write("не книга");
+            }
+            const QString path =
+                QDir(settings::dataFolder())
+                    .filePath(QStringLiteral("Меню-требование на 10.03.2026.xlsx"));
+            QFile::remove(path);
+            ПечатьМТНовыйШаблон(args(true));
+            templates::WriteTemplate(settings::dataPath(QStringLiteral("Шаблоны")), kTemplate);
+            const office::Workbook saved = ReadablePrint(path);
+            const office::Sheet& s = saved.sheet(0);
+            const QString where =
+                QStringLiteral("%1 dishes%2")
+                    .arg(dishes)
+                    .arg(withTemplate ? QString() : QStringLiteral(", no template"));
+            // Printed on the A4 paper its pages are measured on, not on a spreadsheet's own.
+            EXPECT_EQ(s.pageSetup().paperSize, 9) << where.toStdString();
+            const int last = firstPageEnds(s);
+            const int date = columnOf(s, 4, QStringLiteral("10.03.2026"));
+            const int okpo = columnOf(s, 5, QStringLiteral("12345678"));
+            EXPECT_GT(date, 20) << where.toStdString();
+            EXPECT_EQ(okpo, date) << where.toStdString();
+            const office::CellRange code =
+                s.mergeAt(4, date).value_or(office::CellRange::cell(4, date));
+            EXPECT_LE(code.right, last) << where.toStdString();
+            if (withTemplate) {
+                EXPECT_LE(columnOf(s, 1, QStringLiteral("Форма № 299")), last)
+                    << where.toStdString();
+                EXPECT_LT(columnOf(s, 4, QStringLiteral("Дата")), date) << where.toStdString();
+                EXPECT_LT(columnOf(s, 5, QStringLiteral("по ОКПО")), date) << where.toStdString();
+            }
+            const int keeper = columnOf(s, 10, QStringLiteral("Петров О."));
+            EXPECT_GT(keeper, 0) << where.toStdString();
+            EXPECT_LE(s.mergeAt(10, keeper).value_or(office::CellRange::cell(10, keeper)).right,
+                      last)
+                << where.toStdString();
+        }
+    }
 }
 
 TEST_F(Form299Test, WithoutStockKeepingThePriceModesArePlannedPrices) {

@@ -14,6 +14,10 @@
 #include "prompt/prompt.h"
 #include "vb/vb.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace menureq::print {
 
 namespace form299 {
@@ -128,6 +132,49 @@ void WriteEaterTypes(Fill& f) {
     s.setTableBorders(office::CellRange::of(5, 3, r, 20));
 }
 
+// The codes' box (the form's number, the date and the ОКПО with their captions, rows 1, 4 and
+// 5 up to column 36) and the storekeeper's name end within the first page across: where the
+// table's columns leave that page narrower, the box moves left to end with it, its captions
+// still clear of the institution's lines beside the eater types.
+void KeepCodesOnFirstPage(Fill& f) {
+    constexpr int kBoxLeft = 31, kBoxRight = 36, kKeeperLeft = 29, kKeeperRight = 33;
+    // The box's captions stand right of the labels of the institution's lines.
+    constexpr int kFurthestShift = 9;
+    using office::CellRange;
+    office::Sheet& s = f.sheet;
+    const int last = LastColumnOfFirstPage(s, f.lastColumn);
+    const int shift = std::clamp(kBoxRight - last, 0, kFurthestShift);
+    if (shift == 0)
+        return;
+    for (const int row : {1, 4, 5}) {
+        const CellRange box = CellRange::of(row, kBoxLeft, row, kBoxRight);
+        std::vector<CellRange> merges;
+        for (const CellRange& m : s.merges())
+            if (m.top == row && m.bottom == row && m.left >= kBoxLeft && m.right <= kBoxRight)
+                merges.push_back(m);
+        for (const CellRange& m : merges)
+            s.unmerge(m);
+        std::vector<std::tuple<int, office::CellValue, office::CellStyle>> cells;
+        for (int col = kBoxLeft; col <= kBoxRight; ++col)
+            cells.emplace_back(col, s.value(row, col), s.style(row, col));
+        s.clearContents(box);
+        s.setStyle(box, s.styles().at(0));
+        for (const auto& [col, value, style] : cells) {
+            s.setStyle(CellRange::cell(row, col - shift), style);
+            if (!office::isEmpty(value))
+                s.setValue(row, col - shift, value);
+        }
+        for (const CellRange& m : merges)
+            s.merge(CellRange::of(row, m.left - shift, row, m.right - shift));
+    }
+    const CellRange keeper = CellRange::of(10, kKeeperLeft, 10, kKeeperRight);
+    if (s.mergeAt(10, kKeeperLeft) == keeper && last < kKeeperRight) {
+        s.unmerge(keeper);
+        if (last > kKeeperLeft)
+            s.merge(CellRange::of(10, kKeeperLeft, 10, last));
+    }
+}
+
 } // namespace form299
 
 void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Workbook& book,
@@ -148,19 +195,31 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
                     UserFontSize(QStringLiteral("Schrif"), 8),
                     UserFontSize(QStringLiteral("Schrif1"), std::nullopt),
                     UserFontSize(QStringLiteral("Schrif2"), 8)};
+    // A sheet made without the template (it could not be read) takes the template's type, by
+    // which its columns are measured, so that the form falls on its pages as it was made to.
+    const bool withoutTemplate = f.sheet.pageSetup().titleFirstCol == 0;
+    if (withoutTemplate) {
+        office::CellStyle base = f.sheet.styles().at(0);
+        base.fontName = QStringLiteral("Arial");
+        base.fontSize = 8;
+        f.sheet.styles().setDefault(base);
+    }
     form299::WriteHeader(f);
     form299::WriteEaterTypes(f);
     form299::WriteDishColumns(f);
     form299::WriteIssueHeads(f);
     form299::WriteProducts(f);
     // Without the template's title columns (an unreadable template) pages across still repeat
-    // the row labels and the products' names, on the landscape pages and in the narrow columns
+    // the row labels and the products' names, on the landscape A4 pages and in the narrow columns
     // the form is made for (the keys narrowest), which widen for their values.
     office::PageSetup& page = f.sheet.pageSetup();
-    if (page.titleFirstCol == 0) {
+    if (withoutTemplate) {
         page.titleFirstCol = 1;
         page.titleLastCol = 8;
         page.orientation = office::PageSetup::Orientation::Landscape;
+        // A4 named, as the pages are measured: a spreadsheet left to its own default paper
+        // may take a narrower one.
+        page.paperSize = 9;
         page.marginLeft = page.marginRight = 0.25;
         const auto widthOf = [](int col) {
             switch (col) {
@@ -183,6 +242,7 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
             if (f.sheet.columnWidth(col) == f.sheet.defaultColumnWidth())
                 f.sheet.setColumnWidth(col, widthOf(col));
     }
+    form299::KeepCodesOnFirstPage(f);
     // Pages down break between products; the pages across keep the header's part whole.
     FormPages form;
     form.headerLastRow = f.row(11);

@@ -66,6 +66,7 @@ void WriteEaterTypes(Fill& f);
 void WriteDishColumns(Fill& f);
 void WriteIssueHeads(Fill& f);
 void WriteProducts(Fill& f);
+void KeepCodesOnFirstPage(Fill& f);
 
 // The distinct types of eaters with eaters on the day menu, or only the staff's.
 int CountEaterTypes(Fill& f, bool staffOnly);

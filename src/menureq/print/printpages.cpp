@@ -339,6 +339,15 @@ FormBreaks BreaksOfForm(const office::Sheet& sheet, const FormPages& form, const
 
 namespace {
 
+// The columns past a table narrow to a third of their width at most.
+constexpr double kNarrowestShare = 1.0 / 3;
+
+// The width the first page across holds at `scale`, with a tenth to spare for the room values
+// and texts take when the form is laid out.
+double FirstPageRoom(const office::Sheet& sheet, double scale) {
+    return office::PrintableWidth(sheet.pageSetup()) * kFormSpareAcross / scale * 0.9;
+}
+
 // A table narrower than the header or the signatures beside it: the columns past its last one,
 // which only they take, narrow (each by the same share, to a third at most) as far as the
 // blocks need to fit the first page at the smallest readable scale; a value or text cut there
@@ -358,18 +367,29 @@ void NarrowColumnsPastTheTable(office::Sheet& sheet, const FormPages& form) {
     const double smallest = office::SmallestFont(sheet);
     const double lowest =
         std::max(office::kMinimumPrintScale, smallest > 0 ? kFormSmallestType / smallest : 0.0);
-    // With a tenth to spare for the room values and texts take when the form is laid out.
-    const double room = office::PrintableWidth(sheet.pageSetup()) * kFormSpareAcross / lowest * 0.9;
+    const double room = FirstPageRoom(sheet, lowest);
     const double excess = WidthOf(sheet, range->left, blocksRight) - room;
     const double past = WidthOf(sheet, table->right + 1, blocksRight);
     if (excess <= 0 || past <= 0)
         return;
-    const double share = std::max(1.0 / 3, (past - excess) / past);
+    const double share = std::max(kNarrowestShare, (past - excess) / past);
     for (int col = table->right + 1; col <= blocksRight; ++col)
         sheet.setColumnWidth(col, std::floor(sheet.columnWidth(col) * share * 4) / 4);
 }
 
 } // namespace
+
+int LastColumnOfFirstPage(const office::Sheet& sheet, int tableRight) {
+    const double room = FirstPageRoom(sheet, LowestFormScale(sheet));
+    double used = 0;
+    int col = 1;
+    for (;; ++col) {
+        const double width = office::ColumnWidthPoints(sheet, col);
+        used += col > tableRight ? width * kNarrowestShare : width;
+        if (used > room || col >= office::kMaxColumns)
+            return col - 1;
+    }
+}
 
 void LayOutFormPages(office::Sheet& sheet, const FormPages& form) {
     NarrowColumnsPastTheTable(sheet, form);

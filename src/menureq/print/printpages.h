@@ -45,6 +45,11 @@ void LayOutFormPages(office::Sheet& sheet, const FormPages& form);
 // the form's pages keep to spare; less the title rows when `titled`.
 double FormPageRoom(const office::Sheet& sheet, bool titled);
 
+// The last column the first page across holds at the smallest readable scale, with room to
+// spare for what widens when the form is laid out; the columns past `tableRight`, which only
+// the header and the signatures take, counted narrowed as far as the layout may narrow them.
+int LastColumnOfFirstPage(const office::Sheet& sheet, int tableRight);
+
 // Every printed row at a height of its own, as our measure takes it, so that the spreadsheet
 // lays out the same rows on a page.
 void FixRowHeights(office::Sheet& sheet);
