@@ -65,7 +65,6 @@ public:
 
     std::int64_t dayMenuId() const { return DayMenuId; }
     std::int64_t draftId() const { return DraftId; }
-    std::int64_t postedId() const { return PostedId; }
     double extraWidth() const { return ExtraWidth; }
     const BreakdownTable& table() const { return m_table; }
     QString caption() const { return windowTitle(); }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,40 @@ TEST(ComboTextStart, AChosenNameShowsItsStartAndTheBoxCanHoldItWhole) {
     EXPECT_GT(needed, box.fontMetrics().horizontalAdvance(longName));
     box.resize(needed, box.height());
     EXPECT_GE(box.lineEdit()->width(), box.fontMetrics().horizontalAdvance(longName));
+}
+
+// The width a box asks for follows its entries and font as they change after it was asked
+// once: an entry added, renamed or removed, the list cleared, another list, a larger font.
+TEST(ComboTextStart, TheWidthForEntriesFollowsTheirChanges) {
+    QComboBox box;
+    box.setEditable(true);
+    const QString shortName = QStringLiteral("Чай");
+    const QString longName = QStringLiteral("Запеканка из творога со сгущенным молоком");
+    box.addItems({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    const int narrow = core::WidthForEntries(&box);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    const auto fits = [&box](const QString& name) {
+        return core::WidthForEntries(&box) > box.fontMetrics().horizontalAdvance(name);
+    };
+    box.addItem(longName);
+    EXPECT_TRUE(fits(longName));
+    box.removeItem(2);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    box.setItemText(1, longName);
+    EXPECT_TRUE(fits(longName));
+    box.clear();
+    box.addItems({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    QStringListModel other({longName});
+    box.setModel(&other);
+    EXPECT_TRUE(fits(longName));
+    other.setStringList({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    QFont larger = box.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    box.setFont(larger);
+    EXPECT_GT(core::WidthForEntries(&box), narrow);
 }
