@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 
 namespace core {
@@ -28,6 +28,8 @@ class ListView;
 }
 
 namespace menureq {
+
+class BreakdownGridModel;
 
 // The editor of one menu-requirement: the working copy its opener made (the request's
 // WorkingRequirementId), of the day menu RequirementDayMenuId, saved as RecordId (0 while it
@@ -160,7 +162,8 @@ private:
     QComboBox* CmdS = nullptr;
     QCheckBox* Check1 = nullptr;
     core::ListView* List1 = nullptr;
-    QTableWidget* HF1 = nullptr;
+    QTableView* HF1 = nullptr;
+    BreakdownGridModel* m_grid = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;  // dish
     QLabel* Label2 = nullptr;  // product

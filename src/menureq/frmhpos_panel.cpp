@@ -1,6 +1,7 @@
 // The information panel of the menu-requirement editor: what the selected cell of the grid
 // stands for.
 #include "frmhpos.h"
+#include "frmhpos_grid.h"
 #include "requirementids.h"
 
 #include "core/dbhelpers.h"
@@ -15,7 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace menureq {
 
@@ -47,14 +48,11 @@ void frmHPos::клик1() {
         Label10->setText(QStringLiteral("0"));
         return;
     }
-    const int rows = HF1->rowCount();
-    const int cols = HF1->columnCount();
-    const int row = HF1->currentRow();
-    const int col = HF1->currentColumn();
-    const auto cell = [this](int r, int c) {
-        const QTableWidgetItem* item = HF1->item(r, c);
-        return item ? item->text() : QString();
-    };
+    const int rows = m_grid->rowCount();
+    const int cols = m_grid->columnCount();
+    const int row = HF1->currentIndex().row();
+    const int col = HF1->currentIndex().column();
+    const auto cell = [this](int r, int c) { return m_grid->text(r, c); };
     const bool allEaters = Cm1->currentText() == AllEatersEntry;
     const bool onTotals = row < 0 || row >= rows - 2 || col == cols - 1;
     const bool stock = core::SettingsRow::read(Db()).VestSkl;
