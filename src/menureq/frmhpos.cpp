@@ -481,7 +481,7 @@ void frmHPos::ref() {
         keep = mayKeep && *m_refreshMemo->drawnWidth == ExtraWidth;
     } else {
         const BreakdownInputs asked = in;
-        m_table = BuildBreakdown(Db(), in);
+        m_table = std::make_shared<const BreakdownTable>(BuildBreakdown(Db(), in));
         if (m_inProductClick)
             m_refreshMemo = RefreshMemo{asked, in, std::nullopt, std::nullopt};
     }
@@ -502,8 +502,8 @@ void frmHPos::ref() {
         ArrangeColumns();
         // Only the cells the table filled hold text: most of a large grid is empty.
         core::GrowRowsToContent(HF1, [this](int row, int column) {
-            return row < m_table.rows && column < m_table.cols &&
-                   !m_table.text(row, column).isEmpty();
+            return row < m_table->rows && column < m_table->cols &&
+                   !m_table->text(row, column).isEmpty();
         });
     }
     Form_Resize();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -68,7 +69,7 @@ public:
     std::int64_t dayMenuId() const { return DayMenuId; }
     std::int64_t draftId() const { return DraftId; }
     double extraWidth() const { return ExtraWidth; }
-    const BreakdownTable& table() const { return m_table; }
+    const BreakdownTable& table() const { return *m_table; }
     QString caption() const { return windowTitle(); }
 
 protected:
@@ -128,7 +129,8 @@ private:
     double ExtraWidth = 0;
     int m_longestName = 0; // pixels, with the cell's margins
     bool m_namesMeasured = true;
-    BreakdownTable m_table;
+    // The breakdown last built, which the grid shows once drawn.
+    std::shared_ptr<const BreakdownTable> m_table = std::make_shared<const BreakdownTable>();
     // The last-delivery prices of the total, read once an activation: nothing the editor does
     // changes them, and its refreshes ask for the same products.
     print::LastDeliveryPriceMemo m_prices;

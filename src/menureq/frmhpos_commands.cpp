@@ -365,7 +365,7 @@ void frmHPos::Command2_Click() {
             ? QStringLiteral("SELECT id AS id FROM type_meal WHERE tname=? ORDER BY id LIMIT 1")
             : QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
         Label11->text());
-    dialog.RequirementCardId = m_table.dishOf(HF1->currentIndex().column());
+    dialog.RequirementCardId = m_table->dishOf(HF1->currentIndex().column());
     dialog.RequirementEaterTypeId = IdByName(
         QStringLiteral("SELECT id AS id FROM type_eating WHERE shname=? ORDER BY id LIMIT 1"),
         Label12->text());
@@ -405,7 +405,7 @@ void frmHPos::HF1_DblClick() {
     const auto cellText = [this](int r, int c) { return m_grid->text(r, c); };
     core::OpenRequest line(core::WindowMode::RequirementDishes);
     line.WorkingRequirementId = DraftId;
-    line.RequirementCardId = m_table.dishOf(col);
+    line.RequirementCardId = m_table->dishOf(col);
     line.RequirementMealId =
         IdByName(QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
                  cellText(1, col));
@@ -419,7 +419,7 @@ void frmHPos::HF1_DblClick() {
                !cellText(row, col).isEmpty()) {
         line = core::OpenRequest(core::WindowMode::RequirementLines);
         line.WorkingRequirementId = DraftId;
-        line.RequirementCardId = m_table.dishOf(col);
+        line.RequirementCardId = m_table->dishOf(col);
         line.RequirementMealId = IdByName(
             QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
             cellText(1, col));

@@ -15,7 +15,8 @@
 
 namespace menureq {
 
-BreakdownGridModel::BreakdownGridModel(QObject* parent) : QAbstractTableModel(parent) {
+BreakdownGridModel::BreakdownGridModel(QObject* parent)
+    : QAbstractTableModel(parent), m_table(std::make_shared<const BreakdownTable>()) {
     for (const bool bold : {false, true})
         for (const bool large : {false, true}) {
             QFont& font = m_fonts[bold][large];
@@ -25,41 +26,41 @@ BreakdownGridModel::BreakdownGridModel(QObject* parent) : QAbstractTableModel(pa
         }
 }
 
-void BreakdownGridModel::show(const BreakdownTable& table) {
+void BreakdownGridModel::show(std::shared_ptr<const BreakdownTable> table) {
     beginResetModel();
-    m_table = table;
+    m_table = std::move(table);
     endResetModel();
 }
 
 void BreakdownGridModel::clear() {
     beginResetModel();
-    m_table = BreakdownTable();
+    m_table = std::make_shared<const BreakdownTable>();
     endResetModel();
 }
 
 QString BreakdownGridModel::text(int row, int column) const {
-    if (row < 0 || column < 0 || row >= m_table.rows || column >= m_table.cols)
+    if (row < 0 || column < 0 || row >= m_table->rows || column >= m_table->cols)
         return QString();
-    return m_table.text(row, column);
+    return m_table->text(row, column);
 }
 
 const QFont& BreakdownGridModel::fontOf(int row, int column) const {
-    const GridCell& cell = m_table.cells[row][column];
+    const GridCell& cell = m_table->cells[row][column];
     return m_fonts[cell.bold || row < 3 || column == 0][cell.large];
 }
 
 int BreakdownGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_table.rows;
+    return parent.isValid() ? 0 : m_table->rows;
 }
 
 int BreakdownGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_table.cols;
+    return parent.isValid() ? 0 : m_table->cols;
 }
 
 QVariant BreakdownGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_table.rows || index.column() >= m_table.cols)
+    if (!index.isValid() || index.row() >= m_table->rows || index.column() >= m_table->cols)
         return QVariant();
-    const GridCell& cell = m_table.cells[index.row()][index.column()];
+    const GridCell& cell = m_table->cells[index.row()][index.column()];
     if (cell.text.isEmpty())
         return QVariant();
     switch (role) {
@@ -84,7 +85,7 @@ void frmHPos::clearGrid() {
 }
 
 void frmHPos::showTable() {
-    const BreakdownTable& t = m_table;
+    const BreakdownTable& t = *m_table;
     // The rows share a height or two: each converted once.
     std::map<int, int> heights;
     const auto pixels = [this, &heights](int twips) {
@@ -112,7 +113,7 @@ void frmHPos::showTable() {
                                [](const auto& a, const auto& b) { return a.second < b.second; })
                   ->first;
     rowHeader->setDefaultSectionSize(usual > 0 ? pixels(usual) : m_ownRowHeight);
-    m_grid->show(t);
+    m_grid->show(m_table);
     for (int r = 0; r < t.rows; ++r) {
         if (t.rowHeights[r] == 0)
             HF1->setRowHidden(r, true);

@@ -104,7 +104,7 @@ void frmHPos::клик1() {
             Label12->setText(Cm1->currentText());
         else
             Label12->setText(Blank(cell(row, 0)) ? Dash : cell(row, 0));
-        const std::int64_t card = Blank(Label1->text()) ? 0 : m_table.dishOf(col);
+        const std::int64_t card = Blank(Label1->text()) ? 0 : m_table->dishOf(col);
         const std::int64_t eaterType =
             Blank(Label12->text())
                 ? 0
@@ -135,7 +135,8 @@ void frmHPos::клик1() {
                         if (row == 2 ? c != col : cell(1, c) != Label11->text())
                             continue;
                         for (int r = 3; r <= rows - 3; ++r)
-                            if (r < m_table.rows && c < m_table.cols && m_table.at(r, c).large)
+                            if (r < m_table->rows && c < m_table->cols &&
+                                m_table->cells[r][c].large)
                                 sum += number(cell(r, c)).value_or(0);
                     }
                 Label10->setText(vb::NumberToText(sum));
