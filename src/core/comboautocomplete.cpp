@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,6 +16,8 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -121,6 +124,33 @@ private:
     QComboBox* m_box;
 };
 
+// The advance of the widest entry. Shaping a text is the dear part of measuring it: the entries
+// are ranked by the sum of their letters' advances, and only those the ranking leaves within
+// reach of the widest so far (an eighth for kerning and joined letters) are shaped.
+int Widest(const QComboBox* box, const QFontMetrics& fm) {
+    QHash<char16_t, int> letters;
+    std::vector<std::pair<int, int>> ranked; // estimate, entry
+    ranked.reserve(static_cast<std::size_t>(box->count()));
+    for (int i = 0; i < box->count(); ++i) {
+        int estimate = 0;
+        for (const QChar c : box->itemText(i)) {
+            auto known = letters.constFind(c.unicode());
+            if (known == letters.constEnd())
+                known = letters.insert(c.unicode(), fm.horizontalAdvance(c));
+            estimate += *known;
+        }
+        ranked.emplace_back(estimate, i);
+    }
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    int widest = 0;
+    for (const auto& [estimate, entry] : ranked) {
+        if (estimate + estimate / 8 + 2 < widest)
+            break;
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(entry)));
+    }
+    return widest;
+}
+
 // The advance of a box's widest entry, kept with the box until its entries or its font
 // change: a long list is dear to measure, and a window lays its boxes out again at each
 // activation and resize.
@@ -132,9 +162,7 @@ public:
         if (box->model() != m_model)
             watch(box->model());
         if (!m_known || box->font() != m_font || box->modelColumn() != m_column) {
-            m_widest = 0;
-            for (int i = 0; i < box->count(); ++i)
-                m_widest = std::max(m_widest, fm.horizontalAdvance(box->itemText(i)));
+            m_widest = Widest(box, fm);
             m_font = box->font();
             m_column = box->modelColumn();
             m_known = true;

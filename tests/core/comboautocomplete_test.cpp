@@ -186,3 +186,27 @@ TEST(ComboTextStart, TheWidthForEntriesFollowsTheirChanges) {
     box.setFont(larger);
     EXPECT_GT(core::WidthForEntries(&box), narrow);
 }
+
+// Among entries whose letters differ in width, the widest is found whether it has the most
+// letters or not.
+TEST(ComboTextStart, TheWidthForEntriesIsThatOfTheWidestEntry) {
+    const QStringList names = {QStringLiteral("ШЖЩМ ЖШЩМ"),   QStringLiteral("iiiiiiiiiiiiiiiiiii"),
+                               QStringLiteral("AVATAR WAVE"), QStringLiteral("Тмин, ffi"),
+                               QStringLiteral("ЮЮЮЮЮЮЮ"),     QStringLiteral("ll ll ll ll ll ll")};
+    for (int order = 0; order < 2; ++order) {
+        QComboBox all;
+        all.addItems(order == 0 ? names : QStringList(names.rbegin(), names.rend()));
+        int widest = 0;
+        QString widestName;
+        for (const QString& name : names)
+            if (all.fontMetrics().horizontalAdvance(name) > widest) {
+                widest = all.fontMetrics().horizontalAdvance(name);
+                widestName = name;
+            }
+        QComboBox alone;
+        alone.addItem(widestName);
+        alone.setCurrentIndex(-1);
+        all.setCurrentIndex(-1);
+        EXPECT_EQ(core::WidthForEntries(&all), core::WidthForEntries(&alone)) << order;
+    }
+}
