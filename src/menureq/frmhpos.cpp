@@ -18,7 +18,6 @@
 #include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
-#include "core/textmeasures.h"
 #include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
@@ -46,7 +45,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace menureq {
 
