@@ -4,15 +4,21 @@
 #include "searchablechoices.h"
 #include "vb/vb.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -118,6 +124,80 @@ private:
     QComboBox* m_box;
 };
 
+// The advance of the widest entry. Shaping a text is the dear part of measuring it: the entries
+// are ranked by the sum of their letters' advances, and only those the ranking leaves within
+// reach of the widest so far (an eighth for kerning and joined letters) are shaped.
+int Widest(const QComboBox* box, const QFontMetrics& fm) {
+    QHash<char16_t, int> letters;
+    std::vector<std::pair<int, int>> ranked; // estimate, entry
+    ranked.reserve(static_cast<std::size_t>(box->count()));
+    for (int i = 0; i < box->count(); ++i) {
+        int estimate = 0;
+        for (const QChar c : box->itemText(i)) {
+            auto known = letters.constFind(c.unicode());
+            if (known == letters.constEnd())
+                known = letters.insert(c.unicode(), fm.horizontalAdvance(c));
+            estimate += *known;
+        }
+        ranked.emplace_back(estimate, i);
+    }
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    int widest = 0;
+    for (const auto& [estimate, entry] : ranked) {
+        if (estimate + estimate / 8 + 2 < widest)
+            break;
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(entry)));
+    }
+    return widest;
+}
+
+// The advance of a box's widest entry, kept with the box until its entries or its font
+// change: a long list is dear to measure, and a window lays its boxes out again at each
+// activation and resize.
+class EntryWidthMemo final : public QObject {
+public:
+    explicit EntryWidthMemo(QComboBox* box) : QObject(box) {}
+
+    int widest(const QComboBox* box, const QFontMetrics& fm) {
+        if (box->model() != m_model)
+            watch(box->model());
+        if (!m_known || box->font() != m_font || box->modelColumn() != m_column) {
+            m_widest = Widest(box, fm);
+            m_font = box->font();
+            m_column = box->modelColumn();
+            m_known = true;
+        }
+        return m_widest;
+    }
+
+private:
+    void watch(QAbstractItemModel* model) {
+        for (const QMetaObject::Connection& c : m_connections)
+            disconnect(c);
+        m_connections.clear();
+        m_model = model;
+        m_known = false;
+        if (!model)
+            return;
+        const auto forget = [this] { m_known = false; };
+        m_connections = {
+            connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(model, &QAbstractItemModel::dataChanged, this, forget),
+            connect(model, &QAbstractItemModel::modelReset, this, forget),
+            connect(model, &QAbstractItemModel::layoutChanged, this, forget),
+        };
+    }
+
+    QPointer<QAbstractItemModel> m_model;
+    std::vector<QMetaObject::Connection> m_connections;
+    QFont m_font;
+    int m_column = 0;
+    int m_widest = 0;
+    bool m_known = false;
+};
+
 } // namespace
 
 void InstallComboAutoComplete(QComboBox* box) {
@@ -149,9 +229,13 @@ int WidthForEntries(const QComboBox* box) {
     if (!box)
         return 0;
     const QFontMetrics fm = box->fontMetrics();
-    int widest = fm.horizontalAdvance(box->currentText());
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    EntryWidthMemo* memo = nullptr;
+    for (QObject* child : box->children())
+        if ((memo = dynamic_cast<EntryWidthMemo*>(child)))
+            break;
+    if (!memo)
+        memo = new EntryWidthMemo(const_cast<QComboBox*>(box));
+    const int widest = std::max(fm.horizontalAdvance(box->currentText()), memo->widest(box, fm));
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = box->isEditable();

@@ -1,6 +1,7 @@
 // The menu-requirement editor: controls, load, activation, the product list, the views and
 // the layout.
 #include "frmhpos.h"
+#include "frmhpos_grid.h"
 #include "requirementids.h"
 
 #include "draftlinesums.h"
@@ -17,7 +18,6 @@
 #include "core/listviewhelpers.h"
 #include "core/settingsrow.h"
 #include "core/statustext.h"
-#include "core/textmeasures.h"
 #include "core/twips.h"
 #include "core/unexpectederror.h"
 #include "settings/appsettings.h"
@@ -38,14 +38,13 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace menureq {
 
@@ -105,8 +104,10 @@ void frmHPos::buildControls() {
     List1->setRootIsDecorated(false);
     List1->header()->setVisible(false);
     List1->installEventFilter(this);
-    HF1 = new QTableWidget(this);
+    HF1 = new QTableView(this);
     HF1->setObjectName(QStringLiteral("HF1"));
+    m_grid = new BreakdownGridModel(HF1);
+    HF1->setModel(m_grid);
     HF1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HF1->horizontalHeader()->setVisible(false);
     HF1->verticalHeader()->setVisible(false);
@@ -158,10 +159,10 @@ void frmHPos::buildControls() {
                          [this] { Check1_Click(); });
     core::ConnectCommand(List1, &QTreeView::clicked, this, QStringLiteral("List1_Click"),
                          [this] { List1_Click(); });
-    core::ConnectCommand(HF1, &QTableWidget::cellClicked, this, QStringLiteral("HF1_Click"),
+    core::ConnectCommand(HF1, &QTableView::clicked, this, QStringLiteral("HF1_Click"),
                          [this] { клик1(); });
-    core::ConnectCommand(HF1, &QTableWidget::cellDoubleClicked, this,
-                         QStringLiteral("HF1_DblClick"), [this] { HF1_DblClick(); });
+    core::ConnectCommand(HF1, &QTableView::doubleClicked, this, QStringLiteral("HF1_DblClick"),
+                         [this] { HF1_DblClick(); });
 }
 
 void frmHPos::buildToolbar() {
@@ -430,13 +431,6 @@ void frmHPos::setViewParts(BreakdownView view) {
                                                       : QStringLiteral("Прием пищи:"));
 }
 
-void frmHPos::clearGrid() {
-    HF1->clear();
-    HF1->setRowCount(0);
-    HF1->setColumnCount(0);
-    HF1->hide();
-}
-
 void frmHPos::ref() {
     // The second refresh of one Cm2_Click may keep the grid the first drew: with the product
     // list hidden nothing reads the grid in between, so it is emptied only once the refresh
@@ -485,7 +479,7 @@ void frmHPos::ref() {
         keep = mayKeep && *m_refreshMemo->drawnWidth == ExtraWidth;
     } else {
         const BreakdownInputs asked = in;
-        m_table = BuildBreakdown(Db(), in);
+        m_table = std::make_shared<const BreakdownTable>(BuildBreakdown(Db(), in));
         if (m_inProductClick)
             m_refreshMemo = RefreshMemo{asked, in, std::nullopt, std::nullopt};
     }
@@ -506,8 +500,8 @@ void frmHPos::ref() {
         ArrangeColumns();
         // Only the cells the table filled hold text: most of a large grid is empty.
         core::GrowRowsToContent(HF1, [this](int row, int column) {
-            return row < m_table.rows && column < m_table.cols &&
-                   !m_table.text(row, column).isEmpty();
+            return row < m_table->rows && column < m_table->cols &&
+                   !m_table->text(row, column).isEmpty();
         });
     }
     Form_Resize();
@@ -526,119 +520,6 @@ void frmHPos::refreshTotal() {
     if (m_inProductClick && m_refreshMemo)
         m_refreshMemo->total = total;
     SummText->setText(vb::NumberToText(total));
-}
-
-void frmHPos::showTable() {
-    const BreakdownTable& t = m_table;
-    // The rows share a height or two: each converted once.
-    std::map<int, int> heights;
-    const auto pixels = [this, &heights](int twips) {
-        const auto known = heights.find(twips);
-        return known != heights.end() ? known->second
-                                      : heights.emplace(twips, Twips(this, twips)).first->second;
-    };
-    // The height most rows take is made the rows' own before they are made, so that a long
-    // grid is not resized row by row; the rows that keep the grid's own height are set back.
-    QHeaderView* rowHeader = HF1->verticalHeader();
-    if (m_ownRowHeight == 0)
-        m_ownRowHeight = rowHeader->defaultSectionSize();
-    std::map<int, int> rowsOfHeight;
-    for (const int twips : t.rowHeights)
-        if (twips > 0)
-            ++rowsOfHeight[twips];
-    const int usual =
-        rowsOfHeight.empty()
-            ? -1
-            : std::max_element(rowsOfHeight.begin(), rowsOfHeight.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; })
-                  ->first;
-    rowHeader->setDefaultSectionSize(usual > 0 ? pixels(usual) : m_ownRowHeight);
-    HF1->setRowCount(t.rows);
-    HF1->setColumnCount(t.cols);
-    // The four fonts a cell can have, made once rather than per cell.
-    QFont fonts[2][2];
-    for (const bool bold : {false, true})
-        for (const bool large : {false, true}) {
-            QFont& font = fonts[bold][large];
-            font.setBold(bold);
-            if (large)
-                font.setPointSize(12);
-        }
-    for (int r = 0; r < t.rows; ++r) {
-        for (int c = 0; c < t.cols; ++c) {
-            const GridCell& cell = t.cells[r][c];
-            // Most cells of a large grid are empty (a dish holds few of the products): they
-            // show nothing whatever their font, and cannot be edited, so they get no item.
-            if (cell.text.isEmpty())
-                continue;
-            auto* item = new QTableWidgetItem(cell.text);
-            item->setFont(fonts[cell.bold || r < 3 || c == 0][cell.large]);
-            if (cell.centred || r < 3)
-                item->setTextAlignment(Qt::AlignCenter);
-            HF1->setItem(r, c, item);
-        }
-        if (t.rowHeights[r] == 0)
-            HF1->setRowHidden(r, true);
-        else if (t.rowHeights[r] > 0 && t.rowHeights[r] != usual)
-            HF1->setRowHeight(r, pixels(t.rowHeights[r]));
-        else if (t.rowHeights[r] < 0 && usual > 0)
-            HF1->setRowHeight(r, m_ownRowHeight);
-    }
-    // Free merging: runs of equal text along the merged rows, then down the merged columns.
-    std::vector<std::vector<bool>> covered(t.rows, std::vector<bool>(t.cols, false));
-    for (int r : t.mergedRows) {
-        for (int c = 0; c < t.cols;) {
-            int end = c + 1;
-            while (end < t.cols && !t.text(r, c).isEmpty() && t.text(r, end) == t.text(r, c))
-                ++end;
-            if (end - c > 1) {
-                HF1->setSpan(r, c, 1, end - c);
-                for (int k = c; k < end; ++k)
-                    covered[r][k] = true;
-            }
-            c = end;
-        }
-    }
-    for (int c : t.mergedCols) {
-        if (c >= t.cols)
-            continue;
-        for (int r = 0; r < t.rows;) {
-            int end = r + 1;
-            while (end < t.rows && !covered[r][c] && !covered[end][c] && !t.text(r, c).isEmpty() &&
-                   t.text(end, c) == t.text(r, c))
-                ++end;
-            if (end - r > 1)
-                HF1->setSpan(r, c, end - r, 1);
-            r = end;
-        }
-    }
-}
-
-void frmHPos::ArrangeColumns() {
-    const double W = ExtraWidth;
-    if (!List1->isHidden()) {
-        List1->setFixedWidth(Twips(this, W + 1665));
-        Cm2->setFixedWidth(Twips(this, W + 1920));
-        CmdS->setFixedWidth(Twips(this, W + 1920));
-    }
-    if (HF1->columnCount() == 0)
-        return;
-    // The products' names may wrap, but none of their words is cut.
-    int longestWord = 0;
-    core::TextMeasures measures;
-    for (int r = 0; r < HF1->rowCount(); ++r)
-        if (const QTableWidgetItem* item = HF1->item(r, 0))
-            for (const QString& word : item->text().split(QLatin1Char(' ')))
-                longestWord = std::max(longestWord, measures.advance(item->font(), word) + 8);
-    HF1->setColumnWidth(0, std::max(Twips(this, std::round(W + 900)), longestWord));
-    for (int c = HF1->columnCount() - 1; c >= 1; c -= 2)
-        HF1->setColumnWidth(c, Twips(this, std::round(W + 1300)));
-    for (int c = HF1->columnCount() - 2; c >= 1; c -= 2) {
-        HF1->setColumnWidth(c, 0);
-        HF1->setColumnHidden(c, true);
-    }
-    if (HF1->rowCount() > 0)
-        HF1->setRowHeight(0, Twips(this, 5));
 }
 
 void frmHPos::Form_Resize() {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -20,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 
 namespace core {
@@ -28,6 +29,8 @@ class ListView;
 }
 
 namespace menureq {
+
+class BreakdownGridModel;
 
 // The editor of one menu-requirement: the working copy its opener made (the request's
 // WorkingRequirementId), of the day menu RequirementDayMenuId, saved as RecordId (0 while it
@@ -65,9 +68,8 @@ public:
 
     std::int64_t dayMenuId() const { return DayMenuId; }
     std::int64_t draftId() const { return DraftId; }
-    std::int64_t postedId() const { return PostedId; }
     double extraWidth() const { return ExtraWidth; }
-    const BreakdownTable& table() const { return m_table; }
+    const BreakdownTable& table() const { return *m_table; }
     QString caption() const { return windowTitle(); }
 
 protected:
@@ -127,7 +129,8 @@ private:
     double ExtraWidth = 0;
     int m_longestName = 0; // pixels, with the cell's margins
     bool m_namesMeasured = true;
-    BreakdownTable m_table;
+    // The breakdown last built, which the grid shows once drawn.
+    std::shared_ptr<const BreakdownTable> m_table = std::make_shared<const BreakdownTable>();
     // The last-delivery prices of the total, read once an activation: nothing the editor does
     // changes them, and its refreshes ask for the same products.
     print::LastDeliveryPriceMemo m_prices;
@@ -161,7 +164,8 @@ private:
     QComboBox* CmdS = nullptr;
     QCheckBox* Check1 = nullptr;
     core::ListView* List1 = nullptr;
-    QTableWidget* HF1 = nullptr;
+    QTableView* HF1 = nullptr;
+    BreakdownGridModel* m_grid = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;  // dish
     QLabel* Label2 = nullptr;  // product

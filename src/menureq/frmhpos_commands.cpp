@@ -1,6 +1,7 @@
 // The menu-requirement editor's commands: toolbar, prints, saving, the issue, closing,
 // product replacement and the editing of a line in the record editor.
 #include "frmhpos.h"
+#include "frmhpos_grid.h"
 #include "requirementids.h"
 
 #include "requirementbalances.h"
@@ -28,7 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 namespace menureq {
@@ -371,7 +372,7 @@ void frmHPos::Command2_Click() {
             ? QStringLiteral("SELECT id AS id FROM type_meal WHERE tname=? ORDER BY id LIMIT 1")
             : QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
         Label11->text());
-    dialog.RequirementCardId = m_table.dishOf(HF1->currentColumn());
+    dialog.RequirementCardId = m_table->dishOf(HF1->currentIndex().column());
     dialog.RequirementEaterTypeId = IdByName(
         QStringLiteral("SELECT id AS id FROM type_eating WHERE shname=? ORDER BY id LIMIT 1"),
         Label12->text());
@@ -405,16 +406,13 @@ void frmHPos::Command2_Click() {
 
 void frmHPos::HF1_DblClick() {
     core::Globals& g = core::globals();
-    const int row = HF1->currentRow();
-    const int col = HF1->currentColumn();
-    const int last = HF1->columnCount() - 1;
-    const auto cellText = [this](int r, int c) {
-        const QTableWidgetItem* item = HF1->item(r, c);
-        return item ? item->text() : QString();
-    };
+    const int row = HF1->currentIndex().row();
+    const int col = HF1->currentIndex().column();
+    const int last = m_grid->columnCount() - 1;
+    const auto cellText = [this](int r, int c) { return m_grid->text(r, c); };
     core::OpenRequest line(core::WindowMode::RequirementDishes);
     line.WorkingRequirementId = DraftId;
-    line.RequirementCardId = m_table.dishOf(col);
+    line.RequirementCardId = m_table->dishOf(col);
     line.RequirementMealId =
         IdByName(QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
                  cellText(1, col));
@@ -424,11 +422,11 @@ void frmHPos::HF1_DblClick() {
         line.RequirementEaterTypeId = view;
         line.RequirementEaterCount = static_cast<int>(vb::Val(Label13->text()));
         shown = true;
-    } else if (row > 2 && row < HF1->rowCount() - 2 && col != 0 && col != last &&
+    } else if (row > 2 && row < m_grid->rowCount() - 2 && col != 0 && col != last &&
                !cellText(row, col).isEmpty()) {
         line = core::OpenRequest(core::WindowMode::RequirementLines);
         line.WorkingRequirementId = DraftId;
-        line.RequirementCardId = m_table.dishOf(col);
+        line.RequirementCardId = m_table->dishOf(col);
         line.RequirementMealId = IdByName(
             QStringLiteral("SELECT id AS id FROM eating WHERE ename=? ORDER BY id LIMIT 1"),
             cellText(1, col));

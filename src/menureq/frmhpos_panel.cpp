@@ -1,6 +1,7 @@
 // The information panel of the menu-requirement editor: what the selected cell of the grid
 // stands for.
 #include "frmhpos.h"
+#include "frmhpos_grid.h"
 #include "requirementids.h"
 
 #include "core/dbhelpers.h"
@@ -15,7 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace menureq {
 
@@ -47,14 +48,11 @@ void frmHPos::клик1() {
         Label10->setText(QStringLiteral("0"));
         return;
     }
-    const int rows = HF1->rowCount();
-    const int cols = HF1->columnCount();
-    const int row = HF1->currentRow();
-    const int col = HF1->currentColumn();
-    const auto cell = [this](int r, int c) {
-        const QTableWidgetItem* item = HF1->item(r, c);
-        return item ? item->text() : QString();
-    };
+    const int rows = m_grid->rowCount();
+    const int cols = m_grid->columnCount();
+    const int row = HF1->currentIndex().row();
+    const int col = HF1->currentIndex().column();
+    const auto cell = [this](int r, int c) { return m_grid->text(r, c); };
     const bool allEaters = Cm1->currentText() == AllEatersEntry;
     const bool onTotals = row < 0 || row >= rows - 2 || col == cols - 1;
     const bool stock = core::SettingsRow::read(Db()).VestSkl;
@@ -106,7 +104,7 @@ void frmHPos::клик1() {
             Label12->setText(Cm1->currentText());
         else
             Label12->setText(Blank(cell(row, 0)) ? Dash : cell(row, 0));
-        const std::int64_t card = Blank(Label1->text()) ? 0 : m_table.dishOf(col);
+        const std::int64_t card = Blank(Label1->text()) ? 0 : m_table->dishOf(col);
         const std::int64_t eaterType =
             Blank(Label12->text())
                 ? 0
@@ -137,7 +135,8 @@ void frmHPos::клик1() {
                         if (row == 2 ? c != col : cell(1, c) != Label11->text())
                             continue;
                         for (int r = 3; r <= rows - 3; ++r)
-                            if (r < m_table.rows && c < m_table.cols && m_table.at(r, c).large)
+                            if (r < m_table->rows && c < m_table->cols &&
+                                m_table->cells[r][c].large)
                                 sum += number(cell(r, c)).value_or(0);
                     }
                 Label10->setText(vb::NumberToText(sum));

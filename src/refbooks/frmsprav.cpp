@@ -191,7 +191,6 @@ void frmSprav::Form_Load() {
     m_layout = BuildModeLayout(m_mode, LayoutInputs::read());
     m_masterSortColumn = m_layout.masterSortColumn;
     m_detailSortColumn = m_layout.detailSortColumn;
-    m_queryText = m_layout.loadQuery;
     m_master->setSelectionMode(m_layout.singleSelection ? QAbstractItemView::SingleSelection
                                                         : QAbstractItemView::ExtendedSelection);
     core::SetListColumns(m_master, m_layout.master.headers());

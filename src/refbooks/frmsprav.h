@@ -107,14 +107,10 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     QFrame* filterFrame() const { return m_frame; }
     QAction* button(const QString& key) const;
-    // The working query text of the last fill of either list.
-    const QString& queryText() const { return m_queryText; }
     // What the open command opens for the detail row selected last (OpenTarget).
     int openTargetKind() const { return m_openTarget; }
     int masterSortColumn() const { return m_masterSortColumn; }
-    bool masterSortDescending() const { return m_masterSortDescending; }
     int detailSortColumn() const { return m_detailSortColumn; }
-    bool detailSortDescending() const { return m_detailSortDescending; }
 
     // Mode 31: the plan-menu summary beside the planned days, run by a click on its tab strip;
     // nullptr in the other modes.
@@ -173,7 +169,6 @@ private:
     void restartFind(core::ListView* list);
     bool askToOpen(const QString& question);
     void openCardEditor();
-    int listRow(core::ListView* list) const;
     std::int64_t keyOf(core::ListView* list, int row, int fromEnd = 0) const;
     void unloadLater();
 
@@ -238,7 +233,6 @@ private:
     bool m_loadActivationDue = false;
     bool m_echoOfLoad = false;
     bool m_listRead = false;
-    QString m_queryText;
     int m_masterSortColumn = 1;
     bool m_masterSortDescending = false;
     int m_detailSortColumn = 0;

@@ -42,10 +42,6 @@ std::int64_t frmSprav::keyOf(core::ListView* list, int row, int fromEnd) const {
     return KeyNumber(list->text(row, layout.last() - fromEnd));
 }
 
-int frmSprav::listRow(core::ListView* list) const {
-    return list->currentRow();
-}
-
 void frmSprav::ref() {
     m_listRead = true;
     db::Database* database = core::CurrentDatabase();
@@ -68,12 +64,9 @@ void frmSprav::ref() {
         m_master->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
     FilledRows rows(static_cast<int>(m_layout.master.columns.size()));
-    m_queryText.clear();
     if (database) {
         try {
-            const Query query = MasterQuery(*database, m_layout, in);
-            m_queryText = query.sql;
-            rows = FillMasterRows(*database, m_layout, query);
+            rows = FillMasterRows(*database, m_layout, MasterQuery(*database, m_layout, in));
         } catch (const std::exception&) {
             // A book whose tables the file lacks stays empty.
         }

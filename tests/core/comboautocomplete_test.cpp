@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,64 @@ TEST(ComboTextStart, AChosenNameShowsItsStartAndTheBoxCanHoldItWhole) {
     EXPECT_GT(needed, box.fontMetrics().horizontalAdvance(longName));
     box.resize(needed, box.height());
     EXPECT_GE(box.lineEdit()->width(), box.fontMetrics().horizontalAdvance(longName));
+}
+
+// The width a box asks for follows its entries and font as they change after it was asked
+// once: an entry added, renamed or removed, the list cleared, another list, a larger font.
+TEST(ComboTextStart, TheWidthForEntriesFollowsTheirChanges) {
+    QComboBox box;
+    box.setEditable(true);
+    const QString shortName = QStringLiteral("Чай");
+    const QString longName = QStringLiteral("Запеканка из творога со сгущенным молоком");
+    box.addItems({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    const int narrow = core::WidthForEntries(&box);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    const auto fits = [&box](const QString& name) {
+        return core::WidthForEntries(&box) > box.fontMetrics().horizontalAdvance(name);
+    };
+    box.addItem(longName);
+    EXPECT_TRUE(fits(longName));
+    box.removeItem(2);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    box.setItemText(1, longName);
+    EXPECT_TRUE(fits(longName));
+    box.clear();
+    box.addItems({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    QStringListModel other({longName});
+    box.setModel(&other);
+    EXPECT_TRUE(fits(longName));
+    other.setStringList({shortName, QStringLiteral("Какао")});
+    box.setCurrentIndex(0);
+    EXPECT_EQ(core::WidthForEntries(&box), narrow);
+    QFont larger = box.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    box.setFont(larger);
+    EXPECT_GT(core::WidthForEntries(&box), narrow);
+}
+
+// Among entries whose letters differ in width, the widest is found whether it has the most
+// letters or not.
+TEST(ComboTextStart, TheWidthForEntriesIsThatOfTheWidestEntry) {
+    const QStringList names = {QStringLiteral("ШЖЩМ ЖШЩМ"),   QStringLiteral("iiiiiiiiiiiiiiiiiii"),
+                               QStringLiteral("AVATAR WAVE"), QStringLiteral("Тмин, ffi"),
+                               QStringLiteral("ЮЮЮЮЮЮЮ"),     QStringLiteral("ll ll ll ll ll ll")};
+    for (int order = 0; order < 2; ++order) {
+        QComboBox all;
+        all.addItems(order == 0 ? names : QStringList(names.rbegin(), names.rend()));
+        int widest = 0;
+        QString widestName;
+        for (const QString& name : names)
+            if (all.fontMetrics().horizontalAdvance(name) > widest) {
+                widest = all.fontMetrics().horizontalAdvance(name);
+                widestName = name;
+            }
+        QComboBox alone;
+        alone.addItem(widestName);
+        alone.setCurrentIndex(-1);
+        all.setCurrentIndex(-1);
+        EXPECT_EQ(core::WidthForEntries(&all), core::WidthForEntries(&alone)) << order;
+    }
 }

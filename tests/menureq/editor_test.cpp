@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <cmath>
@@ -283,27 +283,29 @@ TEST_F(EditorTest, PrintsRunByNameWithTheEditorsValues) {
 }
 
 // What the grid shows, cell by cell, with its spans and sizes.
-QStringList GridPicture(const QTableWidget* grid) {
+QStringList GridPicture(const QTableView* grid) {
+    const QAbstractItemModel* model = grid->model();
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < model->rowCount(); ++r)
         out << QStringLiteral("row %1 %2 %3")
                    .arg(r)
                    .arg(grid->rowHeight(r))
                    .arg(grid->isRowHidden(r));
-    for (int c = 0; c < grid->columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         out << QStringLiteral("col %1 %2 %3")
                    .arg(c)
                    .arg(grid->columnWidth(c))
                    .arg(grid->isColumnHidden(c));
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            const QTableWidgetItem* item = grid->item(r, c);
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const bool filled = index.data(Qt::DisplayRole).isValid();
             out << QStringLiteral("%1,%2 %3 %4 %5 %6x%7")
                        .arg(r)
                        .arg(c)
-                       .arg(item ? item->text() : QStringLiteral("-"))
-                       .arg(item ? item->font().toString() : QString())
-                       .arg(item ? int(item->textAlignment()) : -1)
+                       .arg(filled ? index.data(Qt::DisplayRole).toString() : QStringLiteral("-"))
+                       .arg(filled ? index.data(Qt::FontRole).value<QFont>().toString() : QString())
+                       .arg(filled ? index.data(Qt::TextAlignmentRole).toInt() : -1)
                        .arg(grid->rowSpan(r, c))
                        .arg(grid->columnSpan(r, c));
         }
@@ -317,7 +319,7 @@ TEST_F(EditorTest, TheGridIsDrawnAsARefreshDrawsIt) {
                  {db::Value(QStringLiteral("Картофель продовольственный свежий ранний")),
                   db::Value(potato)});
     auto w = open();
-    auto* grid = child<QTableWidget>(w.get(), "HF1");
+    auto* grid = child<QTableView>(w.get(), "HF1");
     const QStringList opened = GridPicture(grid);
     w->ref();
     EXPECT_EQ(GridPicture(grid), opened);
@@ -330,7 +332,7 @@ TEST_F(EditorTest, TheGridIsDrawnAsARefreshDrawsIt) {
             views->setCurrentIndex(view);
             w->Cm1_Click();
             const QStringList chosen = GridPicture(grid);
-            ASSERT_GT(grid->rowCount(), 3);
+            ASSERT_GT(grid->model()->rowCount(), 3);
             w->ref();
             EXPECT_EQ(GridPicture(grid), chosen) << width << " " << view;
         }

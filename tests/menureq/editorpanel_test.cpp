@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -44,7 +44,10 @@ protected:
     }
     // A cell chosen as a click chooses it.
     Panel pick(frmHPos* w, int row, int col) {
-        child<QTableWidget>(w, "HF1")->setCurrentCell(row, col);
+        {
+            auto* grid = child<QTableView>(w, "HF1");
+            grid->setCurrentIndex(grid->model()->index(row, col));
+        }
         w->клик1();
         return panel(w);
     }
@@ -207,15 +210,15 @@ TEST_F(EditorPanelTest, AnEmptyListResetsThePanel) {
 
 TEST_F(EditorPanelTest, ThePanelFollowsTheArrowKeysAfterTheCursorHasMoved) {
     const auto w = open();
-    auto* grid = child<QTableWidget>(w.get(), "HF1");
+    auto* grid = child<QTableView>(w.get(), "HF1");
     pick(w.get(), 3, 2);
     grid->setFocus();
     key(grid, Qt::Key_Down);
-    EXPECT_EQ(grid->currentRow(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 4);
     QApplication::processEvents();
     EXPECT_EQ(panel(w.get()).needed, QStringLiteral("0,65 кг"));
     // Other keys leave the panel alone.
-    grid->setCurrentCell(5, 2);
+    grid->setCurrentIndex(grid->model()->index(5, 2));
     key(grid, Qt::Key_Home);
     QApplication::processEvents();
     EXPECT_EQ(panel(w.get()).needed, QStringLiteral("0,65 кг"));
