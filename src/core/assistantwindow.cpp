@@ -234,7 +234,7 @@ void frmBrowser::follow(const QUrl& target) {
             return;
         }
     }
-    OpenUrlInDesktop(resolved);
+    OpenUrlInDesktop(resolved, nullptr);
 }
 
 void frmBrowser::Check1_Click() {

@@ -15,13 +15,17 @@ DesktopOpener& current() {
 
 } // namespace
 
-bool OpenInDesktop(const QString& path) {
-    const QUrl url = QUrl::fromLocalFile(path);
-    return current() ? current()(url) : office::openInDesktop(url);
+void OpenUrlInDesktop(const QUrl& url, office::NotShown notShown) {
+    if (!current()) {
+        office::openInDesktop(url, std::move(notShown));
+        return;
+    }
+    if (!current()(url) && notShown)
+        notShown();
 }
 
-bool OpenUrlInDesktop(const QUrl& url) {
-    return current() ? current()(url) : office::openInDesktop(url);
+void OpenInDesktop(const QString& path, office::NotShown notShown) {
+    OpenUrlInDesktop(QUrl::fromLocalFile(path), std::move(notShown));
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {

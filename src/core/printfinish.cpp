@@ -127,9 +127,8 @@ PrintedDocument SaveAndShow(const std::function<void(const QString& path)>& save
             return result;
         }
     }
-    result.shown = office::openForUser(result.path);
-    if (!result.shown)
-        prompt::warning(DocumentNotShownText(result.path));
+    office::openForUser(result.path,
+                        [path = result.path] { prompt::warning(DocumentNotShownText(path)); });
     return result;
 }
 

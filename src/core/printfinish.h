@@ -35,14 +35,14 @@ struct PrintedDocument {
     QString path;       // the file shown: the saved document, or its unsaved temporary copy
     QString fileName;   // the saved file's name without its folder; empty when not saved
     QString error;      // why saving failed
-    bool shown = false; // a program of the desktop took the file to show it
 };
 
 // The warning when no program of the desktop takes a finished document: where its file is.
 QString DocumentNotShownText(const QString& path);
 
 // Saves the document under the first free name of stem and suffix in DocumentsFolder() and
-// shows it; when no program takes it, a warning says where the file is. When saving there fails,
+// shows it; when no program takes it, a warning says where the file is (once the desktop has
+// answered, which may be after the call). When saving there fails,
 // the document is written to a temporary copy that is shown instead, as an unsaved document left
 // open; saved is then false. The copies go to a folder of the user's own in the temporary location,
 // closed to other users. Nothing throws.

@@ -47,10 +47,14 @@ void frmMain::mnuFileClose_Click() {
 
 void frmMain::mnuFileOpenR_Click() {
     const QString folder = QFileInfo(core::globals().DatabasePath).absolutePath();
-    if (QFileInfo(folder).isDir() && core::OpenInDesktop(folder))
-        return;
-    prompt::warning(QStringLiteral("Не удалось открыть папку с базой данных: ") +
-                    QDir::toNativeSeparators(folder));
+    const auto notShown = [folder] {
+        prompt::warning(QStringLiteral("Не удалось открыть папку с базой данных: ") +
+                        QDir::toNativeSeparators(folder));
+    };
+    if (QFileInfo(folder).isDir())
+        core::OpenInDesktop(folder, notShown);
+    else
+        notShown();
 }
 
 void frmMain::toggleBar(const QString& itemName) {

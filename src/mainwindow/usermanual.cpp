@@ -59,6 +59,32 @@ VersionRequest SetVersionRequest(VersionRequest request) {
     return old;
 }
 
+namespace {
+
+// The manual of the data folder; where no program shows it, the user is told where it is, to
+// open it another way.
+void openLocalManual() {
+    const QString manual = settings::dataPath(ManualFileName);
+    try {
+        if (QFileInfo(manual).isFile()) {
+            office::openForUser(manual, [] {
+                prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. Оно "
+                                             "находится в папке программы: ") +
+                              manualPlace());
+            });
+            return;
+        }
+        prompt::warning(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться "
+                                       "в папке программы: ") +
+                        manualPlace());
+    } catch (const std::exception&) {
+        prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. ") +
+                      startMenuHint());
+    }
+}
+
+} // namespace
+
 void OpenUserManual() {
     core::WriteLog(QStringLiteral("Открытие руководства"));
     const QString names = QStringLiteral("mode=\rprog=");
@@ -75,27 +101,10 @@ void OpenUserManual() {
     if (answerOpensOnline(answer)) {
         const QString folder =
             address("documentationAddress", support::SiteAddress() + QStringLiteral("/docs/"));
-        if (core::OpenUrlInDesktop(QUrl(folder + QStringLiteral("index.html"))))
-            return;
+        core::OpenUrlInDesktop(QUrl(folder + QStringLiteral("index.html")), openLocalManual);
+        return;
     }
-    const QString manual = settings::dataPath(ManualFileName);
-    try {
-        if (QFileInfo(manual).isFile()) {
-            if (office::openForUser(manual))
-                return;
-            // No program takes the file: the user is told where it is, to open it another way.
-            prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. Оно "
-                                         "находится в папке программы: ") +
-                          manualPlace());
-            return;
-        }
-        prompt::warning(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться "
-                                       "в папке программы: ") +
-                        manualPlace());
-    } catch (const std::exception&) {
-        prompt::plain(QStringLiteral("Не удается открыть Руководство пользователя. ") +
-                      startMenuHint());
-    }
+    openLocalManual();
 }
 
 } // namespace mainwindow

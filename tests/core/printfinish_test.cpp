@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,6 @@ TEST_F(PrintFinishTest, DocumentsGoToTheFirstFreeNameOfTheFolder) {
     EXPECT_TRUE(printed.saved);
     EXPECT_EQ(printed.fileName, stem + QStringLiteral(" (2).xlsx"));
     EXPECT_EQ(m_shown, QStringList{printed.path});
-    EXPECT_TRUE(printed.shown);
     EXPECT_TRUE(m_prompts->texts().isEmpty());
     EXPECT_EQ(office::Workbook::open(printed.path).sheet(0).text(1, 1), QStringLiteral("Итого"));
 }
@@ -94,7 +94,8 @@ TEST_F(PrintFinishTest, ADocumentNoProgramShowsIsToldWithItsPlace) {
         const core::PrintedDocument printed =
             core::SaveAndShowWorkbook(book, QStringLiteral("Документ Расход №3"));
         EXPECT_TRUE(printed.saved);
-        EXPECT_FALSE(printed.shown);
+        // The desktop's opener answers when it ends, after the print has returned.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_prompts->texts().isEmpty(); }, 20000));
         EXPECT_TRUE(QFileInfo(printed.path).isFile());
         EXPECT_EQ(QFileInfo(printed.path).absolutePath(),
                   settings::dataPath(QStringLiteral("Документы")));

@@ -204,6 +204,8 @@ TEST_F(HelpTest, WithNoProgramOnTheDesktopTheManualAndTheDatabaseFolderSayWhereT
     main->Click(QStringLiteral("mnuHelpManual"));
     main->Click(QStringLiteral("mnuFileOpenR"));
     const QString databaseFolder = QFileInfo(core::globals().DatabasePath).absolutePath();
+    // Both are told once the desktop's opener has ended, after the commands returned.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return prompts->texts().size() >= 2; }, 20000));
     EXPECT_EQ(desktop.opened(), (QStringList{manual, databaseFolder}));
     ASSERT_EQ(prompts->texts().size(), 2) << prompts->texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompts->texts()[0].startsWith(

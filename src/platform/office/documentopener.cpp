@@ -5,17 +5,16 @@
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
-
-#include <optional>
 
 namespace office {
 
 namespace {
 
-// How long the desktop's tools are given to answer; the opener fails at once when it finds
-// no program, and one still running by then has handed the file to a program.
-constexpr int DesktopToolWait = 3000;
+// The type query answers at once; one that has not answered by then is taken as a desktop
+// that cannot be asked.
+constexpr int TypeQueryWait = 10000;
 
 DocumentOpener& currentOpener() {
     static DocumentOpener opener;
@@ -28,59 +27,87 @@ QString typeOf(const QUrl& url) {
     return QStringLiteral("x-scheme-handler/") + url.scheme();
 }
 
-// The desktop file of the program the desktop opens the type with, "" when it names none;
-// nothing when the desktop cannot be asked.
-std::optional<QString> defaultProgramFor(const QString& type) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (tool.isEmpty())
-        return std::nullopt;
-    QProcess query;
-    query.setStandardInputFile(QProcess::nullDevice());
-    query.setStandardErrorFile(QProcess::nullDevice());
-    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!query.waitForFinished(DesktopToolWait) || query.exitStatus() != QProcess::NormalExit) {
-        query.kill();
-        query.waitForFinished(DesktopToolWait);
-        return std::nullopt;
-    }
-    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+void tellNotShown(const NotShown& notShown) {
+    if (notShown)
+        notShown();
+}
+
+// Runs the opener and judges it by its exit status when it ends: it fails when it finds no
+// program, and runs as long as a program it found itself (a browser) shows the target.
+void runOpener(const QString& opener, const QString& target, const NotShown& notShown) {
+    auto* run = new QProcess;
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(run, &QProcess::finished, run,
+                     [run, notShown](int code, QProcess::ExitStatus status) {
+                         run->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             tellNotShown(notShown);
+                     });
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, notShown](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        run->deleteLater();
+        tellNotShown(notShown);
+    });
+    run->start(opener, {target});
+}
+
+// The answer of the type query: the program the desktop names hands the target over at once;
+// with none named (or no answer) the opener itself is asked.
+void typeAnswered(const QString& program, const QString& opener, const QString& target,
+                  const NotShown& notShown) {
+    if (program.isEmpty())
+        runOpener(opener, target, notShown);
+    else if (!QProcess::startDetached(opener, {target}))
+        tellNotShown(notShown);
 }
 
 } // namespace
 
-bool openInDesktop(const QUrl& url) {
+void openInDesktop(const QUrl& url, NotShown notShown) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(url);
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            tellNotShown(notShown);
+        return;
+    }
     const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
-    const std::optional<QString> program = defaultProgramFor(typeOf(url));
-    if (program && !program->isEmpty())
-        return QProcess::startDetached(opener, {target});
-    // No program named for the type: the opener may still find one of its own (a browser, the
-    // mail-cap list), and its exit status tells whether it did.
-    auto* run = new QProcess;
-    run->setStandardInputFile(QProcess::nullDevice());
-    run->setProcessChannelMode(QProcess::ForwardedChannels);
-    run->start(opener, {target});
-    if (!run->waitForStarted(DesktopToolWait)) {
-        delete run;
-        return false;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty()) {
+        runOpener(opener, target, notShown);
+        return;
     }
-    if (run->waitForFinished(DesktopToolWait)) {
-        const bool taken = run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
-        delete run;
-        return taken;
-    }
-    // Still running: the program it found shows the file in its place and stays open after
-    // the opener is released.
-    QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
-    return true;
+    auto* query = new QProcess;
+    query->setStandardInputFile(QProcess::nullDevice());
+    query->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(query, &QProcess::finished, query,
+                     [query, opener, target, notShown](int, QProcess::ExitStatus status) {
+                         query->deleteLater();
+                         const QString program =
+                             status == QProcess::NormalExit
+                                 ? QString::fromLocal8Bit(query->readAllStandardOutput()).trimmed()
+                                 : QString();
+                         typeAnswered(program, opener, target, notShown);
+                     });
+    QObject::connect(query, &QProcess::errorOccurred, query,
+                     [query, opener, target, notShown](QProcess::ProcessError e) {
+                         if (e != QProcess::FailedToStart)
+                             return;
+                         query->deleteLater();
+                         runOpener(opener, target, notShown);
+                     });
+    QTimer::singleShot(TypeQueryWait, query, [query] { query->kill(); });
+    query->start(tool, {QStringLiteral("query"), QStringLiteral("default"), typeOf(url)});
 }
 
-bool openForUser(const QString& path) {
-    if (currentOpener())
-        return currentOpener()(path);
-    return openInDesktop(QUrl::fromLocalFile(path));
+void openForUser(const QString& path, NotShown notShown) {
+    if (currentOpener()) {
+        if (!currentOpener()(path))
+            tellNotShown(notShown);
+        return;
+    }
+    openInDesktop(QUrl::fromLocalFile(path), std::move(notShown));
 }
 
 DocumentOpener setDocumentOpener(DocumentOpener opener) {

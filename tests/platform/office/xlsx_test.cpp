@@ -265,13 +265,18 @@ TEST_F(XlsxTest, UserWorkbookForImport) {
 
 TEST_F(XlsxTest, OpeningForTheUserGoesThroughOneReplaceableCall) {
     QStringList opened;
+    bool viewer = true;
+    int notShown = 0;
     auto old = setDocumentOpener([&](const QString& p) {
         opened << p;
-        return true;
+        return viewer;
     });
-    openForUser(path("книга.xlsx"));
+    openForUser(path("книга.xlsx"), [&] { ++notShown; });
+    viewer = false;
+    openForUser(path("книга.xlsx"), [&] { ++notShown; });
     setDocumentOpener(old);
-    EXPECT_EQ(opened, QStringList{path("книга.xlsx")});
+    EXPECT_EQ(opened, QStringList(2, path("книга.xlsx")));
+    EXPECT_EQ(notShown, 1);
 }
 
 } // namespace
