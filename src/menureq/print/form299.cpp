@@ -15,6 +15,7 @@
 #include "vb/vb.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -132,16 +133,34 @@ void WriteEaterTypes(Fill& f) {
     s.setTableBorders(office::CellRange::of(5, 3, r, 20));
 }
 
+// The last column of the first page across as the sheet would be laid out now, learnt from a
+// copy laid out in its place.
+int FirstPageLastColumn(office::Sheet& sheet, const FormPages& form) {
+    office::Workbook& book = sheet.workbook();
+    int index = 0;
+    while (&book.sheet(index) != &sheet)
+        ++index;
+    office::Sheet& trial = book.copySheet(index, QStringLiteral("Пробная раскладка"));
+    LayOutFormPages(trial, form);
+    const std::set<int>& breaks = trial.pageSetup().columnBreaks;
+    const int last = breaks.empty() ? office::kMaxColumns : *breaks.begin() - 1;
+    book.removeSheet(book.indexOf(trial.name()));
+    return last;
+}
+
 // The codes' box (the form's number, the date and the ОКПО with their captions, rows 1, 4 and
 // 5 up to column 36) and the storekeeper's name end within the first page across: where the
 // table's columns leave that page narrower, the box moves left to end with it, its captions
-// still clear of the institution's lines beside the eater types.
-void KeepCodesOnFirstPage(Fill& f) {
+// still clear of the institution's lines beside the eater types. A box the page holds stays
+// where the form puts it.
+void KeepCodesOnFirstPage(Fill& f, const FormPages& form) {
     constexpr int kBoxLeft = 31, kBoxRight = 36, kKeeperLeft = 29, kKeeperRight = 33;
     // The box's captions stand right of the labels of the institution's lines.
     constexpr int kFurthestShift = 9;
     using office::CellRange;
     office::Sheet& s = f.sheet;
+    if (FirstPageLastColumn(s, form) >= kBoxRight)
+        return;
     const int last = LastColumnOfFirstPage(s, f.lastColumn);
     const int shift = std::clamp(kBoxRight - last, 0, kFurthestShift);
     if (shift == 0)
@@ -242,7 +261,6 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
             if (f.sheet.columnWidth(col) == f.sheet.defaultColumnWidth())
                 f.sheet.setColumnWidth(col, widthOf(col));
     }
-    form299::KeepCodesOnFirstPage(f);
     // Pages down break between products; the pages across keep the header's part whole.
     FormPages form;
     form.headerLastRow = f.row(11);
@@ -251,6 +269,7 @@ void FillForm299(db::Database& database, const Form299Inputs& inputs, office::Wo
             form.rowBreaks.insert(r);
         form.tailFirstRow = f.productsLastRow + 1;
     }
+    form299::KeepCodesOnFirstPage(f, form);
     LayOutFormPages(f.sheet, form);
 }
 
