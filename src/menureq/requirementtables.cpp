@@ -180,7 +180,6 @@ private:
     }
 
     void layOutDishes() {
-        t.resize(t.rows, 3);
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
         // Each dish of the copy once, before its card and group are joined: the copy holds a
@@ -223,7 +222,8 @@ private:
                     dishes.back().groupId != d.groupId)
                     dishes.push_back(d);
             });
-        t.resize(t.rows, t.cols + 2 * static_cast<int>(dishes.size()));
+        // The grid's columns once: a name column, two per dish and the totals.
+        t.resize(t.rows, 3 + 2 * static_cast<int>(dishes.size()));
         if (m_in.view == BreakdownView::AllEaters)
             allEatersFigures(dishes);
         int i = 1;
