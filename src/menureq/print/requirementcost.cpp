@@ -141,6 +141,7 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
     using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
     std::vector<std::pair<Key, std::optional<double>>> sums;
     std::unordered_map<Key, std::size_t, KeyHash> sumAt;
+    sumAt.reserve(lines->size());
     for (const DraftLine& line : *lines) {
         if (!line.product)
             continue;
