@@ -6,7 +6,8 @@
 // inside its own loop and then closed. The time is the wall clock of the whole opening. A
 // window that opens with fewer list rows than the kitchen holds for it fails its benchmark.
 // The menu-requirement editor is opened as the day-menu journal opens it, new and posted, and
-// closed without saving. SNEDARA_BENCH_YEARS=20 or 40 times the windows on an older kitchen.
+// closed without saving; its closing is timed apart from its opening. SNEDARA_BENCH_YEARS=20 or
+// 40 times the windows on an older kitchen.
 #include "core/dbhelpers.h"
 #include "core/dispatcher.h"
 #include "core/filllist.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +120,8 @@ struct Opening {
     double seconds = 0;
     int rows = 0;
     int listRows = 0;
+    // From the first step of the closing until the queue is empty again, apart from the opening.
+    double closeSeconds = 0;
 };
 
 // Calls back, once the loop runs again, after any window shows.
@@ -150,6 +154,7 @@ Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
     Opening out;
     bool measured = false;
     QElapsedTimer clock;
+    QElapsedTimer closing;
     // Looked for once the loop runs after the opening starts and after each window shows: a
     // modal window may come up only after the opening's own first events (a question
     // answered, a list filled). No timer runs meanwhile, so the opening is timed alone.
@@ -162,6 +167,7 @@ Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
         out.rows = FilledRows({modal});
         out.listRows = ListRows({modal});
         measured = true;
+        closing.start();
         if (beforeClose)
             beforeClose();
         modal->close();
@@ -185,6 +191,8 @@ Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
         out.rows = FilledRows(made);
         out.listRows = ListRows(made);
     }
+    if (!closing.isValid())
+        closing.start();
     if (beforeClose && !measured)
         beforeClose();
     for (QWidget* w : made)
@@ -193,6 +201,7 @@ Opening TimeOpening(Open open, const std::function<void()>& beforeClose = {}) {
         else
             delete w;
     Drain();
+    out.closeSeconds = static_cast<double>(closing.nsecsElapsed()) * 1e-9;
     // An answer no question took is not left for the next window.
     Answers().clear();
     return out;
@@ -364,8 +373,10 @@ void LeaveRequirementUnsaved() {
 // every type of eaters: new, on the working copy built from the day menu, or again on its
 // posted requirement. The working copy is made before the clock starts (its time is the
 // label's "working copy built in"); the editor is timed from the dispatcher until its grid is
-// filled, then closed without saving, and the kitchen is checked to be as it was.
-void BM_RequirementEditor(benchmark::State& state, bool posted) {
+// filled, then closed without saving, and the kitchen is checked to be as it was. The closing
+// (the working copy cleared) is timed apart, as its own benchmark, from the same runs.
+enum class EditorPart { Opening, Closing };
+void BM_RequirementEditor(benchmark::State& state, bool posted, EditorPart timed) {
     StartOnKitchen();
     const std::int64_t dayMenu = benchkitchen::BigDayMenu(Kitchen());
     const std::int64_t requirement = posted ? PostedBigRequirement(dayMenu) : 0;
@@ -395,7 +406,7 @@ void BM_RequirementEditor(benchmark::State& state, bool posted) {
                 return QList<QWidget*>{};
             },
             LeaveRequirementUnsaved);
-        state.SetIterationTime(last.seconds);
+        state.SetIterationTime(timed == EditorPart::Opening ? last.seconds : last.closeSeconds);
     }
     Report(state, gridRows,
            QStringLiteral("working copy built in %1 ms").arg(buildSeconds * 1000, 0, 'f', 1));
@@ -479,14 +490,18 @@ void RegisterAll() {
                                  BM_PlanMenuTablet)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Window/50 Меню-требование, новое по дневному меню из 40 блюд",
-                                 BM_RequirementEditor, false)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Window/50 Меню-требование, утвержденное, открытое снова",
-                                 BM_RequirementEditor, true)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (const auto& [name, posted, timed] :
+         {std::tuple{"Window/50 Меню-требование, новое по дневному меню из 40 блюд", false,
+                     EditorPart::Opening},
+          std::tuple{"Window/50 Меню-требование, утвержденное, открытое снова", true,
+                     EditorPart::Opening},
+          std::tuple{"Window/50 Меню-требование, новое, закрытие без сохранения", false,
+                     EditorPart::Closing},
+          std::tuple{"Window/50 Меню-требование, утвержденное, закрытие без сохранения", true,
+                     EditorPart::Closing}})
+        benchmark::RegisterBenchmark(name, BM_RequirementEditor, posted, timed)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     const auto& singular = core::globals().Modes.SingularCaptions;
     benchmark::RegisterBenchmark("MemoryOfTheLargestList", BM_MemoryOfTheLargestList)
         ->Iterations(1)

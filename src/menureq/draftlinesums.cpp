@@ -47,12 +47,28 @@ NamedProductMap NamedProducts(db::Database& database, const std::vector<std::int
     NamedProductMap out;
     if (products.empty())
         return out;
+    // The product list and the grid of one refresh ask for the products of the same lines: the
+    // latest answer is kept while nothing is written, outside a transaction only (one rolled
+    // back would undo a write without changing the stamp).
+    struct Asked {
+        db::Database::DataStamp stamp;
+        std::vector<std::int64_t> products;
+        NamedProductMap named;
+    };
+    static Asked last;
+    std::vector<std::int64_t> asked = products;
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    if (last.stamp == database.dataStamp() && last.products == asked)
+        return last.named;
     database.forEachRow(QStringLiteral("SELECT p.id AS id, p.pname AS pname, p.rule_okr AS "
                                        "rule_okr FROM json_each(?) AS j JOIN products AS p ON "
                                        "p.id=j.value"),
                         {core::IdSet(products)}, [&out](const db::Row& row) {
                             out[row.at(0).toInt64()] = {row.at(1), row.at(2)};
                         });
+    if (!database.inTransaction())
+        last = {database.dataStamp(), std::move(asked), out};
     return out;
 }
 

@@ -360,6 +360,14 @@ void frmHPos::FillProductList() {
     model->setColumns({{QString(), 0}, {QString(), 0}});
     m_longestName = 0;
     const bool stock = stockKeeping();
+    // The rows are handed to the list at once: a large copy lists a thousand products and
+    // more, and a row added one by one is announced to the view one by one.
+    core::ListRows rows = model->takeRows();
+    const auto colour = [&rows](const QColor& c) {
+        std::vector<core::CellLook>& looks = rows.rows.back().looks;
+        looks.resize(2);
+        looks[1].colour = c;
+    };
     for (const DraftProductDraw& draw : DraftProductDraws(Db(), DraftId)) {
         const std::optional<double> left = draw.left();
         const bool listed = ProductFilter == 0 || (left && ProductFilter == 1 && *left < 0) ||
@@ -368,14 +376,18 @@ void frmHPos::FillProductList() {
             continue;
         QString name = draw.named.name.toString();
         name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        const int at = model->appendRow(QString::number(draw.product), {QString(), name});
+        rows.rows.push_back({});
+        rows.rows.back().key = QString::number(draw.product);
+        rows.cells.push_back(QString());
+        rows.cells.push_back(std::move(name));
         if (!left)
             continue;
         if (*left < 0 && stock && ProductFilter != 2)
-            model->setColour(at, 1, QColor(255, 0, 0));
+            colour(QColor(255, 0, 0));
         else if (*left == 0 && (stock || ProductFilter == 2))
-            model->setColour(at, 1, QColor(255, 0, 255));
+            colour(QColor(255, 0, 255));
     }
+    model->setRows(std::move(rows));
     m_namesMeasured = false;
     sizeProductColumns();
 }

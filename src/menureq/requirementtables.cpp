@@ -180,7 +180,6 @@ private:
     }
 
     void layOutDishes() {
-        t.resize(t.rows, 3);
         const bool byCategory = m_in.menuTypeKind == 1;
         const bool onlyProduct = m_in.view != BreakdownView::AllEaters && !m_in.allDishes;
         // Each dish of the copy once, before its card and group are joined: the copy holds a
@@ -223,7 +222,8 @@ private:
                     dishes.back().groupId != d.groupId)
                     dishes.push_back(d);
             });
-        t.resize(t.rows, t.cols + 2 * static_cast<int>(dishes.size()));
+        // The grid's columns once: a name column, two per dish and the totals.
+        t.resize(t.rows, 3 + 2 * static_cast<int>(dishes.size()));
         if (m_in.view == BreakdownView::AllEaters)
             allEatersFigures(dishes);
         int i = 1;
@@ -341,18 +341,30 @@ private:
         for (const std::vector<int>* rows : {&m_perPortion, &m_allPortions})
             for (int r : *rows)
                 summed[static_cast<std::size_t>(r)] = true;
-        for (int c = 1; c <= last; ++c) {
-            Sum portion, all;
-            const auto take = [&](Sum& column, int r) {
-                const FigureParts parts = ReadFigure(t.text(r, c));
-                column.add(parts);
+        // Row by row, so that a large grid is read in the order it is kept; each column still
+        // adds its rows, and each row its columns, in their order.
+        std::vector<Sum> portions(static_cast<std::size_t>(last + 1));
+        std::vector<Sum> alls(static_cast<std::size_t>(last + 1));
+        const auto take = [&](std::vector<Sum>& columns, int r) {
+            const std::vector<GridCell>& cells = t.cells[static_cast<std::size_t>(r)];
+            Sum& rowSum = rowSums[static_cast<std::size_t>(r)];
+            for (int c = 1; c <= last; ++c) {
+                const QString& text = cells[static_cast<std::size_t>(c)].text;
+                if (text.isEmpty())
+                    continue;
+                const FigureParts parts = ReadFigure(text);
+                columns[static_cast<std::size_t>(c)].add(parts);
                 if (c < last)
-                    rowSums[static_cast<std::size_t>(r)].add(parts);
-            };
-            for (int r : m_perPortion)
-                take(portion, r);
-            for (int r : m_allPortions)
-                take(all, r);
+                    rowSum.add(parts);
+            }
+        };
+        for (int r : m_perPortion)
+            take(portions, r);
+        for (int r : m_allPortions)
+            take(alls, r);
+        for (int c = 1; c <= last; ++c) {
+            const Sum& portion = portions[static_cast<std::size_t>(c)];
+            const Sum& all = alls[static_cast<std::size_t>(c)];
             t.at(P, c) = {portion.text(m_in.quantity), true, false, false};
             t.at(A, c) = {all.text(m_in.quantity), true, true, false};
             t.mergedCols.erase(c);

@@ -18,6 +18,12 @@ std::shared_ptr<const std::vector<DraftLine>> ReadDraftLines(db::Database& datab
     if (last.lines && last.draftId == draftId && last.stamp == database.dataStamp())
         return last.lines;
     auto lines = std::make_shared<std::vector<DraftLine>>();
+    // Room for every line at once: a large copy grown line by line is moved several times.
+    lines->reserve(static_cast<std::size_t>(
+        database
+            .scalar(QStringLiteral("SELECT count(*) AS n FROM MENUTR_POINT1 WHERE IDM1=?"),
+                    {db::Value(draftId)})
+            .toInt64()));
     database.forEachNumberRow(
         QStringLiteral("SELECT id_type_eating AS tid, id_eating AS meal, id_card AS card, "
                        "id_product AS pid, ost AS ost, kol AS kol, kolv AS kolv, kolN AS kolN, "

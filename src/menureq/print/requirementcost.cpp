@@ -11,7 +11,7 @@
 #include "vb/clock.h"
 #include "vb/vb.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -60,6 +60,22 @@ double roundMoney(double value) {
 struct CostLine {
     std::int64_t productId;
     double koef, markup, quantity;
+};
+
+// A hash of a type of eaters, product, unit factor and markup (0 and -0 alike, as they compare).
+struct KeyHash {
+    std::size_t operator()(
+        const std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>& key) const {
+        const auto& [type, product, factor, markup] = key;
+        std::size_t h = std::hash<std::int64_t>{}(type);
+        const auto mix = [&h](std::size_t v) {
+            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        };
+        mix(std::hash<std::int64_t>{}(product));
+        mix(factor ? std::hash<double>{}(*factor + 0.0) : 0x51ed27ULL);
+        mix(std::hash<double>{}(markup + 0.0));
+        return h;
+    }
 };
 
 bool ValuedPerUnit(CostQuery member) {
@@ -120,8 +136,12 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
                            "ON c.id=j.value"),
             {db::Value(*markup), core::IdSet(cards)},
             [&markups](const db::NumberRow& row) { markups[row.integer(0)] = row.real(1); });
+    // Summed through a hash, then put in key order: an ordered map costs a walk of its tree
+    // for every line of a large copy.
     using Key = std::tuple<std::int64_t, std::int64_t, std::optional<double>, double>;
-    std::map<Key, std::optional<double>> sums;
+    std::vector<std::pair<Key, std::optional<double>>> sums;
+    std::unordered_map<Key, std::size_t, KeyHash> sumAt;
+    sumAt.reserve(lines->size());
     for (const DraftLine& line : *lines) {
         if (!line.product)
             continue;
@@ -135,10 +155,16 @@ DraftUnitRowsPerType(db::Database& database, std::int64_t draftId,
                 continue;
             n = card->second;
         }
-        std::optional<double>& sum = sums[{*line.eaterType, *line.product, factor->second, n}];
+        const Key key{*line.eaterType, *line.product, factor->second, n};
+        const auto [at, added] = sumAt.try_emplace(key, sums.size());
+        if (added)
+            sums.emplace_back(key, std::nullopt);
+        std::optional<double>& sum = sums[at->second].second;
         if (line.grossAll)
             sum = sum.value_or(0.0) + *line.grossAll;
     }
+    std::sort(sums.begin(), sums.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::unordered_map<std::int64_t, std::vector<CostLine>> out;
     for (const auto& [key, sum] : sums) {
         const auto& [type, product, factor, n] = key;
