@@ -201,10 +201,11 @@ TEST_F(HelpTest, WithNoProgramOnTheDesktopTheManualAndTheDatabaseFolderSayWhereT
     const QString manual = settings::dataPath(mainwindow::ManualFileName);
     writeFile(manual, "%PDF-1.4");
     load();
+    // Each is told once the desktop's opener has ended, after its command returned.
     main->Click(QStringLiteral("mnuHelpManual"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !prompts->texts().isEmpty(); }, 20000));
     main->Click(QStringLiteral("mnuFileOpenR"));
     const QString databaseFolder = QFileInfo(core::globals().DatabasePath).absolutePath();
-    // Both are told once the desktop's opener has ended, after the commands returned.
     EXPECT_TRUE(QTest::qWaitFor([this] { return prompts->texts().size() >= 2; }, 20000));
     EXPECT_EQ(desktop.opened(), (QStringList{manual, databaseFolder}));
     ASSERT_EQ(prompts->texts().size(), 2) << prompts->texts().join(QLatin1Char('\n')).toStdString();
