@@ -32,9 +32,9 @@ office::Workbook OpenTemplateWorkbook(const QString& templatePath,
 
 struct PrintedDocument {
     bool saved = false;
-    QString path;       // the file shown: the saved document, or its unsaved temporary copy
-    QString fileName;   // the saved file's name without its folder; empty when not saved
-    QString error;      // why saving failed
+    QString path;     // the file shown: the saved document, or its unsaved temporary copy
+    QString fileName; // the saved file's name without its folder; empty when not saved
+    QString error;    // why saving failed
 };
 
 // The warning when no program of the desktop takes a finished document: where its file is.

@@ -11,8 +11,8 @@ namespace menureq {
 
 // The menu-requirement editor's grid as its view reads it: the breakdown table last drawn,
 // shared with the window and replaced only when the grid is drawn again, so that a table built
-// anew is not shown before it is drawn. A cell
-// without text has no data, as an empty cell of a large grid (most of them) draws nothing.
+// anew is not shown before it is drawn. A cell without text has no data, as an empty cell of a
+// large grid (most of them) draws nothing.
 class BreakdownGridModel final : public QAbstractTableModel {
 public:
     explicit BreakdownGridModel(QObject* parent = nullptr);

@@ -91,11 +91,12 @@ void LargeRequirementPrints(const Record& record, qlonglong menuType, int days, 
                                     {QStringLiteral("id_type_menu"), db::Value(menuType)},
                                     {QStringLiteral("nom"), QStringLiteral("2")},
                                     {QStringLiteral("filtr"), 0}});
-    db.execute(QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, "
-                              "id_eating) SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, "
-                              "id_type_meal, id_eating) FROM plan_menu WHERE id_day IN (SELECT id "
-                              "FROM days WHERE id_type_menu=? ORDER BY id LIMIT ?) ORDER BY id LIMIT ?"),
-               {db::Value(dayMenu), db::Value(menuType), db::Value(days), db::Value(dishes)});
+    db.execute(
+        QStringLiteral("INSERT INTO day_menu_point (id_card_recipe, id_day_menu, "
+                       "id_eating) SELECT id_card_recipes, ?, iif(ifnull(id_eating,0)=0, "
+                       "id_type_meal, id_eating) FROM plan_menu WHERE id_day IN (SELECT id "
+                       "FROM days WHERE id_type_menu=? ORDER BY id LIMIT ?) ORDER BY id LIMIT ?"),
+        {db::Value(dayMenu), db::Value(menuType), db::Value(days), db::Value(dishes)});
     db.execute(QStringLiteral("INSERT INTO quantity_eating (id_day_menu_point, id_type_eating, "
                               "quantity) SELECT p.id, t.id, 25 FROM day_menu_point AS p, "
                               "type_eating AS t WHERE p.id_day_menu=? AND t.id_type_menu=?"),

@@ -141,11 +141,16 @@ int FirstPageLastColumn(office::Sheet& sheet, const FormPages& form) {
     while (&book.sheet(index) != &sheet)
         ++index;
     office::Sheet& trial = book.copySheet(index, QStringLiteral("Пробная раскладка"));
+    const QString trialName = trial.name();
+    // The copy leaves the book however the layout ends, so that it is never saved with it.
+    struct Removal {
+        office::Workbook& book;
+        const QString& name;
+        ~Removal() { book.removeSheet(book.indexOf(name)); }
+    } removal{book, trialName};
     LayOutFormPages(trial, form);
     const std::set<int>& breaks = trial.pageSetup().columnBreaks;
-    const int last = breaks.empty() ? office::kMaxColumns : *breaks.begin() - 1;
-    book.removeSheet(book.indexOf(trial.name()));
-    return last;
+    return breaks.empty() ? office::kMaxColumns : *breaks.begin() - 1;
 }
 
 // The codes' box (the form's number, the date and the ОКПО with their captions, rows 1, 4 and
